@@ -1,0 +1,19 @@
+// The game's component types and their scene names.
+#include "app/game_components.h"
+
+#include "framework/input_manager.h"
+#include "framework/start_visibility.h"
+#include "framework/vk_game_manager.h"
+#include "platform/component_registry.h"
+
+namespace stairwise {
+
+void RegisterGameComponents() {
+  using platform::ComponentRegistry;
+  ComponentRegistry::Register<VKGameManager>("VKGameManager");
+  ComponentRegistry::Register<InputManager>("InputManager");
+  ComponentRegistry::Register<QFrame::StartHide>("StartHide");
+  ComponentRegistry::Register<QFrame::StartShow>("StartShow");
+}
+
+}  // namespace stairwise

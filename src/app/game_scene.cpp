@@ -1,0 +1,43 @@
+// The game scene: registering components and building the scene file.
+#include "app/game_scene.h"
+
+#include <cstdio>
+
+#include "app/game_components.h"
+#include "framework/main_game_manager.h"
+#include "platform/asset_loader.h"
+#include "platform/scene_loader.h"
+
+namespace stairwise {
+
+GameScene::GameScene(std::optional<std::string> modsFolder, std::optional<std::string> dataFolder)
+    : modsFolder_(std::move(modsFolder)), dataFolder_(std::move(dataFolder)) {}
+
+GameScene::~GameScene() = default;
+
+std::string GameScene::AssetRoot() { return STAIRWISE_ASSET_ROOT; }
+
+bool GameScene::Load() {
+  RegisterGameComponents();
+  scene_ = std::make_unique<platform::Scene>("Game");
+  platform::AssetLoader assets({AssetRoot()});
+  platform::SceneLoader loader([&assets](std::string_view path) -> std::optional<std::string> {
+    try {
+      return assets.ReadText(path, platform::AssetKind::Scene);
+    } catch (const platform::AssetError& error) {
+      std::fprintf(stderr, "%s\n", error.what());
+      return std::nullopt;
+    }
+  });
+  auto sceneFile = loader.LoadTemplate("Scenes/Game");
+  if (!sceneFile) {
+    for (const auto& problem : loader.Problems()) std::fprintf(stderr, "%s\n", problem.ToString().c_str());
+    return false;
+  }
+  loader.LoadInto(*scene_, *sceneFile);
+  return true;
+}
+
+std::size_t GameScene::ManagerCount() const { return QFrame::MainGameManager::GameManagers().size(); }
+
+}  // namespace stairwise

@@ -1,0 +1,33 @@
+// The game scene: the scene built from the asset root's game scene file, with its services.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/scene.h"
+
+namespace stairwise {
+
+// Owns the scene of a running game and builds it from "Scenes/Game".
+class GameScene {
+ public:
+  GameScene(std::optional<std::string> modsFolder, std::optional<std::string> dataFolder);
+  ~GameScene();
+
+  // Builds the scene; false (after reporting every problem on standard error) when the scene
+  // file cannot be read.
+  bool Load();
+
+  platform::Scene& GetScene() { return *scene_; }
+  std::size_t ManagerCount() const;
+  // The folder of the shipped assets.
+  static std::string AssetRoot();
+
+ private:
+  std::optional<std::string> modsFolder_;
+  std::optional<std::string> dataFolder_;
+  std::unique_ptr<platform::Scene> scene_;
+};
+
+}  // namespace stairwise

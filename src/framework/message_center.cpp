@@ -1,0 +1,87 @@
+// MessageCenter: the channel table and the fixed error texts.
+#include "framework/message_center.h"
+
+#if __has_include(<cxxabi.h>)
+#include <cxxabi.h>
+
+#include <cstdlib>
+#endif
+
+namespace QFrame {
+namespace {
+
+// Replaces "{0}", "{1}", "{2}" in `pattern` by the given texts.
+std::string FormatMessage(std::string pattern, const std::vector<std::string>& values) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const std::string placeholder = "{" + std::to_string(i) + "}";
+    for (std::size_t at = pattern.find(placeholder); at != std::string::npos;
+         at = pattern.find(placeholder, at + values[i].size())) {
+      pattern.replace(at, placeholder.size(), values[i]);
+    }
+  }
+  return pattern;
+}
+
+std::string TypeName(const std::type_info& type) {
+#if __has_include(<cxxabi.h>)
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  if (status == 0 && demangled != nullptr) {
+    std::string name(demangled);
+    std::free(demangled);
+    return name;
+  }
+#endif
+  return type.name();
+}
+
+}  // namespace
+
+MessageCenter::Table& MessageCenter::Channels() {
+  static Table table;
+  return table;
+}
+
+MessageCenter::Entry* MessageCenter::FindEntry(MessageType type) {
+  auto found = Channels().find(type);
+  return found == Channels().end() ? nullptr : found->second.get();
+}
+
+void MessageCenter::InsertEntry(MessageType type, std::unique_ptr<Entry> entry) {
+  Channels().emplace(type, std::move(entry));
+}
+
+void MessageCenter::EraseEntry(MessageType type) { Channels().erase(type); }
+
+void MessageCenter::ResetForTests() { Channels().clear(); }
+
+std::string MessageCenter::DescribeTypes(const std::type_info* const* types, std::size_t count) {
+  std::string text = "Action<";
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) text += ", ";
+    text += TypeName(*types[i]);
+  }
+  return text + ">";
+}
+
+void MessageCenter::ThrowNoChannel(MessageType type) {
+  throw MessageCenterError(FormatMessage("移除监听错误:不存在的事件{0}", {MessageTypeName(type)}));
+}
+
+void MessageCenter::ThrowEmptyChannel(MessageType type) {
+  throw MessageCenterError(FormatMessage("移除监听错误:事件{0}没有对应的委托", {MessageTypeName(type)}));
+}
+
+void MessageCenter::ThrowWrongSignature(MessageType type, SignatureUse use, const std::string& registered,
+                                        const std::string& offered) {
+  const char* pattern = use == SignatureUse::Add
+                            ? "尝试为事件{0}添加不同类型的委托，当前事件所对应的委托是{1},要添加的委托类型为{2}"
+                            : "尝试为事件{0}移除不同类型的委托，当前事件所对应的委托是{1},要添加的委托类型为{2}";
+  throw MessageCenterError(FormatMessage(pattern, {MessageTypeName(type), registered, offered}));
+}
+
+void MessageCenter::ThrowWrongArguments(MessageType type) {
+  throw MessageCenterError(FormatMessage("{0}回调时，未传入正确的参数", {MessageTypeName(type)}));
+}
+
+}  // namespace QFrame

@@ -1,0 +1,46 @@
+// SceneSingleton: a component of which the first found or created instance is the one instance.
+#pragma once
+
+#include <typeinfo>
+
+#include "framework/easy_behaviour.h"
+#include "platform/diagnostic_log.h"
+#include "platform/handle.h"
+#include "platform/scene.h"
+#include "platform/type_name.h"
+
+namespace QFrame {
+
+// The instance is bound when the first T is created, or found on first read of Instance
+// (active objects only); Init runs once per bound instance. A second T created while one is
+// bound stays in the scene but is not the instance.
+template <typename T>
+class SceneSingleton : public EasyBehaviour {
+ public:
+  static T* Instance() {
+    if (T* bound = instance.Get()) return bound;
+    platform::Scene* scene = platform::Scene::Current();
+    T* found = scene != nullptr ? scene->FindFirstComponent<T>() : nullptr;
+    if (found == nullptr) {
+      platform::DiagnosticLog::InfoFormat("未找到单例{}", platform::TypeNameOf<T>());
+      return nullptr;
+    }
+    instance.Reset(found);
+    found->Init();
+    return found;
+  }
+
+  virtual void Init() {}
+
+ protected:
+  void OnCreate() override {
+    if (instance) return;
+    instance.Reset(static_cast<T*>(this));
+    Init();
+  }
+
+ private:
+  static inline platform::Handle<T> instance;
+};
+
+}  // namespace QFrame

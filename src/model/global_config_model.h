@@ -1,0 +1,34 @@
+// GlobalConfigModel: a mod's options and the hero's initial state, and PlayerInfo, the hero's look.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/player_attributes.h"
+#include "model/script_config.h"
+
+namespace model {
+
+// The hero's look; sprites are asset paths.
+struct PlayerInfo {
+  std::string icon;
+  std::string name;
+  std::vector<std::string> moveSprites;
+
+  bool operator==(const PlayerInfo&) const = default;
+};
+
+struct GlobalConfigModel {
+  bool showExp = false;
+  bool hasShopBtn = false;
+  bool jumpNeedNotStairs = false;
+  bool dodgeCritEnable = false;
+  std::string topUiName = "Default";
+  std::vector<EventConfig> onGameStart;
+  PlayerAttributes playerAttributes;
+  PlayerInfo playerInfo;
+
+  bool operator==(const GlobalConfigModel&) const = default;
+};
+
+}  // namespace model

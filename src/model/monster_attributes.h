@@ -1,0 +1,98 @@
+// MonsterAttributes: one monster kind's stats, abilities, dialogues and its side of the strike rules.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/dialog_models.h"
+#include "model/enum_names.h"
+#include "model/script_config.h"
+
+namespace model {
+
+struct PlayerAttributes;
+
+// The fixed description of a monster kind inside its element record. `abilities` and
+// `abilitiesArgs` run in parallel; an ability is looked up at its first position.
+struct MonsterAttributes {
+  enum class MonsterAbilitiesType : std::int32_t {
+    FixedDamage = 0,
+    PercentageDamage = 1,
+    AroundDanmage = 2,
+    Clamp = 3,
+    DragonRace = 4,
+    OrcRace = 5,
+    VampireRace = 6,
+    Halo = 7,
+    KeepAway = 8,
+    MagicAttack = 9,
+    Combo = 10,
+    Solid = 11,
+    Dauntless = 12,
+  };
+
+  std::int32_t hp = 0;
+  std::int32_t atk = 0;
+  std::int32_t def = 0;
+  std::int32_t coin = 0;
+  std::int32_t exp = 0;
+  std::int32_t crit = 0;
+  std::int32_t dodge = 0;
+  bool CannotSpeedKill = false;
+  std::vector<DialogStruct> beforeBattle;
+  std::vector<DialogStruct> afterBattle;
+  std::vector<EventConfig> onVictory;
+  std::vector<MonsterAbilitiesType> abilities;
+  std::vector<std::string> abilitiesArgs;
+
+  bool HasAbility(MonsterAbilitiesType type) const;
+  // The argument at the ability's first position; std::out_of_range when the ability is absent.
+  const std::string& GetAbilitiesArg(MonsterAbilitiesType type) const;
+  // `defaultValue` when the ability is absent, else its argument as a decimal integer
+  // (FormatError when it is not one).
+  std::int32_t GetAbilitiesArgInt(MonsterAbilitiesType type, std::int32_t defaultValue) const;
+
+  // This monster's defence and attack against `player` (Solid and Dauntless applied).
+  std::int32_t GetFinallyDEF(const PlayerAttributes& player) const;
+  std::int32_t GetFinallyATK(const PlayerAttributes& player) const;
+  // The damage one normal strike of `player` does to this monster.
+  std::int32_t GetDanmage(const PlayerAttributes& player) const;
+  // Pre-battle damage: the FixedDamage argument (0 without it), and the PercentageDamage share
+  // of `hp` rounded half to even in single precision.
+  std::int32_t GetFixedDanmage() const;
+  std::int32_t GetPercentageDanmage(std::int32_t hp) const;
+
+  // The ability's display name; Combo's reads this monster's Combo argument + "连击", so asking
+  // for it without the ability is std::out_of_range. A value without a name gives "".
+  std::string GetAbilitiesTypeShowName(MonsterAbilitiesType type) const;
+  // The ability's introduction with its argument text `arg`; "" for a value without a name.
+  static std::string GetAbilitiesTypeIntroduction(MonsterAbilitiesType type, std::string_view arg);
+
+  bool operator==(const MonsterAttributes&) const = default;
+};
+
+using MonsterAbilitiesType = MonsterAttributes::MonsterAbilitiesType;
+
+template <>
+struct EnumTraits<MonsterAbilitiesType> {
+  static constexpr std::string_view typeName = "MonsterAbilitiesType";
+  static constexpr std::array<EnumEntry<MonsterAbilitiesType>, 13> entries{{
+      {"FixedDamage", MonsterAbilitiesType::FixedDamage},
+      {"PercentageDamage", MonsterAbilitiesType::PercentageDamage},
+      {"AroundDanmage", MonsterAbilitiesType::AroundDanmage},
+      {"Clamp", MonsterAbilitiesType::Clamp},
+      {"DragonRace", MonsterAbilitiesType::DragonRace},
+      {"OrcRace", MonsterAbilitiesType::OrcRace},
+      {"VampireRace", MonsterAbilitiesType::VampireRace},
+      {"Halo", MonsterAbilitiesType::Halo},
+      {"KeepAway", MonsterAbilitiesType::KeepAway},
+      {"MagicAttack", MonsterAbilitiesType::MagicAttack},
+      {"Combo", MonsterAbilitiesType::Combo},
+      {"Solid", MonsterAbilitiesType::Solid},
+      {"Dauntless", MonsterAbilitiesType::Dauntless},
+  }};
+};
+
+}  // namespace model

@@ -1,0 +1,116 @@
+// PlayerAttributes: ability lookups, the monster's strike against the hero and the attribute hash.
+#include "model/player_attributes.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "model/ability_list.h"
+#include "model/int32_math.h"
+#include "model/monster_attributes.h"
+
+namespace model {
+namespace {
+
+// h ← h × 23 + value, wrapping in 32 bits.
+constexpr std::int32_t Mix(std::int32_t hash, std::int32_t value) { return WrapAdd(WrapMul(hash, 23), value); }
+
+// x XOR (y shifted left by 2), in 32 bits.
+std::int32_t CellCode(platform::Vector2Int cell) {
+  const std::uint32_t shifted = static_cast<std::uint32_t>(cell.y) << 2;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(cell.x) ^ shifted);
+}
+
+bool SameInventory(const std::optional<PlayerAttributes::Inventory>& a,
+                   const std::optional<PlayerAttributes::Inventory>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  if (!a) return true;
+  if (a->Count() != b->Count()) return false;
+  auto other = b->begin();
+  for (const auto& [key, count] : *a) {
+    if (key != other->first || count != other->second) return false;
+    ++other;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::int32_t AttributeStringHash(std::string_view text) {
+  std::uint32_t hash = 2166136261u;
+  for (char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 16777619u;
+  }
+  return static_cast<std::int32_t>(hash);
+}
+
+bool PlayerAttributes::HasAbility(PlayerAbilitiesType type) const { return ContainsAbility(abilities, type); }
+
+const std::string& PlayerAttributes::GetAbilitiesArg(PlayerAbilitiesType type) const {
+  return AbilityArg(abilities, abilitiesArgs, type);
+}
+
+std::int32_t PlayerAttributes::GetAbilitiesArgInt(PlayerAbilitiesType type, std::int32_t defaultValue) const {
+  return AbilityArgInt(abilities, abilitiesArgs, type, defaultValue);
+}
+
+float PlayerAttributes::GetAbilitiesArgFloat(PlayerAbilitiesType type, float defaultValue) const {
+  return AbilityArgFloat(abilities, abilitiesArgs, type, defaultValue);
+}
+
+void PlayerAttributes::AddAbilitie(PlayerAbilitiesType type, std::string arg) {
+  auto found = std::find(abilities.begin(), abilities.end(), type);
+  if (found != abilities.end()) {
+    abilitiesArgs.at(static_cast<std::size_t>(found - abilities.begin())) = std::move(arg);
+    return;
+  }
+  abilities.push_back(type);
+  abilitiesArgs.push_back(std::move(arg));
+}
+
+std::int32_t PlayerAttributes::GetMultiplierAtk() const {
+  return WrapMul(atk, GetAbilitiesArgInt(PlayerAbilitiesType::AtkMultiplier, 100)) / 100;
+}
+
+std::int32_t PlayerAttributes::GetDanmage(const MonsterAttributes& monster) const {
+  const std::int32_t attack = monster.GetFinallyATK(*this);
+  const std::int32_t defence = monster.HasAbility(MonsterAbilitiesType::MagicAttack) ? 0 : def;
+  const std::int32_t damage = WrapSub(attack, defence);
+  if (damage > 0) return damage;
+  if (HasAbility(PlayerAbilitiesType::InjuryFree) &&
+      WrapAdd(attack, GetAbilitiesArgInt(PlayerAbilitiesType::InjuryFree, 0)) > defence) {
+    return 1;
+  }
+  return 0;
+}
+
+std::int32_t PlayerAttributes::GetHashCode() const {
+  std::int32_t hash = 17;
+  for (std::int32_t value : {hp, atk, def, crit, dodge, level, coin, exp, yellowKey, blueKey, redKey, layer,
+                             CellCode(cellPos), toward, buyTime, weaponLevel, armorLevel, maxLayer, minLayer}) {
+    hash = Mix(hash, value);
+  }
+  // An absent profession leaves the hash as it is; an empty one mixes in the empty text's hash.
+  if (profession) hash = Mix(hash, AttributeStringHash(*profession));
+  if (inventory) {
+    for (const auto& [key, count] : *inventory) {
+      hash = Mix(hash, AttributeStringHash(key));
+      hash = Mix(hash, count);
+    }
+  }
+  for (PlayerAbilitiesType ability : abilities) hash = Mix(hash, EnumValue(ability));
+  for (const std::string& arg : abilitiesArgs) hash = Mix(hash, AttributeStringHash(arg));
+  return hash;
+}
+
+bool operator==(const PlayerAttributes& a, const PlayerAttributes& b) {
+  return a.hp == b.hp && a.atk == b.atk && a.def == b.def && a.crit == b.crit && a.dodge == b.dodge &&
+         a.level == b.level && a.coin == b.coin && a.exp == b.exp && a.yellowKey == b.yellowKey &&
+         a.blueKey == b.blueKey && a.redKey == b.redKey && a.profession == b.profession && a.layer == b.layer &&
+         a.cellPos == b.cellPos && a.toward == b.toward && a.buyTime == b.buyTime &&
+         a.weaponLevel == b.weaponLevel && a.armorLevel == b.armorLevel && a.maxLayer == b.maxLayer &&
+         a.minLayer == b.minLayer && SameInventory(a.inventory, b.inventory) && a.abilities == b.abilities &&
+         a.abilitiesArgs == b.abilitiesArgs;
+}
+
+}  // namespace model

@@ -1,0 +1,250 @@
+// The scene: lifecycle of components, deferred destruction and the frame loop.
+#include "platform/scene.h"
+
+#include <exception>
+
+#include "platform/diagnostic_log.h"
+
+namespace platform {
+namespace {
+
+Scene* currentScene = nullptr;
+
+template <typename T>
+std::vector<Handle<T>> Snapshot(const std::vector<std::unique_ptr<T>>& items) {
+  std::vector<Handle<T>> handles;
+  handles.reserve(items.size());
+  for (const auto& item : items) handles.emplace_back(item.get());
+  return handles;
+}
+
+}  // namespace
+
+Scene::Scene(std::string rootName) : root_(std::make_unique<SceneObject>(*this, std::move(rootName))) {
+  currentScene = this;
+}
+
+Scene::~Scene() {
+  DestroyImmediate(*root_);
+  for (const Handle<Component>& component : Snapshot(root_->components_)) {
+    if (component) DestroyComponentNow(*component);
+  }
+  tearingDown_ = true;
+  destroyedObjects_.clear();
+  destroyedComponents_.clear();
+  if (currentScene == this) currentScene = nullptr;
+}
+
+Scene* Scene::Current() { return currentScene; }
+void Scene::MakeCurrent() { currentScene = this; }
+
+template <typename Handler>
+void Scene::Invoke(Component& component, const char* handlerName, Handler&& handler) {
+  try {
+    handler();
+  } catch (const std::exception& exception) {
+    DiagnosticLog::ErrorFormat("{} of '{}' ({}) failed: {}", handlerName, component.Object().Path(),
+                               component.TypeName().empty() ? "component" : component.TypeName(),
+                               exception.what());
+  }
+}
+
+void Scene::Register(Component& component) {
+  component.creationIndex_ = components_.size();
+  components_.push_back(&component);
+}
+
+void Scene::RefreshComponent(Component& component) {
+  if (component.destroyed_ || tearingDown_) return;
+  SceneObject& object = *component.object_;
+  if (object.dying_) return;
+  bool active = object.ActiveInHierarchy();
+  if (active && !component.created_) {
+    component.created_ = true;
+    Invoke(component, "OnCreate", [&] { component.OnCreate(); });
+    active = !component.destroyed_ && object.ActiveInHierarchy();
+  }
+  const bool shouldBeEnabled = active && component.enabled_ && component.created_ && !component.destroyed_;
+  if (shouldBeEnabled && !component.enabledNow_) {
+    component.enabledNow_ = true;
+    Invoke(component, "OnEnable", [&] { component.OnEnable(); });
+  } else if (!shouldBeEnabled && component.enabledNow_) {
+    component.enabledNow_ = false;
+    Invoke(component, "OnDisable", [&] { component.OnDisable(); });
+  }
+  if (!active) routines_.StopAllOf(component);
+}
+
+void Scene::RefreshSubtree(SceneObject& object) {
+  if (buildHolds_ > 0) return;
+  for (const Handle<Component>& component : Snapshot(object.components_)) {
+    if (component && component->object_ == &object) RefreshComponent(*component);
+  }
+  for (const Handle<SceneObject>& child : Snapshot(object.children_)) {
+    if (child && child->parent_ == &object) RefreshSubtree(*child);
+  }
+}
+
+void Scene::ReleaseBuild(SceneObject& builtRoot) {
+  if (buildHolds_ > 0) --buildHolds_;
+  if (buildHolds_ == 0) RefreshSubtree(builtRoot);
+}
+
+void Scene::Destroy(SceneObject& object) {
+  if (&object == root_.get()) {
+    for (const auto& child : root_->children_) Destroy(*child);
+    return;
+  }
+  if (object.destroyQueued_ || object.dying_) return;
+  object.destroyQueued_ = true;
+  objectsToDestroy_.emplace_back(&object);
+}
+
+void Scene::Destroy(Component& component) {
+  if (component.destroyQueued_ || component.destroyed_) return;
+  component.destroyQueued_ = true;
+  componentsToDestroy_.emplace_back(&component);
+}
+
+void Scene::DestroyImmediate(SceneObject& object) {
+  if (&object == root_.get()) {
+    for (const Handle<SceneObject>& child : Snapshot(root_->children_)) {
+      if (child) DestroyImmediate(*child);
+    }
+    return;
+  }
+  if (object.dying_) return;
+  if (object.parent_ != nullptr) object.parent_->GuardChildrenChange("removing", object);
+  Handle<SceneObject> target(&object);
+  DisableSubtree(object);
+  if (!target || object.dying_) return;  // a handler destroyed it already
+  DestroyComponentsOfSubtree(object);
+  EndLifeOfSubtree(object);
+  if (object.parent_ != nullptr) destroyedObjects_.push_back(object.parent_->DetachChild(object));
+}
+
+void Scene::DisableSubtree(SceneObject& object) {
+  for (const Handle<Component>& component : Snapshot(object.components_)) {
+    if (!component || !component->enabledNow_) continue;
+    component->enabledNow_ = false;
+    Invoke(*component, "OnDisable", [&] { component->OnDisable(); });
+    if (component) routines_.StopAllOf(*component);
+  }
+  for (const Handle<SceneObject>& child : Snapshot(object.children_)) {
+    if (child) DisableSubtree(*child);
+  }
+}
+
+void Scene::DestroyComponentsOfSubtree(SceneObject& object) {
+  object.dying_ = true;
+  for (const Handle<Component>& component : Snapshot(object.components_)) {
+    if (component) DestroyComponentNow(*component);
+  }
+  for (const Handle<SceneObject>& child : Snapshot(object.children_)) {
+    if (child) DestroyComponentsOfSubtree(*child);
+  }
+}
+
+void Scene::EndLifeOfSubtree(SceneObject& object) {
+  for (const auto& child : object.children_) EndLifeOfSubtree(*child);
+  object.EndLife();
+}
+
+void Scene::DestroyComponentNow(Component& component) {
+  if (component.destroyed_) return;
+  if (component.enabledNow_) {
+    component.enabledNow_ = false;
+    Invoke(component, "OnDisable", [&] { component.OnDisable(); });
+  }
+  component.destroyed_ = true;
+  routines_.StopAllOf(component);
+  if (component.created_) Invoke(component, "OnDestroy", [&] { component.OnDestroy(); });
+  routines_.StopAllOf(component);
+  if (component.creationIndex_ < components_.size() && components_[component.creationIndex_] == &component) {
+    components_[component.creationIndex_] = nullptr;
+  }
+  component.EndLife();
+}
+
+void Scene::DestroyImmediate(Component& component) {
+  if (component.destroyed_) return;
+  DestroyComponentNow(component);
+  SceneObject& object = *component.object_;
+  if (object.dying_) return;  // released with its object
+  auto& owned = object.components_;
+  for (auto it = owned.begin(); it != owned.end(); ++it) {
+    if (it->get() == &component) {
+      destroyedComponents_.push_back(std::move(*it));
+      owned.erase(it);
+      break;
+    }
+  }
+}
+
+void Scene::ProcessDestroyQueue() {
+  // Handlers run by a destruction may ask for more: keep going until nothing is left.
+  while (!objectsToDestroy_.empty() || !componentsToDestroy_.empty()) {
+    std::vector<Handle<Component>> components = std::move(componentsToDestroy_);
+    componentsToDestroy_.clear();
+    for (const Handle<Component>& component : components) {
+      if (component) DestroyImmediate(*component);
+    }
+    std::vector<Handle<SceneObject>> objects = std::move(objectsToDestroy_);
+    objectsToDestroy_.clear();
+    for (const Handle<SceneObject>& object : objects) {
+      if (object) DestroyImmediate(*object);
+    }
+  }
+  destroyedObjects_.clear();
+  destroyedComponents_.clear();
+}
+
+void Scene::CompactComponents() {
+  std::erase(components_, nullptr);
+  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->creationIndex_ = i;
+}
+
+void Scene::Step(float deltaTime) {
+  clock_.BeginFrame(deltaTime);
+  if (inputStep_) inputStep_();
+
+  const std::size_t count = components_.size();
+  while (clock_.TakeFixedStep()) {
+    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
+      Component* component = components_[i];
+      if (component != nullptr && component->enabledNow_ && component->started_) {
+        Invoke(*component, "FixedUpdate", [&] { component->FixedUpdate(); });
+      }
+    }
+  }
+  for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
+    Component* component = components_[i];
+    if (component != nullptr && component->enabledNow_ && !component->started_) {
+      component->started_ = true;
+      Invoke(*component, "Start", [&] { component->Start(); });
+    }
+  }
+  for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
+    Component* component = components_[i];
+    if (component != nullptr && component->enabledNow_ && component->started_) {
+      Invoke(*component, "Update", [&] { component->Update(deltaTime); });
+    }
+  }
+
+  routines_.ResumeReady();
+  tweens_.Advance(deltaTime);
+  ProcessDestroyQueue();
+  CompactComponents();
+  if (presentStep_) presentStep_();
+}
+
+void Scene::Advance(double seconds) {
+  const double end = clock_.Time() + seconds - 1e-9;
+  while (clock_.Time() < end) Step(static_cast<float>(GameClock::kHeadlessFrameTime));
+}
+
+void Scene::RunFrames(int frames) {
+  for (int i = 0; i < frames; ++i) Step(static_cast<float>(GameClock::kHeadlessFrameTime));
+}
+
+}  // namespace platform

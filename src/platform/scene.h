@@ -1,0 +1,113 @@
+// The scene: the tree of objects, the game clock and the frame loop that drives them.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/game_clock.h"
+#include "platform/routine_scheduler.h"
+#include "platform/scene_object.h"
+#include "platform/tween.h"
+
+namespace platform {
+
+// One scene of the game. It owns the root object (and so the whole tree), the clock, the
+// routines and the tweens, and runs a frame in this order:
+//
+//   1. input: the input step given by the backend turns pending events into taps
+//   2. fixed steps: FixedUpdate of every started component, once per 0.02 s of game time
+//   3. Start of every enabled component not yet started, then Update(dt) of every enabled
+//      component of an active object, both in creation order
+//   4. routines whose wait is over resume, in the order they were started
+//   5. tweens advance
+//   6. objects and components marked with Destroy are destroyed
+//   7. the present step given by the backend draws the frame
+//
+// Components created during a step are first updated in the next frame. Handlers that throw are
+// reported as error lines in the diagnostic log; the frame goes on.
+class Scene {
+ public:
+  explicit Scene(std::string rootName = "Scene");
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // The scene that static lookups search: the most recently created one still alive.
+  static Scene* Current();
+  void MakeCurrent();
+
+  SceneObject& Root() { return *root_; }
+  const SceneObject& Root() const { return *root_; }
+  GameClock& Clock() { return clock_; }
+  const GameClock& Clock() const { return clock_; }
+  RoutineScheduler& Routines() { return routines_; }
+  TweenRunner& Tweens() { return tweens_; }
+
+  // Runs one frame of the given length.
+  void Step(float deltaTime);
+  // Runs frames of the headless frame time (1/60 s) until `seconds` of game time have passed.
+  void Advance(double seconds);
+  void RunFrames(int frames);
+
+  void SetInputStep(std::function<void()> step) { inputStep_ = std::move(step); }
+  void SetPresentStep(std::function<void()> step) { presentStep_ = std::move(step); }
+
+  // Destroy takes effect at the end of the frame; DestroyImmediate at once. Destroying the root
+  // destroys its children only. Both are safe to call from the object's own handlers.
+  void Destroy(SceneObject& object);
+  void Destroy(Component& component);
+  void DestroyImmediate(SceneObject& object);
+  void DestroyImmediate(Component& component);
+
+  // Every component of type T in the scene, inactive objects included, depth first from the root.
+  template <typename T>
+  std::vector<T*> FindAllComponents() const {
+    std::vector<T*> found;
+    root_->CollectComponents(found);
+    return found;
+  }
+  // The first T depth first; only on objects active in the hierarchy unless asked.
+  template <typename T>
+  T* FindFirstComponent(bool includeInactive = false) const {
+    return root_->GetComponentInChildren<T>(includeInactive);
+  }
+
+  // While a tree is being built (scene loading, templates), the handlers of new components wait;
+  // ReleaseBuild runs them for the built subtree once everything is set.
+  void HoldBuild() { ++buildHolds_; }
+  void ReleaseBuild(SceneObject& builtRoot);
+  bool BuildHeld() const { return buildHolds_ > 0; }
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+
+  void Register(Component& component);
+  void RefreshSubtree(SceneObject& object);
+  void RefreshComponent(Component& component);
+  void DisableSubtree(SceneObject& object);
+  void DestroyComponentsOfSubtree(SceneObject& object);
+  void EndLifeOfSubtree(SceneObject& object);
+  void DestroyComponentNow(Component& component);
+  void ProcessDestroyQueue();
+  void CompactComponents();
+  template <typename Handler>
+  void Invoke(Component& component, const char* handlerName, Handler&& handler);
+
+  GameClock clock_;
+  RoutineScheduler routines_{clock_};
+  TweenRunner tweens_;
+  std::unique_ptr<SceneObject> root_;
+  std::vector<Component*> components_;   // creation order; destroyed entries are null until compacted
+  std::vector<Handle<SceneObject>> objectsToDestroy_;
+  std::vector<Handle<Component>> componentsToDestroy_;
+  std::vector<std::unique_ptr<SceneObject>> destroyedObjects_;     // released at the end of the frame
+  std::vector<std::unique_ptr<Component>> destroyedComponents_;
+  std::function<void()> inputStep_;
+  std::function<void()> presentStep_;
+  int buildHolds_ = 0;
+  bool tearingDown_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,442 @@
+// Scene files and object templates: parsing, building the tree, reading fields, resolving references.
+#include "platform/scene_loader.h"
+
+#include <cstdio>
+#include <limits>
+#include <set>
+
+#include <fmt/format.h>
+#include <rapidjson/error/en.h>
+
+#include "platform/component_registry.h"
+#include "platform/diagnostic_log.h"
+#include "platform/scene.h"
+
+namespace platform {
+namespace {
+
+bool ReadFloat(const rapidjson::Value& json, float& out) {
+  if (!json.IsNumber()) return false;
+  out = static_cast<float>(json.GetDouble());
+  return true;
+}
+
+// Reads [x, y(, z)] or {"x":…, "y":…(, "z":…)} into up to three floats.
+bool ReadComponents(const rapidjson::Value& json, float* out, int count, int minimum) {
+  if (json.IsArray()) {
+    const auto size = static_cast<int>(json.Size());
+    if (size < minimum || size > count) return false;
+    for (int i = 0; i < size; ++i) {
+      if (!ReadFloat(json[static_cast<rapidjson::SizeType>(i)], out[i])) return false;
+    }
+    return true;
+  }
+  if (!json.IsObject()) return false;
+  static const char* const kNames[] = {"x", "y", "z"};
+  for (int i = 0; i < count; ++i) {
+    auto member = json.FindMember(kNames[i]);
+    if (member == json.MemberEnd()) {
+      if (i < minimum) return false;
+      continue;
+    }
+    if (!ReadFloat(member->value, out[i])) return false;
+  }
+  return true;
+}
+
+bool ReadHexColor(std::string_view text, Color& out) {
+  if (text.size() != 7 && text.size() != 9) return false;
+  if (text[0] != '#') return false;
+  unsigned channels[4] = {0, 0, 0, 255};
+  for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
+    unsigned value = 0;
+    for (std::size_t k = 1 + i * 2; k < 3 + i * 2; ++k) {
+      const char c = text[k];
+      value *= 16;
+      if (c >= '0' && c <= '9') value += static_cast<unsigned>(c - '0');
+      else if (c >= 'a' && c <= 'f') value += static_cast<unsigned>(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F') value += static_cast<unsigned>(c - 'A' + 10);
+      else return false;
+    }
+    channels[i] = value;
+  }
+  out = {channels[0] / 255.0f, channels[1] / 255.0f, channels[2] / 255.0f, channels[3] / 255.0f};
+  return true;
+}
+
+}  // namespace
+
+// Reads a component's fields from the "fields" object of a scene file.
+class JsonFieldReader final : public FieldVisitor {
+ public:
+  JsonFieldReader(SceneLoader& loader, const rapidjson::Value& fields, SceneObject& root,
+                  std::string source, std::string where)
+      : loader_(loader), fields_(fields), root_(root), source_(std::move(source)), where_(std::move(where)) {}
+
+  void Field(std::string_view name, bool& value) override {
+    Read(name, "true or false", [&](const rapidjson::Value& json) {
+      if (!json.IsBool()) return false;
+      value = json.GetBool();
+      return true;
+    });
+  }
+  void Field(std::string_view name, std::int32_t& value) override {
+    Read(name, "a whole number", [&](const rapidjson::Value& json) {
+      if (!json.IsInt()) return false;
+      value = json.GetInt();
+      return true;
+    });
+  }
+  void Field(std::string_view name, std::uint32_t& value) override {
+    Read(name, "a whole number of at least 0", [&](const rapidjson::Value& json) {
+      if (!json.IsUint()) return false;
+      value = json.GetUint();
+      return true;
+    });
+  }
+  void Field(std::string_view name, float& value) override {
+    Read(name, "a number", [&](const rapidjson::Value& json) { return ReadFloat(json, value); });
+  }
+  void Field(std::string_view name, double& value) override {
+    Read(name, "a number", [&](const rapidjson::Value& json) {
+      if (!json.IsNumber()) return false;
+      value = json.GetDouble();
+      return true;
+    });
+  }
+  void Field(std::string_view name, std::string& value) override {
+    Read(name, "a text", [&](const rapidjson::Value& json) {
+      if (!json.IsString()) return false;
+      value.assign(json.GetString(), json.GetStringLength());
+      return true;
+    });
+  }
+  void Field(std::string_view name, Vector2& value) override {
+    Read(name, "[x, y]", [&](const rapidjson::Value& json) {
+      float parts[2] = {value.x, value.y};
+      if (!ReadComponents(json, parts, 2, 2)) return false;
+      value = {parts[0], parts[1]};
+      return true;
+    });
+  }
+  void Field(std::string_view name, Vector3& value) override {
+    Read(name, "[x, y] or [x, y, z]", [&](const rapidjson::Value& json) {
+      float parts[3] = {value.x, value.y, 0.0f};
+      if (!ReadComponents(json, parts, 3, 2)) return false;
+      value = {parts[0], parts[1], parts[2]};
+      return true;
+    });
+  }
+  void Field(std::string_view name, Vector2Int& value) override {
+    Read(name, "{\"x\": whole number, \"y\": whole number}", [&](const rapidjson::Value& json) {
+      if (json.IsArray() && json.Size() == 2 && json[0].IsInt() && json[1].IsInt()) {
+        value = {json[0].GetInt(), json[1].GetInt()};
+        return true;
+      }
+      if (!json.IsObject()) return false;
+      auto x = json.FindMember("x");
+      auto y = json.FindMember("y");
+      if (x == json.MemberEnd() || y == json.MemberEnd() || !x->value.IsInt() || !y->value.IsInt()) return false;
+      value = {x->value.GetInt(), y->value.GetInt()};
+      return true;
+    });
+  }
+  void Field(std::string_view name, Color& value) override {
+    Read(name, "\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] in 0…1", [&](const rapidjson::Value& json) {
+      if (json.IsString()) return ReadHexColor(std::string_view(json.GetString(), json.GetStringLength()), value);
+      if (!json.IsArray() || json.Size() < 3 || json.Size() > 4) return false;
+      float parts[4] = {0, 0, 0, 1};
+      for (rapidjson::SizeType i = 0; i < json.Size(); ++i) {
+        if (!ReadFloat(json[i], parts[i])) return false;
+      }
+      value = {parts[0], parts[1], parts[2], parts[3]};
+      return true;
+    });
+  }
+  void Field(std::string_view name, std::vector<std::string>& value) override {
+    ReadList(name, "a list of texts", value, [](const rapidjson::Value& json, std::string& out) {
+      if (!json.IsString()) return false;
+      out.assign(json.GetString(), json.GetStringLength());
+      return true;
+    });
+  }
+  void Field(std::string_view name, std::vector<float>& value) override {
+    ReadList(name, "a list of numbers", value, [](const rapidjson::Value& json, float& out) { return ReadFloat(json, out); });
+  }
+  void Field(std::string_view name, std::vector<std::int32_t>& value) override {
+    ReadList(name, "a list of whole numbers", value, [](const rapidjson::Value& json, std::int32_t& out) {
+      if (!json.IsInt()) return false;
+      out = json.GetInt();
+      return true;
+    });
+  }
+  void Field(std::string_view name, TemplateRef& value) override {
+    Read(name, "the asset path of a template", [&](const rapidjson::Value& json) {
+      if (!json.IsString()) return false;
+      value.path.assign(json.GetString(), json.GetStringLength());
+      value.loaded = loader_.LoadTemplate(value.path);
+      if (!value.loaded) Problem(name, fmt::format("the template '{}' cannot be loaded", value.path));
+      return true;
+    });
+  }
+
+  // Members of "fields" that no field of the component took.
+  void ReportUnknownFields() {
+    for (auto member = fields_.MemberBegin(); member != fields_.MemberEnd(); ++member) {
+      const std::string name(member->name.GetString(), member->name.GetStringLength());
+      if (!visited_.contains(name)) Problem(name, "no such field");
+    }
+  }
+
+ protected:
+  void Reference(std::string_view name, ReferenceSetter setter, std::string_view kind) override {
+    Read(name, "a path such as \"Panels/Save\" or \"Panels/Save#SavePanel\"", [&](const rapidjson::Value& json) {
+      if (json.IsNull()) {
+        setter(nullptr, nullptr);
+        return true;
+      }
+      if (!json.IsString()) return false;
+      const std::string path(json.GetString(), json.GetStringLength());
+      SceneObject* object = nullptr;
+      Component* component = nullptr;
+      if (!Resolve(name, path, object, component)) return true;
+      setter(object, component);
+      (void)kind;
+      return true;
+    });
+  }
+  void ReferenceList(std::string_view name, std::function<void(std::vector<SceneObject*>)> setter) override {
+    Read(name, "a list of paths", [&](const rapidjson::Value& json) {
+      if (!json.IsArray()) return false;
+      std::vector<SceneObject*> objects;
+      for (const auto& item : json.GetArray()) {
+        if (!item.IsString()) return false;
+        SceneObject* object = nullptr;
+        Component* component = nullptr;
+        if (Resolve(name, std::string(item.GetString(), item.GetStringLength()), object, component)) objects.push_back(object);
+      }
+      setter(std::move(objects));
+      return true;
+    });
+  }
+
+ private:
+  template <typename Reader>
+  void Read(std::string_view name, std::string_view expected, Reader&& reader) {
+    visited_.insert(std::string(name));
+    auto member = fields_.FindMember(rapidjson::Value(rapidjson::StringRef(name.data(), static_cast<rapidjson::SizeType>(name.size()))));
+    if (member == fields_.MemberEnd()) return;
+    if (!reader(member->value)) Problem(name, fmt::format("expected {}", expected));
+  }
+
+  template <typename T, typename ItemReader>
+  void ReadList(std::string_view name, std::string_view expected, std::vector<T>& value, ItemReader&& readItem) {
+    Read(name, expected, [&](const rapidjson::Value& json) {
+      if (!json.IsArray()) return false;
+      std::vector<T> items(json.Size());
+      for (rapidjson::SizeType i = 0; i < json.Size(); ++i) {
+        if (!readItem(json[i], items[i])) return false;
+      }
+      value = std::move(items);
+      return true;
+    });
+  }
+
+  bool Resolve(std::string_view name, const std::string& path, SceneObject*& object, Component*& component) {
+    std::string objectPath = path;
+    std::string typeName;
+    if (const auto hash = path.find('#'); hash != std::string::npos) {
+      objectPath = path.substr(0, hash);
+      typeName = path.substr(hash + 1);
+    }
+    SceneObject* from = &root_;
+    if (!objectPath.empty() && objectPath.front() == '/') {
+      from = &root_.GetScene().Root();
+      objectPath.erase(0, 1);
+    }
+    object = from->FindPath(objectPath);
+    if (object == nullptr) {
+      Problem(name, fmt::format("no object at '{}'", path));
+      return false;
+    }
+    if (typeName.empty()) return true;
+    for (const auto& candidate : object->Components()) {
+      if (candidate->TypeName() == typeName) {
+        component = candidate.get();
+        return true;
+      }
+    }
+    Problem(name, fmt::format("the object at '{}' has no component {}", objectPath, typeName));
+    return false;
+  }
+
+  void Problem(std::string_view field, std::string problem) {
+    loader_.Report(source_, fmt::format("{}.{}", where_, field), std::move(problem));
+  }
+
+  SceneLoader& loader_;
+  const rapidjson::Value& fields_;
+  SceneObject& root_;
+  std::string source_;
+  std::string where_;
+  std::set<std::string> visited_;
+};
+
+std::shared_ptr<const ObjectTemplate> SceneLoader::Parse(std::string_view text, std::string sourceName) {
+  auto parsed = std::make_shared<ObjectTemplate>();
+  parsed->source = std::move(sourceName);
+  parsed->document.Parse(text.data(), text.size());
+  if (parsed->document.HasParseError()) {
+    Report(parsed->source, fmt::format("offset {}", parsed->document.GetErrorOffset()),
+           fmt::format("unreadable JSON: {}", rapidjson::GetParseError_En(parsed->document.GetParseError())));
+    return nullptr;
+  }
+  if (!parsed->document.IsObject()) {
+    Report(parsed->source, "(top)", "expected an object");
+    return nullptr;
+  }
+  return parsed;
+}
+
+std::shared_ptr<const ObjectTemplate> SceneLoader::LoadTemplate(std::string_view assetPath) {
+  const std::string key(assetPath);
+  if (auto cached = templates_.find(key); cached != templates_.end()) return cached->second;
+  if (!source_) return nullptr;
+  std::optional<std::string> text = source_(assetPath);
+  if (!text) {
+    Report(key, "(file)", "cannot be read");
+    return nullptr;
+  }
+  auto parsed = Parse(*text, key);
+  if (parsed) templates_[key] = parsed;
+  return parsed;
+}
+
+void SceneLoader::LoadInto(Scene& scene, const ObjectTemplate& sceneFile) {
+  scene.HoldBuild();
+  BuildContext context{&sceneFile, &scene.Root(), {}};
+  BuildObject(context, sceneFile.document, scene.Root());
+  ApplyPendingFields(context);
+  scene.ReleaseBuild(scene.Root());
+}
+
+SceneObject* SceneLoader::Instantiate(const ObjectTemplate& objectTemplate, SceneObject& parent) {
+  Scene& scene = parent.GetScene();
+  scene.HoldBuild();
+  SceneObject& object = parent.CreateChild("");
+  BuildContext context{&objectTemplate, &object, {}};
+  BuildObject(context, objectTemplate.document, object);
+  ApplyPendingFields(context);
+  Handle<SceneObject> built(&object);
+  scene.ReleaseBuild(object);
+  return built.Get();
+}
+
+void SceneLoader::BuildObject(BuildContext& context, const rapidjson::Value& json, SceneObject& object) {
+  const std::string& source = context.source->source;
+  const std::string where = object.Path().empty() ? std::string("(root)") : object.Path();
+  if (!json.IsObject()) {
+    Report(source, where, "expected an object");
+    return;
+  }
+  if (auto name = json.FindMember("name"); name != json.MemberEnd()) {
+    if (name->value.IsString()) object.SetName(name->value.GetString());
+    else Report(source, where, "name: expected a text");
+  }
+  const std::string path = object.Path().empty() ? object.Name() : object.Path();
+  if (auto active = json.FindMember("active"); active != json.MemberEnd()) {
+    if (active->value.IsBool()) object.SetActive(active->value.GetBool());
+    else Report(source, path, "active: expected true or false");
+  }
+  if (auto transform = json.FindMember("transform"); transform != json.MemberEnd()) {
+    Transform& t = object.LocalTransform();
+    const rapidjson::Value& value = transform->value;
+    float position[3] = {0, 0, 0};
+    float scale[3] = {1, 1, 1};
+    if (!value.IsObject()) {
+      Report(source, path, "transform: expected an object");
+    } else {
+      if (auto p = value.FindMember("position"); p != value.MemberEnd()) {
+        if (ReadComponents(p->value, position, 3, 2)) t.position = {position[0], position[1], position[2]};
+        else Report(source, path, "transform.position: expected [x, y] or [x, y, z]");
+      }
+      if (auto r = value.FindMember("rotation"); r != value.MemberEnd()) {
+        if (!ReadFloat(r->value, t.rotation)) Report(source, path, "transform.rotation: expected a number");
+      }
+      if (auto s = value.FindMember("scale"); s != value.MemberEnd()) {
+        if (ReadComponents(s->value, scale, 3, 2)) t.scale = {scale[0], scale[1], scale[2]};
+        else Report(source, path, "transform.scale: expected [x, y] or [x, y, z]");
+      }
+    }
+  }
+  if (auto rect = json.FindMember("rect"); rect != json.MemberEnd()) {
+    RectGeometry& r = object.Rect();
+    const rapidjson::Value& value = rect->value;
+    const std::pair<const char*, Vector2*> parts[] = {{"position", &r.position}, {"size", &r.size}, {"pivot", &r.pivot}};
+    for (const auto& [key, target] : parts) {
+      if (!value.IsObject()) break;
+      auto member = value.FindMember(key);
+      if (member == value.MemberEnd()) continue;
+      float xy[2] = {target->x, target->y};
+      if (ReadComponents(member->value, xy, 2, 2)) *target = {xy[0], xy[1]};
+      else Report(source, path, fmt::format("rect.{}: expected [x, y]", key));
+    }
+  }
+  BuildComponents(context, json, object);
+  if (auto children = json.FindMember("children"); children != json.MemberEnd()) {
+    if (!children->value.IsArray()) {
+      Report(source, path, "children: expected a list");
+      return;
+    }
+    for (const auto& child : children->value.GetArray()) BuildObject(context, child, object.CreateChild(""));
+  }
+}
+
+void SceneLoader::BuildComponents(BuildContext& context, const rapidjson::Value& json, SceneObject& object) {
+  auto components = json.FindMember("components");
+  if (components == json.MemberEnd()) return;
+  const std::string& source = context.source->source;
+  const std::string path = object.Path().empty() ? object.Name() : object.Path();
+  if (!components->value.IsArray()) {
+    Report(source, path, "components: expected a list");
+    return;
+  }
+  for (const auto& entry : components->value.GetArray()) {
+    auto type = entry.IsObject() ? entry.FindMember("type") : entry.MemberEnd();
+    if (!entry.IsObject() || type == entry.MemberEnd() || !type->value.IsString()) {
+      Report(source, path, "components: each entry needs a \"type\"");
+      continue;
+    }
+    const std::string typeName = type->value.GetString();
+    std::unique_ptr<Component> component = ComponentRegistry::Create(typeName);
+    if (!component) {
+      Report(source, path, fmt::format("unknown component type '{}'", typeName));
+      continue;
+    }
+    Component* attached = object.AttachComponent(std::move(component));
+    auto fields = entry.FindMember("fields");
+    if (fields == entry.MemberEnd()) continue;
+    if (!fields->value.IsObject()) {
+      Report(source, path + "#" + typeName, "fields: expected an object");
+      continue;
+    }
+    context.pending.push_back({Handle<Component>(attached), &fields->value, path + "#" + typeName});
+  }
+}
+
+void SceneLoader::ApplyPendingFields(BuildContext& context) {
+  for (const PendingFields& pending : context.pending) {
+    if (!pending.component) continue;
+    JsonFieldReader reader(*this, *pending.fields, *context.root, context.source->source, pending.where);
+    pending.component->DescribeFields(reader);
+    reader.ReportUnknownFields();
+  }
+}
+
+void SceneLoader::Report(const std::string& source, std::string where, std::string problem) {
+  SceneProblem entry{source, std::move(where), std::move(problem)};
+  DiagnosticLog::Error(entry.ToString());
+  problems_.push_back(std::move(entry));
+}
+
+}  // namespace platform
