@@ -65,7 +65,6 @@ struct CloseFile {
 };
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& file) {
-  if (IsFolder(file)) return std::nullopt;
   const std::unique_ptr<SDL_RWops, CloseFile> handle(SDL_RWFromFile(file.c_str(), "rb"));
   if (!handle) return std::nullopt;
   std::vector<std::uint8_t> bytes;

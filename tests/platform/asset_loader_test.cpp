@@ -121,7 +121,8 @@ TEST_F(AssetLoaderTest, SoundPrefersOggWithinARoot) {
   Put("shipped", "Audio/step.wav", "wav");
   const AssetLoader loader({Root("shipped")});
   EXPECT_EQ(loader.ReadText("Audio/hit", AssetKind::Sound), "ogg");
-  EXPECT_EQ(loader.ResolveFile("Audio/step", AssetKind::Sound), Root("shipped") + "/Audio/step.wav");
+  EXPECT_EQ(loader.ResolveFile("Audio/step", AssetKind::Sound),
+            Root("shipped") + "/Audio/step.wav");
   EXPECT_EQ(loader.ListAll("Audio", AssetKind::Sound),
             (std::vector<std::string>{"Audio/hit", "Audio/step"}));
 }

@@ -1,0 +1,190 @@
+// Reading a floor's grid: "mapData", or the authored drawing "mapRows" with its "legend", and resolving it.
+#include "model/map_rows_reader.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/const_game_data.h"
+#include "model/record_reader.h"
+
+namespace model {
+namespace {
+
+constexpr std::string_view kEmptyCell = ".";
+
+// The byte length of the UTF-8 sequence starting with `lead`, 0 for a byte that starts none.
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// The characters of a UTF-8 text, each as its bytes; nothing when the text is not UTF-8.
+std::optional<std::vector<std::string_view>> SplitCharacters(std::string_view text) {
+  std::vector<std::string_view> characters;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t length = SequenceLength(static_cast<unsigned char>(text[at]));
+    if (length == 0 || at + length > text.size()) return std::nullopt;
+    for (std::size_t i = 1; i < length; ++i) {
+      if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return std::nullopt;
+    }
+    characters.push_back(text.substr(at, length));
+    at += length;
+  }
+  return characters;
+}
+
+const MapLegendEntry* FindLegend(const MapRows& drawing, std::string_view character) {
+  for (const MapLegendEntry& entry : drawing.legend) {
+    if (entry.character == character) return &entry;
+  }
+  return nullptr;
+}
+
+// The drawing's characters, rows from the top; reports what keeps it from being a floor.
+std::optional<std::vector<std::vector<std::string_view>>> CheckMapRows(const MapRows& drawing,
+                                                                       const std::string& rowsPath,
+                                                                       RecordReadContext& context) {
+  const auto size = static_cast<std::size_t>(ConstGameData::mapSize);
+  if (drawing.rows.size() != size) {
+    context.Report(rowsPath, "expected " + std::to_string(size) + " rows, found " +
+                                 std::to_string(drawing.rows.size()));
+    return std::nullopt;
+  }
+  std::vector<std::vector<std::string_view>> cells;
+  bool ok = true;
+  for (std::size_t row = 0; row < size; ++row) {
+    const std::string path = IndexPath(rowsPath, row);
+    std::optional<std::vector<std::string_view>> characters = SplitCharacters(drawing.rows[row]);
+    if (!characters) {
+      context.Report(path, "not UTF-8 text");
+      ok = false;
+      continue;
+    }
+    if (characters->size() != size) {
+      context.Report(path, "expected " + std::to_string(size) + " characters, found " +
+                               std::to_string(characters->size()));
+      ok = false;
+      continue;
+    }
+    for (std::size_t column = 0; column < size; ++column) {
+      std::string_view character = (*characters)[column];
+      if (character != kEmptyCell && FindLegend(drawing, character) == nullptr) {
+        context.Report(path, "'" + std::string(character) + "' (column " + std::to_string(column) +
+                                 ") has no legend entry");
+        ok = false;
+      }
+    }
+    cells.push_back(std::move(*characters));
+  }
+  if (!ok) return std::nullopt;
+  return cells;
+}
+
+// "legend": an object from one character (not '.') to a tileID.
+bool ReadLegend(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
+                std::vector<MapLegendEntry>& legend) {
+  if (!json.IsObject()) {
+    context.Report(path, "expected an object");
+    return false;
+  }
+  bool ok = true;
+  for (const auto& member : json.GetObject()) {
+    MapLegendEntry entry;
+    entry.character.assign(member.name.GetString(), member.name.GetStringLength());
+    const std::string entryPath = JoinPath(path, entry.character);
+    std::optional<std::vector<std::string_view>> characters = SplitCharacters(entry.character);
+    if (!characters || characters->size() != 1) {
+      context.Report(entryPath, "a legend key must be one character");
+      ok = false;
+    } else if (entry.character == kEmptyCell) {
+      context.Report(entryPath, "'.' is always an empty cell");
+      ok = false;
+    }
+    ok = ReadValue(member.value, entryPath, context, entry.tileID) && ok;
+    legend.push_back(std::move(entry));
+  }
+  return ok;
+}
+
+void ReadMapRows(const JsonObjectReader& fields, LayerModel& layer) {
+  MapRows drawing;
+  RecordReadContext& context = fields.Context();
+  const std::size_t before = context.ProblemCount();
+  const std::string rowsPath = fields.PathOf("mapRows");
+  ReadValue(*fields.Member("mapRows"), rowsPath, context, drawing.rows);
+  if (const rapidjson::Value* legend = fields.Member("legend")) {
+    ReadLegend(*legend, fields.PathOf("legend"), context, drawing.legend);
+  }
+  if (context.ProblemCount() != before) return;
+  if (CheckMapRows(drawing, rowsPath, context)) layer.mapRows = std::move(drawing);
+}
+
+}  // namespace
+
+void ReadFloorGrid(const JsonObjectReader& fields, LayerModel& layer) {
+  const bool hasData = fields.Member("mapData") != nullptr;
+  const bool hasRows = fields.Member("mapRows") != nullptr;
+  if (hasData && hasRows) {
+    fields.Context().Report(fields.PathOf("mapRows"), "a floor gives mapData or mapRows, not both");
+    return;
+  }
+  if (hasRows) {
+    ReadMapRows(fields, layer);
+    return;
+  }
+  if (fields.Member("legend") != nullptr) {
+    fields.Context().Report(fields.PathOf("legend"), "a legend needs mapRows");
+  }
+  if (!hasData) return;
+  const std::size_t before = fields.Context().ProblemCount();
+  fields.Read("mapData", layer.mapData);
+  if (fields.Context().ProblemCount() == before && layer.mapData.size() != ConstGameData::mapCellCount) {
+    fields.Context().Report(fields.PathOf("mapData"), "expected " + std::to_string(ConstGameData::mapCellCount) +
+                                                          " entries, found " + std::to_string(layer.mapData.size()));
+  }
+}
+
+bool ResolveLegend(LayerModel& layer, const TileIndexLookup& lookup, std::string_view file,
+                   std::vector<RecordProblem>& problems, std::string_view path) {
+  if (!layer.mapRows) return true;
+  const MapRows& drawing = *layer.mapRows;
+  RecordReadContext context(file, problems);
+  std::optional<std::vector<std::vector<std::string_view>>> cells =
+      CheckMapRows(drawing, JoinPath(path, "mapRows"), context);
+  if (!cells) return false;
+
+  std::vector<std::optional<std::int32_t>> indexes;
+  bool ok = true;
+  for (const MapLegendEntry& entry : drawing.legend) {
+    indexes.push_back(lookup ? lookup(entry.tileID) : std::nullopt);
+    if (!indexes.back()) {
+      context.Report(JoinPath(JoinPath(path, "legend"), entry.character), "unknown tileID \"" + entry.tileID + "\"");
+      ok = false;
+    }
+  }
+  if (!ok) return false;
+
+  const auto size = static_cast<std::size_t>(ConstGameData::mapSize);
+  std::vector<std::int32_t> mapData(ConstGameData::mapCellCount, 0);
+  for (std::size_t row = 0; row < size; ++row) {
+    const std::size_t y = size - 1 - row;  // the first row is the top one
+    for (std::size_t x = 0; x < size; ++x) {
+      std::string_view character = (*cells)[row][x];
+      if (character == kEmptyCell) continue;
+      const auto entry = static_cast<std::size_t>(FindLegend(drawing, character) - drawing.legend.data());
+      mapData[x * size + y] = *indexes[entry];
+    }
+  }
+  layer.mapData = std::move(mapData);
+  layer.mapRows.reset();
+  return true;
+}
+
+}  // namespace model

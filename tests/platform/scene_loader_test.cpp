@@ -1,0 +1,174 @@
+// Tests of scene files and templates: building trees, setting fields, references and problems.
+#include "platform/scene_loader.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/component_registry.h"
+#include "platform/diagnostic_log.h"
+#include "platform/scene.h"
+
+namespace {
+
+using platform::Handle;
+using platform::Scene;
+using platform::SceneLoader;
+using platform::SceneObject;
+using testing::HasSubstr;
+
+class Target : public platform::Component {
+ public:
+  int count = 0;
+  std::string label;
+};
+
+// A component with one field of each kind, recording what OnCreate saw.
+class Configured : public platform::Component {
+ public:
+  int count = 1;
+  float speed = 0;
+  bool flag = false;
+  std::string text;
+  platform::Color tint;
+  platform::Vector2Int cell;
+  std::vector<std::string> names;
+  Handle<SceneObject> other;
+  Handle<Target> target;
+  platform::TemplateRef row;
+  bool referenceSetAtCreation = false;
+
+  void DescribeFields(platform::FieldVisitor& visitor) override {
+    visitor.Field("count", count);
+    visitor.Field("speed", speed);
+    visitor.Field("flag", flag);
+    visitor.Field("text", text);
+    visitor.Field("tint", tint);
+    visitor.Field("cell", cell);
+    visitor.Field("names", names);
+    visitor.Field("other", other);
+    visitor.Field("target", target);
+    visitor.Field("row", row);
+  }
+
+ protected:
+  void OnCreate() override { referenceSetAtCreation = static_cast<bool>(target); }
+};
+
+class SceneLoaderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::DiagnosticLog::SetEcho(false);
+    platform::ComponentRegistry::Register<Configured>("Configured");
+    platform::ComponentRegistry::Register<Target>("Target");
+  }
+
+  SceneLoader MakeLoader() {
+    return SceneLoader([this](std::string_view path) -> std::optional<std::string> {
+      auto found = files.find(std::string(path));
+      if (found == files.end()) return std::nullopt;
+      return found->second;
+    });
+  }
+
+  std::map<std::string, std::string> files;
+  Scene scene;
+};
+
+TEST_F(SceneLoaderTest, BuildsTreeWithFieldsAndForwardReferences) {
+  files["Templates/Row"] = R"({ "name": "Row", "children": [ { "name": "Label" } ] })";
+  SceneLoader loader = MakeLoader();
+  auto file = loader.Parse(R"({
+    "name": "Game",
+    "children": [
+      { "name": "Holder", "transform": { "position": [1, 2], "scale": [2, 2] },
+        "components": [ { "type": "Configured", "fields": {
+          "count": 7, "speed": 1.5, "flag": true, "text": "你好", "tint": "#FF000080",
+          "cell": { "x": 3, "y": 4 }, "names": ["a", "b"],
+          "other": "Panels/Save", "target": "Panels/Save#Target", "row": "Templates/Row" } } ] },
+      { "name": "Panels", "children": [
+        { "name": "Save", "active": false, "rect": { "size": [100, 50] },
+          "components": [ { "type": "Target" } ] } ] }
+    ] })", "test");
+  ASSERT_TRUE(file);
+  loader.LoadInto(scene, *file);
+  EXPECT_TRUE(loader.Problems().empty()) << loader.Problems().front().ToString();
+
+  EXPECT_EQ(scene.Root().Name(), "Game");
+  SceneObject* holder = scene.Root().FindPath("Holder");
+  ASSERT_NE(holder, nullptr);
+  auto* configured = holder->GetComponent<Configured>();
+  ASSERT_NE(configured, nullptr);
+  EXPECT_EQ(configured->count, 7);
+  EXPECT_FLOAT_EQ(configured->speed, 1.5f);
+  EXPECT_TRUE(configured->flag);
+  EXPECT_EQ(configured->text, "你好");
+  EXPECT_NEAR(configured->tint.a, 128 / 255.0f, 1e-6);
+  EXPECT_EQ(configured->cell, (platform::Vector2Int{3, 4}));
+  EXPECT_EQ(configured->names, (std::vector<std::string>{"a", "b"}));
+  SceneObject* save = scene.Root().FindPath("Panels/Save");
+  EXPECT_EQ(configured->other.Get(), save);
+  EXPECT_EQ(configured->target.Get(), save->GetComponent<Target>());
+  EXPECT_TRUE(configured->referenceSetAtCreation);  // references are set before any handler runs
+  EXPECT_EQ(holder->LocalTransform().position, (platform::Vector3{1, 2, 0}));
+  EXPECT_FALSE(save->ActiveSelf());
+  EXPECT_FLOAT_EQ(save->Rect().size.x, 100);
+
+  ASSERT_TRUE(configured->row);
+  SceneObject* row = loader.Instantiate(*configured->row.loaded, *save);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->Path(), "Panels/Save/Row");
+  EXPECT_NE(row->FindChild("Label"), nullptr);
+}
+
+TEST_F(SceneLoaderTest, ProblemsAreReportedAndTheRestIsBuilt) {
+  SceneLoader loader = MakeLoader();
+  auto file = loader.Parse(R"({
+    "name": "Game",
+    "components": [ { "type": "NoSuchType" } ],
+    "children": [
+      { "name": "A", "components": [ { "type": "Configured", "fields": {
+          "count": "seven", "speed": 2, "unknown": 1, "target": "Nowhere#Target", "row": "Templates/Missing" } } ] },
+      { "name": "B" }
+    ] })", "scene-file");
+  ASSERT_TRUE(file);
+  loader.LoadInto(scene, *file);
+  std::vector<std::string> problems;
+  for (const auto& problem : loader.Problems()) problems.push_back(problem.ToString());
+  EXPECT_THAT(problems, testing::UnorderedElementsAre(
+                            HasSubstr("unknown component type 'NoSuchType'"),
+                            HasSubstr("A#Configured.count: expected a whole number"),
+                            HasSubstr("A#Configured.unknown: no such field"),
+                            HasSubstr("A#Configured.target: no object at 'Nowhere#Target'"),
+                            HasSubstr("Templates/Missing"), HasSubstr("A#Configured.row")));
+  auto* configured = scene.Root().FindPath("A")->GetComponent<Configured>();
+  EXPECT_EQ(configured->count, 1);  // the default stays
+  EXPECT_FLOAT_EQ(configured->speed, 2);
+  EXPECT_NE(scene.Root().FindPath("B"), nullptr);
+}
+
+TEST_F(SceneLoaderTest, UnreadableJsonIsAProblemNotACrash) {
+  SceneLoader loader = MakeLoader();
+  EXPECT_EQ(loader.Parse("{ \"name\": ", "broken"), nullptr);
+  EXPECT_EQ(loader.Parse("[1, 2]", "array"), nullptr);
+  ASSERT_EQ(loader.Problems().size(), 2u);
+  EXPECT_THAT(loader.Problems()[0].ToString(), HasSubstr("broken"));
+  EXPECT_THAT(loader.Problems()[0].problem, HasSubstr("unreadable JSON"));
+}
+
+TEST_F(SceneLoaderTest, TemplateReferencesAreRelativeToTheTemplate) {
+  SceneLoader loader = MakeLoader();
+  auto rowTemplate = loader.Parse(R"({ "name": "Row",
+      "components": [ { "type": "Configured", "fields": { "other": "Icon", "target": "/Global#Target" } } ],
+      "children": [ { "name": "Icon" } ] })", "row");
+  SceneObject& global = scene.Root().CreateChild("Global");
+  global.AddComponent<Target>();
+  SceneObject& list = scene.Root().CreateChild("List");
+  SceneObject* first = loader.Instantiate(*rowTemplate, list);
+  SceneObject* second = loader.Instantiate(*rowTemplate, list);
+  EXPECT_EQ(first->GetComponent<Configured>()->other.Get(), first->FindChild("Icon"));
+  EXPECT_EQ(second->GetComponent<Configured>()->other.Get(), second->FindChild("Icon"));
+  EXPECT_EQ(second->GetComponent<Configured>()->target.Get(), global.GetComponent<Target>());
+  EXPECT_TRUE(loader.Problems().empty());
+}
+
+}  // namespace

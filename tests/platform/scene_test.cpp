@@ -1,0 +1,231 @@
+// Tests of the scene tree: hierarchy, lifecycle order, destruction and the frame loop.
+#include "platform/scene.h"
+
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include "platform/diagnostic_log.h"
+#include "support/recording_component.h"
+
+namespace {
+
+using platform::Scene;
+using platform::SceneObject;
+using platform_test::AddRecorder;
+using testing::ElementsAre;
+
+class SceneTest : public testing::Test {
+ protected:
+  void SetUp() override { platform::DiagnosticLog::SetEcho(false); platform::DiagnosticLog::Clear(); }
+  std::vector<std::string> journal;  // outlives the scene, whose teardown still records
+  Scene scene;
+};
+
+TEST_F(SceneTest, ChildrenKeepOrderAndCanBeReordered) {
+  SceneObject& root = scene.Root();
+  root.CreateChild("a");
+  SceneObject& b = root.CreateChild("b");
+  root.CreateChild("c");
+  b.SetAsFirstSibling();
+  EXPECT_EQ(root.Child(0).Name(), "b");
+  EXPECT_EQ(root.Child(1).Name(), "a");
+  b.SetSiblingIndex(99);
+  EXPECT_EQ(root.Child(2).Name(), "b");
+  EXPECT_EQ(b.SiblingIndex(), 2u);
+  EXPECT_EQ(root.FindChild("c"), &root.Child(1));
+  EXPECT_EQ(root.FindChild("missing"), nullptr);
+}
+
+TEST_F(SceneTest, FindDescendantIsDepthFirstPreOrder) {
+  // root ─ a ─ x(1)        The x below a is found before the x that is a sibling of a,
+  //      └ x(2)            because a's subtree is searched before the next sibling.
+  SceneObject& a = scene.Root().CreateChild("a");
+  SceneObject& deep = a.CreateChild("x");
+  scene.Root().CreateChild("x");
+  EXPECT_EQ(scene.Root().FindDescendant("x"), &deep);
+  EXPECT_EQ(scene.Root().FindPath("a/x"), &deep);
+  EXPECT_EQ(deep.Path(), "a/x");
+  EXPECT_EQ(scene.Root().FindPath("a/missing"), nullptr);
+}
+
+TEST_F(SceneTest, ActiveInHierarchyNeedsEveryAncestor) {
+  SceneObject& parent = scene.Root().CreateChild("parent");
+  SceneObject& child = parent.CreateChild("child");
+  parent.SetActive(false);
+  EXPECT_TRUE(child.ActiveSelf());
+  EXPECT_FALSE(child.ActiveInHierarchy());
+  parent.SetActive(true);
+  EXPECT_TRUE(child.ActiveInHierarchy());
+}
+
+TEST_F(SceneTest, LifecycleRunsInTheDocumentedOrder) {
+  SceneObject& object = scene.Root().CreateChild("object");
+  AddRecorder(object, journal, "c");
+  EXPECT_THAT(journal, ElementsAre("c.OnCreate", "c.OnEnable"));
+  journal.clear();
+
+  scene.Step(0.02f);  // exactly one fixed step, but FixedUpdate waits for Start
+  EXPECT_THAT(journal, ElementsAre("c.Start", "c.Update"));
+  journal.clear();
+
+  scene.Step(0.02f);
+  EXPECT_THAT(journal, ElementsAre("c.FixedUpdate", "c.Update"));
+  journal.clear();
+
+  object.SetActive(false);
+  scene.Step(0.02f);
+  object.SetActive(true);
+  EXPECT_THAT(journal, ElementsAre("c.OnDisable", "c.OnEnable"));
+  journal.clear();
+
+  scene.DestroyImmediate(object);
+  EXPECT_THAT(journal, ElementsAre("c.OnDisable", "c.OnDestroy"));
+}
+
+TEST_F(SceneTest, ComponentOnInactiveObjectIsCreatedWhenFirstActivated) {
+  SceneObject& object = scene.Root().CreateChild("object");
+  object.SetActive(false);
+  AddRecorder(object, journal, "c");
+  scene.RunFrames(2);
+  EXPECT_TRUE(journal.empty());
+  object.SetActive(true);
+  scene.Step(0.01f);
+  EXPECT_THAT(journal, ElementsAre("c.OnCreate", "c.OnEnable", "c.Start", "c.Update"));
+}
+
+TEST_F(SceneTest, DisabledComponentIsNotUpdatedAndStartsWhenEnabled) {
+  SceneObject& object = scene.Root().CreateChild("object");
+  auto* recorder = AddRecorder(object, journal, "c");
+  recorder->SetEnabled(false);
+  scene.Step(0.01f);
+  EXPECT_THAT(journal, ElementsAre("c.OnCreate", "c.OnEnable", "c.OnDisable"));
+  journal.clear();
+  recorder->SetEnabled(true);
+  scene.Step(0.01f);
+  EXPECT_THAT(journal, ElementsAre("c.OnEnable", "c.Start", "c.Update"));
+}
+
+TEST_F(SceneTest, UpdatesRunInCreationOrderAndNewcomersWaitForTheNextFrame) {
+  SceneObject& second = scene.Root().CreateChild("second");
+  SceneObject& first = scene.Root().CreateChild("first");
+  AddRecorder(first, journal, "first");
+  AddRecorder(second, journal, "second");
+  second.SetAsLastSibling();
+  journal.clear();
+  scene.Step(0.01f);
+  EXPECT_THAT(journal, ElementsAre("first.Start", "second.Start", "first.Update", "second.Update"));
+}
+
+TEST_F(SceneTest, DestroyWaitsForTheEndOfTheFrameAndHandlesThenReadEmpty) {
+  SceneObject& object = scene.Root().CreateChild("object");
+  SceneObject& child = object.CreateChild("child");
+  AddRecorder(object, journal, "parent");
+  AddRecorder(child, journal, "child");
+  platform::Handle<SceneObject> handle(&child);
+  scene.Step(0.001f);
+  journal.clear();
+
+  scene.Destroy(object);
+  EXPECT_TRUE(handle);
+  EXPECT_EQ(scene.Root().ChildCount(), 1u);
+  scene.Step(0.001f);
+  // Updated once more in the frame, then disabled everywhere before anything is destroyed.
+  EXPECT_THAT(journal, ElementsAre("parent.Update", "child.Update", "parent.OnDisable", "child.OnDisable",
+                                   "parent.OnDestroy", "child.OnDestroy"));
+  EXPECT_FALSE(handle);
+  EXPECT_EQ(scene.Root().ChildCount(), 0u);
+}
+
+TEST_F(SceneTest, DestroyImmediateIsSafeFromTheObjectsOwnUpdate) {
+  class SelfDestroying : public platform::Component {
+   protected:
+    void Update(float) override { GetScene().DestroyImmediate(Object()); }
+  };
+  SceneObject& object = scene.Root().CreateChild("object");
+  object.AddComponent<SelfDestroying>();
+  platform::Handle<SceneObject> handle(&object);
+  scene.Step(0.01f);
+  EXPECT_FALSE(handle);
+  EXPECT_EQ(scene.Root().ChildCount(), 0u);
+}
+
+TEST_F(SceneTest, ChangingChildrenDuringAWalkIsAnErrorNamingBothObjects) {
+  SceneObject& parent = scene.Root().CreateChild("Panels");
+  parent.CreateChild("Save");
+  try {
+    parent.ForEachChild([&](SceneObject& child) { scene.DestroyImmediate(child); });
+    FAIL() << "expected an error";
+  } catch (const std::logic_error& error) {
+    EXPECT_THAT(error.what(), testing::HasSubstr("Panels"));
+    EXPECT_THAT(error.what(), testing::HasSubstr("Save"));
+    EXPECT_THAT(error.what(), testing::HasSubstr("Scene::Destroy"));
+  }
+  EXPECT_EQ(parent.ChildCount(), 1u);
+  parent.ForEachChild([&](SceneObject& child) { scene.Destroy(child); });
+  scene.Step(0.01f);
+  EXPECT_EQ(parent.ChildCount(), 0u);
+}
+
+TEST_F(SceneTest, FindAllComponentsIncludesInactiveObjectsDepthFirst) {
+  SceneObject& a = scene.Root().CreateChild("a");
+  SceneObject& hidden = a.CreateChild("hidden");
+  SceneObject& b = scene.Root().CreateChild("b");
+  hidden.SetActive(false);
+  auto* inA = AddRecorder(a, journal, "a");
+  auto* inHidden = AddRecorder(hidden, journal, "hidden");
+  auto* inB = AddRecorder(b, journal, "b");
+  EXPECT_THAT(scene.FindAllComponents<platform_test::RecordingComponent>(), ElementsAre(inA, inHidden, inB));
+  EXPECT_EQ(scene.FindFirstComponent<platform_test::RecordingComponent>(), inA);
+  a.SetActive(false);
+  EXPECT_EQ(scene.FindFirstComponent<platform_test::RecordingComponent>(), inB);
+}
+
+TEST_F(SceneTest, AThrowingHandlerIsLoggedAndTheFrameGoesOn) {
+  class Throwing : public platform::Component {
+   protected:
+    void Update(float) override { throw std::runtime_error("broken update"); }
+  };
+  SceneObject& bad = scene.Root().CreateChild("bad");
+  bad.AddComponent<Throwing>();
+  SceneObject& good = scene.Root().CreateChild("good");
+  AddRecorder(good, journal, "good");
+  journal.clear();
+  scene.Step(0.01f);
+  EXPECT_THAT(journal, ElementsAre("good.Start", "good.Update"));
+  EXPECT_TRUE(platform::DiagnosticLog::Contains(platform::LogLevel::Error, "broken update"));
+}
+
+TEST_F(SceneTest, FixedStepsFollowGameTime) {
+  SceneObject& object = scene.Root().CreateChild("object");
+  AddRecorder(object, journal, "c");
+  scene.Step(0.01f);  // Start
+  journal.clear();
+  scene.Advance(1.0);  // 60 frames of 1/60 s hold 50 fixed steps
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "c.FixedUpdate"), 50);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "c.Update"), 60);
+}
+
+TEST_F(SceneTest, WorldPositionComposesParents) {
+  SceneObject& parent = scene.Root().CreateChild("parent");
+  parent.LocalTransform().position = {1, 2, 0};
+  parent.LocalTransform().scale = {2, 2, 1};
+  SceneObject& child = parent.CreateChild("child");
+  child.LocalTransform().position = {0.5f, 0.25f, 0};
+  EXPECT_EQ(child.WorldPosition(), (platform::Vector3{2, 2.5f, 0}));
+  child.SetWorldPosition({3, 2, 0});
+  EXPECT_EQ(child.LocalTransform().position, (platform::Vector3{1, 0, 0}));
+}
+
+TEST_F(SceneTest, ReparentingUpdatesActivation) {
+  SceneObject& hidden = scene.Root().CreateChild("hidden");
+  hidden.SetActive(false);
+  SceneObject& object = scene.Root().CreateChild("object");
+  AddRecorder(object, journal, "c");
+  journal.clear();
+  object.SetParent(hidden);
+  EXPECT_THAT(journal, ElementsAre("c.OnDisable"));
+  EXPECT_EQ(object.Parent(), &hidden);
+  EXPECT_THROW(hidden.SetParent(object), std::logic_error);
+}
+
+}  // namespace
