@@ -8,6 +8,7 @@
 
 #include "model/dialog_models.h"
 #include "model/enum_names.h"
+#include "model/number_text.h"
 #include "model/script_config.h"
 
 namespace model {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/enum_names.h"
+#include "model/number_text.h"
 #include "platform/ordered_table.h"
 #include "platform/vector.h"
 

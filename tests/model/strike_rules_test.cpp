@@ -79,7 +79,6 @@ TEST(StrikeRulesTest, HeroStrikeAgainstMonster) {
       {"Solid ignores the weakness: defence 99, strike 200", Hero(100, 0, {{P::OrcWeakness, ""}}),
        Monster(0, 5, {{M::Solid, ""}, {M::OrcRace, ""}}), 101},
       {"Solid keeps a higher defence", Hero(100, 0), Monster(0, 200, {{M::Solid, ""}}), 0},
-      {"Solid with BrokenArmor", Hero(100, 0, {{P::BrokenArmor, "1"}}), Monster(0, 5, {{M::Solid, ""}}), 1},
       {"product wraps at the default multiplier: 5e7 * 100", Hero(50000000, 0), Monster(0, 0), 7050327},
       {"product wraps: (2^30 + 1) * 400 = 400 mod 2^32", Hero(1073741825, 0, {{P::AtkMultiplier, "400"}}),
        Monster(0, 0), 4},

@@ -1,0 +1,24 @@
+// The runtime's shared services: the key-value store and the asset loader the game uses.
+#pragma once
+
+#include <memory>
+
+#include "platform/asset_loader.h"
+#include "platform/key_value_store.h"
+
+namespace platform {
+
+// The services that game code reaches without a scene reference. The application installs the
+// real ones at start (an SQLite store, the asset roots); until then the store is an empty
+// in-memory one and the loader has no roots, which unit tests replace as they need.
+class Services {
+ public:
+  static KeyValueStore& Store();
+  // Installs a store; the previous one is closed.
+  static void SetStore(std::unique_ptr<KeyValueStore> store);
+
+  static AssetLoader& Assets();
+  static void SetAssets(AssetLoader loader);
+};
+
+}  // namespace platform
