@@ -1,12 +1,13 @@
 // A hash table that enumerates its entries in slot order, reusing freed slots last-freed-first.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -19,7 +20,9 @@ namespace platform {
 // removal followed by an insertion puts the new entry where the removed one was. `Clear()`
 // forgets every slot and the free list. Freed slots are never given back, even the last ones.
 //
-// Lookups are O(1) on average through an index from key to slot.
+// Lookups are O(1) on average through an index from key to slot: an open-addressing table with
+// linear probing that refers to the slots, so keys are stored once. `Hash` may be weak (the
+// standard hashes of integers are the identity); its result is mixed before use.
 //
 // Enumeration (range-for, `begin()`/`end()`) yields `std::pair<const K, V>&`: `.first` is the
 // key, `.second` the value. Any insertion, removal or `Clear()` invalidates iterators and entry
@@ -110,7 +113,7 @@ class OrderedTable {
 
   // Adds a new entry unless the key is present; false (and no change) when it is.
   bool TryAdd(const K& key, V value) {
-    if (index_.contains(key)) return false;
+    if (Contains(key)) return false;
     Insert(key, std::move(value));
     return true;
   }
@@ -132,8 +135,8 @@ class OrderedTable {
 
   // The value under `key`, or nullptr when absent.
   V* Find(const K& key) {
-    auto found = index_.find(key);
-    return found == index_.end() ? nullptr : &slots_[found->second].entry->second;
+    const std::size_t bucket = FindBucket(key, Tag(key));
+    return bucket == kNoBucket ? nullptr : &slots_[buckets_[bucket].slot].entry->second;
   }
   const V* Find(const K& key) const { return const_cast<OrderedTable*>(this)->Find(key); }
 
@@ -144,14 +147,14 @@ class OrderedTable {
   }
   const V& At(const K& key) const { return const_cast<OrderedTable*>(this)->At(key); }
 
-  bool Contains(const K& key) const { return index_.contains(key); }
+  bool Contains(const K& key) const { return FindBucket(key, Tag(key)) != kNoBucket; }
 
   // Removes the entry under `key` and frees its slot; false when the key is absent.
   bool Remove(const K& key) {
-    auto found = index_.find(key);
-    if (found == index_.end()) return false;
-    std::size_t slot = found->second;
-    index_.erase(found);
+    const std::size_t bucket = FindBucket(key, Tag(key));
+    if (bucket == kNoBucket) return false;
+    const std::uint32_t slot = buckets_[bucket].slot;
+    EraseBucket(bucket);
     slots_[slot].entry.reset();
     freeSlots_.push_back(slot);
     return true;
@@ -159,20 +162,21 @@ class OrderedTable {
 
   // Removes every entry and forgets all slots, so the next insertion takes slot 0.
   void Clear() {
-    index_.clear();
+    std::fill(buckets_.begin(), buckets_.end(), Bucket{});
+    count_ = 0;
     slots_.clear();
     freeSlots_.clear();
   }
 
   // Prepares room for `count` entries without changing the order rules.
   void Reserve(std::size_t count) {
-    index_.reserve(count);
+    if (2 * count > buckets_.size()) Rehash(BucketCountFor(count));
     slots_.reserve(count);
   }
 
-  std::size_t Count() const { return index_.size(); }
-  std::size_t size() const { return index_.size(); }
-  bool Empty() const { return index_.empty(); }
+  std::size_t Count() const { return count_; }
+  std::size_t size() const { return count_; }
+  bool Empty() const { return count_ == 0; }
 
   iterator begin() { return iterator(slots_.data(), slots_.data() + slots_.size()); }
   iterator end() { return iterator(slots_.data() + slots_.size(), slots_.data() + slots_.size()); }
@@ -198,29 +202,89 @@ class OrderedTable {
   }
 
  private:
-  // Takes the last freed slot, or a new one; the index is updated first so a failed
-  // construction of the entry can be undone.
+  // One entry of the index: the slot of an entry and the mixed hash of its key.
+  struct Bucket {
+    std::uint32_t slot = kEmptyBucket;
+    std::uint32_t tag = 0;
+  };
+  static constexpr std::uint32_t kEmptyBucket = UINT32_MAX;
+  static constexpr std::size_t kNoBucket = SIZE_MAX;
+
+  std::uint32_t Tag(const K& key) const {
+    const auto hash = static_cast<std::uint64_t>(hasher_(key));
+    return static_cast<std::uint32_t>((hash * 0x9E3779B97F4A7C15ull) >> 32);
+  }
+
+  std::size_t Mask() const { return buckets_.size() - 1; }
+
+  // The bucket holding `key`, or kNoBucket.
+  std::size_t FindBucket(const K& key, std::uint32_t tag) const {
+    if (buckets_.empty()) return kNoBucket;
+    for (std::size_t at = tag & Mask();; at = (at + 1) & Mask()) {
+      const Bucket& bucket = buckets_[at];
+      if (bucket.slot == kEmptyBucket) return kNoBucket;
+      if (bucket.tag == tag && slots_[bucket.slot].entry->first == key) return at;
+    }
+  }
+
+  void PlaceBucket(Bucket bucket) {
+    std::size_t at = bucket.tag & Mask();
+    while (buckets_[at].slot != kEmptyBucket) at = (at + 1) & Mask();
+    buckets_[at] = bucket;
+  }
+
+  // Empties bucket `at` and moves later buckets of the probe run back, so no lookup stops early.
+  void EraseBucket(std::size_t at) {
+    std::size_t hole = at;
+    for (std::size_t next = (hole + 1) & Mask(); buckets_[next].slot != kEmptyBucket; next = (next + 1) & Mask()) {
+      const std::size_t home = buckets_[next].tag & Mask();
+      // The entry at `next` may fill the hole unless its home lies cyclically in (hole, next].
+      if (((next - home) & Mask()) >= ((next - hole) & Mask())) {
+        buckets_[hole] = buckets_[next];
+        hole = next;
+      }
+    }
+    buckets_[hole] = Bucket{};
+    --count_;
+  }
+
+  // A power of two with room for `count` entries at a load of at most one half.
+  static std::size_t BucketCountFor(std::size_t count) {
+    std::size_t buckets = 8;
+    while (buckets < 2 * count) buckets *= 2;
+    return buckets;
+  }
+
+  void Rehash(std::size_t bucketCount) {
+    std::vector<Bucket> old = std::move(buckets_);
+    buckets_.assign(bucketCount, Bucket{});
+    for (const Bucket& bucket : old) {
+      if (bucket.slot != kEmptyBucket) PlaceBucket(bucket);
+    }
+  }
+
+  // Takes the last freed slot, or a new one. The index grows before the entry is built, so a
+  // failure leaves the table as it was.
   V& Insert(const K& key, V&& value) {
+    if (2 * (count_ + 1) > buckets_.size()) Rehash(BucketCountFor(count_ + 1));
     const bool reuse = !freeSlots_.empty();
     const std::size_t slot = reuse ? freeSlots_.back() : slots_.size();
-    auto indexed = index_.emplace(key, slot).first;
-    try {
-      if (reuse) {
-        slots_[slot].entry.emplace(key, std::move(value));
-      } else {
-        slots_.emplace_back(std::in_place, key, std::move(value));
-      }
-    } catch (...) {
-      index_.erase(indexed);
-      throw;
+    if (reuse) {
+      slots_[slot].entry.emplace(key, std::move(value));
+    } else {
+      slots_.emplace_back(std::in_place, key, std::move(value));
     }
     if (reuse) freeSlots_.pop_back();
+    PlaceBucket(Bucket{static_cast<std::uint32_t>(slot), Tag(key)});
+    ++count_;
     return slots_[slot].entry->second;
   }
 
   std::vector<Slot> slots_;
   std::vector<std::size_t> freeSlots_;
-  std::unordered_map<K, std::size_t, Hash> index_;
+  std::vector<Bucket> buckets_;
+  std::size_t count_ = 0;
+  [[no_unique_address]] Hash hasher_;
 };
 
 }  // namespace platform

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -166,6 +170,94 @@ TEST_F(OrderedTableTest, GridCellsAsKeys) {
   table.Add({-1, -1}, 'd');
   std::vector<Vector2Int> keys = table.Keys();
   EXPECT_EQ(keys, (std::vector<Vector2Int>{{-1, -1}, {0, 1}, {1, 0}}));
+}
+
+// Every key hashes alike, so every lookup walks one long probe run.
+struct CollidingHash {
+  std::size_t operator()(int) const { return 42; }
+};
+
+// Plain slots with a last-freed-first list and linear search: the rules without an index.
+class SlotModel {
+ public:
+  void Set(int key, int value) {
+    for (auto& slot : slots_) {
+      if (slot && slot->first == key) {
+        slot->second = value;
+        return;
+      }
+    }
+    if (free_.empty()) {
+      slots_.emplace_back(std::in_place, key, value);
+    } else {
+      slots_[free_.back()].emplace(key, value);
+      free_.pop_back();
+    }
+  }
+  bool Remove(int key) {
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+      if (slots_[i] && slots_[i]->first == key) {
+        slots_[i].reset();
+        free_.push_back(i);
+        return true;
+      }
+    }
+    return false;
+  }
+  std::vector<std::pair<int, int>> Entries() const {
+    std::vector<std::pair<int, int>> entries;
+    for (const auto& slot : slots_) {
+      if (slot) entries.push_back(*slot);
+    }
+    return entries;
+  }
+
+ private:
+  std::vector<std::optional<std::pair<int, int>>> slots_;
+  std::vector<std::size_t> free_;
+};
+
+template <typename Hash>
+void CheckAgainstModel(unsigned seed, int keyRange) {
+  OrderedTable<int, int, Hash> table;
+  SlotModel model;
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> key(0, keyRange - 1);
+  for (int step = 0; step < 5000; ++step) {
+    const int k = key(random);
+    switch (random() % 4) {
+      case 0:
+      case 1:
+        table.Set(k, step);
+        model.Set(k, step);
+        break;
+      case 2:
+        ASSERT_EQ(table.Remove(k), model.Remove(k)) << "step " << step;
+        break;
+      default:
+        if (random() % 200 == 0) {
+          table.Clear();
+          model = SlotModel();
+        }
+        break;
+    }
+    const int probe = key(random);
+    const auto entries = model.Entries();
+    const bool present = std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.first == probe; });
+    ASSERT_EQ(table.Contains(probe), present) << "step " << step;
+    if (step % 50 == 0) {
+      std::vector<std::pair<int, int>> enumerated;
+      for (const auto& [entryKey, value] : table) enumerated.emplace_back(entryKey, value);
+      ASSERT_EQ(enumerated, entries) << "step " << step;
+      for (const auto& [entryKey, value] : entries) ASSERT_EQ(table.At(entryKey), value) << "step " << step;
+    }
+  }
+}
+
+TEST_F(OrderedTableTest, RandomOperationsMatchPlainSlots) {
+  CheckAgainstModel<std::hash<int>>(1, 64);
+  CheckAgainstModel<std::hash<int>>(2, 1000);
+  CheckAgainstModel<CollidingHash>(3, 40);
 }
 
 }  // namespace

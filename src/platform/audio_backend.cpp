@@ -1,0 +1,204 @@
+// Sound playback: the channels' rules, the silent backend and the SDL2_mixer backend.
+#include "platform/audio_backend.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "platform/asset_loader.h"
+#include "platform/diagnostic_log.h"
+#include "platform/services.h"
+
+namespace platform {
+namespace {
+
+float ClampVolume(float volume) { return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+
+int MixerVolume(float volume) { return static_cast<int>(std::lround(ClampVolume(volume) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+// --- the channels
+
+bool AudioBackend::HasClip(std::string_view clip) const {
+  if (clip.empty()) return false;
+  try {
+    return assets_.Exists(clip, AssetKind::Sound);
+  } catch (const AssetPathError& error) {
+    DiagnosticLog::ErrorFormat("sound '{}' refused: {}", clip, error.what());
+    return false;
+  }
+}
+
+void AudioBackend::PlayMusic(std::string_view clip, float volume, bool loop) {
+  AudioRequest request{AudioChannel::Music, AudioAction::Play, std::string(clip), ClampVolume(volume), loop, false};
+  if (clip.empty()) {
+    musicClip_.clear();
+    HaltMusic();
+  } else if (HasClip(clip)) {
+    musicClip_ = request.clip;
+    musicVolume_ = request.volume;
+    musicLoop_ = loop;
+    request.audible = musicEnabled_;
+    if (musicEnabled_) StartMusic(musicClip_, musicVolume_, musicLoop_);
+  }
+  Observe(request);
+}
+
+void AudioBackend::StopMusic() {
+  musicClip_.clear();
+  HaltMusic();
+  Observe({AudioChannel::Music, AudioAction::Stop, "", 1.0f, false, false});
+}
+
+void AudioBackend::SetMusicEnabled(bool enabled) {
+  if (enabled == musicEnabled_) return;
+  musicEnabled_ = enabled;
+  if (!enabled) {
+    HaltMusic();
+  } else if (!musicClip_.empty() && musicLoop_) {
+    StartMusic(musicClip_, musicVolume_, musicLoop_);
+  }
+}
+
+void AudioBackend::PlayEffect(std::string_view clip, float volume) {
+  AudioRequest request{AudioChannel::Effects, AudioAction::Play, std::string(clip), ClampVolume(volume), false, false};
+  if (effectsEnabled_ && HasClip(clip)) {
+    request.audible = true;
+    StartEffect(request.clip, request.volume);
+  }
+  Observe(request);
+}
+
+void AudioBackend::StopEffects() {
+  HaltEffects();
+  Observe({AudioChannel::Effects, AudioAction::Stop, "", 1.0f, false, false});
+}
+
+void AudioBackend::SetEffectsEnabled(bool enabled) {
+  if (enabled == effectsEnabled_) return;
+  effectsEnabled_ = enabled;
+  if (!enabled) HaltEffects();
+}
+
+// --- silent
+
+SilentAudioBackend::SilentAudioBackend() : AudioBackend(Services::Assets()) {}
+
+// --- SDL2_mixer
+
+struct SdlMixerAudioBackend::Decoded {
+  Mix_Music* music = nullptr;
+  // The music is decoded while it plays, from these bytes.
+  std::vector<std::uint8_t> musicBytes;
+  std::unordered_map<std::string, Mix_Chunk*> effects;
+};
+
+SdlMixerAudioBackend::SdlMixerAudioBackend() : SdlMixerAudioBackend(Services::Assets()) {}
+
+SdlMixerAudioBackend::SdlMixerAudioBackend(const AssetLoader& assets)
+    : AudioBackend(assets), decoded_(std::make_unique<Decoded>()) {
+  Open();
+}
+
+void SdlMixerAudioBackend::Open() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    DiagnosticLog::InfoFormat("no sound: the audio system did not start ({})", SDL_GetError());
+    return;
+  }
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+    DiagnosticLog::InfoFormat("no sound: no sound device could be opened ({})", Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  // Without the Ogg decoder, WAV clips still play; Ogg ones are reported as unreadable.
+  Mix_Init(MIX_INIT_OGG);
+  Mix_AllocateChannels(16);
+  open_ = true;
+}
+
+SdlMixerAudioBackend::~SdlMixerAudioBackend() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  ReleaseMusic();
+  for (auto& [clip, chunk] : decoded_->effects) {
+    if (chunk != nullptr) Mix_FreeChunk(chunk);
+  }
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlMixerAudioBackend::ReleaseMusic() {
+  if (decoded_->music != nullptr) {
+    Mix_HaltMusic();
+    Mix_FreeMusic(decoded_->music);
+    decoded_->music = nullptr;
+  }
+  decoded_->musicBytes.clear();
+}
+
+void SdlMixerAudioBackend::StartMusic(const std::string& clip, float volume, bool loop) {
+  if (!open_) return;
+  ReleaseMusic();
+  try {
+    std::optional<std::vector<std::uint8_t>> bytes = Assets().ReadBytes(clip, AssetKind::Sound);
+    if (!bytes) return;
+    decoded_->musicBytes = std::move(*bytes);
+  } catch (const AssetError& error) {
+    DiagnosticLog::ErrorFormat("music '{}' cannot be read: {}", clip, error.what());
+    return;
+  }
+  SDL_RWops* stream = SDL_RWFromConstMem(decoded_->musicBytes.data(), static_cast<int>(decoded_->musicBytes.size()));
+  decoded_->music = stream == nullptr ? nullptr : Mix_LoadMUS_RW(stream, 1);
+  if (decoded_->music == nullptr) {
+    DiagnosticLog::ErrorFormat("music '{}' cannot be decoded: {}", clip, Mix_GetError());
+    decoded_->musicBytes.clear();
+    return;
+  }
+  Mix_VolumeMusic(MixerVolume(volume));
+  if (Mix_PlayMusic(decoded_->music, loop ? -1 : 1) != 0) {
+    DiagnosticLog::ErrorFormat("music '{}' cannot be played: {}", clip, Mix_GetError());
+  }
+}
+
+void SdlMixerAudioBackend::HaltMusic() {
+  if (open_) Mix_HaltMusic();
+}
+
+void SdlMixerAudioBackend::StartEffect(const std::string& clip, float volume) {
+  if (!open_) return;
+  auto [found, added] = decoded_->effects.try_emplace(clip, nullptr);
+  if (added) {
+    try {
+      const std::optional<std::vector<std::uint8_t>> bytes = Assets().ReadBytes(clip, AssetKind::Sound);
+      if (bytes) {
+        SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+        found->second = stream == nullptr ? nullptr : Mix_LoadWAV_RW(stream, 1);
+        if (found->second == nullptr) {
+          DiagnosticLog::ErrorFormat("sound '{}' cannot be decoded: {}", clip, Mix_GetError());
+        }
+      }
+    } catch (const AssetError& error) {
+      DiagnosticLog::ErrorFormat("sound '{}' cannot be read: {}", clip, error.what());
+    }
+  }
+  if (found->second == nullptr) return;
+  // Volume is per mixing channel: pick a free one, widening the mix when all are busy.
+  int channel = Mix_GroupAvailable(-1);
+  if (channel == -1) {
+    const int count = Mix_AllocateChannels(-1);
+    Mix_AllocateChannels(count * 2);
+    channel = count;
+  }
+  Mix_Volume(channel, MixerVolume(volume));
+  Mix_PlayChannel(channel, found->second, 0);
+}
+
+void SdlMixerAudioBackend::HaltEffects() {
+  if (open_) Mix_HaltChannel(-1);
+}
+
+}  // namespace platform

@@ -1,0 +1,139 @@
+// Sound playback: a music channel and an effects channel over a backend that makes (or skips) the sound.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+class AssetLoader;
+
+enum class AudioChannel { Music, Effects };
+enum class AudioAction { Play, Stop };
+
+// One request made of a backend, as made.
+struct AudioRequest {
+  AudioChannel channel = AudioChannel::Music;
+  AudioAction action = AudioAction::Play;
+  std::string clip;
+  float volume = 1.0f;
+  bool loop = false;
+  // Whether the request made (or, headless, would have made) a sound: the channel was enabled
+  // and the clip was found.
+  bool audible = false;
+
+  bool operator==(const AudioRequest&) const = default;
+};
+
+// Two channels of sound. Clips are asset paths of sounds (AssetKind::Sound, ".ogg" or ".wav").
+//
+// The music channel holds one current clip with its volume and loop flag. Playing a clip
+// makes it the current one and starts it from the beginning (also when it was already
+// current: deciding not to restart is the caller's business). The empty clip "" clears the
+// channel and stops the music. A clip that names no sound is ignored: the channel keeps what
+// it had.
+//
+// The effects channel plays each clip once, on top of whatever it is already playing.
+//
+// Each channel has an enabled flag; a disabled channel makes no sound. Playing music on a
+// disabled channel still sets its current clip; enabling the channel again starts the
+// current clip when it loops (a track played once is not resumed). Disabling a channel stops
+// what it plays. Volumes are factors from 0 (silent) to 1 (full), clamped to that range.
+// Invalid asset paths (absolute, "..") name no sound and are reported as error lines.
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  AudioBackend(const AudioBackend&) = delete;
+  AudioBackend& operator=(const AudioBackend&) = delete;
+
+  // Whether the asset path names a sound ("" names none).
+  bool HasClip(std::string_view clip) const;
+
+  void PlayMusic(std::string_view clip, float volume, bool loop);
+  void StopMusic();
+  const std::string& MusicClip() const { return musicClip_; }
+  float MusicVolume() const { return musicVolume_; }
+  bool MusicLoops() const { return musicLoop_; }
+  bool MusicEnabled() const { return musicEnabled_; }
+  void SetMusicEnabled(bool enabled);
+
+  void PlayEffect(std::string_view clip, float volume);
+  void StopEffects();
+  bool EffectsEnabled() const { return effectsEnabled_; }
+  void SetEffectsEnabled(bool enabled);
+
+ protected:
+  // The loader must outlive the backend.
+  explicit AudioBackend(const AssetLoader& assets) : assets_(assets) {}
+  const AssetLoader& Assets() const { return assets_; }
+
+  // The sound itself. StartMusic replaces whatever music sounds; clips given exist.
+  virtual void StartMusic(const std::string& clip, float volume, bool loop) = 0;
+  virtual void HaltMusic() = 0;
+  virtual void StartEffect(const std::string& clip, float volume) = 0;
+  virtual void HaltEffects() = 0;
+  // Sees every request after it was handled.
+  virtual void Observe(const AudioRequest& request) { (void)request; }
+
+ private:
+  const AssetLoader& assets_;
+  std::string musicClip_;
+  float musicVolume_ = 1.0f;
+  bool musicLoop_ = false;
+  bool musicEnabled_ = true;
+  bool effectsEnabled_ = true;
+};
+
+// A backend that makes no sound and keeps every request, for headless runs and tests.
+class SilentAudioBackend : public AudioBackend {
+ public:
+  // Clips are looked up in `assets` (Services::Assets() by default).
+  SilentAudioBackend();
+  explicit SilentAudioBackend(const AssetLoader& assets) : AudioBackend(assets) {}
+
+  const std::vector<AudioRequest>& Requests() const { return requests_; }
+  void ClearRequests() { requests_.clear(); }
+
+ protected:
+  void StartMusic(const std::string&, float, bool) override {}
+  void HaltMusic() override {}
+  void StartEffect(const std::string&, float) override {}
+  void HaltEffects() override {}
+  void Observe(const AudioRequest& request) override { requests_.push_back(request); }
+
+ private:
+  std::vector<AudioRequest> requests_;
+};
+
+// The window build's backend, on SDL2_mixer. Without a sound device (or when the mixer cannot
+// open it) it stays silent and says so in one information line; the channels keep their
+// state either way. A clip file that cannot be decoded is reported as an error line and not
+// played. Only one of these should exist at a time: the mixer is process-wide.
+class SdlMixerAudioBackend : public AudioBackend {
+ public:
+  SdlMixerAudioBackend();
+  explicit SdlMixerAudioBackend(const AssetLoader& assets);
+  ~SdlMixerAudioBackend() override;
+
+  bool HasDevice() const { return open_; }
+
+ protected:
+  void StartMusic(const std::string& clip, float volume, bool loop) override;
+  void HaltMusic() override;
+  void StartEffect(const std::string& clip, float volume) override;
+  void HaltEffects() override;
+
+ private:
+  struct Decoded;
+  void Open();
+  void ReleaseMusic();
+
+  bool open_ = false;
+  std::unique_ptr<Decoded> decoded_;
+};
+
+}  // namespace platform
