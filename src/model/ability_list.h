@@ -17,28 +17,37 @@ bool ContainsAbility(const std::vector<Ability>& abilities, Ability type) {
   return std::find(abilities.begin(), abilities.end(), type) != abilities.end();
 }
 
-// The argument at the ability's first position. An absent ability, or an argument list too
-// short to hold its argument, is std::out_of_range.
+// The argument at the ability's first position, or null when the ability is absent. An
+// argument list too short to hold the argument is std::out_of_range.
+template <typename Ability>
+const std::string* FindAbilityArg(const std::vector<Ability>& abilities, const std::vector<std::string>& args,
+                                  Ability type) {
+  auto found = std::find(abilities.begin(), abilities.end(), type);
+  if (found == abilities.end()) return nullptr;
+  return &args.at(static_cast<std::size_t>(found - abilities.begin()));
+}
+
+// As FindAbilityArg, with an absent ability being std::out_of_range too.
 template <typename Ability>
 const std::string& AbilityArg(const std::vector<Ability>& abilities, const std::vector<std::string>& args,
                               Ability type) {
-  auto found = std::find(abilities.begin(), abilities.end(), type);
-  if (found == abilities.end()) throw std::out_of_range("the ability is not in the list");
-  return args.at(static_cast<std::size_t>(found - abilities.begin()));
+  const std::string* arg = FindAbilityArg(abilities, args, type);
+  if (arg == nullptr) throw std::out_of_range("the ability is not in the list");
+  return *arg;
 }
 
 template <typename Ability>
 std::int32_t AbilityArgInt(const std::vector<Ability>& abilities, const std::vector<std::string>& args,
                            Ability type, std::int32_t defaultValue) {
-  if (!ContainsAbility(abilities, type)) return defaultValue;
-  return ParseInt32(AbilityArg(abilities, args, type));
+  const std::string* arg = FindAbilityArg(abilities, args, type);
+  return arg == nullptr ? defaultValue : ParseInt32(*arg);
 }
 
 template <typename Ability>
-float AbilityArgFloat(const std::vector<Ability>& abilities, const std::vector<std::string>& args,
-                      Ability type, float defaultValue) {
-  if (!ContainsAbility(abilities, type)) return defaultValue;
-  return ParseSingle(AbilityArg(abilities, args, type));
+float AbilityArgFloat(const std::vector<Ability>& abilities, const std::vector<std::string>& args, Ability type,
+                      float defaultValue) {
+  const std::string* arg = FindAbilityArg(abilities, args, type);
+  return arg == nullptr ? defaultValue : ParseSingle(*arg);
 }
 
 }  // namespace model

@@ -1,6 +1,8 @@
 // Resolving the speakers of dialogue pages, written as tileIDs, to their element records.
 #include <string>
 
+#include <fmt/format.h>
+
 #include "model/record_json.h"
 #include "model/record_reader.h"
 
@@ -17,8 +19,9 @@ bool ResolvePages(std::vector<DialogStruct>& dialogs, const std::string& path, c
       pawn.model = lookup ? lookup(pawn.tileID) : nullptr;
       if (pawn.model != nullptr) continue;
       const std::string pagePath = IndexPath(JoinPath(IndexPath(path, d), "dialogItems"), p);
-      context.Report(JoinPath(pagePath, "Pawn"), pawn.tileID.empty() ? std::string("a page needs a speaker")
-                                                                     : "unknown tileID \"" + pawn.tileID + "\"");
+      context.Report(JoinPath(pagePath, "Pawn"), pawn.tileID.empty()
+                                                     ? std::string("a page needs a speaker")
+                                                     : fmt::format("unknown tileID \"{}\"", pawn.tileID));
       ok = false;
     }
   }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "model/const_game_data.h"
 #include "model/record_reader.h"
 
@@ -53,8 +55,7 @@ std::optional<std::vector<std::vector<std::string_view>>> CheckMapRows(const Map
                                                                        RecordReadContext& context) {
   const auto size = static_cast<std::size_t>(ConstGameData::mapSize);
   if (drawing.rows.size() != size) {
-    context.Report(rowsPath, "expected " + std::to_string(size) + " rows, found " +
-                                 std::to_string(drawing.rows.size()));
+    context.Report(rowsPath, fmt::format("expected {} rows, found {}", size, drawing.rows.size()));
     return std::nullopt;
   }
   std::vector<std::vector<std::string_view>> cells;
@@ -68,16 +69,14 @@ std::optional<std::vector<std::vector<std::string_view>>> CheckMapRows(const Map
       continue;
     }
     if (characters->size() != size) {
-      context.Report(path, "expected " + std::to_string(size) + " characters, found " +
-                               std::to_string(characters->size()));
+      context.Report(path, fmt::format("expected {} characters, found {}", size, characters->size()));
       ok = false;
       continue;
     }
     for (std::size_t column = 0; column < size; ++column) {
       std::string_view character = (*characters)[column];
       if (character != kEmptyCell && FindLegend(drawing, character) == nullptr) {
-        context.Report(path, "'" + std::string(character) + "' (column " + std::to_string(column) +
-                                 ") has no legend entry");
+        context.Report(path, fmt::format("'{}' (column {}) has no legend entry", character, column));
         ok = false;
       }
     }
@@ -146,43 +145,61 @@ void ReadFloorGrid(const JsonObjectReader& fields, LayerModel& layer) {
   const std::size_t before = fields.Context().ProblemCount();
   fields.Read("mapData", layer.mapData);
   if (fields.Context().ProblemCount() == before && layer.mapData.size() != ConstGameData::mapCellCount) {
-    fields.Context().Report(fields.PathOf("mapData"), "expected " + std::to_string(ConstGameData::mapCellCount) +
-                                                          " entries, found " + std::to_string(layer.mapData.size()));
+    fields.Context().Report(fields.PathOf("mapData"), fmt::format("expected {} entries, found {}",
+                                                                  ConstGameData::mapCellCount, layer.mapData.size()));
   }
 }
+
+namespace {
+
+// The tileIndex of every legend entry, in legend order; nothing when any tileID is unknown.
+std::optional<std::vector<std::int32_t>> LookUpLegend(const MapRows& drawing, const TileIndexLookup& lookup,
+                                                      const std::string& legendPath, RecordReadContext& context) {
+  std::vector<std::int32_t> indexes;
+  bool ok = true;
+  for (const MapLegendEntry& entry : drawing.legend) {
+    std::optional<std::int32_t> index = lookup ? lookup(entry.tileID) : std::nullopt;
+    if (!index) {
+      context.Report(JoinPath(legendPath, entry.character), fmt::format("unknown tileID \"{}\"", entry.tileID));
+      ok = false;
+    }
+    indexes.push_back(index.value_or(0));
+  }
+  if (!ok) return std::nullopt;
+  return indexes;
+}
+
+// Cell (x, y) at x * mapSize + y; the first row of the drawing is the top one, y = mapSize - 1.
+std::vector<std::int32_t> DrawingToMapData(const MapRows& drawing,
+                                           const std::vector<std::vector<std::string_view>>& cells,
+                                           const std::vector<std::int32_t>& indexes) {
+  const auto size = static_cast<std::size_t>(ConstGameData::mapSize);
+  std::vector<std::int32_t> mapData(ConstGameData::mapCellCount, 0);
+  for (std::size_t row = 0; row < size; ++row) {
+    const std::size_t y = size - 1 - row;
+    for (std::size_t x = 0; x < size; ++x) {
+      std::string_view character = cells[row][x];
+      if (character == kEmptyCell) continue;
+      const auto entry = static_cast<std::size_t>(FindLegend(drawing, character) - drawing.legend.data());
+      mapData[x * size + y] = indexes[entry];
+    }
+  }
+  return mapData;
+}
+
+}  // namespace
 
 bool ResolveLegend(LayerModel& layer, const TileIndexLookup& lookup, std::string_view file,
                    std::vector<RecordProblem>& problems, std::string_view path) {
   if (!layer.mapRows) return true;
-  const MapRows& drawing = *layer.mapRows;
   RecordReadContext context(file, problems);
   std::optional<std::vector<std::vector<std::string_view>>> cells =
-      CheckMapRows(drawing, JoinPath(path, "mapRows"), context);
+      CheckMapRows(*layer.mapRows, JoinPath(path, "mapRows"), context);
   if (!cells) return false;
-
-  std::vector<std::optional<std::int32_t>> indexes;
-  bool ok = true;
-  for (const MapLegendEntry& entry : drawing.legend) {
-    indexes.push_back(lookup ? lookup(entry.tileID) : std::nullopt);
-    if (!indexes.back()) {
-      context.Report(JoinPath(JoinPath(path, "legend"), entry.character), "unknown tileID \"" + entry.tileID + "\"");
-      ok = false;
-    }
-  }
-  if (!ok) return false;
-
-  const auto size = static_cast<std::size_t>(ConstGameData::mapSize);
-  std::vector<std::int32_t> mapData(ConstGameData::mapCellCount, 0);
-  for (std::size_t row = 0; row < size; ++row) {
-    const std::size_t y = size - 1 - row;  // the first row is the top one
-    for (std::size_t x = 0; x < size; ++x) {
-      std::string_view character = (*cells)[row][x];
-      if (character == kEmptyCell) continue;
-      const auto entry = static_cast<std::size_t>(FindLegend(drawing, character) - drawing.legend.data());
-      mapData[x * size + y] = *indexes[entry];
-    }
-  }
-  layer.mapData = std::move(mapData);
+  std::optional<std::vector<std::int32_t>> indexes =
+      LookUpLegend(*layer.mapRows, lookup, JoinPath(path, "legend"), context);
+  if (!indexes) return false;
+  layer.mapData = DrawingToMapData(*layer.mapRows, *cells, *indexes);
   layer.mapRows.reset();
   return true;
 }

@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include <fmt/format.h>
+
 namespace model {
 namespace {
 
@@ -62,13 +64,13 @@ bool TryParseSingle(std::string_view text, float& value) {
 
 std::int32_t ParseInt32(std::string_view text) {
   std::int32_t value = 0;
-  if (!TryParseInt32(text, value)) throw FormatError("not a 32-bit integer: \"" + std::string(text) + "\"");
+  if (!TryParseInt32(text, value)) throw FormatError(fmt::format("not a 32-bit integer: \"{}\"", text));
   return value;
 }
 
 float ParseSingle(std::string_view text) {
   float value = 0.0f;
-  if (!TryParseSingle(text, value)) throw FormatError("not a decimal number: \"" + std::string(text) + "\"");
+  if (!TryParseSingle(text, value)) throw FormatError(fmt::format("not a decimal number: \"{}\"", text));
   return value;
 }
 

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include <fmt/format.h>
 #include <rapidjson/document.h>
 
 #include "model/enum_names.h"
@@ -57,19 +58,18 @@ bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordRead
   if (json.IsString()) {
     value = EnumFromName<E>(std::string_view(json.GetString(), json.GetStringLength()));
     if (!value) {
-      context.Report(path, "unknown " + std::string(EnumTraits<E>::typeName) + " name \"" +
-                               std::string(json.GetString(), json.GetStringLength()) + "\"");
+      context.Report(path, fmt::format("unknown {} name \"{}\"", EnumTraits<E>::typeName,
+                                       std::string_view(json.GetString(), json.GetStringLength())));
       return false;
     }
   } else if (json.IsInt64()) {
     value = EnumFromNumber<E>(json.GetInt64());
     if (!value) {
-      context.Report(path, std::to_string(json.GetInt64()) + " is not a " + std::string(EnumTraits<E>::typeName) +
-                               " value");
+      context.Report(path, fmt::format("no {} has the number {}", EnumTraits<E>::typeName, json.GetInt64()));
       return false;
     }
   } else {
-    context.Report(path, "expected a " + std::string(EnumTraits<E>::typeName) + " name or number");
+    context.Report(path, fmt::format("expected a name or number of {}", EnumTraits<E>::typeName));
     return false;
   }
   out = *value;

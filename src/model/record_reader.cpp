@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "model/map_rows_reader.h"
 #include "model/number_text.h"
 #include "model/record_json.h"
@@ -77,8 +79,7 @@ void CheckAbilityArgs(const JsonObjectReader& fields, const std::vector<Ability>
                       std::initializer_list<Ability> decimalArgs) {
   const std::string argsPath = fields.PathOf("abilitiesArgs");
   if (abilities.size() != args.size()) {
-    fields.Context().Report(argsPath, std::to_string(args.size()) + " arguments for " +
-                                          std::to_string(abilities.size()) + " abilities");
+    fields.Context().Report(argsPath, fmt::format("{} arguments for {} abilities", args.size(), abilities.size()));
     return;
   }
   auto check = [&](Ability ability, bool integer) {
@@ -88,9 +89,9 @@ void CheckAbilityArgs(const JsonObjectReader& fields, const std::vector<Ability>
       float floatValue = 0.0f;
       const bool reads = integer ? TryParseInt32(args[i], intValue) : TryParseSingle(args[i], floatValue);
       if (!reads) {
-        fields.Context().Report(IndexPath(argsPath, i), "the " + EnumName(ability) + " argument must be " +
-                                                            (integer ? "an integer" : "a number") + ", found \"" +
-                                                            args[i] + "\"");
+        fields.Context().Report(IndexPath(argsPath, i),
+                                fmt::format("the {} argument must be {}, found \"{}\"", EnumName(ability),
+                                            integer ? "an integer" : "a number", args[i]));
       }
       return;
     }

@@ -126,7 +126,7 @@ TEST(PlayerAttributesTest, EveryCoveredFieldChangesTheHash) {
       [](PlayerAttributes& p) { p.toward = 1; },      [](PlayerAttributes& p) { p.buyTime = 1; },
       [](PlayerAttributes& p) { p.weaponLevel = 1; }, [](PlayerAttributes& p) { p.armorLevel = 1; },
       [](PlayerAttributes& p) { p.maxLayer = 1; },    [](PlayerAttributes& p) { p.minLayer = 1; },
-      [](PlayerAttributes& p) { p.profession = "x"; },
+      [](PlayerAttributes& p) { p.profession.emplace("x"); },
       [](PlayerAttributes& p) { p.inventory->Set("k", 1); },
       [](PlayerAttributes& p) { p.AddAbilitie(P::Combo, "2"); },
   };
