@@ -1,0 +1,76 @@
+// The save JSON: the compact text of a SaveDataModel stored in a save slot and in the undo history.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/player_attributes.h"
+#include "state/json_text.h"
+#include "state/save_data_model.h"
+
+namespace state {
+
+// The hero's members in declaration order; abilities are written as their numbers.
+template <>
+struct JsonFields<model::PlayerAttributes> {
+  template <typename Hero, typename Field>
+  static void Visit(Hero& hero, Field&& field) {
+    field("hp", hero.hp);
+    field("atk", hero.atk);
+    field("def", hero.def);
+    field("crit", hero.crit);
+    field("dodge", hero.dodge);
+    field("level", hero.level);
+    field("coin", hero.coin);
+    field("exp", hero.exp);
+    field("yellowKey", hero.yellowKey);
+    field("blueKey", hero.blueKey);
+    field("redKey", hero.redKey);
+    field("profession", hero.profession);
+    field("layer", hero.layer);
+    field("cellPos", hero.cellPos);
+    field("toward", hero.toward);
+    field("buyTime", hero.buyTime);
+    field("weaponLevel", hero.weaponLevel);
+    field("armorLevel", hero.armorLevel);
+    field("maxLayer", hero.maxLayer);
+    field("minLayer", hero.minLayer);
+    field("inventory", hero.inventory);
+    field("abilities", hero.abilities);
+    field("abilitiesArgs", hero.abilitiesArgs);
+  }
+  // The ability and argument lists must be as long as each other.
+  static void Check(const model::PlayerAttributes& hero, const JsonPath& path);
+};
+
+template <>
+struct JsonFields<SaveDataModel> {
+  template <typename Record, typename Field>
+  static void Visit(Record& record, Field&& field) {
+    field("mapDatas", record.mapDatas);
+    field("playerAttributes", record.playerAttributes);
+    field("vkPlayerFlags", record.vkPlayerFlags);
+    field("saveDate", record.saveDate);
+    field("photo", record.photo);
+  }
+  // Floor names are distinct 32-bit integers and every floor is a full grid.
+  static void Check(const SaveDataModel& record, const JsonPath& path);
+};
+
+// The record as compact JSON: the members "mapDatas", "playerAttributes", "vkPlayerFlags",
+// "saveDate", "photo" in this order; the hero's members in declaration order with abilities
+// as their numbers; tables in enumeration order; absent values as null; strings escaped by
+// AppendJsonString (pure ASCII output).
+std::string WriteSaveJson(const SaveDataModel& record);
+
+// Reads a save text. Beyond the general rules of ReadJsonValue, a text is unreadable when a
+// floor name is not a 32-bit decimal integer or names a floor twice ("3" and "+3"), when a
+// floor is not an array of mapSize × mapSize integers, or when the hero's ability and
+// argument lists differ in length: each of these would break the game later, far from the
+// slot that caused it.
+JsonReadResult<SaveDataModel> ReadSaveJson(std::string_view text);
+
+// The hero alone as in a save: the "playerAttributes" object of WriteSaveJson.
+std::string WritePlayerAttributesJson(const model::PlayerAttributes& hero);
+
+}  // namespace state

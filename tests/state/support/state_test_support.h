@@ -1,0 +1,71 @@
+// Shared set-up of the state tests: a real SQLite store in a fresh folder, a quiet log, a clean bus.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "framework/message_center.h"
+#include "platform/date_time.h"
+#include "platform/diagnostic_log.h"
+#include "platform/key_value_store.h"
+#include "platform/services.h"
+
+namespace state_test {
+
+// A folder under the system's temporary folder, unique to one test, removed with its contents.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::random_device seed;
+    std::mt19937_64 generator(seed());
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    do {
+      path_ = base / fmt::format("stairwise-state-{:016x}", generator());
+    } while (!std::filesystem::create_directory(path_));
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Installs an SQLite store on a file of its own for the test, silences the log's echo, and
+// leaves no listeners, pinned clock or store behind.
+class StoreTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::DiagnosticLog::SetEcho(false);
+    platform::DiagnosticLog::Clear();
+    QFrame::MessageCenter::ResetForTests();
+    platform::Services::SetStore(std::make_unique<platform::SqliteKeyValueStore>(folder_.Path() / "store.sqlite3"));
+  }
+  void TearDown() override {
+    platform::Services::SetStore(nullptr);
+    platform::DateTime::PinNow(std::nullopt);
+    QFrame::MessageCenter::ResetForTests();
+  }
+
+  static platform::KeyValueStore& Store() { return platform::Services::Store(); }
+
+  static void PinClock(std::string_view text) { platform::DateTime::PinNow(platform::DateTime::Parse(text).value()); }
+
+  static bool Logged(platform::LogLevel level, std::string_view fragment) {
+    return platform::DiagnosticLog::Contains(level, fragment);
+  }
+
+ private:
+  TempFolder folder_;
+};
+
+}  // namespace state_test
