@@ -14,6 +14,11 @@ AssetLoader& LoaderSlot() {
   return loader;
 }
 
+std::unique_ptr<AudioBackend>& AudioSlot() {
+  static std::unique_ptr<AudioBackend> audio = std::make_unique<SilentAudioBackend>(LoaderSlot());
+  return audio;
+}
+
 }  // namespace
 
 KeyValueStore& Services::Store() { return *StoreSlot(); }
@@ -25,5 +30,15 @@ void Services::SetStore(std::unique_ptr<KeyValueStore> store) {
 AssetLoader& Services::Assets() { return LoaderSlot(); }
 
 void Services::SetAssets(AssetLoader loader) { LoaderSlot() = std::move(loader); }
+
+}  // namespace platform
+
+namespace platform {
+
+AudioBackend& Services::Audio() { return *AudioSlot(); }
+
+void Services::SetAudio(std::unique_ptr<AudioBackend> audio) {
+  AudioSlot() = audio ? std::move(audio) : std::make_unique<SilentAudioBackend>(LoaderSlot());
+}
 
 }  // namespace platform

@@ -4,13 +4,14 @@
 #include <memory>
 
 #include "platform/asset_loader.h"
+#include "platform/audio_backend.h"
 #include "platform/key_value_store.h"
 
 namespace platform {
 
 // The services that game code reaches without a scene reference. The application installs the
 // real ones at start (an SQLite store, the asset roots); until then the store is an empty
-// in-memory one and the loader has no roots, which unit tests replace as they need.
+// in-memory one, the loader has no roots and the audio is silent, which unit tests replace as they need.
 class Services {
  public:
   static KeyValueStore& Store();
@@ -19,6 +20,11 @@ class Services {
 
   static AssetLoader& Assets();
   static void SetAssets(AssetLoader loader);
+
+  // The sound output: a silent backend that records every request unless the window build
+  // installs the mixer.
+  static AudioBackend& Audio();
+  static void SetAudio(std::unique_ptr<AudioBackend> audio);
 };
 
 }  // namespace platform
