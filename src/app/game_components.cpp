@@ -5,6 +5,8 @@
 #include "framework/start_visibility.h"
 #include "framework/vk_game_manager.h"
 #include "platform/component_registry.h"
+#include "state/game_run_time_data.h"
+#include "state/setting_manager.h"
 
 namespace stairwise {
 
@@ -14,6 +16,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<InputManager>("InputManager");
   ComponentRegistry::Register<QFrame::StartHide>("StartHide");
   ComponentRegistry::Register<QFrame::StartShow>("StartShow");
+  ComponentRegistry::Register<GameRunTimeData>("GameRunTimeData");
+  ComponentRegistry::Register<SettingManager>("SettingManager");
 }
 
 }  // namespace stairwise

@@ -7,6 +7,7 @@
 #include "framework/main_game_manager.h"
 #include "platform/asset_loader.h"
 #include "platform/scene_loader.h"
+#include "platform/services.h"
 
 namespace stairwise {
 
@@ -17,10 +18,27 @@ GameScene::~GameScene() = default;
 
 std::string GameScene::AssetRoot() { return STAIRWISE_ASSET_ROOT; }
 
+bool GameScene::InstallServices() {
+  std::vector<std::string> roots;
+  if (modsFolder_) roots.push_back(*modsFolder_);
+  roots.push_back(AssetRoot());
+  platform::Services::SetAssets(platform::AssetLoader(roots));
+  try {
+    std::optional<std::filesystem::path> dataFolder;
+    if (dataFolder_) dataFolder = *dataFolder_;
+    platform::Services::SetStore(std::make_unique<platform::SqliteKeyValueStore>(platform::StoreFilePath(dataFolder)));
+  } catch (const platform::KeyValueStoreError& error) {
+    std::fprintf(stderr, "stairwise: %s\n", error.what());
+    return false;
+  }
+  return true;
+}
+
 bool GameScene::Load() {
   RegisterGameComponents();
+  if (!InstallServices()) return false;
   scene_ = std::make_unique<platform::Scene>("Game");
-  platform::AssetLoader assets({AssetRoot()});
+  const platform::AssetLoader& assets = platform::Services::Assets();
   platform::SceneLoader loader([&assets](std::string_view path) -> std::optional<std::string> {
     try {
       return assets.ReadText(path, platform::AssetKind::Scene);

@@ -25,6 +25,9 @@ class GameScene {
   static std::string AssetRoot();
 
  private:
+  // The asset roots (the --mods folder before the shipped assets) and the key-value store.
+  bool InstallServices();
+
   std::optional<std::string> modsFolder_;
   std::optional<std::string> dataFolder_;
   std::unique_ptr<platform::Scene> scene_;
