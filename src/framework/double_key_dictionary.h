@@ -62,36 +62,24 @@ class DoubleKeyDictionary {
   std::vector<TValue> Values() const { return key1ToValue_.Values(); }
   std::size_t Count() const { return key1ToValue_.Count(); }
 
-  bool ContainsKey(const TKey1& key1) const
-    requires(!std::same_as<TKey1, TKey2>)
-  {
-    return ContainsKey1(key1);
-  }
-  bool ContainsKey(const TKey2& key2) const
-    requires(!std::same_as<TKey2, TKey1>)
-  {
-    return ContainsKey2(key2);
-  }
-  const TValue& GetValue(const TKey1& key1) const
-    requires(!std::same_as<TKey1, TKey2>)
-  {
-    return GetValue1(key1);
-  }
-  const TValue& GetValue(const TKey2& key2) const
-    requires(!std::same_as<TKey2, TKey1>)
-  {
-    return GetValue2(key2);
-  }
-  const TValue& operator[](const TKey1& key1) const
-    requires(!std::same_as<TKey1, TKey2>)
-  {
-    return GetValue1(key1);
-  }
-  const TValue& operator[](const TKey2& key2) const
-    requires(!std::same_as<TKey2, TKey1>)
-  {
-    return GetValue2(key2);
-  }
+  template <typename Other = TKey2>
+    requires(!std::same_as<TKey1, Other>)
+  bool ContainsKey(const TKey1& key1) const { return ContainsKey1(key1); }
+  template <typename Other = TKey1>
+    requires(!std::same_as<Other, TKey2>)
+  bool ContainsKey(const TKey2& key2) const { return ContainsKey2(key2); }
+  template <typename Other = TKey2>
+    requires(!std::same_as<TKey1, Other>)
+  const TValue& GetValue(const TKey1& key1) const { return GetValue1(key1); }
+  template <typename Other = TKey1>
+    requires(!std::same_as<Other, TKey2>)
+  const TValue& GetValue(const TKey2& key2) const { return GetValue2(key2); }
+  template <typename Other = TKey2>
+    requires(!std::same_as<TKey1, Other>)
+  const TValue& operator[](const TKey1& key1) const { return GetValue1(key1); }
+  template <typename Other = TKey1>
+    requires(!std::same_as<Other, TKey2>)
+  const TValue& operator[](const TKey2& key2) const { return GetValue2(key2); }
 
  private:
   platform::OrderedTable<TKey1, TValue> key1ToValue_;

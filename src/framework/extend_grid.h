@@ -179,27 +179,30 @@ void ClearArray(Array2D<T>& array) {
 
 // A lazy pass over a source that yields each element whose key has not been seen yet, in source
 // order (the first occurrence wins). Keys are compared with ==, through a hash set when the key
-// type has a std::hash. A single-pass (input) range: each begin() starts a fresh pass.
-template <std::ranges::view V, typename KeySelector>
+// type has a std::hash. A single-pass (input) range: each begin() starts a fresh pass. An lvalue
+// source (R is a reference) is referred to, an rvalue one is owned.
+template <typename R, typename KeySelector>
 class DistinctByView {
-  using Reference = std::ranges::range_reference_t<V>;
+  using Source = std::remove_reference_t<R>;
+  using Stored = std::conditional_t<std::is_lvalue_reference_v<R>, Source*, Source>;
+  using SourceIterator = decltype(std::begin(std::declval<Source&>()));
+  using Reference = decltype(*std::declval<SourceIterator&>());
   using Key = std::remove_cvref_t<std::invoke_result_t<KeySelector&, Reference>>;
   static constexpr bool kHashable = requires(const Key& key) { std::hash<Key>{}(key); };
   using SeenKeys = std::conditional_t<kHashable, std::unordered_set<Key>, std::vector<Key>>;
 
  public:
-  DistinctByView(V base, KeySelector keySelector) : base_(std::move(base)), keySelector_(std::move(keySelector)) {}
+  DistinctByView(Stored source, KeySelector keySelector)
+      : source_(std::move(source)), keySelector_(std::move(keySelector)) {}
 
   class Iterator {
    public:
     using iterator_concept = std::input_iterator_tag;
-    using value_type = std::ranges::range_value_t<V>;
+    using value_type = std::remove_cvref_t<Reference>;
     using difference_type = std::ptrdiff_t;
 
     Iterator() = default;
-    Iterator(DistinctByView* view, std::ranges::iterator_t<V> current) : view_(view), current_(std::move(current)) {
-      SkipSeen();
-    }
+    Iterator(DistinctByView* view, SourceIterator current) : view_(view), current_(std::move(current)) { SkipSeen(); }
 
     Reference operator*() const { return *current_; }
     Iterator& operator++() {
@@ -208,11 +211,11 @@ class DistinctByView {
       return *this;
     }
     void operator++(int) { ++*this; }
-    bool operator==(std::default_sentinel_t) const { return current_ == std::ranges::end(view_->base_); }
+    bool operator==(std::default_sentinel_t) const { return current_ == std::end(view_->Base()); }
 
    private:
     void SkipSeen() {
-      for (; current_ != std::ranges::end(view_->base_); ++current_) {
+      for (; current_ != std::end(view_->Base()); ++current_) {
         if (MarkSeen(std::invoke(view_->keySelector_, *current_))) return;
       }
     }
@@ -230,24 +233,35 @@ class DistinctByView {
     }
 
     DistinctByView* view_ = nullptr;
-    std::ranges::iterator_t<V> current_{};
+    SourceIterator current_{};
     SeenKeys seen_;
   };
 
-  Iterator begin() { return Iterator(this, std::ranges::begin(base_)); }
+  Iterator begin() { return Iterator(this, std::begin(Base())); }
   std::default_sentinel_t end() const { return {}; }
 
  private:
-  V base_;
+  Source& Base() {
+    if constexpr (std::is_lvalue_reference_v<R>) {
+      return *source_;
+    } else {
+      return source_;
+    }
+  }
+
+  Stored source_;
   KeySelector keySelector_;
 };
 
 // Lazily yields, in source order, each element whose key has not been yielded before. An lvalue
-// source is referred to, not copied, and must outlive the pass.
-template <std::ranges::input_range R, typename KeySelector>
+// source is referred to, not copied, and must outlive the pass; an rvalue source is kept.
+template <typename R, typename KeySelector>
 auto DistinctBy(R&& source, KeySelector keySelector) {
-  return DistinctByView<std::views::all_t<R>, KeySelector>(std::views::all(std::forward<R>(source)),
-                                                          std::move(keySelector));
+  if constexpr (std::is_lvalue_reference_v<R>) {
+    return DistinctByView<R, KeySelector>(&source, std::move(keySelector));
+  } else {
+    return DistinctByView<R, KeySelector>(std::move(source), std::move(keySelector));
+  }
 }
 
 // The zero-based position of the earliest element with the smallest key (operator<). Walks the

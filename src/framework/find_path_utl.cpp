@@ -12,18 +12,18 @@ constexpr std::size_t kExpectedNodes = 128;
 }  // namespace
 
 FindPathUtl::Search::Search() {
-  byCell.reserve(kExpectedNodes);
+  byCell.Reserve(kExpectedNodes);
   open.Reserve(kExpectedNodes);
 }
 
 NodeData* FindPathUtl::Search::Find(Vector2Int cell) {
-  auto found = byCell.find(cell);
-  return found == byCell.end() ? nullptr : found->second;
+  NodeData* const* found = byCell.Find(cell);
+  return found == nullptr ? nullptr : *found;
 }
 
 void FindPathUtl::Search::Open(Vector2Int cell, int s, int t, NodeData* parent) {
   NodeData* node = &nodes.emplace_back(NodeData{cell, s, t, parent, false});
-  byCell.emplace(cell, node);
+  byCell.Add(cell, node);
   open.Add(cell, node);
 }
 

@@ -5,7 +5,6 @@
 #include <deque>
 #include <functional>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "framework/extend_grid.h"
@@ -20,7 +19,7 @@ struct NodeData {
   int S = 0;
   int T = 0;
   NodeData* parent = nullptr;
-  // Expanded nodes are the closed set.
+  // Set when the node is expanded: the closed set is the nodes so marked.
   bool processed = false;
 
   int F() const { return S + T; }
@@ -35,9 +34,9 @@ class FindPathUtl {
 
   // The cells to step through from `startPos` (excluded) to `targetPos` (included): empty when
   // they are the same cell, nullopt when the target cannot be reached. `walkable(cell)` is asked
-  // of neighbours only, never of the start; `getWeight(cell)` is the cost of stepping into a cell
-  // and is added as it is, zero or negative included. A closed node is never reopened.
-  // Exceptions of the callbacks reach the caller.
+  // of neighbours not yet expanded, so never of the start; `getWeight(cell)` is the cost of
+  // stepping into a cell and is added as it is, zero or negative included. A closed node is never
+  // reopened. Exceptions of the callbacks reach the caller.
   template <typename Walkable, typename GetWeight>
     requires std::predicate<Walkable&, Vector2Int> && std::convertible_to<std::invoke_result_t<GetWeight&, Vector2Int>, int>
   static std::optional<std::vector<Vector2Int>> FindPath(Vector2Int startPos, Vector2Int targetPos, Walkable&& walkable,
@@ -48,9 +47,9 @@ class FindPathUtl {
       NodeData* current = search.ExpandNext();
       if (current->Pos == targetPos) return Search::PathTo(current, startPos);
       for (Vector2Int neighbor : Extend::GetNeighbors(current->Pos)) {
-        if (!std::invoke(walkable, neighbor)) continue;
         NodeData* known = search.Find(neighbor);
         if (known != nullptr && known->processed) continue;
+        if (!std::invoke(walkable, neighbor)) continue;
         const int cost = current->S + static_cast<int>(std::invoke(getWeight, neighbor));
         if (known == nullptr) {
           search.Open(neighbor, cost, Extend::DistenceMHD(neighbor, targetPos), current);
@@ -67,7 +66,7 @@ class FindPathUtl {
   // The state of one call: every node discovered, and the open set over them.
   struct Search {
     std::deque<NodeData> nodes;
-    std::unordered_map<Vector2Int, NodeData*> byCell;
+    platform::OrderedTable<Vector2Int, NodeData*> byCell;
     OpenSet open;
 
     Search();

@@ -13,7 +13,9 @@ namespace {
 // Replaces "{0}", "{1}", "{2}" in `pattern` by the given texts.
 std::string FormatMessage(std::string pattern, const std::vector<std::string>& values) {
   for (std::size_t i = 0; i < values.size(); ++i) {
-    const std::string placeholder = "{" + std::to_string(i) + "}";
+    std::string placeholder = std::to_string(i);
+    placeholder.insert(placeholder.begin(), '{');
+    placeholder.push_back('}');
     for (std::size_t at = pattern.find(placeholder); at != std::string::npos;
          at = pattern.find(placeholder, at + values[i].size())) {
       pattern.replace(at, placeholder.size(), values[i]);

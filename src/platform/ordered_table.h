@@ -25,8 +25,10 @@ namespace platform {
 // standard hashes of integers are the identity); its result is mixed before use.
 //
 // Enumeration (range-for, `begin()`/`end()`) yields `std::pair<const K, V>&`: `.first` is the
-// key, `.second` the value. Any insertion, removal or `Clear()` invalidates iterators and entry
-// references; changing a value through an iterator, `Find`, `At` or `operator[]` does not.
+// key, `.second` the value. An insertion may move the slots and so invalidates iterators and
+// entry references; a removal invalidates only those of the removed entry, so entries may be
+// removed while enumerating (an iterator on a removed entry may still be advanced, and removed
+// entries are not visited); `Clear()` invalidates everything.
 template <typename K, typename V, typename Hash = std::hash<K>>
 class OrderedTable {
  public:

@@ -8,30 +8,15 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "support/temp_folder.h"
+
 namespace platform {
 namespace {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
+// The tests' own folders.
+class TempFolder : public test_support::TempFolder {
  public:
-  TempFolder() {
-    std::random_device seed;
-    std::mt19937_64 generator(seed());
-    const std::filesystem::path base = std::filesystem::temp_directory_path();
-    do {
-      path_ = base / fmt::format("stairwise-assets-{:016x}", generator());
-    } while (!std::filesystem::create_directory(path_));
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
+  TempFolder() : test_support::TempFolder("assets") {}
 };
 
 class AssetLoaderTest : public testing::Test {

@@ -146,6 +146,19 @@ TEST_F(OrderedTableTest, ValuesChangeThroughIteration) {
   EXPECT_EQ(table.Values(), (std::vector<int>{0, 10, 20}));
 }
 
+TEST_F(OrderedTableTest, EntriesCanBeRemovedWhileEnumerating) {
+  Table table;
+  AddAll(table, {"a", "b", "c", "d"});
+  std::vector<std::string> visited;
+  for (const auto& [key, value] : table) {
+    visited.push_back(key);
+    if (key == "a") table.Remove("c");
+    if (key == "b") table.Remove("b");
+  }
+  EXPECT_EQ(visited, (std::vector<std::string>{"a", "b", "d"}));
+  EXPECT_EQ(EnumeratedKeys(table), (std::vector<std::string>{"a", "d"}));
+}
+
 TEST_F(OrderedTableTest, CopiesAreIndependentAndKeepTheOrder) {
   Table table;
   AddAll(table, {"a", "b", "c"});

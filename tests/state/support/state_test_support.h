@@ -9,6 +9,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "support/temp_folder.h"
+
 #include "framework/message_center.h"
 #include "platform/date_time.h"
 #include "platform/diagnostic_log.h"
@@ -17,27 +19,10 @@
 
 namespace state_test {
 
-// A folder under the system's temporary folder, unique to one test, removed with its contents.
-class TempFolder {
+// The tests' own folders.
+class TempFolder : public test_support::TempFolder {
  public:
-  TempFolder() {
-    std::random_device seed;
-    std::mt19937_64 generator(seed());
-    const std::filesystem::path base = std::filesystem::temp_directory_path();
-    do {
-      path_ = base / fmt::format("stairwise-state-{:016x}", generator());
-    } while (!std::filesystem::create_directory(path_));
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
+  TempFolder() : test_support::TempFolder("state") {}
 };
 
 // Installs an SQLite store on a file of its own for the test, silences the log's echo, and
