@@ -5,6 +5,7 @@
 #include "framework/start_visibility.h"
 #include "framework/vk_game_manager.h"
 #include "platform/component_registry.h"
+#include "platform/ui/ui_components.h"
 #include "state/game_run_time_data.h"
 #include "state/setting_manager.h"
 
@@ -12,6 +13,7 @@ namespace stairwise {
 
 void RegisterGameComponents() {
   using platform::ComponentRegistry;
+  platform::RegisterUiComponents();
   ComponentRegistry::Register<VKGameManager>("VKGameManager");
   ComponentRegistry::Register<InputManager>("InputManager");
   ComponentRegistry::Register<QFrame::StartHide>("StartHide");
