@@ -6,6 +6,7 @@
 #include "framework/vk_game_manager.h"
 #include "platform/component_registry.h"
 #include "platform/ui/ui_components.h"
+#include "state/game_config_data_manager.h"
 #include "state/game_run_time_data.h"
 #include "state/setting_manager.h"
 
@@ -20,6 +21,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<QFrame::StartShow>("StartShow");
   ComponentRegistry::Register<GameRunTimeData>("GameRunTimeData");
   ComponentRegistry::Register<SettingManager>("SettingManager");
+  ComponentRegistry::Register<GameConfigDataManager>("GameConfigDataManager");
 }
 
 }  // namespace stairwise
