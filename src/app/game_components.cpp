@@ -4,17 +4,31 @@
 #include "framework/input_manager.h"
 #include "framework/start_visibility.h"
 #include "framework/vk_game_manager.h"
+#include "media/audio_manager.h"
+#include "platform/camera.h"
 #include "platform/component_registry.h"
+#include "platform/line_renderer.h"
+#include "platform/physics_body.h"
+#include "platform/sprite_renderer.h"
+#include "platform/tile_map.h"
 #include "platform/ui/ui_components.h"
 #include "state/game_config_data_manager.h"
 #include "state/game_run_time_data.h"
+#include "state/screen_capture.h"
 #include "state/setting_manager.h"
+#include "ui/log_panel.h"
+#include "ui/main_ui.h"
 
 namespace stairwise {
 
 void RegisterGameComponents() {
   using platform::ComponentRegistry;
   platform::RegisterUiComponents();
+  ComponentRegistry::Register<platform::Camera>("Camera");
+  ComponentRegistry::Register<platform::SpriteRenderer>("SpriteRenderer");
+  ComponentRegistry::Register<platform::TileMap>("TileMap");
+  ComponentRegistry::Register<platform::LineRenderer>("LineRenderer");
+  ComponentRegistry::Register<platform::PhysicsBody2D>("PhysicsBody2D");
   ComponentRegistry::Register<VKGameManager>("VKGameManager");
   ComponentRegistry::Register<InputManager>("InputManager");
   ComponentRegistry::Register<QFrame::StartHide>("StartHide");
@@ -22,6 +36,10 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<GameRunTimeData>("GameRunTimeData");
   ComponentRegistry::Register<SettingManager>("SettingManager");
   ComponentRegistry::Register<GameConfigDataManager>("GameConfigDataManager");
+  ComponentRegistry::Register<ScreenCapture>("ScreenCapture");
+  ComponentRegistry::Register<AudioManager>("AudioManager");
+  ComponentRegistry::Register<MainUI>("MainUI");
+  ComponentRegistry::Register<LogPanel>("LogPanel");
 }
 
 }  // namespace stairwise

@@ -8,6 +8,8 @@
 #include "platform/asset_loader.h"
 #include "platform/scene_loader.h"
 #include "platform/services.h"
+#include "state/game_run_time_data.h"
+#include "state/screen_capture.h"
 
 namespace stairwise {
 
@@ -49,11 +51,20 @@ bool GameScene::Load() {
   });
   auto sceneFile = loader.LoadTemplate("Scenes/Game");
   if (!sceneFile) {
-    for (const auto& problem : loader.Problems()) std::fprintf(stderr, "%s\n", problem.ToString().c_str());
+    problems_ = loader.Problems();
+    for (const auto& problem : problems_) std::fprintf(stderr, "%s\n", problem.ToString().c_str());
     return false;
   }
   loader.LoadInto(*scene_, *sceneFile);
+  problems_ = loader.Problems();
+  ConnectServices();
   return true;
+}
+
+void GameScene::ConnectServices() {
+  auto* runTimeData = scene_->FindFirstComponent<GameRunTimeData>(true);
+  auto* capture = scene_->FindFirstComponent<ScreenCapture>(true);
+  if (runTimeData != nullptr && capture != nullptr) ConnectScreenCapture(*runTimeData, *capture);
 }
 
 std::size_t GameScene::ManagerCount() const { return QFrame::MainGameManager::GameManagers().size(); }

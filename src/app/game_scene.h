@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/scene.h"
+#include "platform/scene_loader.h"
 
 namespace stairwise {
 
@@ -21,16 +22,21 @@ class GameScene {
 
   platform::Scene& GetScene() { return *scene_; }
   std::size_t ManagerCount() const;
+  // What the scene loader reported while building (empty for a sound scene file).
+  const std::vector<platform::SceneProblem>& Problems() const { return problems_; }
   // The folder of the shipped assets.
   static std::string AssetRoot();
 
  private:
   // The asset roots (the --mods folder before the shipped assets) and the key-value store.
   bool InstallServices();
+  // Hooks between managers that the scene file cannot express (the save photo).
+  void ConnectServices();
 
   std::optional<std::string> modsFolder_;
   std::optional<std::string> dataFolder_;
   std::unique_ptr<platform::Scene> scene_;
+  std::vector<platform::SceneProblem> problems_;
 };
 
 }  // namespace stairwise

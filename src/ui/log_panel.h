@@ -1,0 +1,36 @@
+// LogPanel: the message log, a small stack of reused lines that fade away by themselves.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/canvas_group.h"
+#include "platform/component.h"
+#include "platform/handle.h"
+
+// The lines are the canvas groups placed below the panel in the scene (each with a text and a
+// child image named "Image" for the icon); they are collected once, hidden ones included, in
+// hierarchy order, and reused, never created. A new message takes the most faded line at full
+// visibility and moves it to the top; every frame each visible line fades a little, slowly at
+// first and faster as it fades, so a line is gone about 2.4 s after it was written.
+class LogPanel : public platform::Component {
+ public:
+  // Shows text on the most faded line (the first collected among equals), with the icon (a
+  // sprite asset path) or, when icon is empty, with its image hidden. Does nothing when the
+  // scene placed no lines.
+  void AddLog(const std::string& text, const std::string& icon = "");
+
+  // The fade of one frame: value − deltaTime × ((1 − value) + 0.1), never below 0.
+  static float Faded(float value, float deltaTime);
+
+  // The log lines in the order they were collected.
+  std::vector<platform::Handle<platform::CanvasGroup>> logItems;
+
+ protected:
+  void Start() override;
+  void Update(float deltaTime) override;
+
+ private:
+  void CollectItems();
+  bool collected_ = false;
+};

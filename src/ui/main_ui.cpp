@@ -1,0 +1,64 @@
+// MainUI: finding the main screen, forwarding log lines, and the two halves of the screen fade.
+#include "ui/main_ui.h"
+
+#include <utility>
+
+#include "platform/color_tweens.h"
+#include "platform/field_visitor.h"
+#include "platform/scene.h"
+#include "ui/log_panel.h"
+
+namespace {
+
+constexpr platform::Color kOpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr platform::Color kTransparentBlack{0.0f, 0.0f, 0.0f, 0.0f};
+
+}  // namespace
+
+MainUI* MainUI::Find() {
+  platform::Scene* scene = platform::Scene::Current();
+  return scene != nullptr ? scene->FindFirstComponent<MainUI>(true) : nullptr;
+}
+
+void MainUI::Log(const std::string& text, const std::string& icon) {
+  if (LogPanel* panel = logPanel.Get()) panel->AddLog(text, icon);
+}
+
+void MainUI::StartFade(float fadeTime, float waitTime, float recoverTime, QFrame::Action<> action,
+                       std::string layerText) {
+  if (platform::CanvasGroup* cover = fadeCanvasGroup.Get()) {
+    platform::TweenAlpha(*cover, 1.0f, fadeTime);
+    cover->blocksRaycasts = true;
+  }
+  if (platform::Text* caption = fadeLayerShow.Get()) {
+    platform::TweenColor(*caption, caption->color, kOpaqueWhite, fadeTime);
+    caption->text = std::move(layerText);
+  }
+  Delay(fadeTime + waitTime,
+        [this, fadeTime, recoverTime, action = std::move(action)] { EndFade(fadeTime, recoverTime, action); });
+}
+
+void MainUI::EndFade(float fadeTime, float recoverTime, const QFrame::Action<>& action) {
+  if (platform::CanvasGroup* cover = fadeCanvasGroup.Get()) cover->blocksRaycasts = false;
+  // An action that fails must not leave the screen covered for good.
+  try {
+    if (action) action();
+  } catch (...) {
+    Uncover(fadeTime, recoverTime);
+    throw;
+  }
+  Uncover(fadeTime, recoverTime);
+}
+
+void MainUI::Uncover(float fadeTime, float recoverTime) {
+  if (platform::CanvasGroup* cover = fadeCanvasGroup.Get()) platform::TweenAlpha(*cover, 0.0f, recoverTime);
+  if (platform::Text* caption = fadeLayerShow.Get()) {
+    platform::TweenColor(*caption, caption->color, kTransparentBlack, fadeTime);
+  }
+}
+
+void MainUI::DescribeFields(platform::FieldVisitor& visitor) {
+  visitor.Field("fadeCanvasGroup", fadeCanvasGroup);
+  visitor.Field("fadeLayerShow", fadeLayerShow);
+  visitor.Field("logPanel", logPanel);
+}
