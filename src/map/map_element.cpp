@@ -1,0 +1,106 @@
+// MapElement: initialisation from the record, the scripts it runs and its fades.
+#include "map/map_element.h"
+
+#include "framework/input_manager.h"
+#include "map/map_manager.h"
+#include "map/me_animator.h"
+#include "map/me_motor.h"
+#include "platform/color_tweens.h"
+#include "platform/scene_object.h"
+#include "platform/sprite_renderer.h"
+#include "script/event_parser.h"
+#include "state/game_run_time_data.h"
+
+namespace {
+
+constexpr float kFadeSeconds = 0.5f;
+constexpr platform::Color kOpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr platform::Color kClearWhite{1.0f, 1.0f, 1.0f, 0.0f};
+
+void AddToFadingCount(const platform::Handle<InputManager>& gate, int delta) {
+  if (InputManager* manager = gate.Get()) manager->FadingCount.SetValue(manager->FadingCount.Value() + delta);
+}
+
+}  // namespace
+
+void MapElement::Init(ElementRecord model, platform::Vector2Int pos) {
+  this->model = std::move(model);
+  eventParser = &GetManager<EventParser>();
+  gameRunTimeData = &GetManager<GameRunTimeData>();
+  gameConfigDataManager = &GetManager<GameConfigDataManager>();
+  map = &GetManager<MapManager>();
+  spriteRenderer.Reset(Object().GetComponent<platform::SpriteRenderer>());
+  animator.Reset(Object().GetComponent<MEAnimator>());
+  motor.Reset(Object().GetComponent<MEMotor>());
+
+  cellPosition = pos;
+  if (!this->model) return;
+
+  map->SetPosInMap(*this, pos);
+  Object().SetName(this->model->tileID);
+  if (platform::SpriteRenderer* renderer = spriteRenderer.Get()) {
+    renderer->SetSprite(this->model->icon);
+    renderer->color = {1.0f, 1.0f, 1.0f, this->model->showAlpha};
+  }
+  TurnByToward(this->model->toward);
+  if (this->model->animSprites.size() >= 2 && animator) {
+    animator->SetAnim(this->model->animSprites, true, true);
+    animator->Play({});
+  }
+}
+
+void MapElement::TurnByToward(int toward) {
+  float degrees = 0.0f;
+  switch (toward) {
+    case 3: degrees = 180.0f; break;
+    case 2: degrees = 90.0f; break;
+    case 1: degrees = -90.0f; break;
+    default: break;
+  }
+  Object().LocalTransform().rotation = degrees;
+}
+
+void MapElement::FadeInsert(QFrame::Action<> callBack) { Fade(kClearWhite, kOpaqueWhite, std::move(callBack)); }
+
+void MapElement::FadeClean(QFrame::Action<> callBack) { Fade(kOpaqueWhite, kClearWhite, std::move(callBack)); }
+
+void MapElement::Fade(platform::Color from, platform::Color to, QFrame::Action<> callBack) {
+  const platform::Handle<InputManager> gate(&GetManager<InputManager>());
+  platform::SpriteRenderer* renderer = spriteRenderer.Get();
+  if (renderer == nullptr) renderer = Object().GetComponent<platform::SpriteRenderer>();
+  if (renderer == nullptr) {
+    if (callBack) callBack();
+    return;
+  }
+  AddToFadingCount(gate, +1);
+  fadeGate_ = gate;
+  auto open = std::make_shared<bool>(true);
+  std::erase_if(openFades_, [](const std::shared_ptr<bool>& fade) { return !*fade; });
+  openFades_.push_back(open);
+  renderer->color = from;
+  // Captures no `this`: the callback may destroy the element.
+  platform::TweenColor(*renderer, to, kFadeSeconds, [gate, open, callBack] {
+    if (callBack) callBack();
+    if (!*open) return;
+    *open = false;
+    AddToFadingCount(gate, -1);
+  });
+}
+
+void MapElement::OnDestroy() {
+  EasyBehaviour::OnDestroy();
+  for (const std::shared_ptr<bool>& open : openFades_) {
+    if (!*open) continue;
+    *open = false;
+    AddToFadingCount(fadeGate_, -1);
+  }
+  openFades_.clear();
+}
+
+void MapElement::OnArrived() {
+  if (model) eventParser->ParseEvents(model->ArrivedEvents);
+}
+
+void MapElement::OnEnter() {
+  if (model) eventParser->ParseEvents(model->EnterEvents);
+}

@@ -1,0 +1,284 @@
+// MapManager: the floor grid, its element table, its listeners and its change watch.
+#include "map/map_manager.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "framework/extend_grid.h"
+#include "framework/extend_hierarchy.h"
+#include "framework/find_path_utl.h"
+#include "framework/message_center.h"
+#include "map/map_element.h"
+#include "map/me_animator.h"
+#include "map/me_factory.h"
+#include "map/optional_manager.h"
+#include "media/audio_manager.h"
+#include "model/const_game_data.h"
+#include "platform/field_visitor.h"
+#include "platform/scene.h"
+#include "platform/services.h"
+#include "platform/tile_map.h"
+#include "script/event_parser.h"
+#include "state/game_run_time_data.h"
+
+namespace {
+
+using platform::Vector2Int;
+using model::MonsterAbilitiesType;
+
+}  // namespace
+
+void MapManager::InitSelf() {
+  GameManagerBase::InitSelf();
+  gameRunTimeData = &Get<GameRunTimeData>();
+  gameConfigDataManager = &Get<GameConfigDataManager>();
+  eventParser = &Get<EventParser>();
+  lastHash = GetMapDicHashCode();
+}
+
+void MapManager::DescribeFields(platform::FieldVisitor& visitor) {
+  visitor.Field("tilemap", tilemap);
+  visitor.Field("elementParent", elementParent);
+}
+
+// --- coordinates
+
+platform::Vector3 MapManager::CellToWorldPos(Vector2Int cell) const {
+  const platform::Vector3 corner = tilemap->CellToWorld(cell);
+  return {corner.x + tilemap->cellSize.x / 2, corner.y + tilemap->cellSize.y / 2, corner.z};
+}
+
+platform::Vector3 MapManager::CellToLocalPos(platform::Vector2 pos) const {
+  return tilemap->CellToLocalInterpolated({pos.x + 0.5f, pos.y + 0.5f});
+}
+
+Vector2Int MapManager::WorldToCell(platform::Vector3 worldPosition) const { return tilemap->WorldToCell(worldPosition); }
+
+void MapManager::SetPosInMap(MapElement& element, Vector2Int cell) const {
+  platform::SceneObject& object = element.Object();
+  if (platform::SceneObject* parent = elementParent.Get(); parent != nullptr && object.Parent() != parent) {
+    object.SetParent(*parent);
+  }
+  object.LocalTransform().position =
+      CellToLocalPos({static_cast<float>(cell.x), static_cast<float>(cell.y)});
+}
+
+bool MapManager::IsValidCoordinate(Vector2Int cell) const {
+  return QFrame::Extend::IsValidCoordinate(cell, model::ConstGameData::mapSize);
+}
+
+// --- queries
+
+std::int32_t MapManager::GetWeight(Vector2Int cell) const {
+  const MapElementEntry* entry = mapElementDic.Find(cell);
+  return entry == nullptr || !entry->model ? 1 : entry->model->passWeight;
+}
+
+std::optional<MapManager::Path> MapManager::GetANormalPath(Vector2Int start, Vector2Int target) const {
+  return FindPathUtl::FindPath(
+      start, target, [this](Vector2Int cell) { return IsValidCoordinate(cell); },
+      [this](Vector2Int cell) { return GetWeight(cell); });
+}
+
+std::vector<MapElementEntry> MapManager::GetAroundME(Vector2Int cell, bool withSelf) const {
+  std::vector<MapElementEntry> around;
+  around.reserve(5);
+  for (Vector2Int neighbor : QFrame::Extend::GetNeighbors(cell)) {
+    if (const MapElementEntry* entry = mapElementDic.Find(neighbor)) around.push_back(*entry);
+  }
+  if (withSelf) {
+    if (const MapElementEntry* entry = mapElementDic.Find(cell)) around.push_back(*entry);
+  }
+  return around;
+}
+
+bool MapManager::IsAdjacentToId(Vector2Int cell, const std::vector<std::string>& targetIds) const {
+  for (const MapElementEntry& entry : GetAroundME(cell, true)) {
+    if (!entry.element || !entry.model) continue;
+    if (std::ranges::find(targetIds, entry.model->tileID) != targetIds.end()) return true;
+  }
+  return false;
+}
+
+std::vector<MapManager::ElementRecord> MapManager::GetCurrentMonsterList() const {
+  std::vector<ElementRecord> monsters;
+  for (const auto& [cell, entry] : mapElementDic) {
+    if (entry.model && entry.model->elementType == model::ElementType::Monster) monsters.push_back(entry.model);
+  }
+  std::vector<ElementRecord> distinct;
+  for (const ElementRecord& monster : QFrame::Extend::DistinctBy(monsters, [](const ElementRecord& record) {
+         return record->tileID;
+       })) {
+    distinct.push_back(monster);
+  }
+  return distinct;
+}
+
+const model::LayerModel& MapManager::LayerAt(std::int32_t layer) const {
+  return gameConfigDataManager->layerModels.At(layer);
+}
+
+const model::LayerModel& MapManager::CurrentLayerModel() const {
+  return LayerAt(gameRunTimeData->playerAttributes.layer);
+}
+
+std::vector<const model::ConditionsAndEvents*> MapManager::ListenersAt(Vector2Int cell) const {
+  std::vector<const model::ConditionsAndEvents*> listeners;
+  for (const model::ConditionsAndEvents& listener : CurrentLayerModel().mapChangeEvents) {
+    if (std::ranges::find(listener.listenPoss, cell) != listener.listenPoss.end()) listeners.push_back(&listener);
+  }
+  return listeners;
+}
+
+// --- changes
+
+MapElement* MapManager::InsertME(ElementRecord model, Vector2Int cell, ChangeType changeType, bool record) {
+  if (record && mapElementDic.Contains(cell)) {
+    throw std::invalid_argument("InsertME: the cell already has an element; clear it first");
+  }
+  const ElementRecord inserted = model;
+  // A handle: an element may remove itself while it is initialised (an effect without sprites).
+  const platform::Handle<MapElement> element(GenerateMapElement(std::move(model), cell));
+  if (changeType == ChangeType::Fade && element) element->FadeInsert({});
+  if (record) RecordEntry(cell, element, inserted);
+  return element.Get();
+}
+
+void MapManager::CleanME(MapElement& element, ChangeType cleanType, bool record, std::uint32_t interval) {
+  if (record) RemoveMapData(element);
+  const platform::Handle<MapElement> target(&element);
+  const QFrame::Action<> destroy([this, target] {
+    if (MapElement* alive = target.Get()) DestoryMapElement(*alive);
+  });
+  switch (cleanType) {
+    case ChangeType::Fade:
+      element.FadeClean(destroy);
+      break;
+    case ChangeType::Anim: {
+      MEAnimator* animator = element.animator.Get();
+      const bool hasOwnSprites = element.model && !element.model->disappearSprites.empty();
+      if (animator != nullptr && hasOwnSprites) animator->SetAnim(element.model->disappearSprites, false, false);
+      // Without sprites of its own, only a non-looping animation can finish: anything else
+      // would stay on screen for good, so it goes at once.
+      if (animator == nullptr || animator->sprites.empty() || (!hasOwnSprites && animator->isLoop)) {
+        DestoryMapElement(element);
+        break;
+      }
+      animator->interval = interval;
+      animator->Play(destroy);
+      break;
+    }
+    case ChangeType::Immediate:
+      DestoryMapElement(element);
+      break;
+    default:
+      break;
+  }
+}
+
+void MapManager::CleanME(Vector2Int cell, ChangeType cleanType, bool record) {
+  const MapElementEntry* entry = mapElementDic.Find(cell);
+  if (entry == nullptr) return;
+  if (MapElement* element = entry->element.Get()) {
+    CleanME(*element, cleanType, record, 3);
+  } else if (record) {
+    // Its object already left the screen unrecorded: only the data are left to clear.
+    RemoveMapDataAt(cell);
+  }
+}
+
+void MapManager::CleanME() {
+  if (platform::SceneObject* parent = elementParent.Get()) {
+    platform::Scene& scene = parent->GetScene();
+    QFrame::Extend::ForeachChildrenInverted(*parent, [&scene](platform::SceneObject& child) { scene.Destroy(child); });
+  }
+  mapElementDic.Clear();
+}
+
+void MapManager::RecordMapData(Vector2Int cell, MapElement& element) {
+  RecordEntry(cell, platform::Handle<MapElement>(&element), element.model);
+}
+
+void MapManager::RecordEntry(Vector2Int cell, platform::Handle<MapElement> element, const ElementRecord& record) {
+  if (mapElementDic.Contains(cell)) {
+    throw std::invalid_argument("RecordMapData: the cell already has an element; clear it first");
+  }
+  if (!currentMapData) throw std::out_of_range("RecordMapData: no floor is loaded");
+  if (!record) throw std::invalid_argument("RecordMapData: an element without a record");
+  QFrame::Extend::Set2D(*currentMapData, cell, record->tileIndex);
+  mapElementDic.Add(cell, MapElementEntry{std::move(element), record});
+}
+
+void MapManager::RemoveMapData(MapElement& element) { RemoveMapDataAt(element.cellPosition); }
+
+void MapManager::RemoveMapDataAt(Vector2Int cell) {
+  if (!currentMapData) throw std::out_of_range("RemoveMapData: no floor is loaded");
+  QFrame::Extend::Set2D(*currentMapData, cell, 0);
+  mapElementDic.Remove(cell);
+  for (const model::ConditionsAndEvents* listener : ListenersAt(cell)) {
+    if (eventParser->ParseConditions(listener->conditions)) eventParser->ParseEvents(listener->events);
+  }
+}
+
+MapElement* MapManager::GenerateMapElement(ElementRecord model, Vector2Int cell) {
+  return Get<MEFactory>().GenerateMapElement(std::move(model), cell);
+}
+
+void MapManager::DestoryMapElement(MapElement& element) { element.GetScene().DestroyImmediate(element.Object()); }
+
+void MapManager::ReflasCurrentMap() {
+  currentMapData = gameRunTimeData->mapDatas.At(gameRunTimeData->playerAttributes.layer);
+  PlayFloorMusic(CurrentLayerModel().bgm);
+  CleanME();
+  MEFactory& factory = Get<MEFactory>();
+  // A copy to walk: the floor's own array may be written by what the elements do when created.
+  const std::vector<std::int32_t> floor = *currentMapData;
+  mapElementDic.Reserve(floor.size());
+  for (std::size_t index = 0; index < floor.size(); ++index) {
+    if (floor[index] == 0) continue;
+    const Vector2Int cell = QFrame::Extend::IndexTo2D(floor, static_cast<std::ptrdiff_t>(index));
+    const ElementRecord& record = gameConfigDataManager->indexToMEModelDic.At(floor[index]);
+    const platform::Handle<MapElement> element(factory.GenerateMapElement(record, cell));
+    mapElementDic.Add(cell, MapElementEntry{element, record});
+  }
+}
+
+void MapManager::PlayFloorMusic(const std::string& clip) {
+  // The clip form: the floor's track becomes the current clip even while music is switched off.
+  if (auto* audio = stairwise::map::TryGetManager<AudioManager>()) {
+    audio->PlayBackgroundMusic(AudioClip::Load(clip), 1.0f, true);
+    return;
+  }
+  // A scene without the audio manager still keeps the floor's track, with the same-clip rule.
+  platform::AudioBackend& backend = platform::Services::Audio();
+  if (backend.MusicClip() != clip) backend.PlayMusic(clip, 1.0f, true);
+}
+
+// --- the floor-data hash and halo test
+
+std::int32_t MapManager::GetMapDicHashCode(const std::vector<std::int32_t>* data) {
+  std::uint32_t hash = kEmptyHash;
+  if (data == nullptr) return static_cast<std::int32_t>(hash);
+  for (std::int32_t value : *data) hash = hash * 23u + static_cast<std::uint32_t>(value);
+  return static_cast<std::int32_t>(hash);
+}
+
+bool MapManager::DetactionHasSenteHalo() const {
+  for (const auto& [cell, entry] : mapElementDic) {
+    if (!entry.model || entry.model->elementType != model::ElementType::Monster) continue;
+    const model::MonsterAttributes& monster = entry.model->monsterAttributes;
+    if (monster.HasAbility(MonsterAbilitiesType::Halo) && monster.GetAbilitiesArg(MonsterAbilitiesType::Halo) == "Sente") {
+      return true;
+    }
+  }
+  return false;
+}
+
+void MapManager::Update(float) {
+  const std::int32_t hash = GetMapDicHashCode();
+  if (hash == lastHash) return;
+  hasSenteHalo = DetactionHasSenteHalo();
+  lastHash = hash;
+  const model::PlayerAttributes copy = gameRunTimeData->playerAttributes;
+  QFrame::MessageCenter::Broadcast(QFrame::MessageType::OnPlayerAttributesChange, copy);
+}

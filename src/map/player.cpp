@@ -1,0 +1,15 @@
+// Player: the hero element's initialisation.
+#include "map/player.h"
+
+#include "map/me_motor.h"
+#include "map/player_motor.h"
+#include "platform/scene_object.h"
+#include "platform/sprite_renderer.h"
+#include "state/game_run_time_data.h"
+
+void Player::Init(ElementRecord record, platform::Vector2Int pos) {
+  MapElement::Init(std::move(record), pos);
+  if (motor) motor->Init();
+  if (platform::SpriteRenderer* renderer = spriteRenderer.Get()) renderer->SetSprite(gameRunTimeData->playerInfo.icon);
+  playerMotor.Reset(Object().GetComponent<PlayerMotor>());
+}
