@@ -4,6 +4,16 @@
 #include "framework/input_manager.h"
 #include "framework/start_visibility.h"
 #include "framework/vk_game_manager.h"
+#include "map/actor_anim_updater.h"
+#include "map/draw_line_manager.h"
+#include "map/map_clicker.h"
+#include "map/map_element_kinds.h"
+#include "map/map_manager.h"
+#include "map/me_animator.h"
+#include "map/me_factory.h"
+#include "map/player.h"
+#include "map/player_motor.h"
+#include "map/record_motor.h"
 #include "media/audio_manager.h"
 #include "platform/camera.h"
 #include "platform/component_registry.h"
@@ -12,6 +22,7 @@
 #include "platform/sprite_renderer.h"
 #include "platform/tile_map.h"
 #include "platform/ui/ui_components.h"
+#include "script/event_parser.h"
 #include "state/game_config_data_manager.h"
 #include "state/game_run_time_data.h"
 #include "state/screen_capture.h"
@@ -40,6 +51,23 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<AudioManager>("AudioManager");
   ComponentRegistry::Register<MainUI>("MainUI");
   ComponentRegistry::Register<LogPanel>("LogPanel");
+  ComponentRegistry::Register<EventParser>("EventParser");
+  ComponentRegistry::Register<MapManager>("MapManager");
+  ComponentRegistry::Register<MEFactory>("MEFactory");
+  ComponentRegistry::Register<DrawLineManager>("DrawLineManager");
+  ComponentRegistry::Register<ActorAnimUpdater>("ActorAnimUpdater");
+  ComponentRegistry::Register<MapClicker>("MapClicker");
+  ComponentRegistry::Register<MapElement>("MapElement");
+  ComponentRegistry::Register<Monster>("Monster");
+  ComponentRegistry::Register<Npc>("Npc");
+  ComponentRegistry::Register<Effect>("Effect");
+  ComponentRegistry::Register<Block>("Block");
+  ComponentRegistry::Register<Prop>("Prop");
+  ComponentRegistry::Register<Player>("Player");
+  ComponentRegistry::Register<MEAnimator>("MEAnimator");
+  ComponentRegistry::Register<MEMotor>("MEMotor");
+  ComponentRegistry::Register<RecordMotor>("RecordMotor");
+  ComponentRegistry::Register<PlayerMotor>("PlayerMotor");
 }
 
 }  // namespace stairwise

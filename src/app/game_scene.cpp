@@ -7,7 +7,9 @@
 #include "framework/main_game_manager.h"
 #include "platform/asset_loader.h"
 #include "platform/scene_loader.h"
+#include "map/map_clicker.h"
 #include "platform/services.h"
+#include "platform/ui/tap_router.h"
 #include "state/game_run_time_data.h"
 #include "state/screen_capture.h"
 
@@ -65,6 +67,14 @@ void GameScene::ConnectServices() {
   auto* runTimeData = scene_->FindFirstComponent<GameRunTimeData>(true);
   auto* capture = scene_->FindFirstComponent<ScreenCapture>(true);
   if (runTimeData != nullptr && capture != nullptr) ConnectScreenCapture(*runTimeData, *capture);
+
+  // Taps go to the user interface first; those it does not catch reach the floor.
+  tapRouter_ = std::make_unique<platform::TapRouter>(*scene_);
+  platform::Handle<MapClicker> clicker(scene_->FindFirstComponent<MapClicker>(true));
+  tapRouter_->SetWorldTapHandler([clicker](platform::Vector2 screenPoint) {
+    if (MapClicker* target = clicker.Get()) target->OnPointerClick(screenPoint);
+  });
+  tapRouter_->Install();
 }
 
 std::size_t GameScene::ManagerCount() const { return QFrame::MainGameManager::GameManagers().size(); }

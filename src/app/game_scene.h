@@ -8,6 +8,10 @@
 #include "platform/scene.h"
 #include "platform/scene_loader.h"
 
+namespace platform {
+class TapRouter;
+}
+
 namespace stairwise {
 
 // Owns the scene of a running game and builds it from "Scenes/Game".
@@ -21,6 +25,8 @@ class GameScene {
   bool Load();
 
   platform::Scene& GetScene() { return *scene_; }
+  // Where a backend or the headless driver posts taps and keys.
+  platform::TapRouter& Taps() { return *tapRouter_; }
   std::size_t ManagerCount() const;
   // What the scene loader reported while building (empty for a sound scene file).
   const std::vector<platform::SceneProblem>& Problems() const { return problems_; }
@@ -37,6 +43,7 @@ class GameScene {
   std::optional<std::string> dataFolder_;
   std::unique_ptr<platform::Scene> scene_;
   std::vector<platform::SceneProblem> problems_;
+  std::unique_ptr<platform::TapRouter> tapRouter_;
 };
 
 }  // namespace stairwise

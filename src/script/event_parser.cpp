@@ -1,25 +1,137 @@
-// EventParser: until the script runner lands, lists are reported and not run.
+// EventParser: initialisation, the event runner and what the scripts look at.
 #include "script/event_parser.h"
 
-#include "platform/diagnostic_log.h"
+#include <exception>
 
-void EventParser::InitSelf() { GameManagerBase::InitSelf(); }
+#include "framework/extend_grid.h"
+#include "framework/input_manager.h"
+#include "map/map_manager.h"
+#include "map/optional_manager.h"
+#include "model/const_game_data.h"
+#include "platform/diagnostic_log.h"
+#include "script/script_error.h"
+#include "state/game_config_data_manager.h"
+#include "state/game_run_time_data.h"
+
+void EventParser::InitSelf() {
+  GameManagerBase::InitSelf();
+  gameRunTimeData = &Get<GameRunTimeData>();
+  gameConfigDataManager = &Get<GameConfigDataManager>();
+  // A scene without a floor (a panel's test scene, a tool) still runs the scripts that need none.
+  map = stairwise::map::TryGetManager<MapManager>();
+  BuildStringFunctions();
+}
+
+// ---- running lists ---------------------------------------------------------------------------
+
+std::string EventParser::ExpandEntry(const std::string& text) {
+  try {
+    return ExpandTemplates(text);
+  } catch (const std::exception& error) {
+    platform::DiagnosticLog::ErrorFormat("event list stopped at {}: {}", text, error.what());
+    throw;
+  }
+}
+
+void EventParser::StartEvent(std::string expanded) { StartRoutine(ParseEvent(std::move(expanded))); }
 
 void EventParser::ParseEvents(const std::vector<model::EventConfig>& gameEventConfigs) {
-  for (const model::EventConfig& config : gameEventConfigs) {
-    platform::DiagnosticLog::InfoFormat("event scripts are not run yet: {}", config.args);
-  }
+  for (const model::EventConfig& config : gameEventConfigs) StartEvent(ExpandEntry(config.args));
 }
 
 void EventParser::ParseEvents(const std::vector<std::string>& gameEventConfigs) {
   for (const std::string& text : gameEventConfigs) {
-    platform::DiagnosticLog::InfoFormat("event scripts are not run yet: {}", text);
+    std::string expanded = ExpandEntry(text);
+    if (!expanded.empty()) StartEvent(std::move(expanded));
   }
 }
 
-bool EventParser::ParseConditions(const std::vector<model::ConditionConfig>& conditionConfigs) {
-  for (const model::ConditionConfig& config : conditionConfigs) {
-    platform::DiagnosticLog::InfoFormat("conditions are not evaluated yet: {}", config.args);
+platform::Routine EventParser::ParseEvent(std::string json) {
+  try {
+    const EventArgs args = script::ReadEvent(json);
+    if (args.Delay != 0.0f) co_await platform::WaitSeconds{args.Delay};
+    if (args.WaitMove && script::ReadSwitch(*args.WaitMove) && !InputIsFree()) {
+      co_await platform::WaitUntil{[this] { return InputIsFree(); }};
+    }
+    ExecuteEvent(args);
+  } catch (const std::exception& error) {
+    platform::DiagnosticLog::ErrorFormat("event {} failed: {}", json, error.what());
   }
-  return conditionConfigs.empty();
+}
+
+bool EventParser::InputIsFree() { return !GetManager<InputManager>().IsPaused(); }
+
+void EventParser::ExecuteEvent(const EventArgs& args) {
+  const auto number = static_cast<std::int32_t>(args.type);
+  // A number that names no event type is read but does nothing.
+  if (number < 0 || number >= kEventTypeCount) return;
+  (this->*EventHandlers()[static_cast<std::size_t>(number)])(args);
+}
+
+const std::vector<EventParser::EventHandler>& EventParser::EventHandlers() {
+  static const std::vector<EventHandler> handlers = [] {
+    std::vector<EventHandler> table(kEventTypeCount, &EventParser::NotAvailableYet);
+    auto set = [&table](EventType type, EventHandler handler) { table[static_cast<std::size_t>(type)] = handler; };
+    set(EventType::AddHP, &EventParser::AddHP);
+    set(EventType::AddDEF, &EventParser::AddDEF);
+    set(EventType::AddATK, &EventParser::AddATK);
+    set(EventType::AddYellowKey, &EventParser::AddYellowKey);
+    set(EventType::AddBlueKey, &EventParser::AddBlueKey);
+    set(EventType::AddRedKey, &EventParser::AddRedKey);
+    set(EventType::Clean, &EventParser::Clean);
+    set(EventType::Insert, &EventParser::Insert);
+    set(EventType::CleanAll, &EventParser::CleanAll);
+    set(EventType::ChangeLayerData, &EventParser::ChangeLayerData);
+    set(EventType::PlaySE, &EventParser::PlaySE);
+    set(EventType::PlayBGM, &EventParser::PlayBGM);
+    set(EventType::GetProp, &EventParser::GetProp);
+    set(EventType::AddPlayerFlags, &EventParser::AddPlayerFlags);
+    set(EventType::AddBuyTime, &EventParser::AddBuyTime);
+    set(EventType::AddCoin, &EventParser::AddCoin);
+    set(EventType::ChangeGameSetting, &EventParser::ChangeGameSetting);
+    set(EventType::AddExp, &EventParser::AddExp);
+    set(EventType::ReplaceLayerData, &EventParser::ReplaceLayerData);
+    set(EventType::AddLevel, &EventParser::AddLevel);
+    set(EventType::AddDodge, &EventParser::AddDodge);
+    set(EventType::AddCrit, &EventParser::AddCrit);
+    set(EventType::ShowLog, &EventParser::ShowLog);
+    set(EventType::AddPlayerAbilitiy, &EventParser::AddPlayerAbilitiy);
+    set(EventType::ReflashVideoTime, &EventParser::ReflashVideoTime);
+    set(EventType::SetPlayerProfession, &EventParser::SetPlayerProfession);
+    set(EventType::CleanOpen, &EventParser::CleanOpen);
+    set(EventType::GetEmberProfessionUp, &EventParser::GetEmberProfessionUp);
+    return table;
+  }();
+  return handlers;
+}
+
+void EventParser::NotAvailableYet(const EventArgs& args) {
+  platform::DiagnosticLog::InfoFormat("the event {} is not available yet", model::EnumName(args.type));
+}
+
+// ---- what the scripts look at ----------------------------------------------------------------
+
+model::PlayerAttributes& EventParser::Hero() { return gameRunTimeData->playerAttributes; }
+
+platform::Vector2Int EventParser::HeroForwardCell() {
+  return QFrame::Extend::GetNeighborTowardPostion(HeroCell(), Hero().toward);
+}
+
+platform::Vector2Int EventParser::ResolvePos(platform::Vector2Int pos) {
+  if (pos == platform::Vector2Int{-1, -1}) return HeroForwardCell();
+  if (pos == platform::Vector2Int{-2, -2}) return HeroCell();
+  return pos;
+}
+
+std::int32_t EventParser::CurrentItemRatio() {
+  const std::int32_t layer = Hero().layer;
+  const model::LayerModel* floor = gameConfigDataManager->LayerModelOf(layer);
+  if (floor == nullptr) throw ScriptError(fmt::format("no floor record for floor {}", layer));
+  return floor->itemRatio;
+}
+
+std::vector<std::int32_t>& EventParser::StoredFloor(std::int32_t layer) {
+  SaveDataModel::FloorData* floor = gameRunTimeData->mapDatas.Find(layer);
+  if (floor == nullptr || !*floor) throw ScriptError(fmt::format("no stored data for floor {}", layer));
+  return **floor;
 }

@@ -1,31 +1,149 @@
 // EventParser: the manager that reads and runs the event and condition scripts of a mod.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/game_manager_base.h"
+#include "model/map_element_model.h"
+#include "model/player_attributes.h"
 #include "model/script_config.h"
+#include "platform/routine.h"
+#include "platform/vector.h"
+#include "script/script_reader.h"
 
 class GameRunTimeData;
 class GameConfigDataManager;
 class MapManager;
 
-// Runs lists of event scripts, each event as a routine of its own owned by this component, and
-// evaluates lists of conditions.
+// Runs lists of event scripts, each event as a routine of its own owned by this component,
+// evaluates lists of conditions, and expands the text templates of scripts and shown texts.
+//
+// Errors. An event that fails (unreadable, or its effect fails) ends its own routine with an
+// error line in the diagnostic log; the rest of its list goes on. A template that fails while
+// a list is started, and a condition that cannot be evaluated, are written to the diagnostic
+// log and thrown on (as ScriptError or the collaborator's error), so the asking action is
+// abandoned there.
 class EventParser : public QFrame::GameManagerBase {
  public:
+  // A text function of the templates: one text argument ("" when none is written) to a text.
+  using StringFunction = std::function<std::string(const std::string& argument)>;
+
+  // Fetches the live state, the loaded mod and the floor from the registry and builds the
+  // table of text functions.
   void InitSelf() override;
 
-  // Runs a list of event records; an absent (empty) list does nothing.
+  // --- events
+  // Runs a list of event records: expands each record's text, then starts its routine, in
+  // list order. An empty list does nothing.
   void ParseEvents(const std::vector<model::EventConfig>& gameEventConfigs);
   // Runs a list of event texts; texts that are empty after expansion are skipped.
   void ParseEvents(const std::vector<std::string>& gameEventConfigs);
-  // True when every condition of the list holds (an empty list holds).
+  // The routine of one expanded event text: reads it, waits its Delay and, when WaitMove is
+  // true, until input is free, then executes it. Start it with StartRoutine. It never throws:
+  // a failure is logged and ends the routine.
+  platform::Routine ParseEvent(std::string json);
+
+  // --- conditions
+  // True when every condition of the list holds, tested in order after expanding its text;
+  // stops at the first that does not hold (an empty list holds).
   bool ParseConditions(const std::vector<model::ConditionConfig>& conditionConfigs);
+  // Evaluates one condition text that has already been expanded.
+  bool ParseCondition(const std::string& json);
+
+  // --- templates
+  // Replaces every [Name] and [Name(argument)] by the text function's result (the argument
+  // expanded first when it holds a '['), then every &formula& by its value. The empty text is
+  // returned as it is. A failure (unknown function, failing function, bad formula) is written
+  // to the diagnostic log and thrown on.
+  std::string ParseStr(const std::string& input);
+  // The value of an arithmetic formula, rounded half to even; ScriptError when it does not
+  // evaluate or leaves 32 bits.
+  static std::int32_t EvaluateNumericFormula(const std::string& formula);
+  // The price of the next purchase after buyTime purchases: 20 + 10 × buyTime × (buyTime + 1),
+  // 20 for buyTime ≤ 0, at most the largest 32-bit value.
+  static std::int32_t GetCoinCost(std::int32_t buyTime);
 
  protected:
   GameRunTimeData* gameRunTimeData = nullptr;
   GameConfigDataManager* gameConfigDataManager = nullptr;
   MapManager* map = nullptr;
+
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+  };
+  std::unordered_map<std::string, StringFunction, NameHash, std::equal_to<>> stringFunctions;
+
+ private:
+  using EventHandler = void (EventParser::*)(const EventArgs& args);
+
+  // --- runner
+  std::string ExpandEntry(const std::string& text);
+  void StartEvent(std::string expanded);
+  bool InputIsFree();
+  void ExecuteEvent(const EventArgs& args);
+  static const std::vector<EventHandler>& EventHandlers();
+
+  // --- templates
+  // ParseStr without the log line, for callers that write their own.
+  std::string ExpandTemplates(const std::string& input);
+  void BuildStringFunctions();
+  std::string CallStringFunction(std::string_view name, std::string argument);
+
+  // --- what the scripts look at
+  // The floor manager; ScriptError when the scene has none.
+  MapManager& Map();
+  model::PlayerAttributes& Hero();
+  platform::Vector2Int HeroCell();
+  platform::Vector2Int HeroForwardCell();
+  platform::Vector2Int ResolvePos(platform::Vector2Int pos);
+  std::int32_t CurrentItemRatio();
+  std::vector<std::int32_t>& StoredFloor(std::int32_t layer);
+  void ShowMessage(const std::string& text, const std::string& icon = "");
+
+  // The record of the element standing at `cell` on the current floor, or null.
+  const model::MapElementModel* ElementRecordAt(platform::Vector2Int cell);
+
+  // --- conditions
+  bool EvaluateCondition(const ConditionArgs& args);
+
+  // --- state events
+  void AddStat(const EventArgs& args, std::int32_t model::PlayerAttributes::*field, std::string_view logFormat);
+  void AddHP(const EventArgs& args);
+  void AddDEF(const EventArgs& args);
+  void AddATK(const EventArgs& args);
+  void AddKeys(const EventArgs& args, std::int32_t model::PlayerAttributes::*field, std::string_view logFormat);
+  void AddYellowKey(const EventArgs& args);
+  void AddBlueKey(const EventArgs& args);
+  void AddRedKey(const EventArgs& args);
+  void AddCoin(const EventArgs& args);
+  void AddExp(const EventArgs& args);
+  void AddLevel(const EventArgs& args);
+  void AddDodge(const EventArgs& args);
+  void AddCrit(const EventArgs& args);
+  void AddBuyTime(const EventArgs& args);
+  void AddPlayerFlags(const EventArgs& args);
+  void AddPlayerAbilitiy(const EventArgs& args);
+  void SetPlayerProfession(const EventArgs& args);
+  void GetEmberProfessionUp(const EventArgs& args);
+  void ReflashVideoTime(const EventArgs& args);
+  void Clean(const EventArgs& args);
+  void Insert(const EventArgs& args);
+  void CleanAll(const EventArgs& args);
+  void CleanOpen(const EventArgs& args);
+  void ChangeLayerData(const EventArgs& args);
+  void ReplaceLayerData(const EventArgs& args);
+  void GetProp(const EventArgs& args);
+  void PlaySE(const EventArgs& args);
+  void PlayBGM(const EventArgs& args);
+  void ShowLog(const EventArgs& args);
+  void ChangeGameSetting(const EventArgs& args);
+
+  // --- interaction and flow events, read and checked but not run yet
+  void NotAvailableYet(const EventArgs& args);
 };

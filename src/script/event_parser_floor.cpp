@@ -1,0 +1,94 @@
+// EventParser: what the scripts do with the current floor's elements, the hero and the message log.
+#include <fmt/format.h>
+
+#include "framework/vk_game_manager.h"
+#include "map/map_element.h"
+#include "map/map_manager.h"
+#include "map/player.h"
+#include "platform/diagnostic_log.h"
+#include "script/event_parser.h"
+#include "script/script_error.h"
+#include "state/game_config_data_manager.h"
+#include "state/game_run_time_data.h"
+#include "ui/main_ui.h"
+
+namespace {
+
+using platform::Vector2Int;
+
+MapManager::ChangeType ChangeTypeOf(std::int32_t value) { return static_cast<MapManager::ChangeType>(value); }
+
+}  // namespace
+
+MapManager& EventParser::Map() {
+  if (map == nullptr) throw ScriptError("the scene has no MapManager");
+  return *map;
+}
+
+Vector2Int EventParser::HeroCell() {
+  if (const Player* hero = VKGameManager::player.Get()) return hero->cellPosition;
+  // Before the hero object exists the live state's cell is the hero's cell.
+  return Hero().cellPos;
+}
+
+const model::MapElementModel* EventParser::ElementRecordAt(Vector2Int cell) {
+  const MapElementEntry* entry = Map().mapElementDic.Find(cell);
+  return entry == nullptr ? nullptr : entry->model.get();
+}
+
+void EventParser::Clean(const EventArgs& args) {
+  Map().CleanME(ResolvePos(args.Pos), ChangeTypeOf(args.Value), !args.Switch);
+}
+
+void EventParser::Insert(const EventArgs& args) {
+  const Vector2Int cell = ResolvePos(args.Pos);
+  // The record is looked up first, so a bad tile id leaves the cell as it was.
+  const GameConfigDataManager::ElementRecord* record = gameConfigDataManager->mapElementConfigDic.Find(args.Str);
+  if (record == nullptr || !*record) throw ScriptError(fmt::format("no element record \"{}\"", args.Str));
+  const GameConfigDataManager::ElementRecord inserted = *record;
+  MapManager& floor = Map();
+  if (floor.mapElementDic.Contains(cell)) floor.CleanME(cell, MapManager::ChangeType::Immediate, true);
+  floor.InsertME(inserted, cell, ChangeTypeOf(args.Value), !args.Switch);
+}
+
+void EventParser::CleanAll(const EventArgs& args) {
+  MapManager& floor = Map();
+  std::vector<std::pair<Vector2Int, MapElementEntry>> snapshot;
+  for (const auto& [cell, entry] : floor.mapElementDic) snapshot.emplace_back(cell, entry);
+  for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+    const auto& [cell, entry] = *it;
+    if (!entry.model || entry.model->tileID != args.Str) continue;
+    if (MapElement* element = entry.element.Get()) {
+      floor.CleanME(*element, ChangeTypeOf(args.Value), !args.Switch, 3);
+    } else if (const MapElementEntry* still = floor.mapElementDic.Find(cell); still && still->model == entry.model) {
+      // Its object already left the screen unrecorded: only the table and data are left.
+      floor.CleanME(cell, ChangeTypeOf(args.Value), !args.Switch);
+    }
+  }
+}
+
+void EventParser::CleanOpen(const EventArgs& args) {
+  MapManager& floor = Map();
+  const Vector2Int cell = ResolvePos(args.Pos);
+  const MapElementEntry* entry = floor.mapElementDic.Find(cell);
+  if (entry == nullptr) return;
+  const GameConfigDataManager::ElementRecord record = entry->model;
+  floor.CleanME(cell, ChangeTypeOf(args.Value), !args.Switch);
+  if (record) ParseEvents(record->blockAttributes.openEvents);
+}
+
+void EventParser::GetProp(const EventArgs& args) {
+  if (gameConfigDataManager->GetElementById(args.Str) == nullptr) {
+    throw ScriptError(fmt::format("no element record \"{}\"", args.Str));
+  }
+  platform::DiagnosticLog::InfoFormat("the event GetProp is not available yet: the hero cannot receive \"{}\"",
+                                      args.Str);
+}
+
+void EventParser::ShowMessage(const std::string& text, const std::string& icon) {
+  if (MainUI* ui = MainUI::Find()) {
+    ui->Log(text, icon);
+  } else {
+    platform::DiagnosticLog::InfoFormat("no message log in the scene for: {}", text);
+  }
+}
