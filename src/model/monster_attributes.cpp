@@ -107,6 +107,7 @@ std::int32_t MonsterAttributes::GetFixedDanmage() const {
 
 std::int32_t MonsterAttributes::GetPercentageDanmage(std::int32_t hp) const {
   const std::int32_t percent = GetAbilitiesArgInt(MonsterAbilitiesType::PercentageDamage, 0);
+  if (percent == 0) return 0;
   const float share = static_cast<float>(WrapMul(hp, percent)) / 100.0f;
   return RoundHalfToEven(share);
 }

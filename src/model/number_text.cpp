@@ -29,6 +29,22 @@ std::string_view DropPlus(std::string_view text) {
 }  // namespace
 
 bool TryParseInt32(std::string_view text, std::int32_t& value) {
+  // Ability arguments are read on every prediction: plain short numbers skip the general path.
+  if (!text.empty() && text.size() <= 9) {
+    std::int32_t quick = 0;
+    bool plain = true;
+    for (const char c : text) {
+      if (c < '0' || c > '9') {
+        plain = false;
+        break;
+      }
+      quick = quick * 10 + (c - '0');
+    }
+    if (plain) {
+      value = quick;
+      return true;
+    }
+  }
   std::string_view digits = DropPlus(TrimBlanks(text));
   if (digits.empty()) return false;
   std::int32_t parsed = 0;
