@@ -24,9 +24,12 @@
 #include "platform/ui/ui_components.h"
 #include "script/event_parser.h"
 #include "state/game_config_data_manager.h"
+#include "state/game_process_manager.h"
 #include "state/game_run_time_data.h"
 #include "state/screen_capture.h"
 #include "state/setting_manager.h"
+#include "state/timer_manager.h"
+#include "state/ui_view_manager.h"
 #include "ui/log_panel.h"
 #include "ui/main_ui.h"
 
@@ -51,6 +54,9 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<AudioManager>("AudioManager");
   ComponentRegistry::Register<MainUI>("MainUI");
   ComponentRegistry::Register<LogPanel>("LogPanel");
+  ComponentRegistry::Register<GameProcessManager>("GameProcessManager");
+  ComponentRegistry::Register<UiViewManager>("UiViewManager");
+  ComponentRegistry::Register<TimerManager>("TimerManager");
   ComponentRegistry::Register<EventParser>("EventParser");
   ComponentRegistry::Register<MapManager>("MapManager");
   ComponentRegistry::Register<MEFactory>("MEFactory");

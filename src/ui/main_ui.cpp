@@ -58,7 +58,14 @@ void MainUI::Uncover(float fadeTime, float recoverTime) {
 }
 
 void MainUI::DescribeFields(platform::FieldVisitor& visitor) {
+  visitor.Field("StartMenuPanel", StartMenuPanel);
+  visitor.Field("GamingPanel", GamingPanel);
   visitor.Field("fadeCanvasGroup", fadeCanvasGroup);
+  visitor.Field("storyPanel", storyPanel);
+  visitor.Field("shop_Btn", shop_Btn);
   visitor.Field("fadeLayerShow", fadeLayerShow);
   visitor.Field("logPanel", logPanel);
+  visitor.Field("soundSettingText", soundSettingText);
+  visitor.Field("bgmSettingText", bgmSettingText);
+  visitor.Field("undoTime", undoTime);
 }

@@ -1,18 +1,27 @@
 // MainUI: the root component of the user interface: the message log entry point and the screen fade.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "framework/action.h"
 #include "framework/easy_behaviour.h"
 #include "platform/canvas_group.h"
 #include "platform/handle.h"
+#include "platform/scene_object.h"
 #include "platform/ui/ui_text.h"
+
+namespace model {
+struct GlobalConfigModel;
+}
 
 class LogPanel;
 
-// The main screen. Every notice the game shows goes through Log; StartFade hides the screen
-// behind a full-screen cover while an action runs (starting games, floor changes).
+// The main screen: the start menu and the in-game screen, the panels its buttons open, the
+// message log and the screen fade. Every notice the game shows goes through Log; StartFade
+// hides the screen behind a full-screen cover while an action runs (starting games, floor
+// changes). When it first runs it connects the buttons beneath it to their commands by the
+// buttons' scene-object names.
 class MainUI : public QFrame::EasyBehaviour {
  public:
   // The MainUI of the current scene, inactive objects included; nullptr when there is none.
@@ -29,8 +38,27 @@ class MainUI : public QFrame::EasyBehaviour {
   // runs its own action at its own time. Needs this object active in the hierarchy.
   void StartFade(float fadeTime, float waitTime, float recoverTime, QFrame::Action<> action, std::string layerText);
 
-  // Fields: fadeCanvasGroup, fadeLayerShow, logPanel.
+  // Shows the story panel with a fresh copy of the mod's story scene of that name.
+  void OpenStoryPanel(const std::string& name);
+  // Adapts the screen to the mod: the quick-shop button.
+  void InitByConfig(const model::GlobalConfigModel& globalConfigModel);
+  // Back to the start menu behind a fade of 1 s each way; the music stops.
+  void Home();
+  // Hides the panel opened last, if any.
+  void ClosePanel();
+  // Makes the button named "Undo_Btn" usable again.
+  void EnableUndoBtn();
+
   void DescribeFields(platform::FieldVisitor& visitor) override;
+
+  platform::Handle<platform::SceneObject> StartMenuPanel;
+  platform::Handle<platform::SceneObject> GamingPanel;
+  platform::Handle<platform::SceneObject> lastPanel;
+  platform::Handle<platform::SceneObject> storyPanel;
+  platform::Handle<platform::SceneObject> shop_Btn;
+  platform::Handle<platform::Text> soundSettingText;
+  platform::Handle<platform::Text> bgmSettingText;
+  std::int32_t undoTime = 0;
 
   // The full-screen cover: transparent and letting taps through at rest.
   platform::Handle<platform::CanvasGroup> fadeCanvasGroup;
@@ -38,7 +66,18 @@ class MainUI : public QFrame::EasyBehaviour {
   platform::Handle<platform::Text> fadeLayerShow;
   platform::Handle<LogPanel> logPanel;
 
+ protected:
+  void Start() override;
+
  private:
+  void RegisterEvent();
+  void ChangePanel(platform::SceneObject* panel);
+  void OnSettingChange();
+  void StartModFromMenu(const std::string& modName, const std::string& caption);
+  void OnUndo();
+  void ToggleSetting(const std::string& key, const char* onText, const char* offText);
+  void CycleSkipBattle();
+  void SetButtonUsable(const char* name, bool usable);
   void EndFade(float fadeTime, float recoverTime, const QFrame::Action<>& action);
   void Uncover(float fadeTime, float recoverTime);
 };

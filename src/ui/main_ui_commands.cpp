@@ -1,0 +1,152 @@
+// MainUI: the commands of the main screen's buttons, panels, stories and going home.
+#include <functional>
+#include <map>
+
+#include "framework/extend_hierarchy.h"
+#include "framework/message_center.h"
+#include "media/audio_manager.h"
+#include "model/global_config_model.h"
+#include "platform/scene.h"
+#include "platform/scene_loader.h"
+#include "platform/services.h"
+#include "platform/ui/ui_button.h"
+#include "state/game_config_data_manager.h"
+#include "state/game_process_manager.h"
+#include "state/game_run_time_data.h"
+#include "state/setting_manager.h"
+#include "ui/main_ui.h"
+
+void MainUI::Start() {
+  AddMessageListener(QFrame::MessageType::OnSettingChange, QFrame::Action<>(this, &MainUI::OnSettingChange));
+  RegisterEvent();
+}
+
+void MainUI::RegisterEvent() {
+  const std::map<std::string, std::function<void()>> commands = {
+      {"StartGame_Btn", [this] { StartModFromMenu("Base", "第1层"); }},
+      {"StartGame24_Btn", [this] { StartModFromMenu("Vesk24", "第0层"); }},
+      {"StartGameEmber_Btn", [this] { StartModFromMenu("VeskEmber", "第0层"); }},
+      {"OtherGame_Btn", [] {}},
+      {"Home_Btn", [this] { Home(); }},
+      {"Undo_Btn", [this] { OnUndo(); }},
+      {"Redo_Btn", [] { GetManager<GameRunTimeData>().Redo(); }},
+      {"BackToGame_Btn", [this] { ClosePanel(); }},
+      {"Sound_Btn",
+       [this] {
+         AudioSource& effects = GetManager<AudioManager>().soundEffectSource;
+         effects.SetEnabled(!effects.Enabled());
+         if (platform::Text* label = soundSettingText.Get()) label->text = std::string("游戏音效：") + (effects.Enabled() ? "on" : "off");
+       }},
+      {"BGM_Btn",
+       [this] {
+         AudioSource& music = GetManager<AudioManager>().backgroundMusicSource;
+         music.SetEnabled(!music.Enabled());
+         if (platform::Text* label = bgmSettingText.Get()) label->text = std::string("背景音乐：") + (music.Enabled() ? "on" : "off");
+       }},
+      {"ShowDanmage_Btn", [this] { ToggleSetting("ShowDanmage", "伤害显示：开", "伤害显示：关"); }},
+      {"ShowCritical_Btn", [this] { ToggleSetting("ShowCritical", "临界显示：开", "临界显示：关"); }},
+      {"SkipBattle_Btn", [this] { CycleSkipBattle(); }},
+  };
+  std::vector<platform::Button*> buttons;
+  Object().CollectComponents(buttons);
+  for (platform::Button* button : buttons) {
+    auto command = commands.find(button->Object().Name());
+    if (command != commands.end()) button->onClick.AddListener(command->second);
+  }
+}
+
+void MainUI::StartModFromMenu(const std::string& modName, const std::string& caption) {
+  StartFade(0.5f, 0.0f, 0.5f,
+            [this, modName] {
+              if (platform::SceneObject* menu = StartMenuPanel.Get()) menu->SetActive(false);
+              GetManager<GameProcessManager>().StartGame(modName);
+              if (platform::SceneObject* game = GamingPanel.Get()) game->SetActive(true);
+            },
+            caption);
+}
+
+void MainUI::Home() {
+  StartFade(1.0f, 0.0f, 1.0f,
+            [this] {
+              if (platform::SceneObject* game = GamingPanel.Get()) game->SetActive(false);
+              if (platform::SceneObject* menu = StartMenuPanel.Get()) menu->SetActive(true);
+              ClosePanel();
+              GetManager<AudioManager>().StopBackgroundMusic();
+            },
+            "");
+}
+
+void MainUI::ChangePanel(platform::SceneObject* panel) {
+  if (panel == nullptr) return;
+  panel->SetActive(true);
+  lastPanel.Reset(panel);
+}
+
+void MainUI::ClosePanel() {
+  if (platform::SceneObject* panel = lastPanel.Get()) panel->SetActive(false);
+}
+
+void MainUI::OpenStoryPanel(const std::string& name) {
+  platform::SceneObject* panel = storyPanel.Get();
+  if (panel == nullptr) return;
+  ChangePanel(panel);
+  platform::SceneObject* content = panel->FindChild("Content");
+  if (content == nullptr) return;
+  QFrame::Extend::ClearChildren(*content);
+  std::shared_ptr<const platform::ObjectTemplate> story = GetManager<GameConfigDataManager>().LoadStory(name);
+  if (!story) return;
+  platform::SceneLoader loader([](std::string_view path) -> std::optional<std::string> {
+    try {
+      return platform::Services::Assets().ReadText(path, platform::AssetKind::Scene);
+    } catch (const platform::AssetError&) {
+      return std::nullopt;
+    }
+  });
+  loader.Instantiate(*story, *content);
+}
+
+void MainUI::InitByConfig(const model::GlobalConfigModel& globalConfigModel) {
+  if (platform::SceneObject* shop = shop_Btn.Get()) shop->SetActive(globalConfigModel.hasShopBtn);
+}
+
+void MainUI::OnUndo() {
+  GetManager<GameRunTimeData>().Undo();
+  ++undoTime;
+  if (undoTime == 15) SetButtonUsable("Undo_Btn", false);
+}
+
+void MainUI::EnableUndoBtn() { SetButtonUsable("Undo_Btn", true); }
+
+void MainUI::SetButtonUsable(const char* name, bool usable) {
+  platform::SceneObject* object = QFrame::Extend::RecursiveFind(Object(), name);
+  if (object == nullptr) return;
+  if (auto* button = object->GetComponent<platform::Button>()) button->interactable = usable;
+}
+
+void MainUI::ToggleSetting(const std::string& key, const char* onText, const char* offText) {
+  SettingManager& settings = GetManager<SettingManager>();
+  const bool now = !settings.GetSettingBool(key, false);
+  GameSettingItem item;
+  item.value = now ? "True" : "False";
+  settings.ChangeSetting(key, item);
+  Log(now ? onText : offText);
+}
+
+void MainUI::CycleSkipBattle() {
+  SettingManager& settings = GetManager<SettingManager>();
+  // A stored value outside 0…2 (written by a script) still lands on one of the three modes.
+  const std::int64_t next = static_cast<std::int64_t>(settings.GetSettingInt("SkipBattle", 0)) + 1;
+  const int mode = static_cast<int>(((next % 3) + 3) % 3);
+  GameSettingItem item;
+  item.value = std::to_string(mode);
+  settings.ChangeSetting("SkipBattle", item);
+  static const char* const kModeTexts[] = {"战斗过程：展示", "战斗过程：跳过", "战斗过程：快速"};
+  Log(kModeTexts[mode]);
+}
+
+void MainUI::OnSettingChange() {
+  SettingManager& settings = GetManager<SettingManager>();
+  if (settings.GetSettingBool("Shop", false)) SetButtonUsable("Shop_Btn", true);
+  if (settings.GetSettingBool("ShowCritical", false)) SetButtonUsable("ShowCritical_Btn", true);
+  if (settings.ContainsKey("SkipBattle")) SetButtonUsable("SkipBattle_Btn", true);
+}
