@@ -3,8 +3,12 @@
 
 #include <charconv>
 #include <cstdio>
+#include <fstream>
+#include <iostream>
 
 #include "app/game_scene.h"
+#include "app/headless_driver.h"
+#include "platform/random_source.h"
 #include "platform/diagnostic_log.h"
 
 namespace stairwise {
@@ -31,6 +35,25 @@ int RunHeadlessSmoke(const CommandLine& commandLine) {
   std::printf("Stairwise (headless run; the window comes later): %zu managers ran %lld frames, %.2f s of game time\n",
               game.ManagerCount(), game.GetScene().Clock().FrameCount(), game.GetScene().Clock().Time());
   return 0;
+}
+
+// Plays the game scene headless from driver commands in a file or on standard input.
+int RunDriver(const CommandLine& commandLine) {
+  platform::DiagnosticLog::SetEcho(false);
+  std::ifstream file;
+  if (!commandLine.positional.empty()) {
+    file.open(commandLine.positional.front());
+    if (!file) {
+      std::fprintf(stderr, "stairwise: cannot read %s\n", commandLine.positional.front().c_str());
+      return 2;
+    }
+  }
+  GameScene game(commandLine.modsFolder, commandLine.dataFolder);
+  if (!game.Load()) return 1;
+  if (commandLine.seed) platform::RandomSource::Seed(*commandLine.seed);
+  HeadlessDriver driver(game);
+  std::istream& script = commandLine.positional.empty() ? std::cin : static_cast<std::istream&>(file);
+  return driver.Run(script, std::cout, std::cerr);
 }
 
 }  // namespace
@@ -69,6 +92,7 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
   std::optional<CommandLine> commandLine = ParseCommandLine(arguments);
   if (!commandLine) return 2;
   if (commandLine->command == "play") return RunHeadlessSmoke(*commandLine);
+  if (commandLine->command == "run") return RunDriver(*commandLine);
   std::fprintf(stderr, "stairwise: '%s' is not available in this build yet\n", commandLine->command.c_str());
   return 2;
 }

@@ -7,11 +7,17 @@
 #include "framework/main_game_manager.h"
 #include "platform/asset_loader.h"
 #include "platform/scene_loader.h"
+#include "framework/extend_grid.h"
+#include "framework/input_manager.h"
+#include "framework/vk_game_manager.h"
 #include "map/map_clicker.h"
+#include "map/player.h"
+#include "model/const_game_data.h"
 #include "platform/services.h"
 #include "platform/ui/tap_router.h"
 #include "state/game_run_time_data.h"
 #include "state/screen_capture.h"
+#include "ui/main_ui.h"
 
 namespace stairwise {
 
@@ -74,7 +80,28 @@ void GameScene::ConnectServices() {
   tapRouter_->SetWorldTapHandler([clicker](platform::Vector2 screenPoint) {
     if (MapClicker* target = clicker.Get()) target->OnPointerClick(screenPoint);
   });
+  // The arrow keys step the hero one cell, as a tap on the neighbouring cell would, unless the
+  // input gate or a fade holds input.
+  tapRouter_->SetKeyHandler([clicker](const std::string& key) {
+    MapClicker* target = clicker.Get();
+    Player* hero = VKGameManager::player.Get();
+    if (target == nullptr || hero == nullptr || InputIsHeld()) return;
+    platform::Vector2Int step;
+    if (key == "up") step = {0, 1};
+    else if (key == "down") step = {0, -1};
+    else if (key == "left") step = {-1, 0};
+    else if (key == "right") step = {1, 0};
+    else return;
+    const platform::Vector2Int cell = hero->cellPosition + step;
+    if (QFrame::Extend::IsValidCoordinate(cell, model::ConstGameData::mapSize)) target->ClickCell(cell);
+  });
   tapRouter_->Install();
+}
+
+bool GameScene::InputIsHeld() {
+  if (QFrame::MainGameManager::Get<InputManager>().IsPaused()) return true;
+  MainUI* screen = MainUI::Find();
+  return screen != nullptr && screen->fadeCanvasGroup && screen->fadeCanvasGroup->blocksRaycasts;
 }
 
 std::size_t GameScene::ManagerCount() const { return QFrame::MainGameManager::GameManagers().size(); }

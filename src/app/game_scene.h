@@ -30,6 +30,8 @@ class GameScene {
   std::size_t ManagerCount() const;
   // What the scene loader reported while building (empty for a sound scene file).
   const std::vector<platform::SceneProblem>& Problems() const { return problems_; }
+  // True while the input gate or a fade keeps input from the floor.
+  static bool InputIsHeld();
   // The folder of the shipped assets.
   static std::string AssetRoot();
 

@@ -21,6 +21,7 @@ MainUI* MainUI::Find() {
 }
 
 void MainUI::Log(const std::string& text, const std::string& icon) {
+  if (logObserver) logObserver(text);
   if (LogPanel* panel = logPanel.Get()) panel->AddLog(text, icon);
 }
 

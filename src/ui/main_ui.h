@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "framework/action.h"
@@ -37,6 +38,14 @@ class MainUI : public QFrame::EasyBehaviour {
   // fadeTime. Each call is independent: a later fade takes the tweens over, and every call
   // runs its own action at its own time. Needs this object active in the hierarchy.
   void StartFade(float fadeTime, float waitTime, float recoverTime, QFrame::Action<> action, std::string layerText);
+
+  // What the start menu's button for the mod does: a fade with the mod's caption ("第1层" for
+  // "Base", "第0层" for "Vesk24" and "VeskEmber", empty for any other), behind which the start
+  // menu is hidden, the game started and the game screen shown.
+  void StartMod(const std::string& modName);
+
+  // Sees every line written with Log (the headless driver reports them); empty by default.
+  std::function<void(const std::string& text)> logObserver;
 
   // Shows the story panel with a fresh copy of the mod's story scene of that name.
   void OpenStoryPanel(const std::string& name);

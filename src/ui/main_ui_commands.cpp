@@ -23,9 +23,9 @@ void MainUI::Start() {
 
 void MainUI::RegisterEvent() {
   const std::map<std::string, std::function<void()>> commands = {
-      {"StartGame_Btn", [this] { StartModFromMenu("Base", "第1层"); }},
-      {"StartGame24_Btn", [this] { StartModFromMenu("Vesk24", "第0层"); }},
-      {"StartGameEmber_Btn", [this] { StartModFromMenu("VeskEmber", "第0层"); }},
+      {"StartGame_Btn", [this] { StartMod("Base"); }},
+      {"StartGame24_Btn", [this] { StartMod("Vesk24"); }},
+      {"StartGameEmber_Btn", [this] { StartMod("VeskEmber"); }},
       {"OtherGame_Btn", [] {}},
       {"Home_Btn", [this] { Home(); }},
       {"Undo_Btn", [this] { OnUndo(); }},
@@ -53,6 +53,12 @@ void MainUI::RegisterEvent() {
     auto command = commands.find(button->Object().Name());
     if (command != commands.end()) button->onClick.AddListener(command->second);
   }
+}
+
+void MainUI::StartMod(const std::string& modName) {
+  if (modName == "Base") return StartModFromMenu(modName, "第1层");
+  if (modName == "Vesk24" || modName == "VeskEmber") return StartModFromMenu(modName, "第0层");
+  StartModFromMenu(modName, "");
 }
 
 void MainUI::StartModFromMenu(const std::string& modName, const std::string& caption) {

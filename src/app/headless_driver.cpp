@@ -1,0 +1,282 @@
+// The headless driver: parsing script lines, the command table and the state line.
+#include "app/headless_driver.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "framework/input_manager.h"
+#include "framework/main_game_manager.h"
+#include "framework/vk_game_manager.h"
+#include "map/map_manager.h"
+#include "map/player.h"
+#include "map/player_motor.h"
+#include "model/const_game_data.h"
+#include "platform/camera.h"
+#include "platform/random_source.h"
+#include "platform/ui/tap_router.h"
+#include "platform/ui/ui_button.h"
+#include "state/game_run_time_data.h"
+#include "state/json_text.h"
+#include "state/save_json.h"
+#include "state/screen_capture.h"
+#include "state/setting_manager.h"
+#include "ui/main_ui.h"
+
+namespace stairwise {
+namespace {
+
+using QFrame::MainGameManager;
+
+constexpr double kSettleLimitSeconds = 30.0;
+
+std::vector<std::string> SplitWords(const std::string& line) {
+  std::istringstream stream(line);
+  std::vector<std::string> words;
+  for (std::string word; stream >> word;) words.push_back(word);
+  return words;
+}
+
+int ParseInt(const std::string& text, const char* what) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    throw DriverError(fmt::format("{} must be a whole number, not '{}'", what, text));
+  }
+  return value;
+}
+
+double ParseSeconds(const std::string& text) {
+  std::size_t used = 0;
+  double value = 0;
+  try {
+    value = std::stod(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != text.size() || value < 0) throw DriverError(fmt::format("seconds must be a number of at least 0, not '{}'", text));
+  return value;
+}
+
+void RequireCount(const std::vector<std::string>& arguments, std::size_t count, const char* usage) {
+  if (arguments.size() != count) throw DriverError(fmt::format("usage: {}", usage));
+}
+
+}  // namespace
+
+HeadlessDriver::HeadlessDriver(GameScene& game) : game_(game) {
+  handlers_ = {
+      {"start", [this](const Arguments& a, std::ostream&) { Start(a); }},
+      {"tap", [this](const Arguments& a, std::ostream&) { Tap(a); }},
+      {"key", [this](const Arguments& a, std::ostream&) { Key(a); }},
+      {"click", [this](const Arguments& a, std::ostream&) { Click(a); }},
+      {"next", [this](const Arguments& a, std::ostream&) { RequireCount(a, 0, "next"); Next(); }},
+      {"option", [this](const Arguments& a, std::ostream&) { Option(a); }},
+      {"wait", [this](const Arguments& a, std::ostream&) { Wait(a); }},
+      {"settle", [this](const Arguments& a, std::ostream&) { RequireCount(a, 0, "settle"); Settle(); }},
+      {"state", [this](const Arguments& a, std::ostream& out) { RequireCount(a, 0, "state"); out << StateLine() << '\n'; }},
+      {"setting", [this](const Arguments& a, std::ostream&) { Setting(a); }},
+      {"seed", [this](const Arguments& a, std::ostream&) { Seed(a); }},
+      {"shot", [this](const Arguments& a, std::ostream&) { Shot(a); }},
+  };
+  if (MainUI* screen = MainUI::Find()) {
+    screen->logObserver = [this](const std::string& text) { logSinceState_.push_back(text); };
+  }
+}
+
+int HeadlessDriver::Run(std::istream& script, std::ostream& output, std::ostream& errors) {
+  std::string line;
+  for (int number = 1; std::getline(script, line); ++number) {
+    try {
+      RunLine(line, output);
+    } catch (const std::exception& error) {
+      output.flush();
+      errors << "error: line " << number << ": " << error.what() << '\n';
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void HeadlessDriver::RunLine(const std::string& line, std::ostream& output) {
+  std::vector<std::string> words = SplitWords(line.substr(0, line.find('#')));
+  if (words.empty()) return;
+  const std::string command = words.front();
+  words.erase(words.begin());
+  auto handler = handlers_.find(command);
+  if (handler == handlers_.end()) throw DriverError(fmt::format("unknown command '{}'", command));
+  try {
+    handler->second(words, output);
+  } catch (const DriverError& error) {
+    throw DriverError(fmt::format("{}: {}", command, error.what()));
+  } catch (const std::exception& error) {
+    throw DriverError(fmt::format("{}: failed: {}", command, error.what()));
+  }
+}
+
+void HeadlessDriver::StepFrame() { game_.GetScene().Step(static_cast<float>(platform::GameClock::kHeadlessFrameTime)); }
+
+void HeadlessDriver::AdvanceUntil(const std::function<bool()>& condition, const std::string& what) {
+  const double limit = game_.GetScene().Clock().Time() + kSettleLimitSeconds;
+  while (!condition()) {
+    if (game_.GetScene().Clock().Time() >= limit) {
+      throw DriverError(fmt::format("{} did not happen within {} s of game time", what, kSettleLimitSeconds));
+    }
+    StepFrame();
+  }
+}
+
+bool HeadlessDriver::InputBlocked() {
+  if (MainGameManager::Get<InputManager>().IsPaused()) return true;
+  MainUI* screen = MainUI::Find();
+  return screen != nullptr && screen->fadeCanvasGroup && screen->fadeCanvasGroup->blocksRaycasts;
+}
+
+bool HeadlessDriver::IsSettled() {
+  if (InputBlocked()) return false;
+  MainUI* screen = MainUI::Find();
+  if (screen != nullptr && screen->fadeCanvasGroup && screen->fadeCanvasGroup->alpha > 0.0f) return false;
+  Player* hero = VKGameManager::player.Get();
+  if (hero == nullptr) return true;
+  PlayerMotor* motor = hero->playerMotor.Get();
+  return motor == nullptr || (!motor->isMoving && !motor->IsStepping());
+}
+
+void HeadlessDriver::Start(const Arguments& arguments) {
+  RequireCount(arguments, 1, "start MOD");
+  MainUI* screen = MainUI::Find();
+  if (screen == nullptr) throw DriverError("the scene has no main screen");
+  modName_ = arguments[0];
+  screen->StartMod(modName_);
+  AdvanceUntil(
+      [this, screen] { return screen->GamingPanel && screen->GamingPanel->ActiveInHierarchy() && IsSettled(); },
+      "showing the game screen with input free");
+}
+
+void HeadlessDriver::Tap(const Arguments& arguments) {
+  RequireCount(arguments, 2, "tap X Y");
+  const platform::Vector2Int cell{ParseInt(arguments[0], "X"), ParseInt(arguments[1], "Y")};
+  const int size = model::ConstGameData::mapSize;
+  if (cell.x < 0 || cell.y < 0 || cell.x >= size || cell.y >= size) {
+    throw DriverError(fmt::format("({}, {}) is outside the floor, whose cells are 0 to {}", cell.x, cell.y, size - 1));
+  }
+  platform::Camera* camera = platform::Camera::FindMain(game_.GetScene().Root());
+  if (camera == nullptr) throw DriverError("the scene has no main camera");
+  const platform::Vector3 world = MainGameManager::Get<MapManager>().CellToWorldPos(cell);
+  const platform::Vector3 screenPoint = camera->View().WorldToScreenPoint(world);
+  game_.Taps().PostTap({screenPoint.x, screenPoint.y});
+  StepFrame();
+}
+
+void HeadlessDriver::Key(const Arguments& arguments) {
+  RequireCount(arguments, 1, "key up|down|left|right");
+  const std::string& direction = arguments[0];
+  if (direction != "up" && direction != "down" && direction != "left" && direction != "right") {
+    throw DriverError(fmt::format("'{}' is not up, down, left or right", direction));
+  }
+  game_.Taps().PostKey(direction);
+  StepFrame();
+}
+
+void HeadlessDriver::Click(const Arguments& arguments) {
+  RequireCount(arguments, 1, "click NAME");
+  std::vector<platform::Button*> buttons;
+  game_.GetScene().Root().CollectComponents(buttons);
+  for (platform::Button* button : buttons) {
+    if (button->Object().Name() == arguments[0] && button->IsUsable()) {
+      button->Click();
+      return;
+    }
+  }
+  throw DriverError(fmt::format("no active, usable button named '{}'", arguments[0]));
+}
+
+void HeadlessDriver::Next() { Click({"Next_Btn"}); }
+
+void HeadlessDriver::Option(const Arguments& arguments) {
+  RequireCount(arguments, 1, "option I");
+  const int index = ParseInt(arguments[0], "I");
+  if (index < 0) throw DriverError("the option index starts at 0");
+  Click({fmt::format("Option_{}", index)});
+}
+
+void HeadlessDriver::Wait(const Arguments& arguments) {
+  RequireCount(arguments, 1, "wait SECONDS");
+  game_.GetScene().Advance(ParseSeconds(arguments[0]));
+}
+
+void HeadlessDriver::Settle() {
+  AdvanceUntil([this] { return IsSettled(); }, "settling (hero still, input free, no fade)");
+}
+
+void HeadlessDriver::Setting(const Arguments& arguments) {
+  RequireCount(arguments, 2, "setting KEY VALUE");
+  GameSettingItem item;
+  item.value = arguments[1];
+  MainGameManager::Get<SettingManager>().ChangeSetting(arguments[0], item);
+}
+
+void HeadlessDriver::Seed(const Arguments& arguments) {
+  RequireCount(arguments, 1, "seed N");
+  unsigned long long seed = 0;
+  const std::string& text = arguments[0];
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+  if (error != std::errc() || end != text.data() + text.size()) throw DriverError(fmt::format("'{}' is not a seed", text));
+  platform::RandomSource::Seed(seed);
+}
+
+void HeadlessDriver::Shot(const Arguments& arguments) {
+  RequireCount(arguments, 1, "shot FILE");
+  std::vector<std::uint8_t> png = MainGameManager::Get<ScreenCapture>().CaptureToByte(false);
+  if (png.empty()) throw DriverError("the screen could not be captured");
+  std::ofstream file(arguments[0], std::ios::binary);
+  file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  if (!file) throw DriverError(fmt::format("cannot write '{}'", arguments[0]));
+}
+
+std::string HeadlessDriver::StateLine() {
+  GameRunTimeData& data = MainGameManager::Get<GameRunTimeData>();
+  MapManager& map = MainGameManager::Get<MapManager>();
+  MainUI* screen = MainUI::Find();
+  std::string line = "{\"mod\":";
+  state::AppendJsonString(line, modName_);
+  const bool inGame = screen != nullptr && screen->GamingPanel && screen->GamingPanel->ActiveInHierarchy();
+  line += fmt::format(",\"screen\":\"{}\",\"time\":{:.3f},\"hero\":", inGame ? "game" : "menu",
+                      game_.GetScene().Clock().Time());
+  line += state::WritePlayerAttributesJson(data.playerAttributes);
+  line += fmt::format(",\"floor\":{},\"map\":[", data.playerAttributes.layer);
+  const int cells = model::ConstGameData::mapSize * model::ConstGameData::mapSize;
+  for (int i = 0; i < cells; ++i) {
+    const bool known = map.currentMapData && static_cast<int>(map.currentMapData->size()) == cells;
+    line += fmt::format("{}{}", i == 0 ? "" : ",", known ? (*map.currentMapData)[static_cast<std::size_t>(i)] : 0);
+  }
+  line += "],\"flags\":{";
+  bool first = true;
+  for (const auto& [key, value] : data.vkPlayerFlags) {
+    if (!first) line += ',';
+    first = false;
+    state::AppendJsonString(line, key);
+    line += ':';
+    state::AppendJsonString(line, value);
+  }
+  line += "},\"log\":[";
+  for (std::size_t i = 0; i < logSinceState_.size(); ++i) {
+    if (i > 0) line += ',';
+    state::AppendJsonString(line, logSinceState_[i]);
+  }
+  logSinceState_.clear();
+  line += "],\"dialogue\":null,\"panel\":";
+  platform::SceneObject* panel = screen != nullptr ? screen->lastPanel.Get() : nullptr;
+  if (panel != nullptr && panel->ActiveInHierarchy()) {
+    state::AppendJsonString(line, panel->Name());
+  } else {
+    line += "null";
+  }
+  line += fmt::format(",\"inputBlocked\":{},\"battling\":{}}}", InputBlocked() ? "true" : "false",
+                      MainGameManager::Get<InputManager>().IsBattling.Value() ? "true" : "false");
+  return line;
+}
+
+}  // namespace stairwise

@@ -1,0 +1,63 @@
+// The headless driver: plays the game scene from a script of commands, one per line.
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/game_scene.h"
+
+namespace stairwise {
+
+// Runs driver commands (DESIGN.md's table: start, tap, key, click, next, option, wait, settle,
+// state, setting, seed, shot) against a loaded game scene. A line's `#` starts a comment; blank
+// lines are skipped. The first failing command stops the script with "error: line N: …".
+class HeadlessDriver {
+ public:
+  explicit HeadlessDriver(GameScene& game);
+
+  // Runs every line; 0 when all ran, 1 after the first error (reported on `errors`).
+  int Run(std::istream& script, std::ostream& output, std::ostream& errors);
+  // Runs one command line; throws DriverError with the problem when it fails.
+  void RunLine(const std::string& line, std::ostream& output);
+
+  // The JSON line of `state`.
+  std::string StateLine();
+
+ private:
+  using Arguments = std::vector<std::string>;
+  using Handler = std::function<void(const Arguments&, std::ostream&)>;
+
+  void Start(const Arguments& arguments);
+  void Tap(const Arguments& arguments);
+  void Key(const Arguments& arguments);
+  void Click(const Arguments& arguments);
+  void Next();
+  void Option(const Arguments& arguments);
+  void Wait(const Arguments& arguments);
+  void Settle();
+  void Setting(const Arguments& arguments);
+  void Seed(const Arguments& arguments);
+  void Shot(const Arguments& arguments);
+
+  bool IsSettled();
+  bool InputBlocked();
+  void StepFrame();
+  // Advances until the condition holds; DriverError naming `what` after 30 s of game time.
+  void AdvanceUntil(const std::function<bool()>& condition, const std::string& what);
+
+  GameScene& game_;
+  std::map<std::string, Handler> handlers_;
+  std::vector<std::string> logSinceState_;
+  std::string modName_;
+};
+
+class DriverError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace stairwise

@@ -1,0 +1,119 @@
+// Tests of the headless driver: commands, the state line and errors naming the line.
+#include "app/headless_driver.h"
+
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include "framework/input_manager.h"
+#include "framework/main_game_manager.h"
+#include "platform/diagnostic_log.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+class HeadlessDriverTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::DiagnosticLog::SetEcho(false);
+    ASSERT_TRUE(game.Load());
+    driver = std::make_unique<stairwise::HeadlessDriver>(game);
+  }
+
+  // Runs the script; returns the exit code, with the output and errors kept.
+  int Run(const std::string& script) {
+    std::istringstream input(script);
+    output.str("");
+    errors.str("");
+    return driver->Run(input, output, errors);
+  }
+
+  // The last state line printed, parsed.
+  rapidjson::Document LastState() {
+    std::string text = output.str();
+    text.pop_back();
+    const std::string line = text.substr(text.rfind('\n') + 1);
+    rapidjson::Document document;
+    document.Parse(line.c_str());
+    EXPECT_FALSE(document.HasParseError()) << line;
+    return document;
+  }
+
+  test_support::TempFolder dataFolder{"driver"};
+  stairwise::GameScene game{std::string(STAIRWISE_TEST_FIXTURES), dataFolder.Path().string()};
+  std::unique_ptr<stairwise::HeadlessDriver> driver;
+  std::ostringstream output;
+  std::ostringstream errors;
+};
+
+TEST_F(HeadlessDriverTest, StartsAModAndWalksByTapAndKey) {
+  ASSERT_EQ(Run("start Tiny   # the fixture mod\n"
+                "\n"
+                "tap 5 2\n"
+                "settle\n"
+                "state\n"),
+            0)
+      << errors.str();
+  rapidjson::Document state = LastState();
+  EXPECT_STREQ(state["mod"].GetString(), "Tiny");
+  EXPECT_STREQ(state["screen"].GetString(), "game");
+  EXPECT_EQ(state["floor"].GetInt(), 1);
+  EXPECT_EQ(state["hero"]["cellPos"]["x"].GetInt(), 5);
+  EXPECT_EQ(state["hero"]["cellPos"]["y"].GetInt(), 2);
+  EXPECT_EQ(state["map"].Size(), 121u);
+  EXPECT_STREQ(state["flags"]["started"].GetString(), "1");
+  ASSERT_EQ(state["log"].Size(), 1u);
+  EXPECT_STREQ(state["log"][0].GetString(), "欢迎来到小塔");
+  EXPECT_TRUE(state["dialogue"].IsNull());
+  EXPECT_TRUE(state["panel"].IsNull());
+  EXPECT_FALSE(state["inputBlocked"].GetBool());
+  EXPECT_FALSE(state["battling"].GetBool());
+
+  ASSERT_EQ(Run("key left\nsettle\nstate\nstate\n"), 0) << errors.str();
+  state = LastState();
+  EXPECT_EQ(state["hero"]["cellPos"]["x"].GetInt(), 4);
+  EXPECT_EQ(state["log"].Size(), 0u);  // lines are reported once
+}
+
+TEST_F(HeadlessDriverTest, AClosedInputGateSwallowsTapsAndSettleGivesUp) {
+  ASSERT_EQ(Run("start Tiny\n"), 0) << errors.str();
+  QFrame::MainGameManager::Get<InputManager>().EnterStoryLine.SetValue(true);
+  ASSERT_EQ(Run("tap 5 2\nwait 0.5\nstate\n"), 0) << errors.str();
+  rapidjson::Document state = LastState();
+  EXPECT_EQ(state["hero"]["cellPos"]["y"].GetInt(), 1);
+  EXPECT_TRUE(state["inputBlocked"].GetBool());
+  EXPECT_EQ(Run("settle\n"), 1);
+  EXPECT_THAT(errors.str(), HasSubstr("error: line 1: settle:"));
+  EXPECT_THAT(errors.str(), HasSubstr("30 s"));
+}
+
+TEST_F(HeadlessDriverTest, ErrorsNameTheLineAndTheCommand) {
+  struct Case {
+    std::string script;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"state\nfly away\n", "error: line 2: unknown command 'fly'"},
+      {"start Tiny\ntap 11 3\n", "error: line 2: tap: (11, 3) is outside the floor"},
+      {"tap -1 0\n", "error: line 1: tap: (-1, 0) is outside the floor"},
+      {"click NoSuch_Btn\n", "error: line 1: click: no active, usable button named 'NoSuch_Btn'"},
+      {"wait soon\n", "error: line 1: wait: seconds must be a number"},
+      {"key sideways\n", "error: line 1: key: 'sideways' is not up, down, left or right"},
+      {"tap 1\n", "error: line 1: tap: usage: tap X Y"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.script), 1) << c.script;
+    EXPECT_THAT(errors.str(), HasSubstr(c.expected)) << c.script;
+  }
+}
+
+TEST_F(HeadlessDriverTest, SettingsAndSeedsAreCommands) {
+  ASSERT_EQ(Run("setting SkipBattle 1\nseed 7\n"), 0) << errors.str();
+  EXPECT_EQ(Run("seed x\n"), 1);
+}
+
+}  // namespace
