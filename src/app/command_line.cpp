@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/content_check.h"
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
 #include "platform/random_source.h"
@@ -93,6 +94,7 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
   if (!commandLine) return 2;
   if (commandLine->command == "play") return RunHeadlessSmoke(*commandLine);
   if (commandLine->command == "run") return RunDriver(*commandLine);
+  if (commandLine->command == "check") return RunCheckCommand(commandLine->positional, commandLine->modsFolder);
   std::fprintf(stderr, "stairwise: '%s' is not available in this build yet\n", commandLine->command.c_str());
   return 2;
 }

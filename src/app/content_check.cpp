@@ -1,0 +1,386 @@
+// stairwise check: loading each mod as the game does, reading its records again, listing the problems.
+#include "app/content_check.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <system_error>
+#include <unordered_set>
+#include <utility>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include "app/content_check_records.h"
+#include "app/game_scene.h"
+#include "framework/vk_game_manager.h"
+#include "model/record_json.h"
+#include "model/record_reader.h"
+#include "platform/diagnostic_log.h"
+#include "platform/scene.h"
+#include "platform/services.h"
+#include "script/event_parser.h"
+#include "state/game_run_time_data.h"
+
+namespace stairwise {
+namespace {
+
+using content_check::CheckTarget;
+using content_check::ContentRecordChecker;
+using content_check::TextFunctionNames;
+using model::RecordProblem;
+using platform::AssetKind;
+using platform::AssetLoader;
+using PathType = GameConfigDataManager::PathType;
+
+constexpr std::string_view kGameScene = "Scenes/Game";
+// The elements and dialogues the game looks up by name itself, with what it uses them for.
+constexpr std::pair<std::string_view, std::string_view> kStairs[] = {
+    {"上楼梯", "the up staircase, which floor changes and the floor jump look for"},
+    {"下楼梯", "the down staircase, which floor changes and the floor jump look for"},
+};
+constexpr std::pair<std::string_view, std::string_view> kSystemDialogs[] = {
+    {"快速商店", "the quick shop, opened by the shop button"},
+    {"精灵强化", "opened by the fairy button"},
+};
+
+// Installs the check's asset roots and puts the previous loader back afterwards.
+class InstalledRoots {
+ public:
+  explicit InstalledRoots(const std::vector<std::string>& roots) : previous_(platform::Services::Assets()) {
+    platform::Services::SetAssets(AssetLoader(roots));
+  }
+  ~InstalledRoots() { platform::Services::SetAssets(std::move(previous_)); }
+  InstalledRoots(const InstalledRoots&) = delete;
+  InstalledRoots& operator=(const InstalledRoots&) = delete;
+
+ private:
+  AssetLoader previous_;
+};
+
+// The game's event parser, asked only for the names of its text functions.
+class TextFunctionTable : public EventParser {
+ public:
+  TextFunctionNames Names() const {
+    TextFunctionNames names;
+    for (const auto& entry : stringFunctions) names.insert(entry.first);
+    return names;
+  }
+};
+
+// The managers that loading a mod and expanding templates need, in a scene of their own,
+// initialised by the registry as the game scene's are.
+class CheckScene {
+ public:
+  explicit CheckScene(const std::string& sharedModName) {
+    platform::SceneObject& managers = scene_.Root().CreateChild("Managers");
+    config_ = managers.CreateChild("GameConfigDataManager").AddComponent<GameConfigDataManager>();
+    config_->baseModName = sharedModName;
+    managers.CreateChild("GameRunTimeData").AddComponent<GameRunTimeData>();
+    functions_ = managers.CreateChild("EventParser").AddComponent<TextFunctionTable>();
+    scene_.Root().AddComponent<VKGameManager>();  // collects the managers and runs their InitSelf
+  }
+
+  GameConfigDataManager& Config() { return *config_; }
+  TextFunctionNames FunctionNames() const { return functions_->Names(); }
+
+ private:
+  platform::Scene scene_{"ContentCheck"};
+  GameConfigDataManager* config_ = nullptr;
+  TextFunctionTable* functions_ = nullptr;
+};
+
+void Report(std::vector<RecordProblem>& problems, std::string file, std::string field, std::string problem) {
+  problems.push_back(RecordProblem{std::move(file), std::move(field), std::move(problem)});
+}
+
+// ---- the shared mod's name -------------------------------------------------------------------
+
+std::optional<std::string> FindBaseModName(const rapidjson::Value& object) {
+  if (!object.IsObject()) return std::nullopt;
+  const auto components = object.FindMember("components");
+  if (components != object.MemberEnd() && components->value.IsArray()) {
+    for (const rapidjson::Value& component : components->value.GetArray()) {
+      if (!component.IsObject() || !component.HasMember("type") || component["type"] != "GameConfigDataManager") {
+        continue;
+      }
+      const auto fields = component.FindMember("fields");
+      if (fields == component.MemberEnd() || !fields->value.IsObject()) return std::string();
+      const auto name = fields->value.FindMember("baseModName");
+      if (name == fields->value.MemberEnd() || !name->value.IsString()) return std::string();
+      return std::string(name->value.GetString(), name->value.GetStringLength());
+    }
+  }
+  const auto children = object.FindMember("children");
+  if (children == object.MemberEnd() || !children->value.IsArray()) return std::nullopt;
+  for (const rapidjson::Value& child : children->value.GetArray()) {
+    if (std::optional<std::string> found = FindBaseModName(child)) return found;
+  }
+  return std::nullopt;
+}
+
+// The shared mod as the game scene file sets it; "" (with a problem) when the file says nothing.
+std::string SharedModName(std::vector<RecordProblem>& problems) {
+  const AssetLoader& assets = platform::Services::Assets();
+  const std::string file = assets.ResolveFile(kGameScene, AssetKind::Scene).value_or(std::string(kGameScene));
+  constexpr std::string_view kWithout = "; the mods are checked without a shared mod";
+  std::optional<std::string> text;
+  try {
+    text = assets.ReadText(kGameScene, AssetKind::Scene);
+  } catch (const platform::AssetError& error) {
+    Report(problems, file, "", fmt::format("{}{}", error.what(), kWithout));
+    return {};
+  }
+  if (!text) {
+    Report(problems, file, "", fmt::format("the game scene is in no asset folder{}", kWithout));
+    return {};
+  }
+  rapidjson::Document document;
+  document.Parse(text->data(), text->size());
+  if (document.HasParseError()) {
+    Report(problems, file, "",
+           fmt::format("unreadable JSON: {}{}", rapidjson::GetParseError_En(document.GetParseError()), kWithout));
+    return {};
+  }
+  std::optional<std::string> name = FindBaseModName(document);
+  if (!name) Report(problems, file, "", fmt::format("no GameConfigDataManager names the shared mod{}", kWithout));
+  return name.value_or("");
+}
+
+// ---- reading records again -------------------------------------------------------------------
+
+// The root whose "ModsConfig/<mod>" folder the game reads the mod from: the first that has it.
+std::optional<std::string> ModRoot(const std::string& modName) {
+  if (modName.empty() || modName.find('/') != std::string::npos || modName == "." || modName == "..") {
+    return std::nullopt;
+  }
+  const std::string folder = GameConfigDataManager::GetModPath(PathType::All, modName);
+  try {
+    platform::CheckAssetPath(folder);
+  } catch (const platform::AssetPathError&) {
+    return std::nullopt;
+  }
+  for (const std::string& root : platform::Services::Assets().Roots()) {
+    std::error_code error;
+    if (std::filesystem::is_directory(std::filesystem::path(root) / folder, error)) return root;
+  }
+  return std::nullopt;
+}
+
+std::string ModFolder(const std::string& root, const std::string& modName) {
+  return (std::filesystem::path(root) / GameConfigDataManager::GetModPath(PathType::All, modName)).generic_string();
+}
+
+// Calls visit(json, file, recordPath) for each record of a file that reads as JSON; what does
+// not read has been reported by the loader.
+template <typename Visit>
+void VisitRecordFile(const AssetLoader& assets, const std::string& assetPath, AssetKind kind, Visit&& visit) {
+  std::string file;
+  std::optional<std::string> text;
+  try {
+    file = assets.ResolveFile(assetPath, kind).value_or(assetPath);
+    text = assets.ReadText(assetPath, kind);
+  } catch (const platform::AssetError&) {
+    return;
+  }
+  if (!text) return;
+  rapidjson::Document document;
+  document.Parse<rapidjson::kParseValidateEncodingFlag>(text->data(), text->size());
+  if (document.HasParseError()) return;
+  if (!document.IsArray()) {
+    visit(static_cast<const rapidjson::Value&>(document), file, std::string());
+    return;
+  }
+  for (rapidjson::SizeType i = 0; i < document.Size(); ++i) visit(document[i], file, model::IndexPath("", i));
+}
+
+template <typename Visit>
+void VisitRecords(const AssetLoader& assets, const std::string& folder, AssetKind kind, Visit&& visit) {
+  for (const std::string& assetPath : assets.ListAll(folder, kind)) VisitRecordFile(assets, assetPath, kind, visit);
+}
+
+// The record, or nothing when it has faults (the loader has reported them).
+template <typename Record>
+std::optional<Record> ReadQuietly(const rapidjson::Value& json, const std::string& file, const std::string& path) {
+  std::vector<RecordProblem> ignored;
+  return model::ReadRecord<Record>(json, file, ignored, path);
+}
+
+// The records that lie under every mod: elements and named dialogues.
+void CheckLayeredRecords(const AssetLoader& assets, const std::string& modName, ContentRecordChecker& checker) {
+  VisitRecords(assets, GameConfigDataManager::GetModPath(PathType::MapElement, modName), AssetKind::Element,
+               [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
+                 if (auto element = ReadQuietly<model::MapElementModel>(json, file, path)) {
+                   checker.Element(file, path, *element);
+                 }
+               });
+  VisitRecordFile(assets, GameConfigDataManager::GetModPath(PathType::Dialog, modName), AssetKind::Dialogue,
+                  [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
+                    if (!json.IsObject()) return;
+                    const auto list = json.FindMember("dialogStructs");
+                    if (list == json.MemberEnd() || !list->value.IsArray()) return;
+                    const std::string listPath = model::JoinPath(path, "dialogStructs");
+                    for (rapidjson::SizeType i = 0; i < list->value.Size(); ++i) {
+                      const std::string dialogPath = model::IndexPath(listPath, i);
+                      if (auto dialog = ReadQuietly<model::DialogStruct>(list->value[i], file, dialogPath)) {
+                        checker.NamedDialog(file, dialogPath, *dialog);
+                      }
+                    }
+                  });
+}
+
+// The records of the played mod alone: its floors and the global record the game uses.
+void CheckOwnRecords(const AssetLoader& assets, const std::string& modName, ContentRecordChecker& checker) {
+  const std::string folder = GameConfigDataManager::GetModPath(PathType::All, modName);
+  VisitRecords(assets, folder, AssetKind::Floor,
+               [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
+                 if (auto layer = ReadQuietly<model::LayerModel>(json, file, path)) checker.Floor(file, path, *layer);
+               });
+  bool used = false;
+  VisitRecords(assets, folder, AssetKind::Global,
+               [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
+                 if (used) return;
+                 if (auto global = ReadQuietly<model::GlobalConfigModel>(json, file, path)) {
+                   used = true;
+                   checker.Global(file, path, *global);
+                 }
+               });
+}
+
+// The elements and dialogues that the game itself opens by name.
+void CheckSystemNames(const GameConfigDataManager& config, const std::string& modFolder,
+                      const ContentRecordChecker& checker, std::vector<RecordProblem>& problems) {
+  for (const auto& [tileID, use] : kStairs) {
+    if (config.GetElementById(std::string(tileID)) != nullptr) continue;
+    Report(problems, modFolder, "",
+           fmt::format("no element has the tileID \"{}\" ({}) in {}", tileID, use, checker.LayeredModsText()));
+  }
+  for (const auto& [name, use] : kSystemDialogs) {
+    if (config.dialogsModel && config.dialogsModel->Contains(std::string(name))) continue;
+    Report(problems, modFolder + "/Dialogs/Dialogs.dialogs.json", "dialogStructs",
+           fmt::format("no dialogue is named \"{}\" ({}) in {}", name, use, checker.LayeredModsText()));
+  }
+}
+
+// Loads `modName` (on its own when it is the shared mod) and checks its records and those of
+// the shared mod under it.
+void CheckMod(const std::string& modName, const std::string& sharedModName, std::vector<RecordProblem>& problems) {
+  const bool sharedAlone = !sharedModName.empty() && modName == sharedModName;
+  CheckScene scene(sharedModName);
+  GameConfigDataManager& config = scene.Config();
+  if (sharedAlone) {
+    // The shared mod has no global record and no floors: only its elements and dialogues load
+    // (reloading the elements reloads loaded dialogues).
+    config.currentModName = modName;
+    config.dialogsModel.emplace();
+    config.LoadElementConfig();
+  } else {
+    config.ChangeMod(modName);
+  }
+  const std::vector<RecordProblem> loadProblems = config.LoadProblems();
+  problems.insert(problems.end(), loadProblems.begin(), loadProblems.end());
+
+  const std::optional<std::string> root = ModRoot(modName);
+  if (!root) return;  // the loader has said why
+  const AssetLoader modAssets(std::vector<std::string>{*root});
+  const TextFunctionNames functions = scene.FunctionNames();
+  const CheckTarget target{.config = config,
+                           .modName = modName,
+                           .sharedModName = sharedAlone ? std::string() : sharedModName,
+                           .playedMod = !sharedAlone,
+                           .textFunctions = functions,
+                           .assets = platform::Services::Assets(),
+                           .modAssets = modAssets};
+  ContentRecordChecker checker(target, problems);
+  if (!sharedAlone && !sharedModName.empty()) {
+    if (const std::optional<std::string> sharedRoot = ModRoot(sharedModName)) {
+      CheckLayeredRecords(AssetLoader(std::vector<std::string>{*sharedRoot}), sharedModName, checker);
+    }
+  }
+  CheckLayeredRecords(modAssets, modName, checker);
+  if (sharedAlone) return;
+  CheckOwnRecords(modAssets, modName, checker);
+  CheckSystemNames(config, ModFolder(*root, modName), checker, problems);
+}
+
+std::vector<std::string> UniqueLines(const std::vector<RecordProblem>& problems) {
+  std::vector<std::string> lines;
+  std::unordered_set<std::string> seen;
+  for (const RecordProblem& problem : problems) {
+    std::string line = GameConfigDataManager::ProblemText(problem);
+    if (seen.insert(line).second) lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+// The roots GameScene installs: the --mods folder before the shipped assets.
+ContentCheckReport CheckWithGameRoots(const std::vector<std::string>& modNames,
+                                      const std::optional<std::string>& modsFolder) {
+  std::vector<std::string> roots;
+  std::vector<std::string> folderProblems;
+  if (modsFolder) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(*modsFolder, error)) {
+      folderProblems.push_back(fmt::format("{}: the --mods folder does not exist", *modsFolder));
+    }
+    roots.push_back(*modsFolder);
+  }
+  roots.push_back(GameScene::AssetRoot());
+  ContentCheckReport report = CheckContent(modNames, roots);
+  report.problems.insert(report.problems.begin(), folderProblems.begin(), folderProblems.end());
+  return report;
+}
+
+}  // namespace
+
+std::vector<std::string> DefaultCheckModNames(const std::vector<std::string>& roots, const std::string& sharedModName) {
+  std::set<std::string> names;
+  for (const std::string& root : roots) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(std::filesystem::path(root) / "ModsConfig", error);
+    if (error) continue;
+    for (const std::filesystem::directory_entry& entry : entries) {
+      if (!entry.is_directory(error)) continue;
+      std::string name = entry.path().filename().string();
+      if (name != sharedModName && !name.starts_with('.')) names.insert(std::move(name));
+    }
+  }
+  return {names.begin(), names.end()};
+}
+
+ContentCheckReport CheckContent(const std::vector<std::string>& modNames, const std::vector<std::string>& roots) {
+  InstalledRoots installed(roots);
+  std::vector<RecordProblem> problems;
+  const std::string sharedModName = SharedModName(problems);
+  ContentCheckReport report;
+  report.checkedMods = modNames.empty() ? DefaultCheckModNames(roots, sharedModName) : modNames;
+  for (const std::string& modName : report.checkedMods) CheckMod(modName, sharedModName, problems);
+  report.problems = UniqueLines(problems);
+  return report;
+}
+
+std::vector<std::string> RunContentCheck(const std::vector<std::string>& modNames,
+                                         const std::optional<std::string>& modsFolder) {
+  return CheckWithGameRoots(modNames, modsFolder).problems;
+}
+
+int RunCheckCommand(const std::vector<std::string>& modNames, const std::optional<std::string>& modsFolder) {
+  // The problems go to standard output; the loader's copies in the diagnostic log would repeat them.
+  platform::DiagnosticLog::SetEcho(false);
+  const ContentCheckReport report = CheckWithGameRoots(modNames, modsFolder);
+  for (const std::string& line : report.problems) std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+  const std::string mods =
+      report.checkedMods.empty() ? "no mod" : fmt::format("{}", fmt::join(report.checkedMods, ", "));
+  const std::size_t count = report.problems.size();
+  if (count == 0) {
+    std::fprintf(stderr, "stairwise check: no problems (%s)\n", mods.c_str());
+  } else {
+    std::fprintf(stderr, "stairwise check: %zu problem%s (%s)\n", count, count == 1 ? "" : "s", mods.c_str());
+  }
+  return count == 0 ? 0 : 1;
+}
+
+}  // namespace stairwise

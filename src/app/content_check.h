@@ -1,0 +1,47 @@
+// stairwise check: every problem of a set of mods, as "file: field: problem" lines.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace stairwise {
+
+// The number of option entries the game scene places under the dialogue panel; a page that
+// shows more options than this fails when it is shown.
+inline constexpr std::size_t kDialogOptionPoolSize = 4;
+
+// The mods checked when none is named: every folder under "ModsConfig/" of every root, except
+// the shared mod and hidden folders, sorted by name, each once.
+std::vector<std::string> DefaultCheckModNames(const std::vector<std::string>& roots, const std::string& sharedModName);
+
+// Checks `modNames` (the default mods when empty) over the asset roots the game uses: the
+// --mods folder, when given, before the shipped assets. See CheckContent; a --mods folder that
+// does not exist is a problem of its own.
+std::vector<std::string> RunContentCheck(const std::vector<std::string>& modNames,
+                                         const std::optional<std::string>& modsFolder);
+
+// Checks `modNames` (the default mods when empty) with `roots` as the asset roots, searched in
+// order. Each mod is loaded over the shared mod (named by the game scene file) the way the game
+// loads it, and every load problem is kept; then the records are read again and their scripts,
+// templates, the dialogues, floors, stories, sounds and sprites they name, the stairs records,
+// the dialogues and the story the game opens itself and the options of each page are checked.
+// The shared mod is checked as a part of every mod; its problems are listed once (a problem
+// that depends on the mod says which mod). Naming the shared mod checks it on its own.
+//
+// The problems are one line each, "file: field: problem" ("file: problem" for a whole file
+// or record), in the order found, without repeats. It builds a scene of its own and installs
+// `roots` as the asset roots for the duration of the call (the previous loader is put back), so
+// it must not run while a game scene is alive.
+struct ContentCheckReport {
+  std::vector<std::string> checkedMods;
+  std::vector<std::string> problems;
+};
+ContentCheckReport CheckContent(const std::vector<std::string>& modNames, const std::vector<std::string>& roots);
+
+// The check command: prints each problem on standard output, one per line, and a summary on
+// standard error. Exit code 1 when any problem was found, 0 otherwise.
+int RunCheckCommand(const std::vector<std::string>& modNames, const std::optional<std::string>& modsFolder);
+
+}  // namespace stairwise

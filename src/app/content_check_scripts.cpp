@@ -1,0 +1,219 @@
+// ContentRecordChecker: reading script texts with neutral templates, and the names scripts give.
+#include <array>
+#include <exception>
+#include <string_view>
+
+#include <fmt/format.h>
+#include <rapidjson/document.h>
+
+#include "app/content_check_records.h"
+#include "model/enum_names.h"
+#include "model/record_json.h"
+#include "script/numeric_formula.h"
+#include "script/script_error.h"
+#include "script/script_types.h"
+#include "script/template_pattern.h"
+
+namespace stairwise::content_check {
+namespace {
+
+// The text functions whose result is a cell ("x,y"); every other one gives a number or a text.
+constexpr std::array<std::string_view, 4> kCellFunctions = {"PlayerLeft", "PlayerRight", "PlayerUp", "PlayerDown"};
+
+bool GivesCell(std::string_view name) {
+  for (std::string_view cellFunction : kCellFunctions) {
+    if (cellFunction == name) return true;
+  }
+  return false;
+}
+
+bool HasTemplate(std::string_view text) {
+  bool found = false;
+  auto note = [&found](const script::TemplateMatch& match) {
+    found = true;
+    return std::string(match.whole);
+  };
+  script::TemplatePattern::Calls().ReplaceAll(text, note);
+  if (!found) script::TemplatePattern::Formulas().ReplaceAll(text, note);
+  return found;
+}
+
+// What the reader says is wrong, without the text it repeats ("unreadable script <text>: ").
+std::string ReadFailure(const std::exception& error, std::string_view text) {
+  const std::string message = error.what();
+  const std::string prefix = fmt::format("unreadable script {}: ", text);
+  return message.starts_with(prefix) ? message.substr(prefix.size()) : message;
+}
+
+template <typename Type>
+bool NamesAType(Type type, std::int32_t count) {
+  const std::int32_t number = model::EnumValue(type);
+  return number >= 0 && number < count;
+}
+
+}  // namespace
+
+void ContentRecordChecker::Events(const std::string& file, const std::string& path,
+                                  const std::vector<model::EventConfig>& events) {
+  for (std::size_t i = 0; i < events.size(); ++i) Event(file, model::IndexPath(path, i), events[i].args, "", true);
+}
+
+void ContentRecordChecker::Conditions(const std::string& file, const std::string& path,
+                                      const std::vector<model::ConditionConfig>& conditions) {
+  for (std::size_t i = 0; i < conditions.size(); ++i) Condition(file, model::IndexPath(path, i), conditions[i].args);
+}
+
+void ContentRecordChecker::Event(const std::string& file, const std::string& path, const std::string& text,
+                                 const std::string& prefix, bool references) {
+  const std::optional<std::string> neutral = NeutralText(file, path, text, prefix);
+  if (!neutral) return;
+  EventArgs args;
+  try {
+    args = script::ReadEvent(*neutral);
+  } catch (const std::exception& error) {
+    Report(file, path, fmt::format("{}not an event: {}", prefix, ReadFailure(error, *neutral)));
+    return;
+  }
+  if (!NamesAType(args.type, kEventTypeCount)) {
+    Report(file, path, fmt::format("{}eventType {} names no event type", prefix, model::EnumValue(args.type)));
+    return;
+  }
+  if (references) EventReferences(file, path, args, TemplatedKeysOf(text), prefix);
+}
+
+void ContentRecordChecker::Condition(const std::string& file, const std::string& path, const std::string& text) {
+  const std::optional<std::string> neutral = NeutralText(file, path, text, "");
+  if (!neutral) return;
+  ConditionArgs args;
+  try {
+    args = script::ReadCondition(*neutral);
+  } catch (const std::exception& error) {
+    Report(file, path, fmt::format("not a condition: {}", ReadFailure(error, *neutral)));
+    return;
+  }
+  if (!NamesAType(args.type, kConditionTypeCount)) {
+    Report(file, path, fmt::format("eventType {} names no condition type", model::EnumValue(args.type)));
+    return;
+  }
+  const TemplatedKeys templated = TemplatedKeysOf(text);
+  if (args.type == ConditionType::LayerDataIs && !templated[static_cast<std::size_t>(KeyType::Value)]) {
+    RequireFloor(file, path, args.Value, "LayerDataIs reads");
+  }
+}
+
+void ContentRecordChecker::EventReferences(const std::string& file, const std::string& path, const EventArgs& args,
+                                           const TemplatedKeys& templated, const std::string& prefix) {
+  auto written = [&templated](KeyType key) { return !templated[static_cast<std::size_t>(key)]; };
+  auto what = [&prefix, &args](std::string_view verb) {
+    return fmt::format("{}{} {}", prefix, model::EnumNameView(args.type), verb);
+  };
+  switch (args.type) {
+    case EventType::StartDialogue:
+      if (written(KeyType::Str)) RequireDialog(file, path, args.Str, what("opens"));
+      break;
+    case EventType::SetLayer:
+      if (written(KeyType::Value)) RequireFloor(file, path, args.Value, what("goes to"));
+      break;
+    case EventType::ChangeLayerData:
+      if (written(KeyType::Value)) RequireFloor(file, path, args.Value, what("writes into"));
+      if (written(KeyType::Value2)) RequireTileIndex(file, path, args.Value2, what("writes"));
+      break;
+    case EventType::ReplaceLayerData:
+      if (written(KeyType::Value2)) RequireTileIndex(file, path, args.Value2, what("writes"));
+      break;
+    case EventType::Insert:
+      if (written(KeyType::Str)) RequireElement(file, path, args.Str, what("places"));
+      break;
+    case EventType::GetProp:
+      if (written(KeyType::Str)) RequireElement(file, path, args.Str, what("gives"));
+      break;
+    case EventType::ShowStory:
+      if (written(KeyType::Str)) Story(file, path, args.Str, what("opens"));
+      break;
+    case EventType::PlaySE:
+      if (written(KeyType::Str)) Sound(file, path, "Audio/SE/" + args.Str, what("plays the sound"));
+      break;
+    case EventType::PlayBGM:
+      if (written(KeyType::Str)) Sound(file, path, "Audio/BGM/" + args.Str, what("plays the music"));
+      break;
+    case EventType::WatchVideo: {
+      // The reward runs the '|'-separated parts of Str as events; empty parts are skipped.
+      std::size_t part = 0;
+      std::size_t start = 0;
+      while (start <= args.Str.size()) {
+        const std::size_t end = std::min(args.Str.find('|', start), args.Str.size());
+        const std::string text = args.Str.substr(start, end - start);
+        ++part;
+        if (!text.empty()) {
+          Event(file, path, text, fmt::format("{}WatchVideo reward, part {}: ", prefix, part), written(KeyType::Str));
+        }
+        start = end + 1;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// ---- templates -------------------------------------------------------------------------------
+
+void ContentRecordChecker::ShownText(const std::string& file, const std::string& path, const std::string& text) {
+  NeutralText(file, path, text, "");
+}
+
+std::optional<std::string> ContentRecordChecker::NeutralText(const std::string& file, const std::string& path,
+                                                             std::string_view text, const std::string& prefix) {
+  std::string neutral;
+  if (!CallsAreKnown(file, path, text, prefix, neutral)) return std::nullopt;
+  bool ok = true;
+  neutral = script::TemplatePattern::Formulas().ReplaceAll(neutral, [&](const script::TemplateMatch& match) {
+    try {
+      script::EvaluateNumericFormula(match.group1.value_or(std::string_view()));
+    } catch (const ScriptError& error) {
+      Report(file, path, fmt::format("{}{}: {}", prefix, match.whole, error.what()));
+      ok = false;
+    }
+    return std::string("1");
+  });
+  if (!ok) return std::nullopt;
+  return neutral;
+}
+
+bool ContentRecordChecker::CallsAreKnown(const std::string& file, const std::string& path, std::string_view text,
+                                         const std::string& prefix, std::string& neutral) {
+  bool ok = true;
+  neutral = script::TemplatePattern::Calls().ReplaceAll(text, [&](const script::TemplateMatch& match) {
+    const std::string_view name = match.group1.value_or(std::string_view());
+    if (!target_.textFunctions.contains(name)) {
+      Report(file, path, fmt::format("{}{}: there is no text function \"{}\"", prefix, match.whole, name));
+      ok = false;
+    }
+    // An argument holding a call is expanded before the function is called.
+    if (match.group2 && match.group2->find('[') != std::string_view::npos) {
+      std::string ignored;
+      ok = CallsAreKnown(file, path, *match.group2, prefix, ignored) && ok;
+    }
+    return std::string(GivesCell(name) ? "1,1" : "1");
+  });
+  return ok;
+}
+
+ContentRecordChecker::TemplatedKeys ContentRecordChecker::TemplatedKeysOf(std::string_view text) {
+  TemplatedKeys templated;
+  rapidjson::Document document;
+  document.Parse<rapidjson::kParseNumbersAsStringsFlag>(text.data(), text.size());
+  // A text that is JSON only once its templates are expanded: any value may come from them.
+  if (document.HasParseError() || !document.IsObject()) return templated.set();
+  for (const auto& member : document.GetObject()) {
+    const std::string_view name(member.name.GetString(), member.name.GetStringLength());
+    const std::optional<KeyType> key = model::EnumFromName<KeyType>(name);
+    if (!key || !member.value.IsString()) continue;
+    if (HasTemplate(std::string_view(member.value.GetString(), member.value.GetStringLength()))) {
+      templated.set(static_cast<std::size_t>(*key));
+    }
+  }
+  return templated;
+}
+
+}  // namespace stairwise::content_check

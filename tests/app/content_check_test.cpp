@@ -1,0 +1,450 @@
+// Tests of stairwise check: sound fixture mods pass, each kind of fault is reported at its file and field.
+#include "app/content_check.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/diagnostic_log.h"
+#include "platform/png.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using testing::AllOf;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Matcher;
+using testing::StartsWith;
+
+const std::filesystem::path kFixtures = STAIRWISE_TEST_FIXTURES;
+const std::string kShippedAssets = STAIRWISE_ASSET_ROOT_FOR_TESTS;
+
+// The fixture mods meant to be sound, and the pictures and sounds their records name.
+const std::vector<std::string> kSoundMods = {"Common", "Tiny", "Second"};
+const std::vector<std::string> kFixtureSprites = {
+    "Sprites/Doors/door_blue",     "Sprites/Doors/door_red",        "Sprites/Doors/door_yellow",
+    "Sprites/Doors/door_yellow_1", "Sprites/Doors/door_yellow_2",   "Sprites/Hero/hero",
+    "Sprites/Hero/walk_0",         "Sprites/Hero/walk_1",           "Sprites/Items/key_blue",
+    "Sprites/Items/key_red",       "Sprites/Items/key_yellow",      "Sprites/Items/potion_red",
+    "Sprites/Monsters/bat",        "Sprites/Monsters/skeleton",     "Sprites/Monsters/slime_green",
+    "Sprites/Monsters/slime_green_0", "Sprites/Monsters/slime_green_1", "Sprites/Npcs/fairy",
+    "Sprites/Npcs/merchant",       "Sprites/Npcs/old_man",          "Sprites/Terrain/stairs_down",
+    "Sprites/Terrain/stairs_up",   "Sprites/Terrain/wall",          "Sprites/Terrain/wall_stone",
+};
+const std::vector<std::string> kFixtureSounds = {"Audio/BGM/floor_low", "Audio/BGM/floor_top"};
+
+std::vector<std::uint8_t> TinyPng() {
+  platform::RgbImage image{2, 2, std::vector<std::uint8_t>(12, 0x80)};
+  return platform::EncodePng(image);
+}
+
+// A mono 8-bit PCM WAV file of four samples.
+std::vector<std::uint8_t> TinyWav() {
+  std::vector<std::uint8_t> bytes;
+  auto text = [&bytes](std::string_view word) { bytes.insert(bytes.end(), word.begin(), word.end()); };
+  auto number = [&bytes](std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  };
+  constexpr std::uint32_t kRate = 8000;
+  constexpr std::uint32_t kSamples = 4;
+  text("RIFF");
+  number(36 + kSamples, 4);
+  text("WAVEfmt ");
+  number(16, 4);
+  number(1, 2);      // PCM
+  number(1, 2);      // one channel
+  number(kRate, 4);
+  number(kRate, 4);  // bytes per second
+  number(1, 2);      // block size
+  number(8, 2);      // bits per sample
+  text("data");
+  number(kSamples, 4);
+  bytes.insert(bytes.end(), kSamples, 0x80);
+  return bytes;
+}
+
+void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// One change to a copy of the sound mods: a file written whole, a text replaced once, a file removed.
+struct Edit {
+  enum class Kind { Write, Replace, Remove };
+  Kind kind;
+  std::string file;  // below ModsConfig/
+  std::string find;
+  std::string text;
+};
+
+Edit Write(std::string file, std::string text) { return {Edit::Kind::Write, std::move(file), {}, std::move(text)}; }
+Edit Replace(std::string file, std::string find, std::string with) {
+  return {Edit::Kind::Replace, std::move(file), std::move(find), std::move(with)};
+}
+Edit Remove(std::string file) { return {Edit::Kind::Remove, std::move(file), {}, {}}; }
+
+// A mods folder holding copies of the sound fixture mods and the pictures and sounds they name.
+class SoundCopy {
+ public:
+  SoundCopy() : folder_("content-check") {
+    std::filesystem::create_directories(folder_.Path() / "ModsConfig");
+    for (const std::string& mod : kSoundMods) {
+      std::filesystem::copy(kFixtures / "ModsConfig" / mod, folder_.Path() / "ModsConfig" / mod,
+                            std::filesystem::copy_options::recursive);
+    }
+    for (const std::string& sprite : kFixtureSprites) WriteBytes(folder_.Path() / (sprite + ".png"), TinyPng());
+    for (const std::string& sound : kFixtureSounds) WriteBytes(folder_.Path() / (sound + ".wav"), TinyWav());
+  }
+
+  std::string Path() const { return folder_.Path().string(); }
+  // A file of a mod as the checker names it.
+  std::string File(std::string_view relative) const { return fmt::format("{}/ModsConfig/{}", Path(), relative); }
+
+  // A replaced text that is not in its file, or a file to remove that is not there, fails the test.
+  void Apply(const Edit& edit) const {
+    const std::filesystem::path file = folder_.Path() / "ModsConfig" / edit.file;
+    switch (edit.kind) {
+      case Edit::Kind::Write:
+        WriteBytes(file, std::vector<std::uint8_t>(edit.text.begin(), edit.text.end()));
+        break;
+      case Edit::Kind::Replace: {
+        std::string text = ReadText(file);
+        const std::size_t at = text.find(edit.find);
+        ASSERT_NE(at, std::string::npos) << edit.find << " is not in " << edit.file;
+        text.replace(at, edit.find.size(), edit.text);
+        WriteBytes(file, std::vector<std::uint8_t>(text.begin(), text.end()));
+        break;
+      }
+      case Edit::Kind::Remove:
+        ASSERT_TRUE(std::filesystem::remove(file)) << edit.file;
+        break;
+    }
+  }
+
+ private:
+  test_support::TempFolder folder_;
+};
+
+// A problem expected at `file` (below ModsConfig/, or a mod folder) and `field` ("" for the
+// file itself), whose text holds `fragment`.
+struct Expected {
+  std::string file;
+  std::string field;
+  std::string fragment;
+};
+
+Matcher<std::string> ProblemAt(const SoundCopy& copy, const Expected& expected) {
+  const std::string place = expected.field.empty() ? fmt::format("{}: ", copy.File(expected.file))
+                                                   : fmt::format("{}: {}: ", copy.File(expected.file), expected.field);
+  return AllOf(StartsWith(place), HasSubstr(expected.fragment));
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// 121 cells as a JSON array, all empty but `cell`, which holds `index`.
+std::string Cells(std::size_t count, std::size_t cell = 0, int index = 0) {
+  std::string cells;
+  for (std::size_t i = 0; i < count; ++i) cells += fmt::format("{}{}", i == 0 ? "" : ",", i == cell ? index : 0);
+  return "[" + cells + "]";
+}
+
+// An element record file holding one element whose ArrivedEvents are `events`.
+std::string ElementWithEvents(int tileIndex, std::string_view events) {
+  return fmt::format(R"({{ "tileID": "测试{}", "tileIndex": {}, "ArrivedEvents": [ {} ] }})", tileIndex, tileIndex,
+                     events);
+}
+
+class ContentCheckTest : public testing::Test {
+ protected:
+  void SetUp() override { platform::DiagnosticLog::SetEcho(false); }
+
+  std::vector<std::string> Check(const std::vector<std::string>& mods) const {
+    return stairwise::RunContentCheck(mods, copy.Path());
+  }
+
+  SoundCopy copy;
+};
+
+// ---- sound content ---------------------------------------------------------------------------
+
+TEST_F(ContentCheckTest, TheSoundFixtureModsHaveNoProblem) {
+  EXPECT_THAT(Check({"Tiny", "Second"}), IsEmpty()) << Lines(Check({"Tiny", "Second"}));
+  EXPECT_THAT(Check({"Common"}), IsEmpty()) << Lines(Check({"Common"}));
+}
+
+TEST_F(ContentCheckTest, WithoutNamesEveryModButTheSharedOneIsChecked) {
+  const stairwise::ContentCheckReport report = stairwise::CheckContent({}, {copy.Path(), kShippedAssets});
+  EXPECT_THAT(report.checkedMods, testing::IsSupersetOf({"Tiny", "Second"}));
+  EXPECT_THAT(report.checkedMods, testing::Not(testing::Contains("Common")));
+
+  test_support::TempFolder other("content-check-other");
+  std::filesystem::create_directories(other.Path() / "ModsConfig" / "Extra");
+  std::filesystem::create_directories(other.Path() / "ModsConfig" / "Tiny");
+  EXPECT_EQ(stairwise::DefaultCheckModNames({copy.Path(), other.Path().string()}, "Common"),
+            (std::vector<std::string>{"Extra", "Second", "Tiny"}));
+}
+
+TEST_F(ContentCheckTest, TemplatedValuesReadAsNeutralValuesAndAreNotLookedUp) {
+  const std::vector<std::string> events = {
+      R"({ "eventType": "Insert", "Pos": "[PlayerLeft]", "Str": "黄钥匙" })",
+      R"({ "eventType": "Clean", "Pos": "[PlayerPosX],&[PlayerPosY]+1&" })",
+      R"({ "eventType": "StartDialogue", "Str": "[GetPlayerFlags(shop)]" })",
+      R"({ "eventType": "SetLayer", "Value": "&[GetPlayerFlags(floor)]+1&" })",
+      R"({ "eventType": "AddHP", "Value": "&[HP]/[ATK]*2&" })",
+      R"({ "eventType": "ShowLog", "Str": "[ToRed([HP])] & more" })",
+      R"({ "args": "{\"eventType\":\"AddCoin\",\"Value\":&[BuyCost]*-1&}" })",
+      R"({ "eventType": "PlaySE", "Str": "[GetPlayerFlags(bell)]" })",
+  };
+  std::string list;
+  for (const std::string& event : events) list += (list.empty() ? "" : ", ") + event;
+  const std::string condition = R"({ "eventType": "LayerDataIs", "Value": "[GetLayerRatio]", "Pos": "[PlayerUp]" })";
+  const std::string page = R"({ "Pawn": "老人", "content": "你有[HP]点生命，&[ATK]*2&点双倍攻击。" })";
+  copy.Apply(Write("Tiny/MapElement/zz_templates.element.json",
+                   fmt::format(R"({{ "tileID": "模板", "tileIndex": 950, "ArrivedEvents": [ {} ],
+                                     "blockAttributes": {{ "openConditions": [ {} ] }},
+                                     "npcAttributes": {{ "dialogs": [ {{ "dialogItems": [ {} ] }} ] }} }})",
+                               list, condition, page)));
+  EXPECT_THAT(Check({"Tiny"}), IsEmpty()) << Lines(Check({"Tiny"}));
+}
+
+// ---- faults ----------------------------------------------------------------------------------
+
+struct BrokenCase {
+  std::string name;
+  std::vector<Edit> edits;
+  std::vector<Expected> problems;
+};
+
+const std::string kGlobal = "Tiny/Tiny.global.json";
+const std::string kDialogs = "Tiny/Dialogs/Dialogs.dialogs.json";
+
+std::vector<BrokenCase> BrokenCases() {
+  return {
+      {"unreadable JSON",
+       {Write("Tiny/MapElement/zz_unreadable.element.json", R"({ "tileID": "残缺", "tileIndex": 990,)")},
+       {{"Tiny/MapElement/zz_unreadable.element.json", "", "unreadable JSON"}}},
+      {"a field of the wrong type",
+       {Write("Tiny/MapElement/zz_wrong_type.element.json",
+              R"({ "tileID": "错类型", "tileIndex": 991, "canPass": "yes" })")},
+       {{"Tiny/MapElement/zz_wrong_type.element.json", "canPass", "true or false"}}},
+      {"mapData of 120 cells",
+       {Write("Tiny/Layer/zz_short.layer.json", fmt::format(R"({{ "layerIndex": 20, "mapData": {} }})", Cells(120)))},
+       {{"Tiny/Layer/zz_short.layer.json", "mapData", "mapData"}}},
+      {"a cell index that no element has",
+       {Write("Tiny/Layer/zz_unknown_index.layer.json",
+              fmt::format(R"({{ "layerIndex": 21, "mapData": {} }})", Cells(121, 5, 777)))},
+       {{"Tiny/Layer/zz_unknown_index.layer.json", "mapData[5]", "777"}}},
+      {"a tileID given twice in one mod",
+       {Write("Tiny/MapElement/zz_same_id.element.json", R"({ "tileID": "石墙", "tileIndex": 992 })")},
+       {{"Tiny/MapElement/zz_same_id.element.json", "tileID", "also given by"}}},
+      {"a tileIndex given twice in one mod",
+       {Write("Tiny/MapElement/zz_same_index.element.json", R"({ "tileID": "新墙", "tileIndex": 401 })")},
+       {{"Tiny/MapElement/zz_same_index.element.json", "tileIndex", "also given by"}}},
+      {"a page without a speaker",
+       {Replace(kDialogs, R"({ "dialogStructs": [)",
+                R"({ "dialogStructs": [ { "dialogName": "无人说话", "dialogItems": [ { "content": "谁？" } ] },)")},
+       {{kDialogs, "dialogStructs[0].dialogItems[0].Pawn", "speaker"}}},
+      {"an unknown event type",
+       {Replace(kGlobal, R"("onGameStart": [ )", R"("onGameStart": [ { "eventType": "AddHp", "Value": 1 }, )")},
+       {{kGlobal, "onGameStart[0]", "\"AddHp\""}}},
+      {"an argument that does not read as its kind",
+       {Write("Tiny/MapElement/zz_bad_pos.element.json", R"({ "tileID": "坏格", "tileIndex": 993,
+                  "EnterEvents": [ { "eventType": "Clean", "Pos": "3" } ] })")},
+       {{"Tiny/MapElement/zz_bad_pos.element.json", "EnterEvents[0]", "Pos"}}},
+      {"a bad condition",
+       {Write("Tiny/MapElement/zz_bad_condition.element.json", R"({ "tileID": "坏门", "tileIndex": 994,
+                  "blockAttributes": { "openConditions": [ { "args": "{\"eventType\":\"HasKey\"}" } ] } })")},
+       {{"Tiny/MapElement/zz_bad_condition.element.json", "blockAttributes.openConditions[0]", "HasKey"}}},
+      {"an unknown text function",
+       {Write("Tiny/MapElement/zz_function.element.json",
+              ElementWithEvents(995, R"({ "eventType": "AddHP", "Value": "[Hp]" })"))},
+       {{"Tiny/MapElement/zz_function.element.json", "ArrivedEvents[0]", "\"Hp\""}}},
+      {"a formula that does not evaluate",
+       {Write("Tiny/MapElement/zz_formula.element.json",
+              ElementWithEvents(996, R"({ "eventType": "AddHP", "Value": "&2*&" })"))},
+       {{"Tiny/MapElement/zz_formula.element.json", "ArrivedEvents[0]", "formula"}}},
+      {"a dialogue that no mod has",
+       {Write("Tiny/MapElement/zz_dialogue.element.json",
+              ElementWithEvents(997, R"({ "eventType": "StartDialogue", "Str": "不存在的对话" })"))},
+       {{"Tiny/MapElement/zz_dialogue.element.json", "ArrivedEvents[0]", "\"不存在的对话\""}}},
+      {"a floor that the mod does not have",
+       {Write("Tiny/MapElement/zz_floor.element.json",
+              ElementWithEvents(998, R"({ "eventType": "SetLayer", "Value": 42, "Pos": "1,1" })"))},
+       {{"Tiny/MapElement/zz_floor.element.json", "ArrivedEvents[0]", "floor 42"}}},
+      {"a story that the mod does not have",
+       {Write("Tiny/MapElement/zz_story.element.json",
+              ElementWithEvents(999, R"({ "eventType": "ShowStory", "Str": "Ending" })"))},
+       {{"Tiny/MapElement/zz_story.element.json", "ArrivedEvents[0]", "\"Ending\""}}},
+      {"a missing sound effect",
+       {Write("Tiny/MapElement/zz_sound.element.json",
+              ElementWithEvents(1000, R"({ "eventType": "PlaySE", "Str": "missing_bell" })"))},
+       {{"Tiny/MapElement/zz_sound.element.json", "ArrivedEvents[0]", "Audio/SE/missing_bell"}}},
+      {"a missing sprite",
+       {Write("Tiny/MapElement/zz_sprite.element.json",
+              R"({ "tileID": "幽灵", "tileIndex": 1001, "icon": "Sprites/Missing/ghost" })")},
+       {{"Tiny/MapElement/zz_sprite.element.json", "icon", "Sprites/Missing/ghost.png"}}},
+      {"an element that no mod has",
+       {Write("Tiny/MapElement/zz_insert.element.json",
+              ElementWithEvents(1002, R"({ "eventType": "Insert", "Pos": "1,1", "Str": "不存在的东西" })"))},
+       {{"Tiny/MapElement/zz_insert.element.json", "ArrivedEvents[0]", "\"不存在的东西\""}}},
+      {"a bad event of a video reward",
+       {Write("Tiny/MapElement/zz_video.element.json",
+              ElementWithEvents(1003, R"({ "eventType": "WatchVideo",
+                  "Str": "{\"eventType\":\"AddCoin\",\"Value\":\"5\"}|{\"eventType\":\"AddCion\"}" })"))},
+       {{"Tiny/MapElement/zz_video.element.json", "ArrivedEvents[0]", "part 2"}}},
+      {"more options than the dialogue panel has",
+       {Write("Tiny/MapElement/zz_options.element.json", R"({ "tileID": "多嘴", "tileIndex": 1004,
+                  "npcAttributes": { "dialogs": [ { "dialogItems": [ { "Pawn": "老人", "hasOption": true,
+                    "playerOptions": [ { "name": "一" }, { "name": "二" }, { "name": "三" }, { "name": "四" },
+                                       { "name": "五" } ] } ] } ] } })")},
+       {{"Tiny/MapElement/zz_options.element.json", "npcAttributes.dialogs[0].dialogItems[0].playerOptions",
+         "5 options"}}},
+      {"a candidate taking a dialogue that no mod has",
+       {Write("Tiny/MapElement/zz_by_name.element.json", R"({ "tileID": "健忘", "tileIndex": 1005,
+                  "npcAttributes": { "dialogs": [ { "dialogName": "失传的话", "findDialogByBame": true } ] } })")},
+       {{"Tiny/MapElement/zz_by_name.element.json", "npcAttributes.dialogs[0].dialogName", "\"失传的话\""}}},
+      {"no story Die where a lost battle can be fought",
+       {Remove("Tiny/Story/Die.scene.json")},
+       {{kGlobal, "dodgeCritEnable", "\"Die\""}}},
+      {"a start floor that the mod does not have",
+       {Replace(kGlobal, R"("layer": 1,)", R"("layer": 9,)")},
+       {{kGlobal, "playerAttributes.layer", "floor 9"}}},
+      {"no up staircase",
+       {Replace("Common/MapElement/terrain.element.json", R"("tileID": "上楼梯")", R"("tileID": "升降梯")")},
+       {{"Tiny", "", "\"上楼梯\""},
+        // The floor that draws one is left out, and with it the floor a victory writes into.
+        {"Tiny/Layer/floors.layer.json", "[1].legend.U", "上楼梯"},
+        {"Tiny/MapElement/monsters.element.json", "[1].monsterAttributes.onVictory[0]", "floor 2"}}},
+      {"no dialogue that a button opens",
+       {Replace("Common/Dialogs/Dialogs.dialogs.json", R"("dialogName": "精灵强化")", R"("dialogName": "精灵的话")")},
+       {{kDialogs, "dialogStructs", "\"精灵强化\""},
+        {"Common/MapElement/characters.element.json", "[1].ArrivedEvents[0]", "\"精灵强化\""}}},
+  };
+}
+
+std::vector<Matcher<std::string>> Matchers(const SoundCopy& copy, const std::vector<Expected>& expected) {
+  std::vector<Matcher<std::string>> matchers;
+  for (const Expected& problem : expected) matchers.push_back(ProblemAt(copy, problem));
+  return matchers;
+}
+
+TEST(ContentCheckFaultTest, EachFaultIsReportedAloneAtItsFileAndField) {
+  platform::DiagnosticLog::SetEcho(false);
+  for (const BrokenCase& broken : BrokenCases()) {
+    SCOPED_TRACE(broken.name);
+    SoundCopy copy;
+    for (const Edit& edit : broken.edits) copy.Apply(edit);
+    const std::vector<std::string> problems = stairwise::RunContentCheck({"Tiny"}, copy.Path());
+    EXPECT_THAT(problems, testing::UnorderedElementsAreArray(Matchers(copy, broken.problems))) << Lines(problems);
+  }
+}
+
+TEST(ContentCheckFaultTest, AllFaultsOfOneCopyAreReportedTogether) {
+  platform::DiagnosticLog::SetEcho(false);
+  SoundCopy copy;
+  std::vector<Expected> expected;
+  for (const BrokenCase& broken : BrokenCases()) {
+    for (const Edit& edit : broken.edits) copy.Apply(edit);
+    expected.insert(expected.end(), broken.problems.begin(), broken.problems.end());
+  }
+  const std::vector<std::string> problems = stairwise::RunContentCheck({"Tiny"}, copy.Path());
+  EXPECT_THAT(problems, testing::UnorderedElementsAreArray(Matchers(copy, expected))) << Lines(problems);
+}
+
+// ---- the shared mod --------------------------------------------------------------------------
+
+TEST_F(ContentCheckTest, SharedProblemsAreListedOnceAndThoseOfOneModNameIt) {
+  copy.Apply(Write("Common/MapElement/zz_shared.element.json",
+                   R"({ "tileID": "共享", "tileIndex": 960, "icon": "Sprites/Missing/shared",
+                        "ArrivedEvents": [ { "eventType": "StartDialogue", "Str": "老人的话" },
+                                           { "eventType": "SetLayer", "Value": 1 } ] })"));
+  const std::vector<std::string> problems = Check({"Tiny", "Second"});
+  const std::string file = copy.File("Common/MapElement/zz_shared.element.json");
+  EXPECT_THAT(problems, testing::UnorderedElementsAre(
+                            AllOf(StartsWith(file + ": icon: "), HasSubstr("Sprites/Missing/shared")),
+                            AllOf(StartsWith(file + ": ArrivedEvents[0]: "), HasSubstr("\"老人的话\""),
+                                  HasSubstr("mod Second")),
+                            AllOf(StartsWith(file + ": ArrivedEvents[1]: "), HasSubstr("floor 1"),
+                                  HasSubstr("mod Second"))))
+      << Lines(problems);
+
+  // On its own the shared mod has no floors: the floor is left to the mods that use it.
+  const std::vector<std::string> alone = Check({"Common"});
+  EXPECT_THAT(alone, testing::UnorderedElementsAre(
+                         AllOf(StartsWith(file + ": icon: "), HasSubstr("Sprites/Missing/shared")),
+                         AllOf(StartsWith(file + ": ArrivedEvents[0]: "), HasSubstr("\"老人的话\""),
+                               HasSubstr("shared mod Common"))))
+      << Lines(alone);
+}
+
+TEST_F(ContentCheckTest, AModThatIsNowhereAndAMissingModsFolderAreProblems) {
+  EXPECT_THAT(Check({"Nowhere"}),
+              testing::ElementsAre(AllOf(HasSubstr("ModsConfig/Nowhere"), HasSubstr("no asset root"))));
+  const std::string missing = (std::filesystem::path(copy.Path()) / "no-such-folder").string();
+  EXPECT_THAT(stairwise::RunContentCheck({"Tiny"}, missing),
+              testing::Contains(AllOf(StartsWith(missing + ": "), HasSubstr("does not exist"))));
+}
+
+// ---- the command -----------------------------------------------------------------------------
+
+struct CommandRun {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+CommandRun RunExecutable(const std::string& arguments) {
+  test_support::TempFolder errors("content-check-stderr");
+  const std::filesystem::path errFile = errors.Path() / "stderr.txt";
+  const std::string command = fmt::format("{} {} 2>{}", STAIRWISE_EXECUTABLE, arguments, errFile.string());
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return {-1, {}, {}};
+  std::string out;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+  const int status = ::pclose(pipe);
+  return {WEXITSTATUS(status), out, ReadText(errFile)};
+}
+
+TEST_F(ContentCheckTest, TheCommandPrintsEachProblemAndExitsByWhetherAnyWasFound) {
+  const CommandRun sound = RunExecutable(fmt::format("check --mods {} Tiny Second", copy.Path()));
+  EXPECT_EQ(sound.exitCode, 0) << sound.out << sound.err;
+  EXPECT_EQ(sound.out, "");
+  EXPECT_THAT(sound.err, AllOf(HasSubstr("no problems"), HasSubstr("Tiny, Second")));
+
+  copy.Apply(Write("Tiny/MapElement/zz_story.element.json",
+                   ElementWithEvents(999, R"({ "eventType": "ShowStory", "Str": "Ending" })")));
+  copy.Apply(Write("Tiny/MapElement/zz_unreadable.element.json", "{"));
+  const CommandRun broken = RunExecutable(fmt::format("check --mods {} Tiny", copy.Path()));
+  EXPECT_EQ(broken.exitCode, 1) << broken.err;
+  EXPECT_EQ(broken.out, Lines(Check({"Tiny"})));
+  EXPECT_THAT(broken.err, HasSubstr("2 problems"));
+
+  EXPECT_EQ(RunExecutable("check --mods").exitCode, 2);
+}
+
+}  // namespace
