@@ -318,16 +318,14 @@ std::vector<std::string> UniqueLines(const std::vector<RecordProblem>& problems)
 // The roots GameScene installs: the --mods folder before the shipped assets.
 ContentCheckReport CheckWithGameRoots(const std::vector<std::string>& modNames,
                                       const std::optional<std::string>& modsFolder) {
-  std::vector<std::string> roots;
   std::vector<std::string> folderProblems;
   if (modsFolder) {
     std::error_code error;
     if (!std::filesystem::is_directory(*modsFolder, error)) {
       folderProblems.push_back(fmt::format("{}: the --mods folder does not exist", *modsFolder));
     }
-    roots.push_back(*modsFolder);
   }
-  roots.push_back(GameScene::AssetRoot());
+  const std::vector<std::string> roots = GameScene::AssetRoots(modsFolder);
   ContentCheckReport report = CheckContent(modNames, roots);
   report.problems.insert(report.problems.begin(), folderProblems.begin(), folderProblems.end());
   return report;

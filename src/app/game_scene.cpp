@@ -28,11 +28,15 @@ GameScene::~GameScene() = default;
 
 std::string GameScene::AssetRoot() { return STAIRWISE_ASSET_ROOT; }
 
-bool GameScene::InstallServices() {
+std::vector<std::string> GameScene::AssetRoots(const std::optional<std::string>& modsFolder) {
   std::vector<std::string> roots;
-  if (modsFolder_) roots.push_back(*modsFolder_);
+  if (modsFolder) roots.push_back(*modsFolder);
   roots.push_back(AssetRoot());
-  platform::Services::SetAssets(platform::AssetLoader(roots));
+  return roots;
+}
+
+bool GameScene::InstallServices() {
+  platform::Services::SetAssets(platform::AssetLoader(AssetRoots(modsFolder_)));
   try {
     std::optional<std::filesystem::path> dataFolder;
     if (dataFolder_) dataFolder = *dataFolder_;

@@ -32,6 +32,8 @@ class GameScene {
   const std::vector<platform::SceneProblem>& Problems() const { return problems_; }
   // True while the input gate or a fade keeps input from the floor.
   static bool InputIsHeld();
+  // The asset roots in search order: the --mods folder (when given) before the shipped assets.
+  static std::vector<std::string> AssetRoots(const std::optional<std::string>& modsFolder);
   // The folder of the shipped assets.
   static std::string AssetRoot();
 
