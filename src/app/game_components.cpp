@@ -1,6 +1,10 @@
 // The game's component types and their scene names.
 #include "app/game_components.h"
 
+#include "battle/battle_canvas.h"
+#include "battle/battle_manager.h"
+#include "battle/battle_panel.h"
+#include "dialogue/dialogue_components.h"
 #include "framework/input_manager.h"
 #include "framework/start_visibility.h"
 #include "framework/vk_game_manager.h"
@@ -14,6 +18,7 @@
 #include "map/player.h"
 #include "map/player_motor.h"
 #include "map/record_motor.h"
+#include "media/ad_video_manager.h"
 #include "media/audio_manager.h"
 #include "platform/camera.h"
 #include "platform/component_registry.h"
@@ -38,6 +43,7 @@ namespace stairwise {
 void RegisterGameComponents() {
   using platform::ComponentRegistry;
   platform::RegisterUiComponents();
+  RegisterDialogueComponents();
   ComponentRegistry::Register<platform::Camera>("Camera");
   ComponentRegistry::Register<platform::SpriteRenderer>("SpriteRenderer");
   ComponentRegistry::Register<platform::TileMap>("TileMap");
@@ -52,12 +58,16 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<GameConfigDataManager>("GameConfigDataManager");
   ComponentRegistry::Register<ScreenCapture>("ScreenCapture");
   ComponentRegistry::Register<AudioManager>("AudioManager");
+  ComponentRegistry::Register<ADVideoManager>("ADVideoManager");
   ComponentRegistry::Register<MainUI>("MainUI");
   ComponentRegistry::Register<LogPanel>("LogPanel");
   ComponentRegistry::Register<GameProcessManager>("GameProcessManager");
   ComponentRegistry::Register<UiViewManager>("UiViewManager");
   ComponentRegistry::Register<TimerManager>("TimerManager");
   ComponentRegistry::Register<EventParser>("EventParser");
+  ComponentRegistry::Register<BattleManager>("BattleManager");
+  ComponentRegistry::Register<BattlePanel>("BattlePanel");
+  ComponentRegistry::Register<BattleCanvas>("BattleCanvas");
   ComponentRegistry::Register<MapManager>("MapManager");
   ComponentRegistry::Register<MEFactory>("MEFactory");
   ComponentRegistry::Register<DrawLineManager>("DrawLineManager");

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "dialogue/dialog_panel.h"
+#include "dialogue/player_option_item.h"
 #include "framework/input_manager.h"
 #include "framework/main_game_manager.h"
 #include "framework/vk_game_manager.h"
@@ -193,13 +195,45 @@ void HeadlessDriver::Click(const Arguments& arguments) {
   throw DriverError(fmt::format("no active, usable button named '{}'", arguments[0]));
 }
 
-void HeadlessDriver::Next() { Click({"Next_Btn"}); }
+namespace {
+
+// The dialogue panel when it is shown, else nullptr.
+DialogPanel* ShownDialogPanel(platform::Scene& scene) {
+  DialogPanel* panel = scene.FindFirstComponent<DialogPanel>(true);
+  return panel != nullptr && panel->Object().ActiveInHierarchy() ? panel : nullptr;
+}
+
+// The shown options of the dialogue panel, in pool order.
+std::vector<PlayerOptionItem*> ShownOptions(const DialogPanel& panel) {
+  std::vector<PlayerOptionItem*> shown;
+  for (PlayerOptionItem* option : panel.OptionPool()) {
+    if (option->Object().ActiveInHierarchy()) shown.push_back(option);
+  }
+  return shown;
+}
+
+}  // namespace
+
+void HeadlessDriver::Next() {
+  DialogPanel* panel = ShownDialogPanel(game_.GetScene());
+  if (panel == nullptr) throw DriverError("no dialogue is shown");
+  platform::Button* next = panel->nextBtn.Get();
+  if (next == nullptr || !next->IsUsable()) throw DriverError("the dialogue's next button is not usable");
+  next->Click();
+}
 
 void HeadlessDriver::Option(const Arguments& arguments) {
   RequireCount(arguments, 1, "option I");
   const int index = ParseInt(arguments[0], "I");
-  if (index < 0) throw DriverError("the option index starts at 0");
-  Click({fmt::format("Option_{}", index)});
+  DialogPanel* panel = ShownDialogPanel(game_.GetScene());
+  if (panel == nullptr) throw DriverError("no dialogue is shown");
+  const std::vector<PlayerOptionItem*> options = ShownOptions(*panel);
+  if (index < 0 || index >= static_cast<int>(options.size())) {
+    throw DriverError(fmt::format("the page has {} options; there is no option {}", options.size(), index));
+  }
+  platform::Button* button = options[static_cast<std::size_t>(index)]->S_Button.Get();
+  if (button == nullptr || !button->IsUsable()) throw DriverError(fmt::format("option {} is not usable", index));
+  button->Click();
 }
 
 void HeadlessDriver::Wait(const Arguments& arguments) {
@@ -267,7 +301,23 @@ std::string HeadlessDriver::StateLine() {
     state::AppendJsonString(line, logSinceState_[i]);
   }
   logSinceState_.clear();
-  line += "],\"dialogue\":null,\"panel\":";
+  line += "],\"dialogue\":";
+  if (DialogPanel* dialogue = ShownDialogPanel(game_.GetScene())) {
+    line += "{\"speaker\":";
+    state::AppendJsonString(line, dialogue->speakerName ? dialogue->speakerName->text : std::string());
+    line += ",\"text\":";
+    state::AppendJsonString(line, dialogue->textContent ? dialogue->textContent->text : std::string());
+    line += ",\"options\":[";
+    const std::vector<PlayerOptionItem*> options = ShownOptions(*dialogue);
+    for (std::size_t i = 0; i < options.size(); ++i) {
+      if (i > 0) line += ',';
+      state::AppendJsonString(line, options[i]->S_OptionText ? options[i]->S_OptionText->text : std::string());
+    }
+    line += "]}";
+  } else {
+    line += "null";
+  }
+  line += ",\"panel\":";
   platform::SceneObject* panel = screen != nullptr ? screen->lastPanel.Get() : nullptr;
   if (panel != nullptr && panel->ActiveInHierarchy()) {
     state::AppendJsonString(line, panel->Name());

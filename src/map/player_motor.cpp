@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "battle/battle_manager.h"
 #include "framework/extend_grid.h"
 #include "map/map_element.h"
 #include "map/map_manager.h"
@@ -120,6 +121,6 @@ void PlayerMotor::TryClampAndRoundDanmage() {
 }
 
 void PlayerMotor::ShowDanmage(int danmage) {
-  // The floating number belongs here: BattleManager::GenerateDanmageText(danmage, true, HitType::hit).
   platform::DiagnosticLog::InfoFormat("passing damage {}", danmage);
+  if (BattleManager* battle = BattleManager::Find()) battle->GenerateDanmageText(danmage, true, HitType::hit);
 }

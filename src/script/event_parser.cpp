@@ -5,8 +5,10 @@
 
 #include "framework/extend_grid.h"
 #include "framework/input_manager.h"
+#include "framework/vk_game_manager.h"
 #include "map/map_manager.h"
 #include "map/optional_manager.h"
+#include "map/player.h"
 #include "model/const_game_data.h"
 #include "platform/diagnostic_log.h"
 #include "script/script_error.h"
@@ -49,11 +51,12 @@ void EventParser::ParseEvents(const std::vector<std::string>& gameEventConfigs) 
 platform::Routine EventParser::ParseEvent(std::string json) {
   try {
     const EventArgs args = script::ReadEvent(json);
+    const platform::Handle<Player> hero = VKGameManager::player;
     if (args.Delay != 0.0f) co_await platform::WaitSeconds{args.Delay};
     if (args.WaitMove && script::ReadSwitch(*args.WaitMove) && !InputIsFree()) {
       co_await platform::WaitUntil{[this] { return InputIsFree(); }};
     }
-    ExecuteEvent(args);
+    ExecuteEvent(args, hero);
   } catch (const std::exception& error) {
     platform::DiagnosticLog::ErrorFormat("event {} failed: {}", json, error.what());
   }
@@ -61,16 +64,24 @@ platform::Routine EventParser::ParseEvent(std::string json) {
 
 bool EventParser::InputIsFree() { return !GetManager<InputManager>().IsPaused(); }
 
-void EventParser::ExecuteEvent(const EventArgs& args) {
+void EventParser::ExecuteEvent(const EventArgs& args, const platform::Handle<Player>& hero) {
   const auto number = static_cast<std::int32_t>(args.type);
   // A number that names no event type is read but does nothing.
   if (number < 0 || number >= kEventTypeCount) return;
-  (this->*EventHandlers()[static_cast<std::size_t>(number)])(args);
+  // An event may run lists whose events execute inside it: each sees its own routine's hero,
+  // and the outer event gets its own back afterwards.
+  struct HeroScope {
+    platform::Handle<Player>& slot;
+    platform::Handle<Player> saved;
+    ~HeroScope() { slot = saved; }
+  } scope{routineHero_, routineHero_};
+  routineHero_ = hero;
+  if (const EventHandler handler = EventHandlers()[static_cast<std::size_t>(number)]) (this->*handler)(args);
 }
 
 const std::vector<EventParser::EventHandler>& EventParser::EventHandlers() {
   static const std::vector<EventHandler> handlers = [] {
-    std::vector<EventHandler> table(kEventTypeCount, &EventParser::NotAvailableYet);
+    std::vector<EventHandler> table(kEventTypeCount);
     auto set = [&table](EventType type, EventHandler handler) { table[static_cast<std::size_t>(type)] = handler; };
     set(EventType::AddHP, &EventParser::AddHP);
     set(EventType::AddDEF, &EventParser::AddDEF);
@@ -100,13 +111,31 @@ const std::vector<EventParser::EventHandler>& EventParser::EventHandlers() {
     set(EventType::SetPlayerProfession, &EventParser::SetPlayerProfession);
     set(EventType::CleanOpen, &EventParser::CleanOpen);
     set(EventType::GetEmberProfessionUp, &EventParser::GetEmberProfessionUp);
+    set(EventType::AddLayer, &EventParser::AddLayer);
+    set(EventType::ForceAddLayer, &EventParser::ForceAddLayer);
+    set(EventType::SetLayer, &EventParser::SetLayer);
+    set(EventType::Move, &EventParser::Move);
+    set(EventType::LookAt, &EventParser::LookAt);
+    set(EventType::SetPlayerPos, &EventParser::SetPlayerPos);
+    set(EventType::Battle, &EventParser::Battle);
+    set(EventType::PickProp, &EventParser::PickProp);
+    set(EventType::OpenBlock, &EventParser::OpenBlock);
+    set(EventType::DialogueNpc, &EventParser::DialogueNpc);
+    set(EventType::StartDialogue, &EventParser::StartDialogue);
+    set(EventType::PlayStop, &EventParser::PlayStop);
+    set(EventType::EnterStoryLine, &EventParser::EnterStoryLine);
+    set(EventType::ToJail, &EventParser::ToJail);
+    set(EventType::ReflashDialogPanel, &EventParser::ReflashDialogPanel);
+    set(EventType::EndDialogue, &EventParser::EndDialogue);
+    set(EventType::SpeedKill, &EventParser::SpeedKill);
+    set(EventType::FinishGame, &EventParser::FinishGame);
+    set(EventType::WatchVideo, &EventParser::WatchVideo);
+    set(EventType::CallMainUIMethod, &EventParser::CallMainUIMethod);
+    set(EventType::ShowStory, &EventParser::ShowStory);
+    set(EventType::LoseGame, &EventParser::LoseGame);
     return table;
   }();
   return handlers;
-}
-
-void EventParser::NotAvailableYet(const EventArgs& args) {
-  platform::DiagnosticLog::InfoFormat("the event {} is not available yet", model::EnumName(args.type));
 }
 
 // ---- what the scripts look at ----------------------------------------------------------------

@@ -12,13 +12,17 @@
 #include "model/map_element_model.h"
 #include "model/player_attributes.h"
 #include "model/script_config.h"
+#include "platform/handle.h"
 #include "platform/routine.h"
 #include "platform/vector.h"
 #include "script/script_reader.h"
 
 class GameRunTimeData;
 class GameConfigDataManager;
+class MapElement;
 class MapManager;
+class Player;
+class PlayerMotor;
 
 // Runs lists of event scripts, each event as a routine of its own owned by this component,
 // evaluates lists of conditions, and expands the text templates of scripts and shown texts.
@@ -86,7 +90,7 @@ class EventParser : public QFrame::GameManagerBase {
   std::string ExpandEntry(const std::string& text);
   void StartEvent(std::string expanded);
   bool InputIsFree();
-  void ExecuteEvent(const EventArgs& args);
+  void ExecuteEvent(const EventArgs& args, const platform::Handle<Player>& hero);
   static const std::vector<EventHandler>& EventHandlers();
 
   // --- templates
@@ -144,6 +148,36 @@ class EventParser : public QFrame::GameManagerBase {
   void ShowLog(const EventArgs& args);
   void ChangeGameSetting(const EventArgs& args);
 
-  // --- interaction and flow events, read and checked but not run yet
-  void NotAvailableYet(const EventArgs& args);
+  // --- interaction and flow events
+  // The hero reference of the routine being executed (taken when the routine started), the
+  // hero element, its mover, and the elements the hero acts on; ScriptError when missing.
+  Player& RoutineHero();
+  PlayerMotor& RoutineHeroMotor();
+  MapElement& ElementAt(platform::Vector2Int cell);
+  void StartFloorChange(std::int32_t layer, platform::Vector2Int pos, bool withFade, bool autoSave);
+  void AddLayer(const EventArgs& args);
+  void ForceAddLayer(const EventArgs& args);
+  void SetLayer(const EventArgs& args);
+  void Move(const EventArgs& args);
+  void LookAt(const EventArgs& args);
+  void SetPlayerPos(const EventArgs& args);
+  void PlayStop(const EventArgs& args);
+  void EnterStoryLine(const EventArgs& args);
+  void Battle(const EventArgs& args);
+  void PickProp(const EventArgs& args);
+  void OpenBlock(const EventArgs& args);
+  void DialogueNpc(const EventArgs& args);
+  void SpeedKill(const EventArgs& args);
+  void StartDialogue(const EventArgs& args);
+  void ReflashDialogPanel(const EventArgs& args);
+  void EndDialogue(const EventArgs& args);
+  void ShowStory(const EventArgs& args);
+  void FinishGame(const EventArgs& args);
+  void LoseGame(const EventArgs& args);
+  void ToJail(const EventArgs& args);
+  void WatchVideo(const EventArgs& args);
+  void CallMainUIMethod(const EventArgs& args);
+
+  // Set while an event executes: the hero reference its routine took at its start.
+  platform::Handle<Player> routineHero_;
 };

@@ -78,11 +78,11 @@ void EventParser::CleanOpen(const EventArgs& args) {
 }
 
 void EventParser::GetProp(const EventArgs& args) {
-  if (gameConfigDataManager->GetElementById(args.Str) == nullptr) {
-    throw ScriptError(fmt::format("no element record \"{}\"", args.Str));
-  }
-  platform::DiagnosticLog::InfoFormat("the event GetProp is not available yet: the hero cannot receive \"{}\"",
-                                      args.Str);
+  const GameConfigDataManager::ElementRecord* record = gameConfigDataManager->mapElementConfigDic.Find(args.Str);
+  if (record == nullptr || !*record) throw ScriptError(fmt::format("no element record \"{}\"", args.Str));
+  // Held for the call: the item's pick events run inside it.
+  const GameConfigDataManager::ElementRecord item = *record;
+  RoutineHero().GetProp(*item);
 }
 
 void EventParser::ShowMessage(const std::string& text, const std::string& icon) {

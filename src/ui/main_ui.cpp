@@ -6,6 +6,7 @@
 #include "platform/color_tweens.h"
 #include "platform/field_visitor.h"
 #include "platform/scene.h"
+#include "battle/battle_panel.h"
 #include "ui/log_panel.h"
 
 namespace {
@@ -64,6 +65,7 @@ void MainUI::DescribeFields(platform::FieldVisitor& visitor) {
   visitor.Field("fadeCanvasGroup", fadeCanvasGroup);
   visitor.Field("storyPanel", storyPanel);
   visitor.Field("shop_Btn", shop_Btn);
+  visitor.Field("battlePanel", battlePanel);
   visitor.Field("fadeLayerShow", fadeLayerShow);
   visitor.Field("logPanel", logPanel);
   visitor.Field("soundSettingText", soundSettingText);

@@ -16,6 +16,7 @@ namespace model {
 struct GlobalConfigModel;
 }
 
+class BattlePanel;
 class LogPanel;
 
 // The main screen: the start menu and the in-game screen, the panels its buttons open, the
@@ -65,6 +66,7 @@ class MainUI : public QFrame::EasyBehaviour {
   platform::Handle<platform::SceneObject> lastPanel;
   platform::Handle<platform::SceneObject> storyPanel;
   platform::Handle<platform::SceneObject> shop_Btn;
+  platform::Handle<BattlePanel> battlePanel;
   platform::Handle<platform::Text> soundSettingText;
   platform::Handle<platform::Text> bgmSettingText;
   std::int32_t undoTime = 0;
@@ -84,6 +86,7 @@ class MainUI : public QFrame::EasyBehaviour {
   void OnSettingChange();
   void StartModFromMenu(const std::string& modName, const std::string& caption);
   void OnUndo();
+  void OpenQuickShop();
   void ToggleSetting(const std::string& key, const char* onText, const char* offText);
   void CycleSkipBattle();
   void SetButtonUsable(const char* name, bool usable);

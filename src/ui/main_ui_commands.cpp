@@ -2,6 +2,8 @@
 #include <functional>
 #include <map>
 
+#include "battle/battle_panel.h"
+#include "dialogue/dialog_manager.h"
 #include "framework/extend_hierarchy.h"
 #include "framework/message_center.h"
 #include "media/audio_manager.h"
@@ -46,6 +48,8 @@ void MainUI::RegisterEvent() {
       {"ShowDanmage_Btn", [this] { ToggleSetting("ShowDanmage", "伤害显示：开", "伤害显示：关"); }},
       {"ShowCritical_Btn", [this] { ToggleSetting("ShowCritical", "临界显示：开", "临界显示：关"); }},
       {"SkipBattle_Btn", [this] { CycleSkipBattle(); }},
+      {"Shop_Btn", [this] { OpenQuickShop(); }},
+      {"FairyEnhancement_Btn", [] { GetManager<DialogManager>().StartDialog(std::string("精灵强化")); }},
   };
   std::vector<platform::Button*> buttons;
   Object().CollectComponents(buttons);
@@ -113,6 +117,16 @@ void MainUI::OpenStoryPanel(const std::string& name) {
 
 void MainUI::InitByConfig(const model::GlobalConfigModel& globalConfigModel) {
   if (platform::SceneObject* shop = shop_Btn.Get()) shop->SetActive(globalConfigModel.hasShopBtn);
+  if (BattlePanel* panel = battlePanel.Get()) panel->InitByConfig(globalConfigModel);
+}
+
+void MainUI::OpenQuickShop() {
+  const model::LayerModel* floor = GetManager<GameConfigDataManager>().LayerModelOf(GetManager<GameRunTimeData>().playerAttributes.layer);
+  if (floor != nullptr && floor->banQuickShop) {
+    Log("当前楼层无法使用");
+    return;
+  }
+  GetManager<DialogManager>().StartDialog(std::string("快速商店"));
 }
 
 void MainUI::OnUndo() {

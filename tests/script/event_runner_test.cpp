@@ -158,30 +158,4 @@ TEST_F(EventRunnerTest, ParseEventIsARoutineOfItsOwn) {
   EXPECT_THAT(Messages(), ElementsAre("later"));
 }
 
-// The interaction and flow events are read and checked; running one only says so.
-class NotYetAvailableTest : public EventRunnerTest, public testing::WithParamInterface<EventType> {};
-
-TEST_P(NotYetAvailableTest, RunningItWritesAnInformationLine) {
-  const std::string name(model::EnumNameView(GetParam()));
-  const model::PlayerAttributes before = Hero();
-  const std::vector<std::int32_t> floor = Floor(1);
-  Run(fmt::format(R"({{"eventType":"{}","Pos":"5,6","Value":"1","Str":"x"}})", name));
-  EXPECT_THAT(Errors(), IsEmpty());
-  EXPECT_EQ(Hero(), before);
-  EXPECT_EQ(Floor(1), floor);
-  EXPECT_THAT(Infos(), ElementsAre(HasSubstr(name + " is not available yet")));
-  Run(fmt::format(R"({{"eventType":"{}","Pos":"5"}})", name));
-  EXPECT_EQ(Errors().size(), 1u);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Types, NotYetAvailableTest,
-    testing::Values(EventType::AddLayer, EventType::ForceAddLayer, EventType::SetLayer, EventType::Move,
-                    EventType::LookAt, EventType::SetPlayerPos, EventType::Battle, EventType::PickProp,
-                    EventType::OpenBlock, EventType::DialogueNpc, EventType::StartDialogue, EventType::PlayStop,
-                    EventType::EnterStoryLine, EventType::ToJail, EventType::ReflashDialogPanel,
-                    EventType::EndDialogue, EventType::SpeedKill, EventType::FinishGame, EventType::WatchVideo,
-                    EventType::CallMainUIMethod, EventType::ShowStory, EventType::LoseGame),
-    [](const testing::TestParamInfo<EventType>& info) { return std::string(model::EnumNameView(info.param)); });
-
 }  // namespace

@@ -1,0 +1,48 @@
+// PlayerOptionItem: filling an option entry and choosing the option.
+#include "dialogue/player_option_item.h"
+
+#include "dialogue/dialog_manager.h"
+#include "dialogue/dialog_panel.h"
+#include "dialogue/dialogue_calls.h"
+#include "platform/field_visitor.h"
+
+void PlayerOptionItem::SetData(const model::PlayerOptionModel& optionModel) {
+  data = optionModel;
+  if (platform::Text* text = S_OptionText.Get()) text->text = stairwise::dialogue::ExpandText(optionModel.name);
+  if (platform::Image* picture = icon.Get()) {
+    const bool shown = !optionModel.icon.empty();
+    if (shown) picture->SetSprite(optionModel.icon);
+    picture->Object().SetActive(shown);
+  }
+}
+
+void PlayerOptionItem::OnClick() {
+  if (!stairwise::dialogue::ConditionsHold(data.selectConditions)) {
+    stairwise::dialogue::PlayEffect(stairwise::dialogue::kErrorSound);
+    stairwise::dialogue::ShowNotice(data.notice.empty() ? kRefusal : data.notice);
+    return;
+  }
+  // The events may refill this entry (a refreshed or newly started page), replacing `data`.
+  const bool next = data.next;
+  const bool mute = data.mute;
+  stairwise::dialogue::RunEvents(data.selectEvents);
+  if (!next && !mute) stairwise::dialogue::PlayEffect(stairwise::dialogue::kConfirmSound);
+  if (Object().ActiveInHierarchy() && next) {
+    if (DialogPanel* panel = GetManager<DialogManager>().dialogPanel.Get()) panel->OnNextClick();
+  }
+}
+
+void PlayerOptionItem::OnCreate() {
+  if (platform::Button* button = S_Button.Get()) {
+    platform::Handle<PlayerOptionItem> entry(this);
+    button->onClick.AddListener([entry] {
+      if (PlayerOptionItem* target = entry.Get()) target->OnClick();
+    });
+  }
+}
+
+void PlayerOptionItem::DescribeFields(platform::FieldVisitor& visitor) {
+  visitor.Field("S_Button", S_Button);
+  visitor.Field("S_OptionText", S_OptionText);
+  visitor.Field("icon", icon);
+}
