@@ -147,3 +147,17 @@ TEST(UiViewManagerTest, FitsTheViewToTheScreensAspect) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameFlowTest, StartEventsThatMoveTheHeroBeforeTheirFirstWaitDecideWhereTheGameBegins) {
+  process->StartGame("StartMoves");
+  game.GetScene().RunFrames(1);
+  EXPECT_EQ(data->playerAttributes.cellPos, (platform::Vector2Int{3, 4}));
+  ASSERT_TRUE(VKGameManager::player);
+  EXPECT_EQ(VKGameManager::player->cellPosition, (platform::Vector2Int{3, 4}));
+  EXPECT_EQ(map->currentMapData, data->mapDatas.At(1));
+  EXPECT_THAT(LogLines(), testing::Contains("出发"));
+}
+
+}  // namespace
