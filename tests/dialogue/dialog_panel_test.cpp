@@ -260,6 +260,19 @@ INSTANTIATE_TEST_SUITE_P(
                     HandOverCase{"DelayedStartsNormally", "延迟接力", true, "延迟接力第二页", "续篇一", "(absent)"}),
     dialogue_test::ByLabel);
 
+TEST_F(DialogPanelTest, APageEventStartingAMissingDialogueFailsAloneAndTheShownDialogueMovesOn) {
+  dialogs->StartDialog("迷路");
+  ClickNext();
+  EXPECT_TRUE(PanelShown());
+  EXPECT_EQ(Text(), "迷路第二页");
+  EXPECT_EQ(panel->currentIndex, 1);
+  EXPECT_EQ(Flag("relay"), "passed");  // the rest of the page's events still ran
+  // The event failed as a whole, and only that event.
+  EXPECT_THAT(Errors(), testing::Contains(testing::AllOf(HasSubstr("\"eventType\":\"StartDialogue\""),
+                                                         HasSubstr("\"不存在\" is not in the dialogue table"))));
+  EXPECT_THAT(Errors(), testing::Each(HasSubstr("不存在")));
+}
+
 TEST_F(DialogPanelTest, NextWithoutAPageIsAnError) {
   EXPECT_THROW(panel->OnNextClick(), DialogError);
   EXPECT_THAT(Errors(), ElementsAre(HasSubstr("the dialogue has no page 0")));

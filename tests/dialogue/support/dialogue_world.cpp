@@ -2,7 +2,6 @@
 #include "dialogue/support/dialogue_world.h"
 
 #include <filesystem>
-#include <string_view>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -33,9 +32,6 @@ namespace {
 std::string FixtureRoot() {
   return (std::filesystem::path(STAIRWISE_TEST_FIXTURES) / ".." / "dialogue" / "fixtures").lexically_normal().string();
 }
-
-constexpr std::string_view kCallSetting = "DialogueCall";
-constexpr std::string_view kStartCall = "StartDialog:";
 
 std::string LogLine(int number) {
   return fmt::format(R"({{ "name": "Line{}", "rect": {{ "size": [900, 60] }},
@@ -128,8 +124,6 @@ void DialogueWorld::BuildScene() {
   screen = scene->FindFirstComponent<MainUI>(true);
   ASSERT_NE(panel, nullptr);
   ASSERT_EQ(dialogs->dialogPanel.Get(), panel);
-  QFrame::MessageCenter::AddListener(QFrame::MessageType::OnSettingChange,
-                                     QFrame::Action<>(this, &DialogueWorld::OnDialogueCall));
 }
 
 void DialogueWorld::StartGame() {
@@ -140,22 +134,6 @@ void DialogueWorld::StartGame() {
   // The first frame runs the start handlers: the main screen binds its buttons, the log
   // collects its lines.
   scene->Step(1.0f / 60.0f);
-}
-
-void DialogueWorld::OnDialogueCall() {
-  auto& settings = QFrame::MainGameManager::Get<SettingManager>();
-  const std::string call = settings.GetSettingString(std::string(kCallSetting), "");
-  if (call.empty()) return;
-  settings.ChangeSetting(std::string(kCallSetting), GameSettingItem{});
-  if (call == "EndDialog") {
-    dialogs->EndDialog();
-  } else if (call == "ReflashDialog") {
-    dialogs->ReflashDialog();
-  } else if (call.starts_with(kStartCall)) {
-    dialogs->StartDialog(call.substr(kStartCall.size()));
-  } else {
-    ADD_FAILURE() << "unknown dialogue call " << call;
-  }
 }
 
 bool DialogueWorld::PanelShown() const { return panel->Object().ActiveInHierarchy(); }

@@ -29,13 +29,10 @@ inline constexpr auto ByLabel = [](const auto& info) { return std::string(info.p
 // dialogue_scene_text.h, built from scene text; the registry on the root. The fixture mod
 // "DialogTest" (tests/dialogue/fixtures) is loaded and a game of it started: the hero has
 // hp 1000, coin 30 and one yellow key. The store is SQLite in a temporary folder; sounds go to
-// the silent backend, which finds "Audio/SE/dialogue", "error" and "queren".
-//
-// Until the event runner executes StartDialogue, ReflashDialogPanel and EndDialogue, the
-// fixture's scripts ask for those calls with a real ChangeGameSetting event on the setting
-// "DialogueCall" (value "StartDialog:<name>", "ReflashDialog" or "EndDialog"); a listener of
-// the settings broadcast makes the DialogManager call while the event runs, as those events
-// will.
+// the silent backend, which finds "Audio/SE/dialogue", "error" and "queren". The fixture's
+// scripts drive the panel with the StartDialogue, ReflashDialogPanel and EndDialogue events,
+// which the EventParser runs through the DialogManager; the scene has no floor or hero, which
+// those events do not need.
 class DialogueWorld : public testing::Test {
  protected:
   DialogueWorld();
@@ -80,7 +77,6 @@ class DialogueWorld : public testing::Test {
   void InstallServices();
   void BuildScene();
   void StartGame();
-  void OnDialogueCall();
 };
 
 }  // namespace dialogue_test
