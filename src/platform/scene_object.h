@@ -90,6 +90,16 @@ class SceneObject : public Trackable {
     }
     return nullptr;
   }
+  // The first enabled, live T on this object (whether the object is active or not), or nullptr.
+  template <typename T>
+  T* GetEnabledComponent() const {
+    for (const auto& component : components_) {
+      if (auto* match = dynamic_cast<T*>(component.get()); match && match->Enabled() && !match->IsDestroyed()) {
+        return match;
+      }
+    }
+    return nullptr;
+  }
   // The first T on this object or below it (depth first); inactive objects only when asked.
   template <typename T>
   T* GetComponentInChildren(bool includeInactive = false) const {

@@ -17,25 +17,15 @@
 namespace platform {
 namespace {
 
-template <typename T>
-T* EnabledComponent(const SceneObject& object) {
-  for (const auto& component : object.Components()) {
-    if (auto* match = dynamic_cast<T*>(component.get()); match && match->Enabled() && !match->IsDestroyed()) {
-      return match;
-    }
-  }
-  return nullptr;
-}
-
 bool IsCatcher(const SceneObject& object) {
-  if (const auto* image = EnabledComponent<Image>(object); image != nullptr && image->raycastTarget) return true;
-  if (const auto* raw = EnabledComponent<RawImage>(object); raw != nullptr && raw->raycastTarget) return true;
-  return EnabledComponent<TapCatcher>(object) != nullptr;
+  if (const auto* image = object.GetEnabledComponent<Image>(); image != nullptr && image->raycastTarget) return true;
+  if (const auto* raw = object.GetEnabledComponent<RawImage>(); raw != nullptr && raw->raycastTarget) return true;
+  return object.GetEnabledComponent<TapCatcher>() != nullptr;
 }
 
 bool HasCanvasAbove(const SceneObject& object) {
   for (const SceneObject* above = object.Parent(); above != nullptr; above = above->Parent()) {
-    if (EnabledComponent<Canvas>(*above) != nullptr) return true;
+    if (above->GetEnabledComponent<Canvas>() != nullptr) return true;
   }
   return false;
 }
@@ -43,7 +33,7 @@ bool HasCanvasAbove(const SceneObject& object) {
 // The topmost catcher in the subtree of `object` (drawn in pre-order, so the last one drawn
 // is found by visiting children last to first before the object itself).
 SceneObject* Topmost(SceneObject& object, const ScreenRect& bounds, Vector2 pivotPoint, Vector2 point, float scale) {
-  const bool clipped = EnabledComponent<ScrollView>(object) != nullptr && !bounds.Contains(point);
+  const bool clipped = object.GetEnabledComponent<ScrollView>() != nullptr && !bounds.Contains(point);
   if (!clipped) {
     for (std::size_t i = object.ChildCount(); i-- > 0;) {
       SceneObject& child = object.Child(i);
@@ -60,7 +50,7 @@ SceneObject* Topmost(SceneObject& object, const ScreenRect& bounds, Vector2 pivo
 template <typename T>
 T* NearestOnOrAbove(SceneObject& object) {
   for (SceneObject* current = &object; current != nullptr; current = current->Parent()) {
-    if (T* found = EnabledComponent<T>(*current)) return found;
+    if (T* found = current->GetEnabledComponent<T>()) return found;
   }
   return nullptr;
 }

@@ -13,17 +13,6 @@
 namespace platform {
 namespace {
 
-// The first enabled, live component of type T on the object (active or not).
-template <typename T>
-T* EnabledComponent(const SceneObject& object) {
-  for (const auto& component : object.Components()) {
-    if (auto* match = dynamic_cast<T*>(component.get()); match && match->Enabled() && !match->IsDestroyed()) {
-      return match;
-    }
-  }
-  return nullptr;
-}
-
 std::vector<SceneObject*> LaidOutChildren(const SceneObject& object) {
   std::vector<SceneObject*> children;
   for (std::size_t i = 0; i < object.ChildCount(); ++i) {
@@ -40,8 +29,8 @@ float ColumnHeight(const std::vector<float>& heights, float spacing) {
 }  // namespace
 
 float PreferredLayoutHeight(const SceneObject& object, float width) {
-  if (const auto* group = EnabledComponent<VerticalLayoutGroup>(object)) return group->PreferredHeight();
-  if (const auto* text = EnabledComponent<Text>(object)) return text->PreferredHeight(width);
+  if (const auto* group = object.GetEnabledComponent<VerticalLayoutGroup>()) return group->PreferredHeight();
+  if (const auto* text = object.GetEnabledComponent<Text>()) return text->PreferredHeight(width);
   return object.Rect().size.y;
 }
 
@@ -87,10 +76,10 @@ void VerticalLayoutGroup::ArrangeChildren() {
 }
 
 void RebuildLayoutImmediate(SceneObject& root) {
-  VerticalLayoutGroup* group = EnabledComponent<VerticalLayoutGroup>(root);
+  VerticalLayoutGroup* group = root.GetEnabledComponent<VerticalLayoutGroup>();
   if (group != nullptr) group->SetChildWidths();
   for (SceneObject* child : LaidOutChildren(root)) RebuildLayoutImmediate(*child);
-  if (const Text* text = EnabledComponent<Text>(root); text != nullptr && text->fitContentHeight) {
+  if (const Text* text = root.GetEnabledComponent<Text>(); text != nullptr && text->fitContentHeight) {
     root.Rect().size.y = text->PreferredHeight(root.Rect().size.x);
   }
   if (group != nullptr) group->ArrangeChildren();
