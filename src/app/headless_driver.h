@@ -12,7 +12,7 @@
 
 namespace stairwise {
 
-// Runs driver commands (DESIGN.md's table: start, tap, key, click, next, option, wait, settle,
+// Runs driver commands (start, tap, key, click, next, option, wait, settle,
 // state, setting, seed, shot) against a loaded game scene. A line's `#` starts a comment; blank
 // lines are skipped. The first failing command stops the script with "error: line N: …".
 class HeadlessDriver {
