@@ -2,6 +2,8 @@
 #include "app/game_scene.h"
 
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 
 #include "app/game_components.h"
 #include "framework/main_game_manager.h"
@@ -13,6 +15,7 @@
 #include "map/map_clicker.h"
 #include "map/player.h"
 #include "model/const_game_data.h"
+#include "platform/diagnostic_log.h"
 #include "platform/services.h"
 #include "platform/ui/tap_router.h"
 #include "state/game_run_time_data.h"
@@ -37,15 +40,38 @@ std::vector<std::string> GameScene::AssetRoots(const std::optional<std::string>&
 
 bool GameScene::InstallServices() {
   platform::Services::SetAssets(platform::AssetLoader(AssetRoots(modsFolder_)));
+  std::filesystem::path file;
   try {
     std::optional<std::filesystem::path> dataFolder;
     if (dataFolder_) dataFolder = *dataFolder_;
-    platform::Services::SetStore(std::make_unique<platform::SqliteKeyValueStore>(platform::StoreFilePath(dataFolder)));
+    file = platform::StoreFilePath(dataFolder);
   } catch (const platform::KeyValueStoreError& error) {
     std::fprintf(stderr, "stairwise: %s\n", error.what());
     return false;
   }
-  return true;
+  if (OpenStore(file)) return true;
+  // A store that cannot be read must not keep the game from starting, nor be lost: it is kept
+  // beside a fresh one under a name that says so.
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(file, ignored)) return false;
+  const std::filesystem::path kept = file.string() + ".unreadable-" + std::to_string(std::time(nullptr));
+  std::filesystem::rename(file, kept, ignored);
+  if (ignored) return false;
+  platform::DiagnosticLog::ErrorFormat("the saves and settings in {} cannot be read; they are kept as {}",
+                                       file.string(), kept.string());
+  std::fprintf(stderr, "stairwise: the store %s cannot be read; it is kept as %s and a new one is used\n",
+               file.string().c_str(), kept.string().c_str());
+  return OpenStore(file);
+}
+
+bool GameScene::OpenStore(const std::filesystem::path& file) {
+  try {
+    platform::Services::SetStore(std::make_unique<platform::SqliteKeyValueStore>(file));
+    return true;
+  } catch (const platform::KeyValueStoreError& error) {
+    std::fprintf(stderr, "stairwise: %s\n", error.what());
+    return false;
+  }
 }
 
 bool GameScene::Load() {

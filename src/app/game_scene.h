@@ -1,6 +1,7 @@
 // The game scene: the scene built from the asset root's game scene file, with its services.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,7 @@ class GameScene {
  private:
   // The asset roots (the --mods folder before the shipped assets) and the key-value store.
   bool InstallServices();
+  bool OpenStore(const std::filesystem::path& file);
   // Hooks between managers that the scene file cannot express (the save photo).
   void ConnectServices();
 

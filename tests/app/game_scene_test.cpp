@@ -1,6 +1,8 @@
 // Tests of the game scene file: it builds without problems and wires the managers it holds.
 #include "app/game_scene.h"
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "framework/input_manager.h"
@@ -31,6 +33,29 @@ TEST(GameSceneTest, BuildsWithoutProblemsAndFindsEveryManager) {
   EXPECT_NE(MainUI::Find(), nullptr);
   game.GetScene().Advance(0.5);
   EXPECT_EQ(game.GetScene().Clock().TargetFrameRate(), 60);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameSceneTest, AnUnreadableStoreIsKeptAsideAndTheGameStartsWithAFreshOne) {
+  platform::DiagnosticLog::SetEcho(false);
+  test_support::TempFolder data("unreadable-store");
+  const std::filesystem::path file = data.Path() / "store.sqlite3";
+  std::ofstream(file) << "these bytes are not a database, but somebody's saves may be in them";
+  stairwise::GameScene game(std::nullopt, data.Path().string());
+  ASSERT_TRUE(game.Load());
+  EXPECT_TRUE(std::filesystem::exists(file));
+  std::vector<std::filesystem::path> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(data.Path())) {
+    if (entry.path().filename().string().starts_with("store.sqlite3.unreadable-")) kept.push_back(entry.path());
+  }
+  ASSERT_EQ(kept.size(), 1u);
+  std::ifstream keptFile(kept.front());
+  std::string content((std::istreambuf_iterator<char>(keptFile)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, "these bytes are not a database, but somebody's saves may be in them");
+  EXPECT_TRUE(platform::DiagnosticLog::Contains(platform::LogLevel::Error, "cannot be read"));
 }
 
 }  // namespace
