@@ -130,14 +130,8 @@ void HeadlessDriver::AdvanceUntil(const std::function<bool()>& condition, const 
   }
 }
 
-bool HeadlessDriver::InputBlocked() {
-  if (MainGameManager::Get<InputManager>().IsPaused()) return true;
-  MainUI* screen = MainUI::Find();
-  return screen != nullptr && screen->fadeCanvasGroup && screen->fadeCanvasGroup->blocksRaycasts;
-}
-
 bool HeadlessDriver::IsSettled() {
-  if (InputBlocked()) return false;
+  if (GameScene::InputIsHeld()) return false;
   MainUI* screen = MainUI::Find();
   if (screen != nullptr && screen->fadeCanvasGroup && screen->fadeCanvasGroup->alpha > 0.0f) return false;
   Player* hero = VKGameManager::player.Get();
@@ -324,7 +318,7 @@ std::string HeadlessDriver::StateLine() {
   } else {
     line += "null";
   }
-  line += fmt::format(",\"inputBlocked\":{},\"battling\":{}}}", InputBlocked() ? "true" : "false",
+  line += fmt::format(",\"inputBlocked\":{},\"battling\":{}}}", GameScene::InputIsHeld() ? "true" : "false",
                       MainGameManager::Get<InputManager>().IsBattling.Value() ? "true" : "false");
   return line;
 }

@@ -44,7 +44,6 @@ class HeadlessDriver {
   void Shot(const Arguments& arguments);
 
   bool IsSettled();
-  bool InputBlocked();
   void StepFrame();
   // Advances until the condition holds; DriverError naming `what` after 30 s of game time.
   void AdvanceUntil(const std::function<bool()>& condition, const std::string& what);

@@ -3,10 +3,10 @@
 
 #include <exception>
 
+#include "framework/main_game_manager.h"
 #include "battle/battle_panel.h"
 #include "framework/input_manager.h"
 #include "map/map_manager.h"
-#include "map/optional_manager.h"
 #include "media/audio_manager.h"
 #include "model/int32_math.h"
 #include "platform/diagnostic_log.h"
@@ -40,7 +40,7 @@ class BattleManager::PlaybackEnd {
   platform::Handle<BattlePanel> panel_;
 };
 
-BattleManager* BattleManager::Find() { return stairwise::map::TryGetManager<BattleManager>(); }
+BattleManager* BattleManager::Find() { return QFrame::MainGameManager::TryGet<BattleManager>(); }
 
 void BattleManager::InitSelf() {
   GameManagerBase::InitSelf();

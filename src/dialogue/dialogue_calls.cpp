@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "framework/main_game_manager.h"
-#include "map/optional_manager.h"
 #include "media/audio_manager.h"
 #include "platform/diagnostic_log.h"
 #include "script/event_parser.h"
@@ -36,7 +35,7 @@ void ShowNotice(const std::string& text) {
 const model::MapElementModel* FindSpeaker(const std::string& tileID, const model::MapElementModel* fallback) {
   // The page's own pointer belongs to the load it was read in; once another mod is loaded it
   // must not be followed, so the current load is asked whenever there is one.
-  const GameConfigDataManager* content = stairwise::map::TryGetManager<GameConfigDataManager>();
+  const GameConfigDataManager* content = QFrame::MainGameManager::TryGet<GameConfigDataManager>();
   if (content == nullptr) return fallback;
   return content->GetElementById(tileID);
 }

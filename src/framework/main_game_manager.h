@@ -30,10 +30,17 @@ class MainGameManager : public EasyBehaviour {
   // The first manager that is a T; ManagerNotFoundError when there is none.
   template <typename T>
   static T& Get() {
-    for (GameManagerBase* manager : GameManagers()) {
-      if (T* match = dynamic_cast<T*>(manager)) return *match;
-    }
+    if (T* match = TryGet<T>()) return *match;
     throw ManagerNotFoundError("no manager of type " + platform::TypeNameOf<T>() + " in the scene");
+  }
+
+  // The first manager that is a T, or nullptr, for managers a scene may leave out.
+  template <typename T>
+  static T* TryGet() {
+    for (GameManagerBase* manager : GameManagers()) {
+      if (T* match = dynamic_cast<T*>(manager)) return match;
+    }
+    return nullptr;
   }
 
  protected:

@@ -1,11 +1,11 @@
 // MapClicker: from a tap to a classified path, the hero's walk and the drawn lines.
 #include "map/map_clicker.h"
 
+#include "framework/main_game_manager.h"
 #include "framework/vk_game_manager.h"
 #include "map/draw_line_manager.h"
 #include "map/map_element.h"
 #include "map/map_manager.h"
-#include "map/optional_manager.h"
 #include "map/player.h"
 #include "map/player_motor.h"
 #include "platform/camera.h"
@@ -36,10 +36,10 @@ void DrawLine(platform::LineRenderer* line, const MapManager& map, Vector2Int fi
 
 }  // namespace
 
-void MapClicker::OnCreate() { map = stairwise::map::TryGetManager<MapManager>(); }
+void MapClicker::OnCreate() { map = QFrame::MainGameManager::TryGet<MapManager>(); }
 
 MapManager* MapClicker::Map() {
-  if (map == nullptr) map = stairwise::map::TryGetManager<MapManager>();
+  if (map == nullptr) map = QFrame::MainGameManager::TryGet<MapManager>();
   return map;
 }
 
@@ -94,7 +94,7 @@ void MapClicker::ClickCell(Vector2Int tapped) {
     if (MapElement* element = target.Get()) element->OnArrived();
   });
 
-  DrawLineManager* lines = stairwise::map::TryGetManager<DrawLineManager>();
+  DrawLineManager* lines = QFrame::MainGameManager::TryGet<DrawLineManager>();
   if (lines == nullptr) return;
   DrawLine(lines->movingLine.Get(), *floor, heroCell, plan.drawn);
   DrawLine(lines->obstacleLine.Get(), *floor, lastWalked, plan.blocked);

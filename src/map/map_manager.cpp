@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "framework/main_game_manager.h"
 #include "framework/extend_grid.h"
 #include "framework/extend_hierarchy.h"
 #include "framework/find_path_utl.h"
@@ -11,7 +12,6 @@
 #include "map/map_element.h"
 #include "map/me_animator.h"
 #include "map/me_factory.h"
-#include "map/optional_manager.h"
 #include "media/audio_manager.h"
 #include "model/const_game_data.h"
 #include "platform/field_visitor.h"
@@ -245,7 +245,7 @@ void MapManager::ReflasCurrentMap() {
 
 void MapManager::PlayFloorMusic(const std::string& clip) {
   // The clip form: the floor's track becomes the current clip even while music is switched off.
-  if (auto* audio = stairwise::map::TryGetManager<AudioManager>()) {
+  if (auto* audio = QFrame::MainGameManager::TryGet<AudioManager>()) {
     audio->PlayBackgroundMusic(AudioClip::Load(clip), 1.0f, true);
     return;
   }

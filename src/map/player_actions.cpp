@@ -3,11 +3,11 @@
 
 #include <fmt/format.h>
 
+#include "framework/main_game_manager.h"
 #include "battle/battle_manager.h"
 #include "dialogue/dialog_manager.h"
 #include "framework/extend_grid.h"
 #include "map/map_manager.h"
-#include "map/optional_manager.h"
 #include "map/player.h"
 #include "media/audio_manager.h"
 #include "model/int32_math.h"
@@ -223,7 +223,7 @@ void Player::ShowMessage(const std::string& text, const std::string& icon) {
 }
 
 void Player::PlaySound(const char* path) {
-  if (auto* audio = stairwise::map::TryGetManager<AudioManager>()) audio->PlaySoundEffect(path, 1.0f);
+  if (auto* audio = QFrame::MainGameManager::TryGet<AudioManager>()) audio->PlaySoundEffect(path, 1.0f);
 }
 
 BattleManager& Player::Battle() {

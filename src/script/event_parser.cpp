@@ -3,11 +3,11 @@
 
 #include <exception>
 
+#include "framework/main_game_manager.h"
 #include "framework/extend_grid.h"
 #include "framework/input_manager.h"
 #include "framework/vk_game_manager.h"
 #include "map/map_manager.h"
-#include "map/optional_manager.h"
 #include "map/player.h"
 #include "model/const_game_data.h"
 #include "platform/diagnostic_log.h"
@@ -20,7 +20,7 @@ void EventParser::InitSelf() {
   gameRunTimeData = &Get<GameRunTimeData>();
   gameConfigDataManager = &Get<GameConfigDataManager>();
   // A scene without a floor (a panel's test scene, a tool) still runs the scripts that need none.
-  map = stairwise::map::TryGetManager<MapManager>();
+  map = QFrame::MainGameManager::TryGet<MapManager>();
   BuildStringFunctions();
 }
 

@@ -18,7 +18,13 @@ constexpr platform::Color kTransparentBlack{0.0f, 0.0f, 0.0f, 0.0f};
 
 MainUI* MainUI::Find() {
   platform::Scene* scene = platform::Scene::Current();
-  return scene != nullptr ? scene->FindFirstComponent<MainUI>(true) : nullptr;
+  if (scene == nullptr) return nullptr;
+  // Every notice goes through here: search the scene only when the one found last is gone or
+  // belongs to another scene.
+  static platform::Handle<MainUI> found;
+  if (MainUI* cached = found.Get(); cached != nullptr && &cached->GetScene() == scene) return cached;
+  found.Reset(scene->FindFirstComponent<MainUI>(true));
+  return found.Get();
 }
 
 void MainUI::Log(const std::string& text, const std::string& icon) {

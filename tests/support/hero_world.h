@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_components.h"
+#include "support/mod_setup.h"
 #include "battle/battle_manager.h"
 #include "dialogue/dialog_manager.h"
 #include "dialogue/dialog_panel.h"
@@ -255,19 +256,9 @@ class HeroWorld : public testing::Test {
   }
 
   // --- the mod
-  Record AddElement(model::MapElementModel record) {
-    auto shared = std::make_shared<const model::MapElementModel>(std::move(record));
-    config->mapElementConfigDic.Set(shared->tileID, shared);
-    config->indexToMEModelDic.Set(shared->tileIndex, shared);
-    return shared;
-  }
+  Record AddElement(model::MapElementModel record) { return test_support::AddElement(*config, std::move(record)); }
   void AddFloor(std::int32_t layer, model::LayerModel record = {}) {
-    record.layerIndex = layer;
-    if (record.layerName.empty()) record.layerName = fmt::format("第{}层", layer);
-    config->layerModels.Set(layer, std::move(record));
-    config->maxLayerIndex = std::max(config->maxLayerIndex, layer);
-    config->minLayerIndex = std::min(config->minLayerIndex, layer);
-    data->mapDatas.Set(layer, std::make_shared<std::vector<std::int32_t>>(model::ConstGameData::mapCellCount, 0));
+    test_support::AddFloor(*config, *data, layer, std::move(record));
   }
   // Writes the record's index into the stored floor (the floor shows it once entered or rebuilt).
   void Put(const Record& record, Vector2Int cell, std::int32_t layer = 1) {
@@ -283,13 +274,8 @@ class HeroWorld : public testing::Test {
   // --- the game
   // Puts the hero on the floor at the cell and facing, creating him once, and builds the floor.
   Player& Enter(std::int32_t layer = 1, Vector2Int cell = {5, 5}, std::int32_t toward = 3) {
-    Hero().layer = layer;
-    Hero().cellPos = cell;
     Hero().toward = toward;
-    factory->GeneratePlayer();
-    map->ReflasCurrentMap();
-    HeroElement().playerMotor->UpdatePos();
-    return HeroElement();
+    return test_support::EnterFloor(*data, *factory, *map, layer, cell);
   }
   Player& HeroElement() { return *VKGameManager::player.Get(); }
   model::PlayerAttributes& Hero() { return data->playerAttributes; }
@@ -422,9 +408,6 @@ class HeroWorld : public testing::Test {
     sound = backend.get();
     platform::Services::SetAudio(std::move(backend));
     stairwise::RegisterGameComponents();
-    stairwise::RegisterDialogueComponents();
-    platform::ComponentRegistry::Register<BattleManager>("BattleManager");
-    platform::ComponentRegistry::Register<ADVideoManager>("ADVideoManager");
   }
 
   void BuildScene() {

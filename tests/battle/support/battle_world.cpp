@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "support/mod_setup.h"
 #include "app/game_components.h"
 #include "framework/message_center.h"
 #include "framework/vk_game_manager.h"
@@ -124,12 +125,7 @@ std::optional<std::string> TemplateText(std::string_view path) {
   return found->second;
 }
 
-void RegisterTypes() {
-  stairwise::RegisterGameComponents();
-  platform::ComponentRegistry::Register<BattleManager>("BattleManager");
-  platform::ComponentRegistry::Register<BattlePanel>("BattlePanel");
-  platform::ComponentRegistry::Register<BattleCanvas>("BattleCanvas");
-}
+void RegisterTypes() { stairwise::RegisterGameComponents(); }
 
 template <typename T>
 T* Find(const platform::Scene& scene) {
@@ -179,32 +175,17 @@ Record BattleWorld::AddMonster(std::string tileID, std::int32_t tileIndex, model
   record.elementType = model::ElementType::Monster;
   record.passWeight = 1;
   record.monsterAttributes = std::move(attributes);
-  auto shared = std::make_shared<const model::MapElementModel>(std::move(record));
-  config->mapElementConfigDic.Set(shared->tileID, shared);
-  config->indexToMEModelDic.Set(shared->tileIndex, shared);
-  return shared;
+  return test_support::AddElement(*config, std::move(record));
 }
 
 void BattleWorld::AddFloor(std::int32_t layer, std::vector<std::int32_t> floor) {
-  model::LayerModel record;
-  record.layerIndex = layer;
-  record.layerName = fmt::format("第{}层", layer);
-  config->layerModels.Set(layer, std::move(record));
-  config->maxLayerIndex = std::max(config->maxLayerIndex, layer);
-  config->minLayerIndex = std::min(config->minLayerIndex, layer);
-  if (floor.empty()) floor.assign(model::ConstGameData::mapCellCount, 0);
-  data->mapDatas.Set(layer, std::make_shared<std::vector<std::int32_t>>(std::move(floor)));
+  test_support::AddFloor(*config, *data, layer, {}, std::move(floor));
 }
 
 std::vector<std::int32_t>& BattleWorld::FloorData(std::int32_t layer) { return *data->mapDatas.At(layer); }
 
 Player& BattleWorld::Enter(std::int32_t layer, Vector2Int heroCell) {
-  data->playerAttributes.layer = layer;
-  data->playerAttributes.cellPos = heroCell;
-  factory->GeneratePlayer();
-  map->ReflasCurrentMap();
-  Hero().playerMotor->UpdatePos();
-  return Hero();
+  return test_support::EnterFloor(*data, *factory, *map, layer, heroCell);
 }
 
 Player& BattleWorld::Hero() { return *VKGameManager::player.Get(); }

@@ -1,4 +1,5 @@
 // The dialogue tests' world: services, the scene built from scene text, the fixture mod and a started game.
+#include "app/game_components.h"
 #include "dialogue/support/dialogue_world.h"
 
 #include <filesystem>
@@ -96,18 +97,7 @@ void DialogueWorld::InstallServices() {
   sound = backend.get();
   platform::Services::SetAudio(std::move(backend));
 
-  using platform::ComponentRegistry;
-  platform::RegisterUiComponents();
-  ComponentRegistry::Register<VKGameManager>("VKGameManager");
-  ComponentRegistry::Register<GameConfigDataManager>("GameConfigDataManager");
-  ComponentRegistry::Register<GameRunTimeData>("GameRunTimeData");
-  ComponentRegistry::Register<SettingManager>("SettingManager");
-  ComponentRegistry::Register<InputManager>("InputManager");
-  ComponentRegistry::Register<AudioManager>("AudioManager");
-  ComponentRegistry::Register<EventParser>("EventParser");
-  ComponentRegistry::Register<MainUI>("MainUI");
-  ComponentRegistry::Register<LogPanel>("LogPanel");
-  stairwise::RegisterDialogueComponents();
+  stairwise::RegisterGameComponents();
 }
 
 void DialogueWorld::BuildScene() {

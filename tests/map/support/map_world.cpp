@@ -6,6 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "support/mod_setup.h"
+#include "app/game_components.h"
+
 #include "framework/message_center.h"
 #include "framework/vk_game_manager.h"
 #include "map/map_element_kinds.h"
@@ -57,21 +60,7 @@ constexpr const char* kTemplates[][2] = {
           { "type": "Effect" } ] })"},
 };
 
-void RegisterTypes() {
-  using platform::ComponentRegistry;
-  ComponentRegistry::Register<platform::SpriteRenderer>("SpriteRenderer");
-  ComponentRegistry::Register<MEAnimator>("MEAnimator");
-  ComponentRegistry::Register<MEMotor>("MEMotor");
-  ComponentRegistry::Register<RecordMotor>("RecordMotor");
-  ComponentRegistry::Register<PlayerMotor>("PlayerMotor");
-  ComponentRegistry::Register<MapElement>("MapElement");
-  ComponentRegistry::Register<Monster>("Monster");
-  ComponentRegistry::Register<Npc>("Npc");
-  ComponentRegistry::Register<Effect>("Effect");
-  ComponentRegistry::Register<Block>("Block");
-  ComponentRegistry::Register<Prop>("Prop");
-  ComponentRegistry::Register<Player>("Player");
-}
+void RegisterTypes() { stairwise::RegisterGameComponents(); }
 
 template <typename T>
 T* AddManager(platform::SceneObject& parent, const char* name) {
@@ -180,32 +169,16 @@ void MapWorld::BuildTemplates() {
   }
 }
 
-Record MapWorld::AddElement(model::MapElementModel record) {
-  auto shared = std::make_shared<const model::MapElementModel>(std::move(record));
-  config->mapElementConfigDic.Set(shared->tileID, shared);
-  config->indexToMEModelDic.Set(shared->tileIndex, shared);
-  return shared;
-}
+Record MapWorld::AddElement(model::MapElementModel record) { return test_support::AddElement(*config, std::move(record)); }
 
 void MapWorld::AddFloor(std::int32_t layer, model::LayerModel record, std::vector<std::int32_t> floor) {
-  record.layerIndex = layer;
-  if (record.layerName.empty()) record.layerName = fmt::format("第{}层", layer);
-  config->layerModels.Set(layer, std::move(record));
-  config->maxLayerIndex = std::max(config->maxLayerIndex, layer);
-  config->minLayerIndex = std::min(config->minLayerIndex, layer);
-  if (floor.empty()) floor.assign(model::ConstGameData::mapCellCount, 0);
-  data->mapDatas.Set(layer, std::make_shared<std::vector<std::int32_t>>(std::move(floor)));
+  test_support::AddFloor(*config, *data, layer, std::move(record), std::move(floor));
 }
 
 std::vector<std::int32_t>& MapWorld::FloorData(std::int32_t layer) { return *data->mapDatas.At(layer); }
 
 Player& MapWorld::Enter(std::int32_t layer, Vector2Int heroCell) {
-  data->playerAttributes.layer = layer;
-  data->playerAttributes.cellPos = heroCell;
-  factory->GeneratePlayer();
-  map->ReflasCurrentMap();
-  Hero().playerMotor->UpdatePos();
-  return Hero();
+  return test_support::EnterFloor(*data, *factory, *map, layer, heroCell);
 }
 
 Player& MapWorld::Hero() { return *VKGameManager::player.Get(); }

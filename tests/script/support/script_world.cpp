@@ -1,4 +1,5 @@
 // The script tests' world: services, scene, element templates, the fixture mod and a started game.
+#include "app/game_components.h"
 #include "script/support/script_world.h"
 
 #include <memory>
@@ -68,15 +69,7 @@ void ScriptWorld::InstallServices() {
   auto backend = std::make_unique<platform::SilentAudioBackend>();
   sound = backend.get();
   platform::Services::SetAudio(std::move(backend));
-  using platform::ComponentRegistry;
-  ComponentRegistry::Register<Player>("Player");
-  ComponentRegistry::Register<Monster>("Monster");
-  ComponentRegistry::Register<Npc>("Npc");
-  ComponentRegistry::Register<Block>("Block");
-  ComponentRegistry::Register<Prop>("Prop");
-  ComponentRegistry::Register<Effect>("Effect");
-  ComponentRegistry::Register<MapElement>("MapElement");
-  ComponentRegistry::Register<platform::SpriteRenderer>("SpriteRenderer");
+  stairwise::RegisterGameComponents();
 }
 
 void ScriptWorld::BuildScene() {

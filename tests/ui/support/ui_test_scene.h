@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/game_components.h"
 #include "platform/component_registry.h"
 #include "platform/diagnostic_log.h"
 #include "platform/scene.h"
@@ -21,9 +22,7 @@ namespace ui_test {
 // name registered; a text the loader complains about fails the test.
 inline std::unique_ptr<platform::Scene> BuildScene(std::string_view text) {
   platform::DiagnosticLog::SetEcho(false);
-  platform::RegisterUiComponents();
-  platform::ComponentRegistry::Register<LogPanel>("LogPanel");
-  platform::ComponentRegistry::Register<MainUI>("MainUI");
+  stairwise::RegisterGameComponents();
   auto scene = std::make_unique<platform::Scene>();
   platform::SceneLoader loader;
   auto file = loader.Parse(text, "ui test scene");
