@@ -105,7 +105,8 @@ class FullFloorGame {
     pincer.monsterAttributes.abilitiesArgs = {""};
     AddRecord(std::make_shared<const model::MapElementModel>(pincer));
     config->globalConfigModel.emplace();
-    for (int i = 0; i < 16; ++i) config->globalConfigModel->playerInfo.moveSprites.push_back("hero/" + std::to_string(i));
+    for (int i = 0; i < 16; ++i)
+      config->globalConfigModel->playerInfo.moveSprites.push_back("hero/" + std::to_string(i));
     config->layerModels.Set(1, {});
     auto floor = std::make_shared<std::vector<std::int32_t>>(model::ConstGameData::mapCellCount);
     for (std::size_t index = 0; index < floor->size(); ++index) {

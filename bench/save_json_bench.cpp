@@ -51,7 +51,8 @@ class FiftyFloorGame {
     using Ability = model::PlayerAbilitiesType;
     hero.abilities = {Ability::InjuryFree, Ability::Combo, Ability::AtkMultiplier, Ability::GrowDEF};
     hero.abilitiesArgs = {"3", "2", "150", "0.5"};
-    for (int flag = 0; flag < 40; ++flag) data.vkPlayerFlags.Add("flag" + std::to_string(flag), std::to_string(flag * 7));
+    for (int flag = 0; flag < 40; ++flag)
+      data.vkPlayerFlags.Add("flag" + std::to_string(flag), std::to_string(flag * 7));
   }
 
   platform::Scene scene;

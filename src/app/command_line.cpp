@@ -76,7 +76,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
       const std::string& text = arguments[++i];
       unsigned long long seed = 0;
       auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
-      if (error != std::errc() || end != text.data() + text.size()) return Fail("--seed needs a whole number, not " + text);
+      if (error != std::errc() || end != text.data() + text.size())
+        return Fail("--seed needs a whole number, not " + text);
       result.seed = seed;
     } else if (word.starts_with("--")) {
       return Fail("unknown option " + word);

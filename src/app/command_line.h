@@ -8,7 +8,7 @@
 namespace stairwise {
 
 struct CommandLine {
-  std::string command = "play";   // play, run or check
+  std::string command = "play";  // play, run or check
   std::optional<std::string> modsFolder;
   std::optional<std::string> dataFolder;
   std::optional<unsigned long long> seed;

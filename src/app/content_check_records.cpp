@@ -156,14 +156,13 @@ void ContentRecordChecker::Sound(const std::string& file, const std::string& pat
 void ContentRecordChecker::Story(const std::string& file, const std::string& path, const std::string& name,
                                  std::string_view what) {
   if (!target_.playedMod) return;
-  const std::string assetPath =
-      fmt::format("{}/{}", GameConfigDataManager::GetModPath(GameConfigDataManager::PathType::Story, target_.modName),
-                  name);
+  const std::string assetPath = fmt::format(
+      "{}/{}", GameConfigDataManager::GetModPath(GameConfigDataManager::PathType::Story, target_.modName), name);
   try {
     if (!target_.modAssets.Exists(assetPath, platform::AssetKind::Scene)) {
       Report(file, path,
-             fmt::format("{} the story \"{}\", which mod {} does not have ({}.scene.json)", what, name,
-                         target_.modName, assetPath));
+             fmt::format("{} the story \"{}\", which mod {} does not have ({}.scene.json)", what, name, target_.modName,
+                         assetPath));
     } else if (target_.config.LoadStory(name) == nullptr) {
       Report(file, path, fmt::format("{} the story \"{}\", whose scene file cannot be read", what, name));
     }
@@ -195,8 +194,7 @@ void ContentRecordChecker::RequireElement(const std::string& file, const std::st
 void ContentRecordChecker::RequireTileIndex(const std::string& file, const std::string& path, std::int32_t tileIndex,
                                             std::string_view what) {
   if (tileIndex == 0 || target_.config.GetElementByIndex(tileIndex) != nullptr) return;
-  Report(file, path,
-         fmt::format("{} tileIndex {}, which no element of {} has", what, tileIndex, LayeredModsText()));
+  Report(file, path, fmt::format("{} tileIndex {}, which no element of {} has", what, tileIndex, LayeredModsText()));
 }
 
 }  // namespace stairwise::content_check

@@ -99,8 +99,8 @@ class ContentRecordChecker {
   // that give a cell) and every formula by "1"; nothing when a template is faulty (reported).
   std::optional<std::string> NeutralText(const std::string& file, const std::string& path, std::string_view text,
                                          const std::string& prefix);
-  bool CallsAreKnown(const std::string& file, const std::string& path, std::string_view text,
-                     const std::string& prefix, std::string& neutral);
+  bool CallsAreKnown(const std::string& file, const std::string& path, std::string_view text, const std::string& prefix,
+                     std::string& neutral);
   static TemplatedKeys TemplatedKeysOf(std::string_view text);
 
   const CheckTarget& target_;

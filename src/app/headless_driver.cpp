@@ -58,7 +58,8 @@ double ParseSeconds(const std::string& text) {
   } catch (const std::exception&) {
     used = 0;
   }
-  if (used != text.size() || value < 0) throw DriverError(fmt::format("seconds must be a number of at least 0, not '{}'", text));
+  if (used != text.size() || value < 0)
+    throw DriverError(fmt::format("seconds must be a number of at least 0, not '{}'", text));
   return value;
 }
 
@@ -74,11 +75,23 @@ HeadlessDriver::HeadlessDriver(GameScene& game) : game_(game) {
       {"tap", [this](const Arguments& a, std::ostream&) { Tap(a); }},
       {"key", [this](const Arguments& a, std::ostream&) { Key(a); }},
       {"click", [this](const Arguments& a, std::ostream&) { Click(a); }},
-      {"next", [this](const Arguments& a, std::ostream&) { RequireCount(a, 0, "next"); Next(); }},
+      {"next",
+       [this](const Arguments& a, std::ostream&) {
+         RequireCount(a, 0, "next");
+         Next();
+       }},
       {"option", [this](const Arguments& a, std::ostream&) { Option(a); }},
       {"wait", [this](const Arguments& a, std::ostream&) { Wait(a); }},
-      {"settle", [this](const Arguments& a, std::ostream&) { RequireCount(a, 0, "settle"); Settle(); }},
-      {"state", [this](const Arguments& a, std::ostream& out) { RequireCount(a, 0, "state"); out << StateLine() << '\n'; }},
+      {"settle",
+       [this](const Arguments& a, std::ostream&) {
+         RequireCount(a, 0, "settle");
+         Settle();
+       }},
+      {"state",
+       [this](const Arguments& a, std::ostream& out) {
+         RequireCount(a, 0, "state");
+         out << StateLine() << '\n';
+       }},
       {"setting", [this](const Arguments& a, std::ostream&) { Setting(a); }},
       {"seed", [this](const Arguments& a, std::ostream&) { Seed(a); }},
       {"shot", [this](const Arguments& a, std::ostream&) { Shot(a); }},
@@ -251,7 +264,8 @@ void HeadlessDriver::Seed(const Arguments& arguments) {
   unsigned long long seed = 0;
   const std::string& text = arguments[0];
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
-  if (error != std::errc() || end != text.data() + text.size()) throw DriverError(fmt::format("'{}' is not a seed", text));
+  if (error != std::errc() || end != text.data() + text.size())
+    throw DriverError(fmt::format("'{}' is not a seed", text));
   platform::RandomSource::Seed(seed);
 }
 

@@ -127,7 +127,8 @@ void BattleManager::ApplyEntry(const DanmageInfo& entry) {
 
 double BattleManager::EntryWait(const BattleLog& battleLog, std::size_t index, int skipBattleType) {
   double wait = skipBattleType == 0 ? kShowEntrySeconds : kMapEntrySeconds;
-  const bool sameSideNext = index + 1 < battleLog.size() && battleLog[index + 1].isPlayerGet == battleLog[index].isPlayerGet;
+  const bool sameSideNext =
+      index + 1 < battleLog.size() && battleLog[index + 1].isPlayerGet == battleLog[index].isPlayerGet;
   if (sameSideNext) wait *= 0.5;
   return wait;
 }

@@ -31,18 +31,18 @@ class Action {
 
   // A member function of `object`; the object must outlive every call.
   template <typename T, typename Method>
-    requires std::is_member_function_pointer_v<Method> && std::invocable<Method, T*, const Args&...>
-  Action(T* object, Method method)
-      : call_([object, method](const Args&... args) { std::invoke(method, object, args...); }),
-        object_(object) {
+  requires std::is_member_function_pointer_v<Method> && std::invocable<Method, T*, const Args&...> Action(T* object,
+                                                                                                          Method method)
+      : call_([object, method](const Args&... args) { std::invoke(method, object, args...); }), object_(object) {
     StoreTarget(method);
   }
 
   // Any other callable; see the class comment for its identity. Implicit, so a lambda can be
   // passed where an Action is expected.
   template <typename F>
-    requires(!std::same_as<std::remove_cvref_t<F>, Action>) && std::invocable<std::decay_t<F>&, const Args&...>
-  Action(F&& callable) : call_(std::forward<F>(callable)) {
+  requires(!std::same_as<std::remove_cvref_t<F>, Action>) && std::invocable<std::decay_t<F>&, const Args&...> Action(
+                                                                 F&& callable)
+      : call_(std::forward<F>(callable)) {
     using Decayed = std::decay_t<F>;
     if constexpr (std::is_pointer_v<Decayed> && std::is_function_v<std::remove_pointer_t<Decayed>>) {
       StoreTarget(static_cast<Decayed>(callable));

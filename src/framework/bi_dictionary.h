@@ -51,11 +51,9 @@ class BiDictionary {
   const TKey1& GetKey1(const TKey2& key2) const { return reverse_.At(key2); }
 
   template <typename Other = TKey2>
-    requires(!std::same_as<TKey1, Other>)
-  const TKey2& operator[](const TKey1& key1) const { return GetKey2(key1); }
+  requires(!std::same_as<TKey1, Other>) const TKey2& operator[](const TKey1& key1) const { return GetKey2(key1); }
   template <typename Other = TKey1>
-    requires(!std::same_as<Other, TKey2>)
-  const TKey1& operator[](const TKey2& key2) const { return GetKey1(key2); }
+  requires(!std::same_as<Other, TKey2>) const TKey1& operator[](const TKey2& key2) const { return GetKey1(key2); }
 
   bool ContainsKey1(const TKey1& key1) const { return obverse_.Contains(key1); }
   bool ContainsKey2(const TKey2& key2) const { return reverse_.Contains(key2); }

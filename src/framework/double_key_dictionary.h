@@ -63,23 +63,17 @@ class DoubleKeyDictionary {
   std::size_t Count() const { return key1ToValue_.Count(); }
 
   template <typename Other = TKey2>
-    requires(!std::same_as<TKey1, Other>)
-  bool ContainsKey(const TKey1& key1) const { return ContainsKey1(key1); }
+  requires(!std::same_as<TKey1, Other>) bool ContainsKey(const TKey1& key1) const { return ContainsKey1(key1); }
   template <typename Other = TKey1>
-    requires(!std::same_as<Other, TKey2>)
-  bool ContainsKey(const TKey2& key2) const { return ContainsKey2(key2); }
+  requires(!std::same_as<Other, TKey2>) bool ContainsKey(const TKey2& key2) const { return ContainsKey2(key2); }
   template <typename Other = TKey2>
-    requires(!std::same_as<TKey1, Other>)
-  const TValue& GetValue(const TKey1& key1) const { return GetValue1(key1); }
+  requires(!std::same_as<TKey1, Other>) const TValue& GetValue(const TKey1& key1) const { return GetValue1(key1); }
   template <typename Other = TKey1>
-    requires(!std::same_as<Other, TKey2>)
-  const TValue& GetValue(const TKey2& key2) const { return GetValue2(key2); }
+  requires(!std::same_as<Other, TKey2>) const TValue& GetValue(const TKey2& key2) const { return GetValue2(key2); }
   template <typename Other = TKey2>
-    requires(!std::same_as<TKey1, Other>)
-  const TValue& operator[](const TKey1& key1) const { return GetValue1(key1); }
+  requires(!std::same_as<TKey1, Other>) const TValue& operator[](const TKey1& key1) const { return GetValue1(key1); }
   template <typename Other = TKey1>
-    requires(!std::same_as<Other, TKey2>)
-  const TValue& operator[](const TKey2& key2) const { return GetValue2(key2); }
+  requires(!std::same_as<Other, TKey2>) const TValue& operator[](const TKey2& key2) const { return GetValue2(key2); }
 
  private:
   platform::OrderedTable<TKey1, TValue> key1ToValue_;

@@ -17,11 +17,16 @@ bool IsNeighbor(Vector2Int start, Vector2Int target) { return DistenceMHD(start,
 
 Vector2Int GetNeighborTowardPostion(Vector2Int cell, int toward) {
   switch (toward) {
-    case 0: return {cell.x, cell.y - 1};
-    case 1: return {cell.x - 1, cell.y};
-    case 2: return {cell.x + 1, cell.y};
-    case 3: return {cell.x, cell.y + 1};
-    default: return cell;
+    case 0:
+      return {cell.x, cell.y - 1};
+    case 1:
+      return {cell.x - 1, cell.y};
+    case 2:
+      return {cell.x + 1, cell.y};
+    case 3:
+      return {cell.x, cell.y + 1};
+    default:
+      return cell;
   }
 }
 

@@ -40,9 +40,7 @@ class Array2D {
   int Cols() const { return cols_; }
 
   std::span<T> operator[](int x) { return std::span<T>(cells_).subspan(Offset(x, 0), Width()); }
-  std::span<const T> operator[](int x) const {
-    return std::span<const T>(cells_).subspan(Offset(x, 0), Width());
-  }
+  std::span<const T> operator[](int x) const { return std::span<const T>(cells_).subspan(Offset(x, 0), Width()); }
 
   T& At(int x, int y) { return cells_[CheckedOffset(x, y)]; }
   const T& At(int x, int y) const { return cells_[CheckedOffset(x, y)]; }
@@ -57,7 +55,8 @@ class Array2D {
   std::size_t Width() const { return static_cast<std::size_t>(cols_); }
   std::size_t Offset(int x, int y) const { return static_cast<std::size_t>(x) * Width() + static_cast<std::size_t>(y); }
   std::size_t CheckedOffset(int x, int y) const {
-    if (x < 0 || x >= rows_ || y < 0 || y >= cols_) throw std::out_of_range("Index was outside the bounds of the array.");
+    if (x < 0 || x >= rows_ || y < 0 || y >= cols_)
+      throw std::out_of_range("Index was outside the bounds of the array.");
     return Offset(x, y);
   }
 
@@ -291,8 +290,7 @@ std::ranges::range_value_t<R> MinBy(R&& source, KeySelector keySelector) {
 
 // An element at an index drawn uniformly by the shared random source; std::out_of_range when empty.
 template <std::ranges::forward_range R>
-  requires std::ranges::sized_range<R>
-std::ranges::range_value_t<R> RandomElement(R&& source) {
+requires std::ranges::sized_range<R> std::ranges::range_value_t<R> RandomElement(R&& source) {
   const auto count = static_cast<int>(std::ranges::size(source));
   if (count == 0) throw std::out_of_range("The sequence contains no elements.");
   return *std::ranges::next(std::ranges::begin(source), platform::RandomSource::Range(0, count));

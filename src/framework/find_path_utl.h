@@ -38,9 +38,9 @@ class FindPathUtl {
   // stepping into a cell and is added as it is, zero or negative included. A closed node is never
   // reopened. Exceptions of the callbacks reach the caller.
   template <typename Walkable, typename GetWeight>
-    requires std::predicate<Walkable&, Vector2Int> && std::convertible_to<std::invoke_result_t<GetWeight&, Vector2Int>, int>
-  static std::optional<std::vector<Vector2Int>> FindPath(Vector2Int startPos, Vector2Int targetPos, Walkable&& walkable,
-                                                         GetWeight&& getWeight) {
+  requires std::predicate<Walkable&, Vector2Int> && std::convertible_to < std::invoke_result_t<GetWeight&, Vector2Int>,
+  int > static std::optional<std::vector<Vector2Int>> FindPath(Vector2Int startPos, Vector2Int targetPos,
+                                                               Walkable&& walkable, GetWeight&& getWeight) {
     Search search;
     search.Open(startPos, 0, 0, nullptr);
     while (!search.open.Empty()) {

@@ -32,8 +32,7 @@ class MessageCenter {
  public:
   // Appends `listener` to the channel's chain; the same listener may be added more than once.
   template <typename... Args>
-    requires(sizeof...(Args) <= 2)
-  static void AddListener(MessageType type, const Action<Args...>& listener) {
+  requires(sizeof...(Args) <= 2) static void AddListener(MessageType type, const Action<Args...>& listener) {
     Entry* entry = FindEntry(type);
     if (entry == nullptr) {
       auto chain = std::make_unique<Chain<Args...>>();
@@ -48,8 +47,7 @@ class MessageCenter {
   // Removes the last occurrence of `listener` (nothing when it is absent) and drops the channel's
   // entry once its chain is empty. Throws when the channel has no entry.
   template <typename... Args>
-    requires(sizeof...(Args) <= 2)
-  static void RemoveListener(MessageType type, const Action<Args...>& listener) {
+  requires(sizeof...(Args) <= 2) static void RemoveListener(MessageType type, const Action<Args...>& listener) {
     Entry* entry = FindEntry(type);
     if (entry == nullptr) ThrowNoChannel(type);
     if (entry->Empty()) ThrowEmptyChannel(type);
@@ -69,8 +67,7 @@ class MessageCenter {
   // throws stops the broadcast and the error reaches the caller. The argument types must be
   // exactly the channel's (`Broadcast<std::uint32_t>(type, 5)` for a channel of uint32_t).
   template <typename... Args>
-    requires(sizeof...(Args) <= 2)
-  static void Broadcast(MessageType type, const Args&... args) {
+  requires(sizeof...(Args) <= 2) static void Broadcast(MessageType type, const Args&... args) {
     Entry* entry = FindEntry(type);
     if (entry == nullptr) return;
     if (entry->Signature() != typeid(Action<Args...>)) ThrowWrongArguments(type);

@@ -1,4 +1,5 @@
-// MapClicker: turns a tap on the floor into the hero's walk, classified as a free walk, blocked or a walk up to an element.
+// MapClicker: turns a tap on the floor into the hero's walk, classified as a free walk, blocked or a walk up to an
+// element.
 #pragma once
 
 #include <cstdint>

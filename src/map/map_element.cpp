@@ -52,10 +52,17 @@ void MapElement::Init(ElementRecord model, platform::Vector2Int pos) {
 void MapElement::TurnByToward(int toward) {
   float degrees = 0.0f;
   switch (toward) {
-    case 3: degrees = 180.0f; break;
-    case 2: degrees = 90.0f; break;
-    case 1: degrees = -90.0f; break;
-    default: break;
+    case 3:
+      degrees = 180.0f;
+      break;
+    case 2:
+      degrees = 90.0f;
+      break;
+    case 1:
+      degrees = -90.0f;
+      break;
+    default:
+      break;
   }
   Object().LocalTransform().rotation = degrees;
 }

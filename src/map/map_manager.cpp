@@ -23,8 +23,8 @@
 
 namespace {
 
-using platform::Vector2Int;
 using model::MonsterAbilitiesType;
+using platform::Vector2Int;
 
 }  // namespace
 
@@ -52,15 +52,16 @@ platform::Vector3 MapManager::CellToLocalPos(platform::Vector2 pos) const {
   return tilemap->CellToLocalInterpolated({pos.x + 0.5f, pos.y + 0.5f});
 }
 
-Vector2Int MapManager::WorldToCell(platform::Vector3 worldPosition) const { return tilemap->WorldToCell(worldPosition); }
+Vector2Int MapManager::WorldToCell(platform::Vector3 worldPosition) const {
+  return tilemap->WorldToCell(worldPosition);
+}
 
 void MapManager::SetPosInMap(MapElement& element, Vector2Int cell) const {
   platform::SceneObject& object = element.Object();
   if (platform::SceneObject* parent = elementParent.Get(); parent != nullptr && object.Parent() != parent) {
     object.SetParent(*parent);
   }
-  object.LocalTransform().position =
-      CellToLocalPos({static_cast<float>(cell.x), static_cast<float>(cell.y)});
+  object.LocalTransform().position = CellToLocalPos({static_cast<float>(cell.x), static_cast<float>(cell.y)});
 }
 
 bool MapManager::IsValidCoordinate(Vector2Int cell) const {
@@ -106,9 +107,8 @@ std::vector<MapManager::ElementRecord> MapManager::GetCurrentMonsterList() const
     if (entry.model && entry.model->elementType == model::ElementType::Monster) monsters.push_back(entry.model);
   }
   std::vector<ElementRecord> distinct;
-  for (const ElementRecord& monster : QFrame::Extend::DistinctBy(monsters, [](const ElementRecord& record) {
-         return record->tileID;
-       })) {
+  for (const ElementRecord& monster :
+       QFrame::Extend::DistinctBy(monsters, [](const ElementRecord& record) { return record->tileID; })) {
     distinct.push_back(monster);
   }
   return distinct;
@@ -267,7 +267,8 @@ bool MapManager::DetactionHasSenteHalo() const {
   for (const auto& [cell, entry] : mapElementDic) {
     if (!entry.model || entry.model->elementType != model::ElementType::Monster) continue;
     const model::MonsterAttributes& monster = entry.model->monsterAttributes;
-    if (monster.HasAbility(MonsterAbilitiesType::Halo) && monster.GetAbilitiesArg(MonsterAbilitiesType::Halo) == "Sente") {
+    if (monster.HasAbility(MonsterAbilitiesType::Halo) &&
+        monster.GetAbilitiesArg(MonsterAbilitiesType::Halo) == "Sente") {
       return true;
     }
   }

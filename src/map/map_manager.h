@@ -165,4 +165,3 @@ class MapManager : public QFrame::GameManagerBase {
   std::int32_t StairsIndex(const char* tileID) const;
   const std::vector<std::int32_t>& FloorDataOf(std::int32_t layer) const;
 };
-

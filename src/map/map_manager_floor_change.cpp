@@ -56,11 +56,16 @@ std::int32_t MapManager::StairsIndex(const char* tileID) const {
 
 Vector2Int MapManager::GetDefaultPos(std::int32_t target, std::int32_t posType) const {
   switch (posType) {
-    case 0: return QFrame::Extend::IndexOf2D(FloorDataOf(target), StairsIndex(kDownStairs));
-    case 1: return QFrame::Extend::IndexOf2D(FloorDataOf(target), StairsIndex(kUpStairs));
-    case 3: return LayerAt(target).downPoint;
-    case 4: return LayerAt(target).upPoint;
-    default: return kNoCell;
+    case 0:
+      return QFrame::Extend::IndexOf2D(FloorDataOf(target), StairsIndex(kDownStairs));
+    case 1:
+      return QFrame::Extend::IndexOf2D(FloorDataOf(target), StairsIndex(kUpStairs));
+    case 3:
+      return LayerAt(target).downPoint;
+    case 4:
+      return LayerAt(target).upPoint;
+    default:
+      return kNoCell;
   }
 }
 

@@ -39,12 +39,18 @@ void MEFactory::DescribeFields(platform::FieldVisitor& visitor) {
 
 const platform::TemplateRef& MEFactory::SourceOf(model::ElementType type) const {
   switch (type) {
-    case model::ElementType::Terrain: return terrainSource;
-    case model::ElementType::Monster: return monsterSource;
-    case model::ElementType::Prop: return propSource;
-    case model::ElementType::Block: return blockSource;
-    case model::ElementType::Npc: return npcSource;
-    case model::ElementType::Effect: return effectSource;
+    case model::ElementType::Terrain:
+      return terrainSource;
+    case model::ElementType::Monster:
+      return monsterSource;
+    case model::ElementType::Prop:
+      return propSource;
+    case model::ElementType::Block:
+      return blockSource;
+    case model::ElementType::Npc:
+      return npcSource;
+    case model::ElementType::Effect:
+      return effectSource;
   }
   throw std::invalid_argument(fmt::format("no element template for element type {}", static_cast<int>(type)));
 }

@@ -37,8 +37,8 @@ const std::string& AbilityArg(const std::vector<Ability>& abilities, const std::
 }
 
 template <typename Ability>
-std::int32_t AbilityArgInt(const std::vector<Ability>& abilities, const std::vector<std::string>& args,
-                           Ability type, std::int32_t defaultValue) {
+std::int32_t AbilityArgInt(const std::vector<Ability>& abilities, const std::vector<std::string>& args, Ability type,
+                           std::int32_t defaultValue) {
   const std::string* arg = FindAbilityArg(abilities, args, type);
   return arg == nullptr ? defaultValue : ParseInt32(*arg);
 }

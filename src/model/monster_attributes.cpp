@@ -23,19 +23,19 @@ struct AbilityText {
 };
 
 constexpr std::array<AbilityText, 13> kAbilityTexts{{
-    {"固伤", "战斗开始前，固定造成", "点伤害", true},  // FixedDamage
-    {"汲取", "战斗开始前，扣除玩家百分之", "生命", true},  // PercentageDamage
-    {"巫术", "攻击路过的玩家，造成", "点伤害", true},  // AroundDanmage
-    {"夹击", "当从两个夹击单位中间路过时，生命值减半", "", false},  // Clamp
-    {"龙族", "龙族单位，可能有特点的弱点", "", false},  // DragonRace
-    {"兽人", "兽人族单位，可能有特定的弱点", "", false},  // OrcRace
-    {"吸血鬼", "吸血鬼单位，可能有特定的弱点", "", false},  // VampireRace
-    {"光环", "当前楼层的所有怪物将会先手攻击", "", false},  // Halo
-    {"逃跑", "尝试远离玩家", "", false},  // KeepAway
-    {"魔攻", "攻击无视玩家防御", "", false},  // MagicAttack
-    {"", "一回合攻击", "次", true},  // Combo
+    {"固伤", "战斗开始前，固定造成", "点伤害", true},                                 // FixedDamage
+    {"汲取", "战斗开始前，扣除玩家百分之", "生命", true},                             // PercentageDamage
+    {"巫术", "攻击路过的玩家，造成", "点伤害", true},                                 // AroundDanmage
+    {"夹击", "当从两个夹击单位中间路过时，生命值减半", "", false},                    // Clamp
+    {"龙族", "龙族单位，可能有特点的弱点", "", false},                                // DragonRace
+    {"兽人", "兽人族单位，可能有特定的弱点", "", false},                              // OrcRace
+    {"吸血鬼", "吸血鬼单位，可能有特定的弱点", "", false},                            // VampireRace
+    {"光环", "当前楼层的所有怪物将会先手攻击", "", false},                            // Halo
+    {"逃跑", "尝试远离玩家", "", false},                                              // KeepAway
+    {"魔攻", "攻击无视玩家防御", "", false},                                          // MagicAttack
+    {"", "一回合攻击", "次", true},                                                   // Combo
     {"坚固", "若玩家攻击力高于怪物防御力，怪物防御力增加至玩家攻击力-1", "", false},  // Solid
-    {"无畏", "若玩家攻击力高于怪物攻击力，怪物攻击力增加至玩家攻击力", "", false},  // Dauntless
+    {"无畏", "若玩家攻击力高于怪物攻击力，怪物攻击力增加至玩家攻击力", "", false},    // Dauntless
 }};
 
 const AbilityText* FindAbilityText(MonsterAbilitiesType type) {
@@ -87,9 +87,8 @@ std::int32_t MonsterAttributes::GetFinallyATK(const PlayerAttributes& player) co
 
 std::int32_t MonsterAttributes::GetDanmage(const PlayerAttributes& player) const {
   // A weakness replaces the multiplier, it does not multiply it.
-  const std::int32_t multiplier = HasWeaknessAgainst(*this, player)
-                                      ? 200
-                                      : player.GetAbilitiesArgInt(PlayerAbilitiesType::AtkMultiplier, 100);
+  const std::int32_t multiplier =
+      HasWeaknessAgainst(*this, player) ? 200 : player.GetAbilitiesArgInt(PlayerAbilitiesType::AtkMultiplier, 100);
   const std::int32_t defence = GetFinallyDEF(player);
   const std::int32_t attack = WrapMul(player.atk, multiplier) / 100;
   const std::int32_t damage = WrapSub(attack, defence);

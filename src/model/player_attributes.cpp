@@ -107,10 +107,9 @@ bool operator==(const PlayerAttributes& a, const PlayerAttributes& b) {
   return a.hp == b.hp && a.atk == b.atk && a.def == b.def && a.crit == b.crit && a.dodge == b.dodge &&
          a.level == b.level && a.coin == b.coin && a.exp == b.exp && a.yellowKey == b.yellowKey &&
          a.blueKey == b.blueKey && a.redKey == b.redKey && a.profession == b.profession && a.layer == b.layer &&
-         a.cellPos == b.cellPos && a.toward == b.toward && a.buyTime == b.buyTime &&
-         a.weaponLevel == b.weaponLevel && a.armorLevel == b.armorLevel && a.maxLayer == b.maxLayer &&
-         a.minLayer == b.minLayer && SameInventory(a.inventory, b.inventory) && a.abilities == b.abilities &&
-         a.abilitiesArgs == b.abilitiesArgs;
+         a.cellPos == b.cellPos && a.toward == b.toward && a.buyTime == b.buyTime && a.weaponLevel == b.weaponLevel &&
+         a.armorLevel == b.armorLevel && a.maxLayer == b.maxLayer && a.minLayer == b.minLayer &&
+         SameInventory(a.inventory, b.inventory) && a.abilities == b.abilities && a.abilitiesArgs == b.abilitiesArgs;
 }
 
 }  // namespace model

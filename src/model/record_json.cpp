@@ -37,8 +37,7 @@ std::string IndexPath(std::string_view base, std::size_t index) {
   return path;
 }
 
-bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
-               std::int32_t& out) {
+bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, std::int32_t& out) {
   if (!json.IsInt()) {
     context.Report(path, "expected a 32-bit integer");
     return false;
@@ -47,8 +46,7 @@ bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordRead
   return true;
 }
 
-bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
-               std::uint32_t& out) {
+bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, std::uint32_t& out) {
   if (!json.IsUint()) {
     context.Report(path, "expected an unsigned 32-bit integer");
     return false;
@@ -76,8 +74,7 @@ bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordRead
   return true;
 }
 
-bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
-               std::string& out) {
+bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, std::string& out) {
   if (!json.IsString()) {
     context.Report(path, "expected a string");
     return false;

@@ -38,21 +38,18 @@ std::string IndexPath(std::string_view base, std::size_t index);
 
 // Each ReadValue reads `json` into `out`, reporting at `path` what does not fit; false when
 // anything was reported. `out` may be partly filled on failure.
-bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
-               std::int32_t& out);
-bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
-               std::uint32_t& out);
+bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, std::int32_t& out);
+bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, std::uint32_t& out);
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, float& out);
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, bool& out);
-bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
-               std::string& out);
+bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, std::string& out);
 // A cell is {"x": 3, "y": 4}, both members required.
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
                platform::Vector2Int& out);
 
 // An enumeration by its exact name or by the number of one of its values.
 template <typename E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, E& out) {
   std::optional<E> value;
   if (json.IsString()) {
@@ -78,8 +75,7 @@ bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordRead
 
 // A list: every entry is read, also after a failing one, so that all problems are reported.
 template <typename T>
-bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
-               std::vector<T>& out) {
+bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, std::vector<T>& out) {
   if (!json.IsArray()) {
     context.Report(path, "expected an array");
     return false;

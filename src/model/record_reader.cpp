@@ -15,8 +15,7 @@
 namespace model {
 
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, EventConfig& out);
-bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
-               ConditionConfig& out);
+bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, ConditionConfig& out);
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
                PlayerOptionModel& out);
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, DialogItem& out);
@@ -26,16 +25,12 @@ bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordRead
                PlayerAttributes& out);
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
                MonsterAttributes& out);
-bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
-               PropAttributes& out);
-bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
-               BlockAttributes& out);
-bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
-               NPCAttributes& out);
+bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, PropAttributes& out);
+bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, BlockAttributes& out);
+bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, NPCAttributes& out);
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
                EffectAttributes& out);
-bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
-               MapElementModel& out);
+bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, MapElementModel& out);
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, PlayerInfo& out);
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
                GlobalConfigModel& out);
@@ -57,8 +52,7 @@ class ProblemWatch {
 };
 
 // An event or condition: {"args": "<text>"}, or the script object itself, made into its text.
-bool ReadScript(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
-                std::string& args) {
+bool ReadScript(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, std::string& args) {
   if (json.IsObject() && json.HasMember("args")) {
     JsonObjectReader fields(json, path, context);
     ProblemWatch watch(context);
@@ -66,8 +60,8 @@ bool ReadScript(const rapidjson::Value& json, const std::string& path, RecordRea
     return watch.Clean();
   }
   if (json.IsObject() && json.HasMember("eventType")) return ScriptObjectToText(json, path, context, args);
-  context.Report(path, json.IsObject() ? "expected \"args\" or a script object with \"eventType\""
-                                       : "expected an object");
+  context.Report(path,
+                 json.IsObject() ? "expected \"args\" or a script object with \"eventType\"" : "expected an object");
   return false;
 }
 
@@ -163,8 +157,7 @@ bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordRead
   return watch.Clean();
 }
 
-bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
-               DialogStruct& out) {
+bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, DialogStruct& out) {
   ProblemWatch watch(context);
   JsonObjectReader fields(json, path, context);
   fields.Read("dialogName", out.dialogName);
@@ -174,8 +167,7 @@ bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordRead
   return watch.Clean();
 }
 
-bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
-               DialogsModel& out) {
+bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, DialogsModel& out) {
   ProblemWatch watch(context);
   JsonObjectReader fields(json, path, context);
   fields.Read("dialogStructs", out.dialogStructs);
@@ -242,8 +234,7 @@ bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordRead
   return watch.Clean();
 }
 
-bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
-               PropAttributes& out) {
+bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, PropAttributes& out) {
   ProblemWatch watch(context);
   JsonObjectReader fields(json, path, context);
   fields.Read("pickNotice", out.pickNotice);
@@ -268,8 +259,7 @@ bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordRead
   return watch.Clean();
 }
 
-bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
-               NPCAttributes& out) {
+bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, NPCAttributes& out) {
   ProblemWatch watch(context);
   JsonObjectReader fields(json, path, context);
   fields.Read("dialogs", out.dialogs);
@@ -374,12 +364,12 @@ std::optional<Record> ReadRecord(const rapidjson::Value& json, std::string_view 
 
 template std::optional<MapElementModel> ReadRecord(const rapidjson::Value&, std::string_view,
                                                    std::vector<RecordProblem>&, std::string_view);
-template std::optional<LayerModel> ReadRecord(const rapidjson::Value&, std::string_view,
-                                              std::vector<RecordProblem>&, std::string_view);
+template std::optional<LayerModel> ReadRecord(const rapidjson::Value&, std::string_view, std::vector<RecordProblem>&,
+                                              std::string_view);
 template std::optional<GlobalConfigModel> ReadRecord(const rapidjson::Value&, std::string_view,
                                                      std::vector<RecordProblem>&, std::string_view);
-template std::optional<DialogsModel> ReadRecord(const rapidjson::Value&, std::string_view,
-                                                std::vector<RecordProblem>&, std::string_view);
+template std::optional<DialogsModel> ReadRecord(const rapidjson::Value&, std::string_view, std::vector<RecordProblem>&,
+                                                std::string_view);
 template std::optional<PlayerAttributes> ReadRecord(const rapidjson::Value&, std::string_view,
                                                     std::vector<RecordProblem>&, std::string_view);
 template std::optional<MonsterAttributes> ReadRecord(const rapidjson::Value&, std::string_view,
@@ -388,22 +378,22 @@ template std::optional<PropAttributes> ReadRecord(const rapidjson::Value&, std::
                                                   std::vector<RecordProblem>&, std::string_view);
 template std::optional<BlockAttributes> ReadRecord(const rapidjson::Value&, std::string_view,
                                                    std::vector<RecordProblem>&, std::string_view);
-template std::optional<NPCAttributes> ReadRecord(const rapidjson::Value&, std::string_view,
-                                                 std::vector<RecordProblem>&, std::string_view);
+template std::optional<NPCAttributes> ReadRecord(const rapidjson::Value&, std::string_view, std::vector<RecordProblem>&,
+                                                 std::string_view);
 template std::optional<EffectAttributes> ReadRecord(const rapidjson::Value&, std::string_view,
                                                     std::vector<RecordProblem>&, std::string_view);
-template std::optional<DialogStruct> ReadRecord(const rapidjson::Value&, std::string_view,
-                                                std::vector<RecordProblem>&, std::string_view);
-template std::optional<DialogItem> ReadRecord(const rapidjson::Value&, std::string_view,
-                                              std::vector<RecordProblem>&, std::string_view);
+template std::optional<DialogStruct> ReadRecord(const rapidjson::Value&, std::string_view, std::vector<RecordProblem>&,
+                                                std::string_view);
+template std::optional<DialogItem> ReadRecord(const rapidjson::Value&, std::string_view, std::vector<RecordProblem>&,
+                                              std::string_view);
 template std::optional<PlayerOptionModel> ReadRecord(const rapidjson::Value&, std::string_view,
                                                      std::vector<RecordProblem>&, std::string_view);
-template std::optional<PlayerInfo> ReadRecord(const rapidjson::Value&, std::string_view,
-                                              std::vector<RecordProblem>&, std::string_view);
+template std::optional<PlayerInfo> ReadRecord(const rapidjson::Value&, std::string_view, std::vector<RecordProblem>&,
+                                              std::string_view);
 template std::optional<ConditionsAndEvents> ReadRecord(const rapidjson::Value&, std::string_view,
                                                        std::vector<RecordProblem>&, std::string_view);
-template std::optional<EventConfig> ReadRecord(const rapidjson::Value&, std::string_view,
-                                               std::vector<RecordProblem>&, std::string_view);
+template std::optional<EventConfig> ReadRecord(const rapidjson::Value&, std::string_view, std::vector<RecordProblem>&,
+                                               std::string_view);
 template std::optional<ConditionConfig> ReadRecord(const rapidjson::Value&, std::string_view,
                                                    std::vector<RecordProblem>&, std::string_view);
 

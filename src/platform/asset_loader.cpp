@@ -85,8 +85,7 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 
 // The files of a kind found below one root: asset path → relative file path. When one asset
 // path has files with several suffixes of the kind, the earliest suffix wins.
-std::map<std::string, std::string> FilesBelow(std::string root, std::string_view folder,
-                                              AssetKind kind) {
+std::map<std::string, std::string> FilesBelow(std::string root, std::string_view folder, AssetKind kind) {
   while (root.size() > 1 && root.back() == '/') root.pop_back();
   const std::filesystem::path rootPath = root.empty() ? "." : root;
   const std::filesystem::path start = rootPath / std::filesystem::path(folder);
@@ -96,8 +95,7 @@ std::map<std::string, std::string> FilesBelow(std::string root, std::string_view
   const auto suffixes = AssetSuffixes(kind);
   auto entry = std::filesystem::recursive_directory_iterator(
       start, std::filesystem::directory_options::skip_permission_denied, error);
-  for (; !error && entry != std::filesystem::recursive_directory_iterator();
-       entry.increment(error)) {
+  for (; !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
     std::error_code typeError;
     if (!entry->is_regular_file(typeError)) continue;
     const std::string relative = entry->path().lexically_relative(rootPath).generic_string();
@@ -133,33 +131,46 @@ std::string Printable(std::string_view path) {
 
 std::span<const std::string_view> AssetSuffixes(AssetKind kind) {
   switch (kind) {
-    case AssetKind::Element: return kElementSuffixes;
-    case AssetKind::Floor: return kFloorSuffixes;
-    case AssetKind::Global: return kGlobalSuffixes;
-    case AssetKind::Dialogue: return kDialogueSuffixes;
-    case AssetKind::Scene: return kSceneSuffixes;
-    case AssetKind::Sprite: return kSpriteSuffixes;
-    case AssetKind::Sound: return kSoundSuffixes;
+    case AssetKind::Element:
+      return kElementSuffixes;
+    case AssetKind::Floor:
+      return kFloorSuffixes;
+    case AssetKind::Global:
+      return kGlobalSuffixes;
+    case AssetKind::Dialogue:
+      return kDialogueSuffixes;
+    case AssetKind::Scene:
+      return kSceneSuffixes;
+    case AssetKind::Sprite:
+      return kSpriteSuffixes;
+    case AssetKind::Sound:
+      return kSoundSuffixes;
   }
   return {};
 }
 
 std::string_view AssetKindName(AssetKind kind) {
   switch (kind) {
-    case AssetKind::Element: return "element record";
-    case AssetKind::Floor: return "floor record";
-    case AssetKind::Global: return "global record";
-    case AssetKind::Dialogue: return "dialogue record";
-    case AssetKind::Scene: return "scene";
-    case AssetKind::Sprite: return "sprite";
-    case AssetKind::Sound: return "sound";
+    case AssetKind::Element:
+      return "element record";
+    case AssetKind::Floor:
+      return "floor record";
+    case AssetKind::Global:
+      return "global record";
+    case AssetKind::Dialogue:
+      return "dialogue record";
+    case AssetKind::Scene:
+      return "scene";
+    case AssetKind::Sprite:
+      return "sprite";
+    case AssetKind::Sound:
+      return "sound";
   }
   return "asset";
 }
 
 AssetError::AssetError(std::string_view path, std::string_view problem)
-    : std::runtime_error(fmt::format("asset path \"{}\": {}", Printable(path), problem)),
-      path_(path) {}
+    : std::runtime_error(fmt::format("asset path \"{}\": {}", Printable(path), problem)), path_(path) {}
 
 void CheckAssetPath(std::string_view path, bool allowEmpty) {
   if (const auto problem = PathProblem(path, allowEmpty)) throw AssetPathError(path, *problem);
@@ -182,18 +193,14 @@ std::optional<std::string> AssetLoader::ResolveFile(std::string_view path, Asset
   return std::nullopt;
 }
 
-bool AssetLoader::Exists(std::string_view path, AssetKind kind) const {
-  return ResolveFile(path, kind).has_value();
-}
+bool AssetLoader::Exists(std::string_view path, AssetKind kind) const { return ResolveFile(path, kind).has_value(); }
 
-std::optional<std::vector<std::uint8_t>> AssetLoader::ReadBytes(std::string_view path,
-                                                                AssetKind kind) const {
+std::optional<std::vector<std::uint8_t>> AssetLoader::ReadBytes(std::string_view path, AssetKind kind) const {
   const std::optional<std::string> file = ResolveFile(path, kind);
   if (!file) return std::nullopt;
   std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(*file);
   if (!bytes) {
-    throw AssetError(path, fmt::format("{} {} cannot be read: {}", AssetKindName(kind), *file,
-                                       SDL_GetError()));
+    throw AssetError(path, fmt::format("{} {} cannot be read: {}", AssetKindName(kind), *file, SDL_GetError()));
   }
   return bytes;
 }

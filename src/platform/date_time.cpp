@@ -25,8 +25,8 @@ std::chrono::year_month_day CalendarDate(const DateTime& value) {
 // Seconds since 1970-01-01 00:00:00 of the same calendar, ignoring any zone.
 std::int64_t WallClockSeconds(const DateTime& value) {
   const std::chrono::sys_days days{CalendarDate(value)};
-  return std::int64_t{days.time_since_epoch().count()} * kSecondsPerDay + value.hour * 3600 +
-         value.minute * 60 + value.second;
+  return std::int64_t{days.time_since_epoch().count()} * kSecondsPerDay + value.hour * 3600 + value.minute * 60 +
+         value.second;
 }
 
 DateTime FromWallClockSeconds(std::int64_t seconds) {
@@ -68,9 +68,9 @@ DateTime DateTime::Now() {
   if (PinnedNow()) return *PinnedNow();
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   const std::tm local = LocalCalendarTime(now);
-  return DateTime{local.tm_year + 1900, local.tm_mon + 1,       local.tm_mday,
-                  local.tm_hour,        local.tm_min,
-                  local.tm_sec > 59 ? 59 : local.tm_sec};  // a leap second reads as :59
+  return DateTime{local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday,        local.tm_hour,
+                  local.tm_min,         local.tm_sec > 59 ? 59 : local.tm_sec};  // a leap second reads as :59
 }
 
 void DateTime::PinNow(std::optional<DateTime> pinned) { PinnedNow() = pinned; }
@@ -82,8 +82,7 @@ std::optional<DateTime> DateTime::Parse(std::string_view text) {
     if (kPattern[i] != 'd' && text[i] != kPattern[i]) return std::nullopt;
   }
   const auto year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2),
-             hour = Digits(text, 11, 2), minute = Digits(text, 14, 2),
-             second = Digits(text, 17, 2);
+             hour = Digits(text, 11, 2), minute = Digits(text, 14, 2), second = Digits(text, 17, 2);
   if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
   const DateTime value{*year, *month, *day, *hour, *minute, *second};
   if (!value.IsValid()) return std::nullopt;
@@ -91,8 +90,7 @@ std::optional<DateTime> DateTime::Parse(std::string_view text) {
 }
 
 std::string DateTime::Format() const {
-  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", year, month, day, hour, minute,
-                     second);
+  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", year, month, day, hour, minute, second);
 }
 
 bool DateTime::IsValid() const {

@@ -43,8 +43,8 @@ void DiagnosticLog::Write(LogLevel level, std::string_view text) {
   }
   state.lines.push_back({level, std::string(text)});
   if (state.echo) {
-    std::fprintf(stderr, "%s %.*s\n", level == LogLevel::Info ? "[info]" : "[error]",
-                 static_cast<int>(text.size()), text.data());
+    std::fprintf(stderr, "%s %.*s\n", level == LogLevel::Info ? "[info]" : "[error]", static_cast<int>(text.size()),
+                 text.data());
   }
 }
 

@@ -56,7 +56,7 @@ class FieldVisitor {
 
   // An enumeration is written as its number.
   template <typename E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void Field(std::string_view name, E& value) {
     auto number = static_cast<std::int32_t>(value);
     Field(name, number);
@@ -65,12 +65,13 @@ class FieldVisitor {
 
   // A reference to a scene object, written as its path from the root.
   void Field(std::string_view name, Handle<SceneObject>& value) {
-    Reference(name, [&value](SceneObject* object, Component*) { value.Reset(object); }, "");
+    Reference(
+        name, [&value](SceneObject* object, Component*) { value.Reset(object); }, "");
   }
   // A reference to a component, written as "path#TypeName" (or just the path: the first
   // component of type T on that object).
   template <typename T>
-    requires std::is_base_of_v<Component, T>
+  requires std::is_base_of_v<Component, T>
   void Field(std::string_view name, Handle<T>& value) {
     Reference(
         name,

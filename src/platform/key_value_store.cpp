@@ -39,8 +39,7 @@ float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
 }
 
 KeyValueStoreError::KeyValueStoreError(const std::filesystem::path& file, std::string_view reason)
-    : std::runtime_error(fmt::format("key-value store {}: {}", file.string(), reason)),
-      file_(file) {}
+    : std::runtime_error(fmt::format("key-value store {}: {}", file.string(), reason)), file_(file) {}
 
 // ---- SqliteKeyValueStore --------------------------------------------------------------------
 
@@ -70,8 +69,7 @@ class StatementUse {
 // An empty view may have no data pointer, which SQLite would bind as NULL.
 const char* TextData(std::string_view text) { return text.empty() ? "" : text.data(); }
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS key_value (key TEXT PRIMARY KEY NOT NULL, value)";
+constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS key_value (key TEXT PRIMARY KEY NOT NULL, value)";
 constexpr int kBusyTimeoutMilliseconds = 2000;
 
 }  // namespace
@@ -105,22 +103,20 @@ void SqliteKeyValueStore::Open() {
   if (!folder.empty()) std::filesystem::create_directories(folder, error);
   if (error) throw KeyValueStoreError(file_, "cannot create its folder: " + error.message());
 
-  const int opened = sqlite3_open_v2(file_.string().c_str(), &database_,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int opened =
+      sqlite3_open_v2(file_.string().c_str(), &database_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (opened != SQLITE_OK) Fail("cannot open");
   sqlite3_busy_timeout(database_, kBusyTimeoutMilliseconds);
   CheckIntegrity();
   // FULL makes each committed write survive a power loss, not only a crash of the game.
-  if (sqlite3_exec(database_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) !=
-          SQLITE_OK ||
+  if (sqlite3_exec(database_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK ||
       sqlite3_exec(database_, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
     Fail("cannot prepare its table");
   }
 
   auto prepare = [this](const char* sql) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v3(database_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_prepare_v3(database_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
       Fail("cannot prepare a statement");
     }
     return StatementHandle(statement);
@@ -186,8 +182,7 @@ std::optional<StoredValue> SqliteKeyValueStore::Find(std::string_view key) const
     case SQLITE_BLOB: {
       const auto* bytes = static_cast<const char*>(sqlite3_column_blob(*use, 0));
       const int length = sqlite3_column_bytes(*use, 0);
-      return StoredValue(bytes ? std::string(bytes, static_cast<std::size_t>(length))
-                               : std::string());
+      return StoredValue(bytes ? std::string(bytes, static_cast<std::size_t>(length)) : std::string());
     }
     case SQLITE_NULL:
       return StoredValue(std::numeric_limits<float>::quiet_NaN());

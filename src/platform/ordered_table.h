@@ -75,11 +75,7 @@ class OrderedTable {
     Iterator() = default;
     Iterator(SlotPointer current, SlotPointer end) : current_(current), end_(end) { SkipEmpty(); }
     // A mutable iterator converts to a const one.
-    operator Iterator<true>() const
-      requires(!IsConst)
-    {
-      return Iterator<true>(current_, end_);
-    }
+    operator Iterator<true>() const requires(!IsConst) { return Iterator<true>(current_, end_); }
 
     reference operator*() const { return *current_->entry; }
     pointer operator->() const { return &*current_->entry; }
@@ -183,9 +179,7 @@ class OrderedTable {
   iterator begin() { return iterator(slots_.data(), slots_.data() + slots_.size()); }
   iterator end() { return iterator(slots_.data() + slots_.size(), slots_.data() + slots_.size()); }
   const_iterator begin() const { return const_iterator(slots_.data(), slots_.data() + slots_.size()); }
-  const_iterator end() const {
-    return const_iterator(slots_.data() + slots_.size(), slots_.data() + slots_.size());
-  }
+  const_iterator end() const { return const_iterator(slots_.data() + slots_.size(), slots_.data() + slots_.size()); }
 
   // Copies of the keys, in enumeration order.
   std::vector<K> Keys() const {

@@ -65,13 +65,13 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, FreeSurface>;
 
 std::vector<std::uint8_t> EncodePng(const RgbImage& image) {
   if (!image.IsValid()) {
-    throw std::invalid_argument(fmt::format("cannot encode an image of {} × {} with {} bytes", image.width,
-                                            image.height, image.pixels.size()));
+    throw std::invalid_argument(
+        fmt::format("cannot encode an image of {} × {} with {} bytes", image.width, image.height, image.pixels.size()));
   }
   // SDL only reads the pixels it is given here, whatever the constness of its interface.
-  const SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(image.pixels.data()), image.width, image.height, 24, image.width * 3,
-      SDL_PIXELFORMAT_RGB24));
+  const SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.pixels.data()),
+                                                              image.width, image.height, 24, image.width * 3,
+                                                              SDL_PIXELFORMAT_RGB24));
   if (!surface) throw std::runtime_error(fmt::format("cannot encode a PNG file: {}", SDL_GetError()));
 
   std::vector<std::uint8_t> bytes;

@@ -6,8 +6,8 @@
 namespace platform {
 
 std::mt19937_64& RandomSource::Engine() {
-  static std::mt19937_64 engine(static_cast<std::uint64_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count()));
+  static std::mt19937_64 engine(
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   return engine;
 }
 

@@ -17,8 +17,8 @@ struct RoutineState;
 struct RoutineWait {
   enum class Kind { None, Seconds, NextFrame, Condition };
   Kind kind = Kind::None;
-  double resumeAt = 0.0;             // Seconds: game time at which the wait is over
-  std::function<bool()> condition;   // Condition: tested once per frame
+  double resumeAt = 0.0;            // Seconds: game time at which the wait is over
+  std::function<bool()> condition;  // Condition: tested once per frame
   long long beganInFrame = 0;
 };
 
@@ -32,8 +32,8 @@ struct RoutineWait {
 class [[nodiscard]] Routine {
  public:
   struct promise_type {
-    RoutineState* root = nullptr;              // the scheduled chain this frame belongs to
-    std::coroutine_handle<> continuation;      // the routine that awaits this one, if any
+    RoutineState* root = nullptr;          // the scheduled chain this frame belongs to
+    std::coroutine_handle<> continuation;  // the routine that awaits this one, if any
     std::exception_ptr error;
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }

@@ -54,8 +54,7 @@ void RoutineScheduler::Resume(RoutineState& state) {
   if (state.done) {
     const std::exception_ptr& error = state.outermost.handle_.promise().error;
     if (error) {
-      DiagnosticLog::ErrorFormat("A routine of '{}' ended with an error: {}", state.ownerName,
-                                 DescribeError(error));
+      DiagnosticLog::ErrorFormat("A routine of '{}' ended with an error: {}", state.ownerName, DescribeError(error));
     }
     Finish(state);
   } else if (state.stopRequested) {
@@ -93,8 +92,8 @@ void RoutineScheduler::ResumeReady() {
     try {
       over = WaitIsOver(*state);
     } catch (const std::exception& exception) {
-      DiagnosticLog::ErrorFormat("A routine of '{}' ended: its wait condition failed: {}",
-                                 state->ownerName, exception.what());
+      DiagnosticLog::ErrorFormat("A routine of '{}' ended: its wait condition failed: {}", state->ownerName,
+                                 exception.what());
       Finish(*state);
       continue;
     }
@@ -133,8 +132,8 @@ void RoutineScheduler::Compact() {
 }
 
 std::size_t RoutineScheduler::RunningCount() const {
-  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
-                                                [](const auto& state) { return !state->done; }));
+  return static_cast<std::size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](const auto& state) { return !state->done; }));
 }
 
 }  // namespace platform

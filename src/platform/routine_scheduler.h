@@ -21,7 +21,7 @@ struct RoutineState {
   std::coroutine_handle<> innermost;
   RoutineWait wait;
   Handle<Component> owner;
-  const Component* ownerAddress = nullptr;   // to find the owner's routines while it is torn down
+  const Component* ownerAddress = nullptr;  // to find the owner's routines while it is torn down
   std::string ownerName;
   bool running = false;
   bool stopRequested = false;

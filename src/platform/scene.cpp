@@ -44,8 +44,7 @@ void Scene::Invoke(Component& component, const char* handlerName, Handler&& hand
     handler();
   } catch (const std::exception& exception) {
     DiagnosticLog::ErrorFormat("{} of '{}' ({}) failed: {}", handlerName, component.Object().Path(),
-                               component.TypeName().empty() ? "component" : component.TypeName(),
-                               exception.what());
+                               component.TypeName().empty() ? "component" : component.TypeName(), exception.what());
   }
 }
 

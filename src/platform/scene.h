@@ -99,10 +99,10 @@ class Scene {
   RoutineScheduler routines_{clock_};
   TweenRunner tweens_;
   std::unique_ptr<SceneObject> root_;
-  std::vector<Component*> components_;   // creation order; destroyed entries are null until compacted
+  std::vector<Component*> components_;  // creation order; destroyed entries are null until compacted
   std::vector<Handle<SceneObject>> objectsToDestroy_;
   std::vector<Handle<Component>> componentsToDestroy_;
-  std::vector<std::unique_ptr<SceneObject>> destroyedObjects_;     // released at the end of the frame
+  std::vector<std::unique_ptr<SceneObject>> destroyedObjects_;  // released at the end of the frame
   std::vector<std::unique_ptr<Component>> destroyedComponents_;
   std::function<void()> inputStep_;
   std::function<void()> presentStep_;

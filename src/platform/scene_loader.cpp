@@ -69,8 +69,8 @@ bool ReadHexColor(std::string_view text, Color& out) {
 // Reads a component's fields from the "fields" object of a scene file.
 class JsonFieldReader final : public FieldVisitor {
  public:
-  JsonFieldReader(SceneLoader& loader, const rapidjson::Value& fields, SceneObject& root,
-                  std::string source, std::string where)
+  JsonFieldReader(SceneLoader& loader, const rapidjson::Value& fields, SceneObject& root, std::string source,
+                  std::string where)
       : loader_(loader), fields_(fields), root_(root), source_(std::move(source)), where_(std::move(where)) {}
 
   void Field(std::string_view name, bool& value) override {
@@ -161,7 +161,8 @@ class JsonFieldReader final : public FieldVisitor {
     });
   }
   void Field(std::string_view name, std::vector<float>& value) override {
-    ReadList(name, "a list of numbers", value, [](const rapidjson::Value& json, float& out) { return ReadFloat(json, out); });
+    ReadList(name, "a list of numbers", value,
+             [](const rapidjson::Value& json, float& out) { return ReadFloat(json, out); });
   }
   void Field(std::string_view name, std::vector<std::int32_t>& value) override {
     ReadList(name, "a list of whole numbers", value, [](const rapidjson::Value& json, std::int32_t& out) {
@@ -213,7 +214,8 @@ class JsonFieldReader final : public FieldVisitor {
         if (!item.IsString()) return false;
         SceneObject* object = nullptr;
         Component* component = nullptr;
-        if (Resolve(name, std::string(item.GetString(), item.GetStringLength()), object, component)) objects.push_back(object);
+        if (Resolve(name, std::string(item.GetString(), item.GetStringLength()), object, component))
+          objects.push_back(object);
       }
       setter(std::move(objects));
       return true;
@@ -224,7 +226,8 @@ class JsonFieldReader final : public FieldVisitor {
   template <typename Reader>
   void Read(std::string_view name, std::string_view expected, Reader&& reader) {
     visited_.insert(std::string(name));
-    auto member = fields_.FindMember(rapidjson::Value(rapidjson::StringRef(name.data(), static_cast<rapidjson::SizeType>(name.size()))));
+    auto member = fields_.FindMember(
+        rapidjson::Value(rapidjson::StringRef(name.data(), static_cast<rapidjson::SizeType>(name.size()))));
     if (member == fields_.MemberEnd()) return;
     if (!reader(member->value)) Problem(name, fmt::format("expected {}", expected));
   }
@@ -372,7 +375,8 @@ void SceneLoader::BuildObject(BuildContext& context, const rapidjson::Value& jso
   if (auto rect = json.FindMember("rect"); rect != json.MemberEnd()) {
     RectGeometry& r = object.Rect();
     const rapidjson::Value& value = rect->value;
-    const std::pair<const char*, Vector2*> parts[] = {{"position", &r.position}, {"size", &r.size}, {"pivot", &r.pivot}};
+    const std::pair<const char*, Vector2*> parts[] = {
+        {"position", &r.position}, {"size", &r.size}, {"pivot", &r.pivot}};
     for (const auto& [key, target] : parts) {
       if (!value.IsObject()) break;
       auto member = value.FindMember(key);

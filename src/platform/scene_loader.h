@@ -21,7 +21,7 @@ class SceneObject;
 // A parsed scene file or object template:
 //   { "name", "active", "transform" | "rect", "components": [ { "type", "fields" } ], "children": [ … ] }
 struct ObjectTemplate {
-  std::string source;             // where it came from, for messages
+  std::string source;  // where it came from, for messages
   rapidjson::Document document;
 };
 

@@ -74,7 +74,8 @@ void SceneObject::SetParent(SceneObject& newParent) {
   }
   if (parent_ == nullptr) throw std::logic_error(fmt::format("the root object '{}' cannot be moved", name_));
   if (newParent.IsDescendantOf(*this)) {
-    throw std::logic_error(fmt::format("'{}' cannot become a child of its own descendant '{}'", name_, newParent.name_));
+    throw std::logic_error(
+        fmt::format("'{}' cannot become a child of its own descendant '{}'", name_, newParent.name_));
   }
   newParent.GuardChildrenChange("adding", *this);
   const bool wasActive = ActiveInHierarchy();
@@ -149,10 +150,10 @@ void SceneObject::ForEachChild(const std::function<void(SceneObject&)>& action) 
 
 void SceneObject::GuardChildrenChange(std::string_view change, const SceneObject& other) const {
   if (walkDepth_ == 0) return;
-  throw std::logic_error(fmt::format(
-      "the children of '{}' changed while they were being walked ({} '{}'); destroy with "
-      "Scene::Destroy, which takes effect at the end of the frame, or make the change after the walk",
-      Path().empty() ? name_ : Path(), change, other.name_));
+  throw std::logic_error(
+      fmt::format("the children of '{}' changed while they were being walked ({} '{}'); destroy with "
+                  "Scene::Destroy, which takes effect at the end of the frame, or make the change after the walk",
+                  Path().empty() ? name_ : Path(), change, other.name_));
 }
 
 std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {

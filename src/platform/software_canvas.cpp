@@ -27,9 +27,7 @@ struct DestroyTexture {
 using RendererPtr = std::unique_ptr<SDL_Renderer, DestroyRenderer>;
 using TexturePtr = std::unique_ptr<SDL_Texture, DestroyTexture>;
 
-Uint8 ColorByte(float component) {
-  return static_cast<Uint8>(std::lround(std::clamp(component, 0.0f, 1.0f) * 255.0f));
-}
+Uint8 ColorByte(float component) { return static_cast<Uint8>(std::lround(std::clamp(component, 0.0f, 1.0f) * 255.0f)); }
 
 [[noreturn]] void ThrowSdlError(std::string_view what) {
   throw std::runtime_error(fmt::format("software canvas: {}: {}", what, SDL_GetError()));

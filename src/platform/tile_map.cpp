@@ -38,9 +38,7 @@ Vector3 TileMap::GetCellCenterLocal(Vector2Int cell) const {
   return CellToLocalInterpolated({cell.x + 0.5f, cell.y + 0.5f});
 }
 
-Vector3 TileMap::GetCellCenterWorld(Vector2Int cell) const {
-  return Object().LocalToWorld(GetCellCenterLocal(cell));
-}
+Vector3 TileMap::GetCellCenterWorld(Vector2Int cell) const { return Object().LocalToWorld(GetCellCenterLocal(cell)); }
 
 void TileMap::DescribeFields(FieldVisitor& visitor) { visitor.Field("cellSize", cellSize); }
 

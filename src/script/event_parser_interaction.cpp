@@ -209,19 +209,20 @@ void EventParser::ToJail(const EventArgs&) {
   input.EnterStoryLine.SetValue(true);
   const platform::Handle<InputManager> gate(&input);
   const platform::Handle<EventParser> self(this);
-  ui.StartFade(0.5f, 0.0f, 0.5f,
-               [self, gate] {
-                 EventParser* parser = self.Get();
-                 if (parser == nullptr) return;
-                 model::PlayerAttributes& hero = parser->Hero();
-                 hero.hp = model::WrapSub(hero.hp, 600);
-                 hero.atk = model::WrapSub(hero.atk, 90);
-                 hero.def = model::WrapSub(hero.def, 90);
-                 hero.toward = 0;
-                 if (InputManager* input = gate.Get()) input->EnterStoryLine.SetValue(false);
-                 parser->StartFloorChange(2, {3, 3}, false, false);
-               },
-               "");
+  ui.StartFade(
+      0.5f, 0.0f, 0.5f,
+      [self, gate] {
+        EventParser* parser = self.Get();
+        if (parser == nullptr) return;
+        model::PlayerAttributes& hero = parser->Hero();
+        hero.hp = model::WrapSub(hero.hp, 600);
+        hero.atk = model::WrapSub(hero.atk, 90);
+        hero.def = model::WrapSub(hero.def, 90);
+        hero.toward = 0;
+        if (InputManager* input = gate.Get()) input->EnterStoryLine.SetValue(false);
+        parser->StartFloorChange(2, {3, 3}, false, false);
+      },
+      "");
 }
 
 // ---- adverts and the main screen -------------------------------------------------------------

@@ -206,11 +206,16 @@ void ReadDialogs(const rapidjson::Value& json, const std::string& file, const st
 std::string GameConfigDataManager::GetModPath(PathType pathType, std::string_view modName) {
   const std::string folder = fmt::format("ModsConfig/{}", modName);
   switch (pathType) {
-    case PathType::MapElement: return folder + "/MapElement";
-    case PathType::All: return folder;
-    case PathType::Layer: return folder + "/Layer";
-    case PathType::Dialog: return folder + "/Dialogs/Dialogs";
-    case PathType::Story: return folder + "/Story";
+    case PathType::MapElement:
+      return folder + "/MapElement";
+    case PathType::All:
+      return folder;
+    case PathType::Layer:
+      return folder + "/Layer";
+    case PathType::Dialog:
+      return folder + "/Dialogs/Dialogs";
+    case PathType::Story:
+      return folder + "/Story";
   }
   return {};
 }

@@ -48,8 +48,8 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t at, char32_t& characte
 
 void AppendUnicodeEscape(std::string& out, char32_t unit) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  const char escape[] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF],
-                         kHex[unit & 0xF]};
+  const char escape[] = {
+      '\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF], kHex[unit & 0xF]};
   out.append(escape, sizeof escape);
 }
 
@@ -66,14 +66,22 @@ void AppendCharacter(std::string& out, char32_t character) {
 // The short escape of a control character, or 0 when it has none.
 char ShortEscape(unsigned char byte) {
   switch (byte) {
-    case '"': return '"';
-    case '\\': return '\\';
-    case '\b': return 'b';
-    case '\f': return 'f';
-    case '\n': return 'n';
-    case '\r': return 'r';
-    case '\t': return 't';
-    default: return 0;
+    case '"':
+      return '"';
+    case '\\':
+      return '\\';
+    case '\b':
+      return 'b';
+    case '\f':
+      return 'f';
+    case '\n':
+      return 'n';
+    case '\r':
+      return 'r';
+    case '\t':
+      return 't';
+    default:
+      return 0;
   }
 }
 

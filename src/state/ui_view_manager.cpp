@@ -29,7 +29,8 @@ void UiViewManager::InitSelf() {
 void UiViewManager::SetGameViewSize() {
   platform::Camera* camera = platform::Camera::FindMain(GetScene().Root());
   if (camera == nullptr) return;
-  const ViewSize view = ComputeViewSize(static_cast<float>(camera->pixelSize.x), static_cast<float>(camera->pixelSize.y));
+  const ViewSize view =
+      ComputeViewSize(static_cast<float>(camera->pixelSize.x), static_cast<float>(camera->pixelSize.y));
   camera->orthographicSize = view.orthographicSize;
   if (MainUI* screen = mainUI.Get()) {
     screen->Object().LocalTransform().scale = {view.mainScreenScale, view.mainScreenScale, view.mainScreenScale};

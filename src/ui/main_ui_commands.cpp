@@ -37,13 +37,15 @@ void MainUI::RegisterEvent() {
        [this] {
          AudioSource& effects = GetManager<AudioManager>().soundEffectSource;
          effects.SetEnabled(!effects.Enabled());
-         if (platform::Text* label = soundSettingText.Get()) label->text = std::string("游戏音效：") + (effects.Enabled() ? "on" : "off");
+         if (platform::Text* label = soundSettingText.Get())
+           label->text = std::string("游戏音效：") + (effects.Enabled() ? "on" : "off");
        }},
       {"BGM_Btn",
        [this] {
          AudioSource& music = GetManager<AudioManager>().backgroundMusicSource;
          music.SetEnabled(!music.Enabled());
-         if (platform::Text* label = bgmSettingText.Get()) label->text = std::string("背景音乐：") + (music.Enabled() ? "on" : "off");
+         if (platform::Text* label = bgmSettingText.Get())
+           label->text = std::string("背景音乐：") + (music.Enabled() ? "on" : "off");
        }},
       {"ShowDanmage_Btn", [this] { ToggleSetting("ShowDanmage", "伤害显示：开", "伤害显示：关"); }},
       {"ShowCritical_Btn", [this] { ToggleSetting("ShowCritical", "临界显示：开", "临界显示：关"); }},
@@ -66,24 +68,26 @@ void MainUI::StartMod(const std::string& modName) {
 }
 
 void MainUI::StartModFromMenu(const std::string& modName, const std::string& caption) {
-  StartFade(0.5f, 0.0f, 0.5f,
-            [this, modName] {
-              if (platform::SceneObject* menu = StartMenuPanel.Get()) menu->SetActive(false);
-              GetManager<GameProcessManager>().StartGame(modName);
-              if (platform::SceneObject* game = GamingPanel.Get()) game->SetActive(true);
-            },
-            caption);
+  StartFade(
+      0.5f, 0.0f, 0.5f,
+      [this, modName] {
+        if (platform::SceneObject* menu = StartMenuPanel.Get()) menu->SetActive(false);
+        GetManager<GameProcessManager>().StartGame(modName);
+        if (platform::SceneObject* game = GamingPanel.Get()) game->SetActive(true);
+      },
+      caption);
 }
 
 void MainUI::Home() {
-  StartFade(1.0f, 0.0f, 1.0f,
-            [this] {
-              if (platform::SceneObject* game = GamingPanel.Get()) game->SetActive(false);
-              if (platform::SceneObject* menu = StartMenuPanel.Get()) menu->SetActive(true);
-              ClosePanel();
-              GetManager<AudioManager>().StopBackgroundMusic();
-            },
-            "");
+  StartFade(
+      1.0f, 0.0f, 1.0f,
+      [this] {
+        if (platform::SceneObject* game = GamingPanel.Get()) game->SetActive(false);
+        if (platform::SceneObject* menu = StartMenuPanel.Get()) menu->SetActive(true);
+        ClosePanel();
+        GetManager<AudioManager>().StopBackgroundMusic();
+      },
+      "");
 }
 
 void MainUI::ChangePanel(platform::SceneObject* panel) {
@@ -121,7 +125,8 @@ void MainUI::InitByConfig(const model::GlobalConfigModel& globalConfigModel) {
 }
 
 void MainUI::OpenQuickShop() {
-  const model::LayerModel* floor = GetManager<GameConfigDataManager>().LayerModelOf(GetManager<GameRunTimeData>().playerAttributes.layer);
+  const model::LayerModel* floor =
+      GetManager<GameConfigDataManager>().LayerModelOf(GetManager<GameRunTimeData>().playerAttributes.layer);
   if (floor != nullptr && floor->banQuickShop) {
     Log("当前楼层无法使用");
     return;

@@ -32,13 +32,13 @@ TEST(CommandLineTest, ParsesEachCommandWithItsOptions) {
 
 TEST(CommandLineTest, RefusesBadCommandLines) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--mods"},                       // missing value
-      {"run", "--seed", "x"},           // not a number
-      {"run", "--seed", "12abc"},       // trailing junk
-      {"play", "--seed", "3"},          // seed belongs to run
-      {"run", "a.txt", "b.txt"},        // two files
-      {"play", "extra"},                // play takes no names
-      {"--frobnicate"},                 // unknown option
+      {"--mods"},                  // missing value
+      {"run", "--seed", "x"},      // not a number
+      {"run", "--seed", "12abc"},  // trailing junk
+      {"play", "--seed", "3"},     // seed belongs to run
+      {"run", "a.txt", "b.txt"},   // two files
+      {"play", "extra"},           // play takes no names
+      {"--frobnicate"},            // unknown option
   };
   for (const auto& arguments : bad) {
     EXPECT_FALSE(ParseCommandLine(arguments)) << arguments.front();

@@ -34,14 +34,30 @@ const std::string kShippedAssets = STAIRWISE_ASSET_ROOT_FOR_TESTS;
 // The fixture mods meant to be sound, and the pictures and sounds their records name.
 const std::vector<std::string> kSoundMods = {"Common", "Tiny", "Second"};
 const std::vector<std::string> kFixtureSprites = {
-    "Sprites/Doors/door_blue",     "Sprites/Doors/door_red",        "Sprites/Doors/door_yellow",
-    "Sprites/Doors/door_yellow_1", "Sprites/Doors/door_yellow_2",   "Sprites/Hero/hero",
-    "Sprites/Hero/walk_0",         "Sprites/Hero/walk_1",           "Sprites/Items/key_blue",
-    "Sprites/Items/key_red",       "Sprites/Items/key_yellow",      "Sprites/Items/potion_red",
-    "Sprites/Monsters/bat",        "Sprites/Monsters/skeleton",     "Sprites/Monsters/slime_green",
-    "Sprites/Monsters/slime_green_0", "Sprites/Monsters/slime_green_1", "Sprites/Npcs/fairy",
-    "Sprites/Npcs/merchant",       "Sprites/Npcs/old_man",          "Sprites/Terrain/stairs_down",
-    "Sprites/Terrain/stairs_up",   "Sprites/Terrain/wall",          "Sprites/Terrain/wall_stone",
+    "Sprites/Doors/door_blue",
+    "Sprites/Doors/door_red",
+    "Sprites/Doors/door_yellow",
+    "Sprites/Doors/door_yellow_1",
+    "Sprites/Doors/door_yellow_2",
+    "Sprites/Hero/hero",
+    "Sprites/Hero/walk_0",
+    "Sprites/Hero/walk_1",
+    "Sprites/Items/key_blue",
+    "Sprites/Items/key_red",
+    "Sprites/Items/key_yellow",
+    "Sprites/Items/potion_red",
+    "Sprites/Monsters/bat",
+    "Sprites/Monsters/skeleton",
+    "Sprites/Monsters/slime_green",
+    "Sprites/Monsters/slime_green_0",
+    "Sprites/Monsters/slime_green_1",
+    "Sprites/Npcs/fairy",
+    "Sprites/Npcs/merchant",
+    "Sprites/Npcs/old_man",
+    "Sprites/Terrain/stairs_down",
+    "Sprites/Terrain/stairs_up",
+    "Sprites/Terrain/wall",
+    "Sprites/Terrain/wall_stone",
 };
 const std::vector<std::string> kFixtureSounds = {"Audio/BGM/floor_low", "Audio/BGM/floor_top"};
 
@@ -63,8 +79,8 @@ std::vector<std::uint8_t> TinyWav() {
   number(36 + kSamples, 4);
   text("WAVEfmt ");
   number(16, 4);
-  number(1, 2);      // PCM
-  number(1, 2);      // one channel
+  number(1, 2);  // PCM
+  number(1, 2);  // one channel
   number(kRate, 4);
   number(kRate, 4);  // bytes per second
   number(1, 2);      // block size
@@ -312,8 +328,7 @@ std::vector<BrokenCase> BrokenCases() {
               ElementWithEvents(1002, R"({ "eventType": "Insert", "Pos": "1,1", "Str": "不存在的东西" })"))},
        {{"Tiny/MapElement/zz_insert.element.json", "ArrivedEvents[0]", "\"不存在的东西\""}}},
       {"a bad event of a video reward",
-       {Write("Tiny/MapElement/zz_video.element.json",
-              ElementWithEvents(1003, R"({ "eventType": "WatchVideo",
+       {Write("Tiny/MapElement/zz_video.element.json", ElementWithEvents(1003, R"({ "eventType": "WatchVideo",
                   "Str": "{\"eventType\":\"AddCoin\",\"Value\":\"5\"}|{\"eventType\":\"AddCion\"}" })"))},
        {{"Tiny/MapElement/zz_video.element.json", "ArrivedEvents[0]", "part 2"}}},
       {"more options than the dialogue panel has",
@@ -384,20 +399,19 @@ TEST_F(ContentCheckTest, SharedProblemsAreListedOnceAndThoseOfOneModNameIt) {
                                            { "eventType": "SetLayer", "Value": 1 } ] })"));
   const std::vector<std::string> problems = Check({"Tiny", "Second"});
   const std::string file = copy.File("Common/MapElement/zz_shared.element.json");
-  EXPECT_THAT(problems, testing::UnorderedElementsAre(
-                            AllOf(StartsWith(file + ": icon: "), HasSubstr("Sprites/Missing/shared")),
-                            AllOf(StartsWith(file + ": ArrivedEvents[0]: "), HasSubstr("\"老人的话\""),
-                                  HasSubstr("mod Second")),
-                            AllOf(StartsWith(file + ": ArrivedEvents[1]: "), HasSubstr("floor 1"),
-                                  HasSubstr("mod Second"))))
+  EXPECT_THAT(problems,
+              testing::UnorderedElementsAre(
+                  AllOf(StartsWith(file + ": icon: "), HasSubstr("Sprites/Missing/shared")),
+                  AllOf(StartsWith(file + ": ArrivedEvents[0]: "), HasSubstr("\"老人的话\""), HasSubstr("mod Second")),
+                  AllOf(StartsWith(file + ": ArrivedEvents[1]: "), HasSubstr("floor 1"), HasSubstr("mod Second"))))
       << Lines(problems);
 
   // On its own the shared mod has no floors: the floor is left to the mods that use it.
   const std::vector<std::string> alone = Check({"Common"});
-  EXPECT_THAT(alone, testing::UnorderedElementsAre(
-                         AllOf(StartsWith(file + ": icon: "), HasSubstr("Sprites/Missing/shared")),
-                         AllOf(StartsWith(file + ": ArrivedEvents[0]: "), HasSubstr("\"老人的话\""),
-                               HasSubstr("shared mod Common"))))
+  EXPECT_THAT(alone,
+              testing::UnorderedElementsAre(AllOf(StartsWith(file + ": icon: "), HasSubstr("Sprites/Missing/shared")),
+                                            AllOf(StartsWith(file + ": ArrivedEvents[0]: "), HasSubstr("\"老人的话\""),
+                                                  HasSubstr("shared mod Common"))))
       << Lines(alone);
 }
 

@@ -72,7 +72,8 @@ TEST_F(GameFlowTest, StartGameBuildsTheInitialStateRunsStartEventsAndShowsTheHer
   EXPECT_EQ(ElementCount(), occupied);
   ASSERT_TRUE(VKGameManager::player);
   EXPECT_EQ(VKGameManager::player->cellPosition, (platform::Vector2Int{5, 1}));
-  EXPECT_EQ(platform::Services::Audio().MusicClip().empty(), !platform::Services::Audio().HasClip("Audio/BGM/floor_low"));
+  EXPECT_EQ(platform::Services::Audio().MusicClip().empty(),
+            !platform::Services::Audio().HasClip("Audio/BGM/floor_low"));
 }
 
 TEST_F(GameFlowTest, ASecondGameReusesTheHeroAndStartsFromAFreshState) {

@@ -1,4 +1,5 @@
-// End-to-end play of the fixture mod Trial through the stairwise executable: driver scripts whose expected state values are written in them.
+// End-to-end play of the fixture mod Trial through the stairwise executable: driver scripts whose expected state values
+// are written in them.
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -233,10 +234,13 @@ class TrialRouteTest : public testing::TestWithParam<const char*> {
   test_support::TempFolder dataFolder{"trial-e2e"};
 };
 
-TEST_P(TrialRouteTest, PlaysToEveryExpectedState) { CheckExpectations(GetParam(), PlayScript(GetParam(), dataFolder.Path())); }
+TEST_P(TrialRouteTest, PlaysToEveryExpectedState) {
+  CheckExpectations(GetParam(), PlayScript(GetParam(), dataFolder.Path()));
+}
 
 INSTANTIATE_TEST_SUITE_P(Scripts, TrialRouteTest,
-                         testing::Values("trial_win", "trial_undo_redo", "trial_lose", "trial_autosave", "trial_chance"),
+                         testing::Values("trial_win", "trial_undo_redo", "trial_lose", "trial_autosave",
+                                         "trial_chance"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST(TrialSeedTest, TheSameSeedReplaysAChanceRouteExactlyAndAnotherSeedChangesIt) {
@@ -268,7 +272,8 @@ std::optional<std::string> StoredText(const fs::path& dataFolder, const char* ke
 // A game scene over the fixtures and a data folder, with its headless driver.
 class InProcessGame {
  public:
-  explicit InProcessGame(const fs::path& dataFolder) : game_(std::string(STAIRWISE_TEST_FIXTURES), dataFolder.string()) {
+  explicit InProcessGame(const fs::path& dataFolder)
+      : game_(std::string(STAIRWISE_TEST_FIXTURES), dataFolder.string()) {
     platform::DiagnosticLog::SetEcho(false);
     loaded_ = game_.Load();
     if (loaded_) driver_ = std::make_unique<stairwise::HeadlessDriver>(game_);

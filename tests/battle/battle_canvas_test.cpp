@@ -64,21 +64,43 @@ TEST_P(PreviewCostTest, ShowsThePredictedCostColouredAgainstTheHerosHp) {
   EXPECT_EQ(CriticalText(), c.critical);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Costs, PreviewCostTest,
-    testing::Values(
-        CostCase{"a fight that costs some hp is white", {.hp = 1000, .atk = 30}, kSlime, "30",
-                 BattleCanvas::kCostColor, "9"},
-        CostCase{"a fight that costs all the hero's hp is red", {.hp = 30, .atk = 30}, kSlime, "30",
-                 BattleCanvas::kLoseColor, "9"},
-        CostCase{"a fight that costs more than the hero has is red", {.hp = 12, .atk = 30}, kSlime, "30",
-                 BattleCanvas::kLoseColor, "9"},
-        CostCase{"a free fight is green", {.hp = 1000, .atk = 30}, {.hp = 100, .atk = 0, .def = 5}, "0",
-                 BattleCanvas::kFreeColor, "9"},
-        CostCase{"one hero turn is free and needs no more attack", {.hp = 1000, .atk = 30},
-                 {.hp = 20, .atk = 10, .def = 5}, "0", BattleCanvas::kFreeColor, "0"},
-        CostCase{"a monster the hero cannot hurt is ??? in red", {.hp = 1000, .atk = 5}, kSlime, "???",
-                 BattleCanvas::kLoseColor, "1"}));
+INSTANTIATE_TEST_SUITE_P(Costs, PreviewCostTest,
+                         testing::Values(CostCase{"a fight that costs some hp is white",
+                                                  {.hp = 1000, .atk = 30},
+                                                  kSlime,
+                                                  "30",
+                                                  BattleCanvas::kCostColor,
+                                                  "9"},
+                                         CostCase{"a fight that costs all the hero's hp is red",
+                                                  {.hp = 30, .atk = 30},
+                                                  kSlime,
+                                                  "30",
+                                                  BattleCanvas::kLoseColor,
+                                                  "9"},
+                                         CostCase{"a fight that costs more than the hero has is red",
+                                                  {.hp = 12, .atk = 30},
+                                                  kSlime,
+                                                  "30",
+                                                  BattleCanvas::kLoseColor,
+                                                  "9"},
+                                         CostCase{"a free fight is green",
+                                                  {.hp = 1000, .atk = 30},
+                                                  {.hp = 100, .atk = 0, .def = 5},
+                                                  "0",
+                                                  BattleCanvas::kFreeColor,
+                                                  "9"},
+                                         CostCase{"one hero turn is free and needs no more attack",
+                                                  {.hp = 1000, .atk = 30},
+                                                  {.hp = 20, .atk = 10, .def = 5},
+                                                  "0",
+                                                  BattleCanvas::kFreeColor,
+                                                  "0"},
+                                         CostCase{"a monster the hero cannot hurt is ??? in red",
+                                                  {.hp = 1000, .atk = 5},
+                                                  kSlime,
+                                                  "???",
+                                                  BattleCanvas::kLoseColor,
+                                                  "1"}));
 
 struct VisibilityCase {
   std::string description;
@@ -116,13 +138,13 @@ TEST_P(PreviewVisibilityTest, EachTextFollowsItsSetting) {
   ExpectShown("on a rebuilt floor");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, PreviewVisibilityTest,
-    testing::Values(VisibilityCase{"neither set: both hidden", nullptr, nullptr, false, false},
-                    VisibilityCase{"damage only", "True", "False", true, false},
-                    VisibilityCase{"critical only", "False", "True", false, true},
-                    VisibilityCase{"both, in any letter case", "true", "TRUE", true, true},
-                    VisibilityCase{"a value that is not a flag hides", "yes", nullptr, false, false}));
+INSTANTIATE_TEST_SUITE_P(Settings, PreviewVisibilityTest,
+                         testing::Values(VisibilityCase{"neither set: both hidden", nullptr, nullptr, false, false},
+                                         VisibilityCase{"damage only", "True", "False", true, false},
+                                         VisibilityCase{"critical only", "False", "True", false, true},
+                                         VisibilityCase{"both, in any letter case", "true", "TRUE", true, true},
+                                         VisibilityCase{"a value that is not a flag hides", "yes", nullptr, false,
+                                                        false}));
 
 TEST_F(BattleCanvasTest, HeroChangesRefreshThePreviewWithTheNextBroadcast) {
   Place("slime", kSlimeIndex, kSlime, kSlimeCell);

@@ -37,7 +37,7 @@ TEST_F(BattleManagerTest, SceneConfiguresTheManager) {
 TEST_F(BattleManagerTest, SimulationFollowsTheSkipSettingOfTheMoment) {
   const model::PlayerAttributes hero = Hero({.hp = 1000, .atk = 30});
   const model::MonsterAttributes slime = Monster({.hp = 100, .atk = 10, .def = 5});
-  const Log full = {{25, false, HitType::hit}, {10, true, HitType::hit}, {25, false, HitType::hit},
+  const Log full = {{25, false, HitType::hit}, {10, true, HitType::hit},  {25, false, HitType::hit},
                     {10, true, HitType::hit},  {25, false, HitType::hit}, {10, true, HitType::hit},
                     {25, false, HitType::hit}};
   EXPECT_EQ(battle.SimulateBattle(hero, slime), full);
@@ -52,13 +52,17 @@ TEST_F(BattleManagerTest, SimulationUsesTheManagersMaxTurn) {
   battle.maxTurn = 2;
   const Log log = battle.SimulateBattle(Hero({.hp = 1000, .atk = 30}), Monster({.hp = 100, .atk = 10, .def = 5}));
   // Three single strikes, then the hero's and the monster's sums of the other four.
-  EXPECT_EQ(log, (Log{{25, false, HitType::hit}, {10, true, HitType::hit}, {25, false, HitType::hit},
-                      {20, true, HitType::hit}, {50, false, HitType::hit}}));
+  EXPECT_EQ(log, (Log{{25, false, HitType::hit},
+                      {10, true, HitType::hit},
+                      {25, false, HitType::hit},
+                      {20, true, HitType::hit},
+                      {50, false, HitType::hit}}));
 }
 
 TEST_F(BattleManagerTest, PredictionReadsTheFloorsHaloAndTheLiveHp) {
   const model::PlayerAttributes hero = Hero({.hp = 5, .atk = 30});
-  model::MonsterAttributes slime = Monster({.hp = 100, .atk = 10, .def = 5, .abilities = {{M::PercentageDamage, "10"}}});
+  model::MonsterAttributes slime =
+      Monster({.hp = 100, .atk = 10, .def = 5, .abilities = {{M::PercentageDamage, "10"}}});
   world->HeroAttributes().hp = 400;
   int critical = -1;
   // 10 % of the live 400, whatever the attributes asked about hold.

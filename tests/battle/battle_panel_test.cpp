@@ -15,8 +15,8 @@ class BattlePanelTest : public BattleTest {
   BattlePanelTest() : panel(*world->panel) {
     world->AddFloor(BattleWorld::kFloor);
     world->Enter(BattleWorld::kFloor, {5, 5});
-    world->HeroAttributes() = Hero({.hp = 500, .atk = 50, .def = 20, .crit = 6, .dodge = 4,
-                                    .abilities = {{P::AtkMultiplier, "150"}}});
+    world->HeroAttributes() =
+        Hero({.hp = 500, .atk = 50, .def = 20, .crit = 6, .dodge = 4, .abilities = {{P::AtkMultiplier, "150"}}});
     world->HeroAttributes().inventory.emplace();
   }
 
@@ -28,7 +28,8 @@ TEST_F(BattlePanelTest, OpeningFillsBothColumnsAgainstTheLiveHero) {
   // attack to the hero's plain attack.
   const Record bat = world->AddMonster(
       "bat", 205,
-      Monster({.hp = 300, .atk = 40, .def = 12, .crit = 9, .dodge = 7, .abilities = {{M::Solid, ""}, {M::Dauntless, ""}}}));
+      Monster(
+          {.hp = 300, .atk = 40, .def = 12, .crit = 9, .dodge = 7, .abilities = {{M::Solid, ""}, {M::Dauntless, ""}}}));
   ASSERT_FALSE(panel.Object().ActiveSelf());
   panel.OpenPanel(*bat);
   EXPECT_TRUE(panel.Object().ActiveSelf());
@@ -74,8 +75,8 @@ TEST_F(BattlePanelTest, DodgeAndCritRowsAreShownExactlyWhenTheModHasThem) {
     model::GlobalConfigModel config;
     config.dodgeCritEnable = enabled;
     panel.InitByConfig(config);
-    for (const auto* text : {panel.playerCrit.Get(), panel.playerDodge.Get(), panel.monsterCrit.Get(),
-                             panel.monsterDodge.Get()}) {
+    for (const auto* text :
+         {panel.playerCrit.Get(), panel.playerDodge.Get(), panel.monsterCrit.Get(), panel.monsterDodge.Get()}) {
       EXPECT_EQ(text->Object().Parent()->ActiveSelf(), enabled) << text->Object().Parent()->Path();
       EXPECT_TRUE(text->Object().ActiveSelf());
     }

@@ -67,8 +67,8 @@ class BattlePlaybackTest : public BattleTest {
     }));
     record();
     while (!routine.IsDone() && world->Time() - start < limit) {
-      playback.gateHeldThroughout = playback.gateHeldThroughout && world->gate->IsBattling.Value() &&
-                                    world->pausePanel->ActiveSelf();
+      playback.gateHeldThroughout =
+          playback.gateHeldThroughout && world->gate->IsBattling.Value() && world->pausePanel->ActiveSelf();
       world->Frame();
       record();
     }
@@ -117,21 +117,37 @@ TEST_P(PlaybackTimingTest, WaitsPerModeHalvedBeforeAnEntryOnTheSameSide) {
 
 const Log kMixedLog = {{5, true, HitType::hit}, {20, false, HitType::Crit}, {0, false, HitType::Miss}};
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, PlaybackTimingTest,
-    testing::Values(
-        TimingCase{"show: pause, 0.3, halved 0.15, 0.3, end pause", 0, kMixedLog,
-                   {0.3, 0.3, 0.15, 0.3, 0.3}, {kHit, kCrit, kMiss, kEnd}},
-        TimingCase{"fast: at once, 0.15, halved 0.075, 0.15, no end pause", 2, kMixedLog,
-                   {0.0, 0.15, 0.075, 0.15, 0.0}, {kHit, kCrit, kMiss, kEnd}},
-        TimingCase{"skip: the two totals 0.15 each", 1, {{45, false, HitType::hit}, {30, true, HitType::hit}},
-                   {0.0, 0.15, 0.15, 0.0}, {kHit, kHit, kEnd}},
-        TimingCase{"fast: a run on one side is halved until the side changes", 2,
-                   {{1, true, HitType::hit}, {1, true, HitType::hit}, {1, true, HitType::hit}, {1, false, HitType::hit}},
-                   {0.0, 0.075, 0.075, 0.15, 0.15, 0.0}, {kHit, kHit, kHit, kHit, kEnd}},
-        TimingCase{"show: the last entry is never halved", 0, {{3, false, HitType::hit}, {3, false, HitType::hit}},
-                   {0.3, 0.15, 0.3, 0.3}, {kHit, kHit, kEnd}},
-        TimingCase{"show: an empty log is the two pauses", 0, {}, {0.3, 0.3}, {kEnd}}));
+INSTANTIATE_TEST_SUITE_P(Modes, PlaybackTimingTest,
+                         testing::Values(TimingCase{"show: pause, 0.3, halved 0.15, 0.3, end pause",
+                                                    0,
+                                                    kMixedLog,
+                                                    {0.3, 0.3, 0.15, 0.3, 0.3},
+                                                    {kHit, kCrit, kMiss, kEnd}},
+                                         TimingCase{"fast: at once, 0.15, halved 0.075, 0.15, no end pause",
+                                                    2,
+                                                    kMixedLog,
+                                                    {0.0, 0.15, 0.075, 0.15, 0.0},
+                                                    {kHit, kCrit, kMiss, kEnd}},
+                                         TimingCase{"skip: the two totals 0.15 each",
+                                                    1,
+                                                    {{45, false, HitType::hit}, {30, true, HitType::hit}},
+                                                    {0.0, 0.15, 0.15, 0.0},
+                                                    {kHit, kHit, kEnd}},
+                                         TimingCase{"fast: a run on one side is halved until the side changes",
+                                                    2,
+                                                    {{1, true, HitType::hit},
+                                                     {1, true, HitType::hit},
+                                                     {1, true, HitType::hit},
+                                                     {1, false, HitType::hit}},
+                                                    {0.0, 0.075, 0.075, 0.15, 0.15, 0.0},
+                                                    {kHit, kHit, kHit, kHit, kEnd}},
+                                         TimingCase{"show: the last entry is never halved",
+                                                    0,
+                                                    {{3, false, HitType::hit}, {3, false, HitType::hit}},
+                                                    {0.3, 0.15, 0.3, 0.3},
+                                                    {kHit, kHit, kEnd}},
+                                         TimingCase{
+                                             "show: an empty log is the two pauses", 0, {}, {0.3, 0.3}, {kEnd}}));
 
 TEST_F(BattlePlaybackTest, GateIsHeldUntilTheOutcomeAndReleasedAfterIt) {
   for (int mode : {0, 1, 2}) {
@@ -181,8 +197,10 @@ INSTANTIATE_TEST_SUITE_P(
     Outcomes, PlaybackOutcomeTest,
     testing::Values(OutcomeCase{"one hp left wins", 50, {{10, false, HitType::hit}, {49, true, HitType::hit}}, true, 1},
                     OutcomeCase{"exactly 0 loses", 50, {{50, true, HitType::hit}}, false, 0},
-                    OutcomeCase{"falling part way still shows the rest", 50,
-                                {{30, true, HitType::hit}, {30, true, HitType::hit}, {5, false, HitType::hit}}, false,
+                    OutcomeCase{"falling part way still shows the rest",
+                                50,
+                                {{30, true, HitType::hit}, {30, true, HitType::hit}, {5, false, HitType::hit}},
+                                false,
                                 -10},
                     OutcomeCase{"an empty log leaves the hero standing", 50, {}, true, 50}));
 
@@ -210,9 +228,9 @@ TEST_F(BattlePlaybackTest, ShowModeCountsThePanelsNumbersDownAndHidesThePanelAtT
   BattleManager& battle = *world->battle;
   BattlePanel& panel = *world->panel;
   std::optional<bool> outcome;
-  battle.StartRoutine(battle.StartBattle(
-      {{5, true, HitType::hit}, {20, false, HitType::hit}, {20, false, HitType::hit}}, monster,
-      [&](bool won) { outcome = won; }));
+  battle.StartRoutine(
+      battle.StartBattle({{5, true, HitType::hit}, {20, false, HitType::hit}, {20, false, HitType::hit}}, monster,
+                         [&](bool won) { outcome = won; }));
   EXPECT_TRUE(panel.Object().ActiveSelf());
   EXPECT_EQ(panel.monsterHPValue, 100);
 

@@ -201,12 +201,24 @@ TEST_F(SimulateBattleTest, StrikesBeyondMaxTurnAreSummedPerSide) {
   };
   const MonsterSpec sixtyStrikes{.hp = 1000, .atk = 1};
   const Case cases[] = {
-      {"41 strikes, then 10 hero and 9 monster strikes summed", sixtyStrikes, false, 40, 41,
+      {"41 strikes, then 10 hero and 9 monster strikes summed",
+       sixtyStrikes,
+       false,
+       40,
+       41,
        {{10, true, HitType::hit}, {18, false, HitType::hit}}},
-      {"a pre-battle entry leaves room for 40 strikes", {.hp = 1000, .atk = 1, .abilities = {{M::FixedDamage, "5"}}},
-       false, 40, 40, {{10, true, HitType::hit}, {20, false, HitType::hit}}},
+      {"a pre-battle entry leaves room for 40 strikes",
+       {.hp = 1000, .atk = 1, .abilities = {{M::FixedDamage, "5"}}},
+       false,
+       40,
+       40,
+       {{10, true, HitType::hit}, {20, false, HitType::hit}}},
       {"the hero's sum of 0 gets no entry", {.hp = 60, .atk = 0}, true, 40, 41, {{20, false, HitType::hit}}},
-      {"maxTurn 0 keeps only the first strike", sixtyStrikes, false, 0, 1,
+      {"maxTurn 0 keeps only the first strike",
+       sixtyStrikes,
+       false,
+       0,
+       1,
        {{30, true, HitType::hit}, {58, false, HitType::hit}}},
       {"a short battle has no summaries", sixtyStrikes, false, 60, 60, {}},
   };

@@ -75,7 +75,9 @@ TEST_P(DanmageLookTest, TextColourAndSoundFollowTheHitType) {
   const auto* text = number.GetComponent<platform::Text>();
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->text, c.text);
-  const platform::Color expected = c.color == 'n' ? battle.normalColor : c.color == 'c' ? battle.critColor : battle.missColor;
+  const platform::Color expected = c.color == 'n'   ? battle.normalColor
+                                   : c.color == 'c' ? battle.critColor
+                                                    : battle.missColor;
   EXPECT_EQ(text->color, expected);
   EXPECT_THAT(world->TakeEffects(), ElementsAre(c.sound));
 }

@@ -200,8 +200,8 @@ TEST_P(SizeMatchTest, ThePanelIsContentHeightPlusTheMarginAndNeverBelowTheMinimu
   Advance(2.0);  // past any showDelay
   EXPECT_FLOAT_EQ(PanelHeight(), height.expected);
   EXPECT_FLOAT_EQ(panel->Object().Rect().size.x, 1000.0f);  // the width is kept
-  EXPECT_FLOAT_EQ(PanelHeight(), std::max(DialogPanel::kMinHeight,
-                                          panel->content->Rect().size.y + DialogPanel::kContentMargin));
+  EXPECT_FLOAT_EQ(PanelHeight(),
+                  std::max(DialogPanel::kMinHeight, panel->content->Rect().size.y + DialogPanel::kContentMargin));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -253,12 +253,12 @@ TEST_P(HandOverTest, NextContinuesOnTheDialogueCurrentAfterThePageEvents) {
   EXPECT_THAT(Errors(), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, HandOverTest,
-    testing::Values(HandOverCase{"PageOneAtOnce", "接力", true, "续篇二", "续篇二", "passed"},
-                    HandOverCase{"OnePageClosesAtOnce", "短接力", false, "", "", "(absent)"},
-                    HandOverCase{"DelayedStartsNormally", "延迟接力", true, "延迟接力第二页", "续篇一", "(absent)"}),
-    dialogue_test::ByLabel);
+INSTANTIATE_TEST_SUITE_P(Pages, HandOverTest,
+                         testing::Values(HandOverCase{"PageOneAtOnce", "接力", true, "续篇二", "续篇二", "passed"},
+                                         HandOverCase{"OnePageClosesAtOnce", "短接力", false, "", "", "(absent)"},
+                                         HandOverCase{"DelayedStartsNormally", "延迟接力", true, "延迟接力第二页",
+                                                      "续篇一", "(absent)"}),
+                         dialogue_test::ByLabel);
 
 TEST_F(DialogPanelTest, APageEventStartingAMissingDialogueFailsAloneAndTheShownDialogueMovesOn) {
   dialogs->StartDialog("迷路");

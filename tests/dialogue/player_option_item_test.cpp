@@ -90,13 +90,12 @@ TEST_P(ChoiceTest, OnlyAnOptionWithNeitherNextNorMuteConfirmsAndOnlyNextMovesOn)
   EXPECT_EQ(panel->currentIndex, choice.pageAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Options, ChoiceTest,
-    testing::Values(ChoiceCase{"Plain", 0, 0, {kConfirmSound}, 0},
-                    ChoiceCase{"Next", 0, 2, {kPageSound}, 1},  // the next page's sound only
-                    ChoiceCase{"NextAndMute", 1, 0, {kPageSound}, 2},
-                    ChoiceCase{"Mute", 1, 1, {}, 1}),
-    dialogue_test::ByLabel);
+INSTANTIATE_TEST_SUITE_P(Options, ChoiceTest,
+                         testing::Values(ChoiceCase{"Plain", 0, 0, {kConfirmSound}, 0},
+                                         ChoiceCase{"Next", 0, 2, {kPageSound}, 1},  // the next page's sound only
+                                         ChoiceCase{"NextAndMute", 1, 0, {kPageSound}, 2},
+                                         ChoiceCase{"Mute", 1, 1, {}, 1}),
+                         dialogue_test::ByLabel);
 
 TEST_F(PlayerOptionItemTest, AnOptionWithNextRunsItsEventsBeforeTheDialogueMovesOn) {
   OpenShop(30);
@@ -139,11 +138,11 @@ TEST_P(OptionHandOverTest, TheChosenOptionFinishesAsItselfAfterItsEventsRefilled
   EXPECT_EQ(TakeSounds(), handOver.sounds);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Options, OptionHandOverTest,
-    testing::Values(HandOverCase{"MutedStaysSilent", 0, "要买点什么？", {kPageSound}},
-                    HandOverCase{"NextMovesTheNewDialogueOn", 1, "真的不买了？", {kPageSound, kPageSound}}),
-    dialogue_test::ByLabel);
+INSTANTIATE_TEST_SUITE_P(Options, OptionHandOverTest,
+                         testing::Values(HandOverCase{"MutedStaysSilent", 0, "要买点什么？", {kPageSound}},
+                                         HandOverCase{
+                                             "NextMovesTheNewDialogueOn", 1, "真的不买了？", {kPageSound, kPageSound}}),
+                         dialogue_test::ByLabel);
 
 // The panel as the player meets it: taps on the screen, through the tap router.
 class DialogueTapTest : public PlayerOptionItemTest {

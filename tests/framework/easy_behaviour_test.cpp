@@ -74,7 +74,8 @@ TEST_F(EasyBehaviourTest, DelayWithValuePassesIt) {
 
 TEST_F(EasyBehaviourTest, DelayWithElapsedTimeSeesRunningSumsThenTheTime) {
   std::vector<float> seen;
-  behaviour->DelayWithElapsedTime(1.0f, [&](float elapsed) { seen.push_back(elapsed); }, 0.3f);
+  behaviour->DelayWithElapsedTime(
+      1.0f, [&](float elapsed) { seen.push_back(elapsed); }, 0.3f);
   scene.Advance(2.0);
   ASSERT_EQ(seen.size(), 5u);
   const float expected[] = {0.3f, 0.6f, 0.9f, 1.2f, 1.0f};
@@ -83,7 +84,8 @@ TEST_F(EasyBehaviourTest, DelayWithElapsedTimeSeesRunningSumsThenTheTime) {
 
 TEST_F(EasyBehaviourTest, DelayWithElapsedTimeOfZeroCallsOnceAtStart) {
   std::vector<float> seen;
-  behaviour->DelayWithElapsedTime(0.0f, [&](float elapsed) { seen.push_back(elapsed); }, 0.1f);
+  behaviour->DelayWithElapsedTime(
+      0.0f, [&](float elapsed) { seen.push_back(elapsed); }, 0.1f);
   EXPECT_THAT(seen, ElementsAre(0.0f));
 }
 

@@ -35,7 +35,7 @@ TEST_F(ExtendGridTest, ManhattanDistanceAndNeighbourTest) {
     bool neighbor;
   };
   const Case cases[] = {
-      {{5, 5}, {5, 5}, 0, false}, {{5, 5}, {6, 5}, 1, true},  {{5, 5}, {5, 4}, 1, true},
+      {{5, 5}, {5, 5}, 0, false}, {{5, 5}, {6, 5}, 1, true},     {{5, 5}, {5, 4}, 1, true},
       {{5, 5}, {6, 6}, 2, false}, {{0, 0}, {10, 10}, 20, false}, {{3, -2}, {-1, 1}, 7, false},
   };
   for (const Case& c : cases) {
@@ -65,13 +65,12 @@ TEST_F(ExtendGridTest, DirectionTestsVerticalDifferenceFirst) {
     int expected;
   };
   const Case cases[] = {
-      {{5, 4}, 0}, {{4, 5}, 1}, {{6, 5}, 2}, {{5, 6}, 3},
-      {{6, 4}, 0},   // diagonal: vertical code wins
-      {{4, 6}, 3},   // diagonal
-      {{5, 5}, -1},  // same cell
-      {{7, 5}, -1},  // two apart
-      {{7, 6}, 3},   // dy = +1, dx not examined
-      {{5, 3}, -1},  // dy = −2, dx = 0
+      {{5, 4}, 0},  {{4, 5}, 1}, {{6, 5}, 2}, {{5, 6}, 3}, {{6, 4}, 0},  // diagonal: vertical code wins
+      {{4, 6}, 3},                                                       // diagonal
+      {{5, 5}, -1},                                                      // same cell
+      {{7, 5}, -1},                                                      // two apart
+      {{7, 6}, 3},                                                       // dy = +1, dx not examined
+      {{5, 3}, -1},                                                      // dy = −2, dx = 0
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GetNeighborDirection({5, 5}, c.target), c.expected) << ::testing::PrintToString(c.target);
@@ -167,7 +166,8 @@ TEST_F(ExtendGridTest, SetWritesTheColumnMajorIndex) {
 TEST_F(ExtendGridTest, CellsOutsideTheSquareAreOutOfRange) {
   std::vector<int> floor = NumberedFloor();
   // (0, 11) would be flat index 11, the cell (1, 0): it must not be read or written as such.
-  for (Vector2Int cell : {Vector2Int(0, 11), Vector2Int(11, 0), Vector2Int(-1, 0), Vector2Int(0, -1), Vector2Int(1, -1)}) {
+  for (Vector2Int cell :
+       {Vector2Int(0, 11), Vector2Int(11, 0), Vector2Int(-1, 0), Vector2Int(0, -1), Vector2Int(1, -1)}) {
     EXPECT_THROW(Get2D(floor, cell), std::out_of_range) << ::testing::PrintToString(cell);
     EXPECT_THROW(Set2D(floor, cell, -5), std::out_of_range) << ::testing::PrintToString(cell);
   }

@@ -107,8 +107,8 @@ class FindPathUtlTest : public ::testing::Test {
     ASSERT_FALSE(path.empty());
     Vector2Int previous = start;
     for (Vector2Int cell : path) {
-      EXPECT_TRUE(Extend::IsNeighbor(previous, cell)) << ::testing::PrintToString(previous) << " to "
-                                                      << ::testing::PrintToString(cell);
+      EXPECT_TRUE(Extend::IsNeighbor(previous, cell))
+          << ::testing::PrintToString(previous) << " to " << ::testing::PrintToString(cell);
       EXPECT_TRUE(floor.Walkable(cell)) << ::testing::PrintToString(cell);
       previous = cell;
     }
@@ -132,18 +132,21 @@ class FindPathUtlTest : public ::testing::Test {
 };
 
 TEST_F(FindPathUtlTest, EmptyFloorPathsFollowTheTieBreak) {
-  ExpectPaths(Floor{}, {
-      {"same cell", {5, 5}, {5, 5}, {}},
-      {"up before right", {5, 5}, {7, 7}, {{5, 6}, {5, 7}, {6, 7}, {7, 7}}},
-      {"left before down", {5, 5}, {3, 3}, {{4, 5}, {3, 5}, {3, 4}, {3, 3}}},
-      {"right before down", {5, 5}, {7, 3}, {{6, 5}, {7, 5}, {7, 4}, {7, 3}}},
-      {"straight line", {5, 5}, {8, 5}, {{6, 5}, {7, 5}, {8, 5}}},
-      {"left before up", {1, 0}, {0, 1}, {{0, 0}, {0, 1}}},
-      {"straight down", {5, 5}, {5, 2}, {{5, 4}, {5, 3}, {5, 2}}},
-      {"corner to corner: the reused slot keeps the up neighbour first", {0, 0}, {10, 10},
-       {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}, {0, 8}, {0, 9}, {0, 10},
-        {1, 10}, {2, 10}, {3, 10}, {4, 10}, {5, 10}, {6, 10}, {7, 10}, {8, 10}, {9, 10}, {10, 10}}},
-  });
+  ExpectPaths(Floor{},
+              {
+                  {"same cell", {5, 5}, {5, 5}, {}},
+                  {"up before right", {5, 5}, {7, 7}, {{5, 6}, {5, 7}, {6, 7}, {7, 7}}},
+                  {"left before down", {5, 5}, {3, 3}, {{4, 5}, {3, 5}, {3, 4}, {3, 3}}},
+                  {"right before down", {5, 5}, {7, 3}, {{6, 5}, {7, 5}, {7, 4}, {7, 3}}},
+                  {"straight line", {5, 5}, {8, 5}, {{6, 5}, {7, 5}, {8, 5}}},
+                  {"left before up", {1, 0}, {0, 1}, {{0, 0}, {0, 1}}},
+                  {"straight down", {5, 5}, {5, 2}, {{5, 4}, {5, 3}, {5, 2}}},
+                  {"corner to corner: the reused slot keeps the up neighbour first",
+                   {0, 0},
+                   {10, 10},
+                   {{0, 1},  {0, 2},  {0, 3},  {0, 4},  {0, 5},  {0, 6},  {0, 7},  {0, 8},  {0, 9},  {0, 10},
+                    {1, 10}, {2, 10}, {3, 10}, {4, 10}, {5, 10}, {6, 10}, {7, 10}, {8, 10}, {9, 10}, {10, 10}}},
+              });
 }
 
 TEST_F(FindPathUtlTest, CostlyCellIsWalkedAround) {
@@ -159,7 +162,9 @@ TEST_F(FindPathUtlTest, TiesAmongDetoursDependOnLastFreedSlotReuse) {
 
   Floor scattered;
   scattered.walls = {{4, 8}, {5, 9}, {7, 8}};
-  ExpectPaths(scattered, {{"west then north", {9, 5}, {4, 9},
+  ExpectPaths(scattered, {{"west then north",
+                           {9, 5},
+                           {4, 9},
                            {{8, 5}, {7, 5}, {6, 5}, {5, 5}, {4, 5}, {4, 6}, {4, 7}, {3, 7}, {3, 8}, {3, 9}, {4, 9}}}});
 }
 
@@ -217,10 +222,8 @@ TEST_F(FindPathUtlTest, UnreachableTargetsGiveNone) {
   };
   const Floor empty;
   const Case cases[] = {
-      {"outside the floor", &empty, {5, 5}, {11, 5}},
-      {"below the floor", &empty, {0, 0}, {0, -1}},
-      {"walled in", &walledIn, {0, 0}, {8, 8}},
-      {"start enclosed", &startEnclosed, {0, 0}, {5, 5}},
+      {"outside the floor", &empty, {5, 5}, {11, 5}},    {"below the floor", &empty, {0, 0}, {0, -1}},
+      {"walled in", &walledIn, {0, 0}, {8, 8}},          {"start enclosed", &startEnclosed, {0, 0}, {5, 5}},
       {"target is a wall", &wallTarget, {5, 5}, {3, 3}},
   };
   for (const Case& c : cases) EXPECT_FALSE(c.floor->Find(c.start, c.target).has_value()) << c.name;

@@ -92,7 +92,8 @@ TEST_F(MessageCenterTest, AddingAnotherSignatureFailsAndKeepsTheChain) {
 
 TEST_F(MessageCenterTest, BroadcastingWithWrongArgumentsFails) {
   MessageCenter::AddListener(kSetting, firstNothing);
-  EXPECT_EQ(ErrorOf([] { MessageCenter::Broadcast(kSetting, Attributes{}); }), "OnSettingChange回调时，未传入正确的参数");
+  EXPECT_EQ(ErrorOf([] { MessageCenter::Broadcast(kSetting, Attributes{}); }),
+            "OnSettingChange回调时，未传入正确的参数");
   MessageCenter::AddListener(MessageType::OnAnimFrameChange, Action<std::uint32_t>(&first, &Listener::OnTick));
   // The argument types must match exactly: an int is not the channel's unsigned tick.
   EXPECT_EQ(ErrorOf([] { MessageCenter::Broadcast(MessageType::OnAnimFrameChange, 5); }),
@@ -183,7 +184,8 @@ TEST_F(MessageCenterTest, ChannelEmptiedDuringABroadcastFinishesIt) {
   MessageCenter::AddListener(kSetting, secondNothing);
   MessageCenter::Broadcast(kSetting);
   EXPECT_EQ(log, (std::vector<std::string>{"remover", "second"}));
-  EXPECT_EQ(ErrorOf([&] { MessageCenter::RemoveListener(kSetting, remover); }), "移除监听错误:不存在的事件OnSettingChange");
+  EXPECT_EQ(ErrorOf([&] { MessageCenter::RemoveListener(kSetting, remover); }),
+            "移除监听错误:不存在的事件OnSettingChange");
 }
 
 TEST_F(MessageCenterTest, ThrowingListenerStopsTheBroadcast) {
@@ -200,10 +202,14 @@ TEST_F(MessageCenterTest, ChannelNamesInErrorsMatchTheirValues) {
     const char* name;
   };
   const NameCase cases[] = {
-      {MessageType::ChangeLanguage, "ChangeLanguage"},     {MessageType::OnPhotoFnish, "OnPhotoFnish"},
-      {MessageType::RefrashUIOnPhotoFinish, "RefrashUIOnPhotoFinish"}, {MessageType::OnNetAError, "OnNetAError"},
-      {MessageType::EnterRoamming, "EnterRoamming"},       {MessageType::OnAnimFrameChange, "OnAnimFrameChange"},
-      {MessageType::RefrashDanmage, "RefrashDanmage"},     {MessageType::OnSettingChange, "OnSettingChange"},
+      {MessageType::ChangeLanguage, "ChangeLanguage"},
+      {MessageType::OnPhotoFnish, "OnPhotoFnish"},
+      {MessageType::RefrashUIOnPhotoFinish, "RefrashUIOnPhotoFinish"},
+      {MessageType::OnNetAError, "OnNetAError"},
+      {MessageType::EnterRoamming, "EnterRoamming"},
+      {MessageType::OnAnimFrameChange, "OnAnimFrameChange"},
+      {MessageType::RefrashDanmage, "RefrashDanmage"},
+      {MessageType::OnSettingChange, "OnSettingChange"},
   };
   for (const NameCase& c : cases) {
     EXPECT_EQ(ErrorOf([&] { MessageCenter::RemoveListener(c.type, firstNothing); }),

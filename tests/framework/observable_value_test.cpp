@@ -16,12 +16,10 @@ class ObservableValueTest : public ::testing::Test {
   // and the value the holder reports at that moment.
   void Watch(ObservableValue<int>& holder) {
     holder.AddOnValueSet(set);
-    holder.AddOnValueSeting(ValueSeting([this, &holder](int oldValue, int newValue) {
-      Record("setting", oldValue, newValue, holder.Value());
-    }));
-    holder.AddOnValueChanged(ValueChanged([this, &holder](int oldValue, int newValue) {
-      Record("changed", oldValue, newValue, holder.Value());
-    }));
+    holder.AddOnValueSeting(ValueSeting(
+        [this, &holder](int oldValue, int newValue) { Record("setting", oldValue, newValue, holder.Value()); }));
+    holder.AddOnValueChanged(ValueChanged(
+        [this, &holder](int oldValue, int newValue) { Record("changed", oldValue, newValue, holder.Value()); }));
     watched = &holder;
   }
 
@@ -36,7 +34,9 @@ class ObservableValueTest : public ::testing::Test {
 
   std::vector<std::string> calls;
   ObservableValue<int>* watched = nullptr;
-  ValueSet set{[this](int value) { calls.push_back("set(" + std::to_string(value) + ") sees " + std::to_string(watched->Value())); }};
+  ValueSet set{[this](int value) {
+    calls.push_back("set(" + std::to_string(value) + ") sees " + std::to_string(watched->Value()));
+  }};
 };
 
 TEST_F(ObservableValueTest, StartsAtDefaultOrGivenValue) {

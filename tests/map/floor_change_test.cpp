@@ -57,15 +57,15 @@ TEST_P(JumpTest, ReachesTheNearestEnterableFloor) {
   EXPECT_EQ(Map().GetCanInLayer(jump.offset), jump.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, JumpTest,
-    testing::Values(JumpCase{"UpOne", {}, 9, 1, 10}, JumpCase{"ClampedAtTheTop", {}, 10, 1, 10},
-                    JumpCase{"OverClosedFloors", {4, 5}, 3, 1, 6}, JumpCase{"DownOverClosedFloors", {4, 5}, 6, -1, 3},
-                    JumpCase{"AllAboveClosedTurnsBack", {7, 8, 9, 10}, 5, 2, 6},
-                    JumpCase{"ZeroOnAClosedFloorSearchesDown", {6}, 6, 0, 5},
-                    JumpCase{"NothingEnterable", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 5, 1, -1},
-                    JumpCase{"ClampedAtTheBottom", {}, 0, -3, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, JumpTest,
+                         testing::Values(JumpCase{"UpOne", {}, 9, 1, 10}, JumpCase{"ClampedAtTheTop", {}, 10, 1, 10},
+                                         JumpCase{"OverClosedFloors", {4, 5}, 3, 1, 6},
+                                         JumpCase{"DownOverClosedFloors", {4, 5}, 6, -1, 3},
+                                         JumpCase{"AllAboveClosedTurnsBack", {7, 8, 9, 10}, 5, 2, 6},
+                                         JumpCase{"ZeroOnAClosedFloorSearchesDown", {6}, 6, 0, 5},
+                                         JumpCase{"NothingEnterable", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 5, 1, -1},
+                                         JumpCase{"ClampedAtTheBottom", {}, 0, -3, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FloorChangeTest, EnterableFloorBeyondAnIndex) {
   AddFloors({8, 9, 10});
@@ -129,14 +129,13 @@ constexpr std::int32_t kDown = MapWorld::kDownStairsIndex;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StairsArrivalTest,
-    testing::Values(
-        StairsCase{"DownToTheUpStairs", 5, {{{6, 6}, kUp}, {{2, 2}, kDown}}, false, {6, 6}},
-        StairsCase{"UpToTheDownStairs", 3, {{{6, 6}, kUp}, {{2, 2}, kDown}}, false, {2, 2}},
-        StairsCase{"StayingCountsAsDown", 4, {{{6, 6}, kUp}}, true, {6, 6}},
-        StairsCase{"TwoUpStairsFallBackToUpPoint", 5, {{{6, 6}, kUp}, {{7, 7}, kUp}}, false, {1, 4}},
-        StairsCase{"TwoUpStairsHeld", 5, {{{6, 6}, kUp}, {{7, 7}, kUp}}, true, {-1, -1}},
-        StairsCase{"NoDownStairsFallBackToDownPoint", 3, {}, false, {9, 4}},
-        StairsCase{"NoDownStairsHeld", 3, {}, true, {-1, -1}}),
+    testing::Values(StairsCase{"DownToTheUpStairs", 5, {{{6, 6}, kUp}, {{2, 2}, kDown}}, false, {6, 6}},
+                    StairsCase{"UpToTheDownStairs", 3, {{{6, 6}, kUp}, {{2, 2}, kDown}}, false, {2, 2}},
+                    StairsCase{"StayingCountsAsDown", 4, {{{6, 6}, kUp}}, true, {6, 6}},
+                    StairsCase{"TwoUpStairsFallBackToUpPoint", 5, {{{6, 6}, kUp}, {{7, 7}, kUp}}, false, {1, 4}},
+                    StairsCase{"TwoUpStairsHeld", 5, {{{6, 6}, kUp}, {{7, 7}, kUp}}, true, {-1, -1}},
+                    StairsCase{"NoDownStairsFallBackToDownPoint", 3, {}, false, {9, 4}},
+                    StairsCase{"NoDownStairsHeld", 3, {}, true, {-1, -1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FloorChangeTest, MissingStairsRecordsFailTheArrival) {

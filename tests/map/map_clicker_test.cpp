@@ -85,8 +85,7 @@ TEST_F(MapClickerTest, TappingBehindADoorWalksUpToItAndDrawsTheRest) {
   Tap({6, 2});
   EXPECT_EQ(world->clicker->pathState, PathState::obstacle);
   EXPECT_THAT(CellsOf(Moving()), ElementsAre(Vector2Int{2, 2}, Vector2Int{3, 2}));
-  EXPECT_THAT(CellsOf(Obstacle()),
-              ElementsAre(Vector2Int{3, 2}, Vector2Int{4, 2}, Vector2Int{5, 2}, Vector2Int{6, 2}));
+  EXPECT_THAT(CellsOf(Obstacle()), ElementsAre(Vector2Int{3, 2}, Vector2Int{4, 2}, Vector2Int{5, 2}, Vector2Int{6, 2}));
   ASSERT_TRUE(WalkEnds());
   world->scene.RunFrames(2);
   EXPECT_EQ(world->Hero().cellPosition, (Vector2Int{3, 2}));

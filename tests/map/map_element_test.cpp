@@ -195,7 +195,8 @@ TEST_F(MapElementTest, AnEffectPlaysItsSpritesOnceUnrecordedAndScaled) {
   spark.disappearSprites = {"spark/0", "spark/1", "spark/2"};
   spark.effectAttributes = {1.5f, 2};
   world->Enter(1, {5, 5});
-  platform::Handle<MapElement> effect(world->map->InsertME(world->AddElement(spark), {4, 4}, ChangeType::Immediate, true));
+  platform::Handle<MapElement> effect(
+      world->map->InsertME(world->AddElement(spark), {4, 4}, ChangeType::Immediate, true));
   ASSERT_TRUE(effect);
   EXPECT_EQ(effect->Object().LocalTransform().scale, (platform::Vector3{1.5f, 1.5f, 1.5f}));
   // Three sprites of two ticks each: gone on the sixth tick.

@@ -326,9 +326,11 @@ TEST_F(MapManagerTest, FloorMusicStartsOnceForAFloorAndItsTwin) {
   world->data->playerAttributes.layer = 3;
   Map().ReflasCurrentMap();
   EXPECT_EQ(audio.MusicClip(), "Audio/BGM/floor");
-  EXPECT_EQ(std::ranges::count_if(audio.Requests(), [](const platform::AudioRequest& request) {
-              return request.channel == platform::AudioChannel::Music && request.action == platform::AudioAction::Play;
-            }),
+  EXPECT_EQ(std::ranges::count_if(audio.Requests(),
+                                  [](const platform::AudioRequest& request) {
+                                    return request.channel == platform::AudioChannel::Music &&
+                                           request.action == platform::AudioAction::Play;
+                                  }),
             1);
   platform::Services::SetAssets(platform::AssetLoader());
 }

@@ -49,8 +49,8 @@ TEST_F(MEAnimatorTest, OwnClockShowsEachSpriteForItsIntervalAndFinishesPastTheLa
     Tick();
     shown.push_back(renderer->Sprite());
   }
-  EXPECT_THAT(shown, ElementsAre("before", "before", "s1", "s1", "s1", "s2", "s2", "s2", "s3", "s3", "s3", "s3",
-                                 "s3", "s3", "s3"));
+  EXPECT_THAT(shown, ElementsAre("before", "before", "s1", "s1", "s1", "s2", "s2", "s2", "s3", "s3", "s3", "s3", "s3",
+                                 "s3", "s3"));
   EXPECT_EQ(finished, 1);
   EXPECT_EQ(finishedAtTick, 12);
   EXPECT_FALSE(animator->isPlaying);

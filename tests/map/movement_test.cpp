@@ -31,7 +31,8 @@ class JournalingMotor : public PlayerMotor {
  protected:
   void OnChangeCell() override {
     PlayerMotor::OnChangeCell();
-    journal.push_back("cell " + std::to_string(Owner()->cellPosition.x) + "," + std::to_string(Owner()->cellPosition.y));
+    journal.push_back("cell " + std::to_string(Owner()->cellPosition.x) + "," +
+                      std::to_string(Owner()->cellPosition.y));
   }
   void OnArrived() override {
     PlayerMotor::OnArrived();

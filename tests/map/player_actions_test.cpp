@@ -153,13 +153,13 @@ struct RewardCase {
 
 class RewardTest : public PlayerActionTest, public testing::WithParamInterface<RewardCase> {};
 
-INSTANTIATE_TEST_SUITE_P(
-    LuckyCoinAndExperience, RewardTest,
-    testing::Values(RewardCase{"Plain", false, false, 10, "打败史莱姆 获得金币 10"},
-                    RewardCase{"LuckyCoinDoubles", true, false, 20, "打败史莱姆 获得金币 20"},
-                    RewardCase{"ExperienceShown", false, true, 10, "打败史莱姆 获得金币 10 获得经验 4"},
-                    RewardCase{"Both", true, true, 20, "打败史莱姆 获得金币 20 获得经验 4"}),
-    [](const testing::TestParamInfo<RewardCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(LuckyCoinAndExperience, RewardTest,
+                         testing::Values(RewardCase{"Plain", false, false, 10, "打败史莱姆 获得金币 10"},
+                                         RewardCase{"LuckyCoinDoubles", true, false, 20, "打败史莱姆 获得金币 20"},
+                                         RewardCase{"ExperienceShown", false, true, 10,
+                                                    "打败史莱姆 获得金币 10 获得经验 4"},
+                                         RewardCase{"Both", true, true, 20, "打败史莱姆 获得金币 20 获得经验 4"}),
+                         [](const testing::TestParamInfo<RewardCase>& info) { return info.param.name; });
 
 TEST_P(RewardTest, CoinsAndExperienceAreAddedAndLogged) {
   const RewardCase& c = GetParam();
@@ -176,20 +176,19 @@ TEST_P(RewardTest, CoinsAndExperienceAreAddedAndLogged) {
 struct GrowCase {
   const char* name;
   const char* growDef;
-  std::vector<std::string> caches;   // DEFCache after each win
-  std::vector<std::int32_t> defs;    // def after each win
+  std::vector<std::string> caches;  // DEFCache after each win
+  std::vector<std::int32_t> defs;   // def after each win
 };
 
 class GrowDefTest : public PlayerActionTest, public testing::WithParamInterface<GrowCase> {};
 
-INSTANTIATE_TEST_SUITE_P(
-    DefenceGrowth, GrowDefTest,
-    testing::Values(GrowCase{"Half", "0.5", {"0.5", "0", "0.5"}, {10, 11, 11}},
-                    GrowCase{"OnePointAtMostPerFight", "2.5", {"1.5", "3", "4.5"}, {11, 12, 13}},
-                    GrowCase{"SevenSignificantDigits", "0.33333334", {"0.3333333"}, {10}},
-                    GrowCase{"LargeGrowth", "1234.5678", {"1233.568"}, {11}},
-                    GrowCase{"Whole", "1", {"0", "0"}, {11, 12}}),
-    [](const testing::TestParamInfo<GrowCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(DefenceGrowth, GrowDefTest,
+                         testing::Values(GrowCase{"Half", "0.5", {"0.5", "0", "0.5"}, {10, 11, 11}},
+                                         GrowCase{"OnePointAtMostPerFight", "2.5", {"1.5", "3", "4.5"}, {11, 12, 13}},
+                                         GrowCase{"SevenSignificantDigits", "0.33333334", {"0.3333333"}, {10}},
+                                         GrowCase{"LargeGrowth", "1234.5678", {"1233.568"}, {11}},
+                                         GrowCase{"Whole", "1", {"0", "0"}, {11, 12}}),
+                         [](const testing::TestParamInfo<GrowCase>& info) { return info.param.name; });
 
 TEST_P(GrowDefTest, EachWinAddsTheGrowthToTheCacheAndTakesOnePoint) {
   const GrowCase& c = GetParam();
@@ -286,10 +285,8 @@ struct ReduceCase {
 class ReduceTest : public PlayerActionTest, public testing::WithParamInterface<ReduceCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Counts, ReduceTest,
-                         testing::Values(ReduceCase{"LastOneRemovesTheKey", 1, 1, 0},
-                                         ReduceCase{"SomeLeft", 3, 1, 2},
-                                         ReduceCase{"MoreThanHeld", 2, 5, 0},
-                                         ReduceCase{"AbsentStaysAbsent", 0, 1, 0}),
+                         testing::Values(ReduceCase{"LastOneRemovesTheKey", 1, 1, 0}, ReduceCase{"SomeLeft", 3, 1, 2},
+                                         ReduceCase{"MoreThanHeld", 2, 5, 0}, ReduceCase{"AbsentStaysAbsent", 0, 1, 0}),
                          [](const testing::TestParamInfo<ReduceCase>& info) { return info.param.name; });
 
 TEST_P(ReduceTest, ReducingKeepsOnlyPositiveCounts) {
@@ -310,8 +307,8 @@ class OpenBlockTest : public PlayerActionTest {
     record.disappearSprites = {"Door/0", "Door/1", "Door/2", "Door/3"};
     record.blockAttributes.cannotPassNotice = "你需要一把黄钥匙";
     record.blockAttributes.openConditions = hero_test::Conditions({R"({"eventType":"YellowKeyMoreThan","Value":"1"})"});
-    record.blockAttributes.openEvents = Events({R"({"eventType":"AddYellowKey","Value":"-1"})",
-                                                R"({"eventType":"PlaySE","Str":"Load"})"});
+    record.blockAttributes.openEvents =
+        Events({R"({"eventType":"AddYellowKey","Value":"-1"})", R"({"eventType":"PlaySE","Str":"Load"})"});
     return MonsterInFront(std::move(record));
   }
 };
@@ -356,8 +353,8 @@ class TalkTest : public PlayerActionTest {
 
 TEST_F(TalkTest, TheLastCandidateWhoseConditionsHoldIsShown) {
   const std::string hasCoin = R"({"eventType":"CoinMoreThan","Value":"1"})";
-  MapElement& npc = NpcInFront({Candidate("第一", Speaker()), Candidate("第二", Speaker()),
-                                Candidate("第三", Speaker(), {hasCoin})});
+  MapElement& npc =
+      NpcInFront({Candidate("第一", Speaker()), Candidate("第二", Speaker()), Candidate("第三", Speaker(), {hasCoin})});
   HeroElement().TryDialogue(npc);
   EXPECT_TRUE(DialogShown());
   EXPECT_EQ(DialogText(), "第二");
@@ -371,8 +368,8 @@ TEST_F(TalkTest, NoCandidateHoldingAndNoCandidatesShowNothing) {
   MapElement& npc = NpcInFront({Candidate("第一", Speaker(), {R"({"eventType":"Cannot"})"})});
   HeroElement().TryDialogue(npc);
   EXPECT_FALSE(DialogShown());
-  MapElement& silent = *map->InsertME(AddElement(hero_test::ElementRecord("路人", 51, model::ElementType::Npc)),
-                                      {4, 5}, MapManager::ChangeType::Immediate, true);
+  MapElement& silent = *map->InsertME(AddElement(hero_test::ElementRecord("路人", 51, model::ElementType::Npc)), {4, 5},
+                                      MapManager::ChangeType::Immediate, true);
   HeroElement().TryDialogue(silent);
   EXPECT_FALSE(DialogShown());
   EXPECT_THAT(Errors(), IsEmpty());

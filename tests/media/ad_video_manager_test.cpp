@@ -102,8 +102,8 @@ TEST_F(ADVideoManagerTest, OnlyAVerifiedRewardRunsTheCallbackAndTheLatestCallbac
   video->Finish();
   EXPECT_EQ(first, 0);
   EXPECT_EQ(rewards, 1);
-  for (NoRewardReason reason : {NoRewardReason::NotVerified, NoRewardReason::Skipped, NoRewardReason::Closed,
-                                NoRewardReason::VideoError}) {
+  for (NoRewardReason reason :
+       {NoRewardReason::NotVerified, NoRewardReason::Skipped, NoRewardReason::Closed, NoRewardReason::VideoError}) {
     video->outcome = reason;
     manager->ShowRewardVideo();
     video->Finish();

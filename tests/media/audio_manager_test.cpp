@@ -108,8 +108,7 @@ TEST_F(AudioManagerTest, AfterStoppingTheSameTrackStartsAgain) {
   manager.StopBackgroundMusic();
   EXPECT_TRUE(manager.backgroundMusicSource.Clip().IsEmpty());
   manager.PlayBackgroundMusic(kTown, 1.0f, true);
-  EXPECT_THAT(Requests(),
-              ElementsAre("music Audio/BGM/town 1 loop", "music stop", "music Audio/BGM/town 1 loop"));
+  EXPECT_THAT(Requests(), ElementsAre("music Audio/BGM/town 1 loop", "music stop", "music Audio/BGM/town 1 loop"));
 }
 
 TEST_F(AudioManagerTest, TheEmptyClipStopsATrackAndIsTheSameClipAsAnEmptyChannel) {

@@ -18,8 +18,14 @@ struct IntCase {
 
 TEST(NumberTextTest, ReadsDecimalIntegersWithSignAndBlanks) {
   const IntCase cases[] = {
-      {"0", 0},          {"42", 42},     {"-17", -17},  {"+8", 8}, {"  12 ", 12}, {"\t-3\n", -3},
-      {"007", 7},        {"2147483647", std::numeric_limits<std::int32_t>::max()},
+      {"0", 0},
+      {"42", 42},
+      {"-17", -17},
+      {"+8", 8},
+      {"  12 ", 12},
+      {"\t-3\n", -3},
+      {"007", 7},
+      {"2147483647", std::numeric_limits<std::int32_t>::max()},
       {"-2147483648", std::numeric_limits<std::int32_t>::min()},
   };
   for (const IntCase& c : cases) {
@@ -28,8 +34,8 @@ TEST(NumberTextTest, ReadsDecimalIntegersWithSignAndBlanks) {
 }
 
 TEST(NumberTextTest, RejectsIntegerTextsThatAreNotPlainDecimals) {
-  const std::string bad[] = {"", " ", "abc", "1.5", "1e3", "12a", "--1", "+-1", "-+1", "+", "-",
-                             "2147483648", "-2147483649", "0x10", "1 2"};
+  const std::string bad[] = {"",    " ", "abc", "1.5",        "1e3",         "12a",  "--1", "+-1",
+                             "-+1", "+", "-",   "2147483648", "-2147483649", "0x10", "1 2"};
   for (const std::string& text : bad) {
     EXPECT_THROW(ParseInt32(text), FormatError) << '"' << text << '"';
     std::int32_t untouched = 99;
@@ -45,8 +51,8 @@ struct FloatCase {
 
 TEST(NumberTextTest, ReadsDecimalNumbersInSinglePrecision) {
   const FloatCase cases[] = {
-      {"0", 0.0f},   {"0.5", 0.5f},  {"-2.25", -2.25f}, {"+1.5", 1.5f}, {" 3 ", 3.0f},
-      {".5", 0.5f},  {"1e3", 1000.0f}, {"2.5E-1", 0.25f}, {"0.1", 0.1f}, {"1e-50", 0.0f},
+      {"0", 0.0f},  {"0.5", 0.5f},    {"-2.25", -2.25f}, {"+1.5", 1.5f}, {" 3 ", 3.0f},
+      {".5", 0.5f}, {"1e3", 1000.0f}, {"2.5E-1", 0.25f}, {"0.1", 0.1f},  {"1e-50", 0.0f},
   };
   for (const FloatCase& c : cases) {
     EXPECT_EQ(ParseSingle(c.text), c.value) << '"' << c.text << '"';

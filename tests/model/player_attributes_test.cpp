@@ -51,9 +51,9 @@ TEST(PlayerAttributesTest, HashOfPlainRecordsFollowsTheMixingOrder) {
 
   PlayerAttributes counted;
   std::int32_t next = 1;
-  for (std::int32_t* field : {&counted.hp, &counted.atk, &counted.def, &counted.crit, &counted.dodge, &counted.level,
-                              &counted.coin, &counted.exp, &counted.yellowKey, &counted.blueKey, &counted.redKey,
-                              &counted.layer}) {
+  for (std::int32_t* field :
+       {&counted.hp, &counted.atk, &counted.def, &counted.crit, &counted.dodge, &counted.level, &counted.coin,
+        &counted.exp, &counted.yellowKey, &counted.blueKey, &counted.redKey, &counted.layer}) {
     *field = next++;
   }
   counted.cellPos = {13, 0};  // the cell code is x XOR (y << 2) = 13
@@ -116,16 +116,26 @@ TEST(PlayerAttributesTest, AbsentAndEmptyTablesAndListsHashAlike) {
 // Every field that the hash covers changes it.
 TEST(PlayerAttributesTest, EveryCoveredFieldChangesTheHash) {
   const std::function<void(PlayerAttributes&)> changes[] = {
-      [](PlayerAttributes& p) { p.hp = 1; },          [](PlayerAttributes& p) { p.atk = 1; },
-      [](PlayerAttributes& p) { p.def = 1; },         [](PlayerAttributes& p) { p.crit = 1; },
-      [](PlayerAttributes& p) { p.dodge = 1; },       [](PlayerAttributes& p) { p.level = 1; },
-      [](PlayerAttributes& p) { p.coin = 1; },        [](PlayerAttributes& p) { p.exp = 1; },
-      [](PlayerAttributes& p) { p.yellowKey = 1; },   [](PlayerAttributes& p) { p.blueKey = 1; },
-      [](PlayerAttributes& p) { p.redKey = 1; },      [](PlayerAttributes& p) { p.layer = 1; },
-      [](PlayerAttributes& p) { p.cellPos.x = 1; },   [](PlayerAttributes& p) { p.cellPos.y = 1; },
-      [](PlayerAttributes& p) { p.toward = 1; },      [](PlayerAttributes& p) { p.buyTime = 1; },
-      [](PlayerAttributes& p) { p.weaponLevel = 1; }, [](PlayerAttributes& p) { p.armorLevel = 1; },
-      [](PlayerAttributes& p) { p.maxLayer = 1; },    [](PlayerAttributes& p) { p.minLayer = 1; },
+      [](PlayerAttributes& p) { p.hp = 1; },
+      [](PlayerAttributes& p) { p.atk = 1; },
+      [](PlayerAttributes& p) { p.def = 1; },
+      [](PlayerAttributes& p) { p.crit = 1; },
+      [](PlayerAttributes& p) { p.dodge = 1; },
+      [](PlayerAttributes& p) { p.level = 1; },
+      [](PlayerAttributes& p) { p.coin = 1; },
+      [](PlayerAttributes& p) { p.exp = 1; },
+      [](PlayerAttributes& p) { p.yellowKey = 1; },
+      [](PlayerAttributes& p) { p.blueKey = 1; },
+      [](PlayerAttributes& p) { p.redKey = 1; },
+      [](PlayerAttributes& p) { p.layer = 1; },
+      [](PlayerAttributes& p) { p.cellPos.x = 1; },
+      [](PlayerAttributes& p) { p.cellPos.y = 1; },
+      [](PlayerAttributes& p) { p.toward = 1; },
+      [](PlayerAttributes& p) { p.buyTime = 1; },
+      [](PlayerAttributes& p) { p.weaponLevel = 1; },
+      [](PlayerAttributes& p) { p.armorLevel = 1; },
+      [](PlayerAttributes& p) { p.maxLayer = 1; },
+      [](PlayerAttributes& p) { p.minLayer = 1; },
       [](PlayerAttributes& p) { p.profession.emplace("x"); },
       [](PlayerAttributes& p) { p.inventory->Set("k", 1); },
       [](PlayerAttributes& p) { p.AddAbilitie(P::Combo, "2"); },

@@ -175,9 +175,9 @@ TEST(RecordReaderTest, EnumerationsByNameOrNumber) {
   }
   const PlayerAttributes hero = ReadClean<PlayerAttributes>(
       R"({"abilities": ["GrowDEF", 9, "AtkMultiplier"], "abilitiesArgs": ["0.5", "0.25", "150"]})");
-  EXPECT_EQ(hero.abilities, (std::vector<PlayerAbilitiesType>{PlayerAbilitiesType::GrowDEF,
-                                                              PlayerAbilitiesType::DEFCache,
-                                                              PlayerAbilitiesType::AtkMultiplier}));
+  EXPECT_EQ(hero.abilities,
+            (std::vector<PlayerAbilitiesType>{PlayerAbilitiesType::GrowDEF, PlayerAbilitiesType::DEFCache,
+                                              PlayerAbilitiesType::AtkMultiplier}));
 }
 
 struct ScriptCase {
@@ -194,7 +194,8 @@ TEST(RecordReaderTest, ScriptObjectsBecomeTheirTextWithStringValues) {
        R"({"eventType":"AddHP","FloatValue":"0.5","Delay":"1.25"})"},
       {R"({"eventType": "AddHP", "FloatValue": 2.0})", R"({"eventType":"AddHP","FloatValue":"2"})"},
       {R"({"eventType": "AddCoin", "Value": 3000000000})", R"({"eventType":"AddCoin","Value":"3000000000"})"},
-      {R"({"eventType": "Insert", "Pos": "3,4", "Str": "黄钥匙"})", R"({"eventType":"Insert","Pos":"3,4","Str":"黄钥匙"})"},
+      {R"({"eventType": "Insert", "Pos": "3,4", "Str": "黄钥匙"})",
+       R"({"eventType":"Insert","Pos":"3,4","Str":"黄钥匙"})"},
       {R"({"eventType": "ShowLog", "Str": "a \"quoted\" \\ word"})",
        R"({"eventType":"ShowLog","Str":"a \"quoted\" \\ word"})"},
       {R"({"eventType": "WatchVideo", "Str": "{\"eventType\":\"AddCoin\",\"Value\":\"10\"}|"})",
@@ -202,8 +203,8 @@ TEST(RecordReaderTest, ScriptObjectsBecomeTheirTextWithStringValues) {
       {R"({"Value": 1, "eventType": "AddExp"})", R"({"Value":"1","eventType":"AddExp"})"},
   };
   for (const ScriptCase& c : cases) {
-    const std::string element = R"({"EnterEvents": [)" + c.written + R"(], "blockAttributes": {"openConditions": [)" +
-                                c.written + "]}}";
+    const std::string element =
+        R"({"EnterEvents": [)" + c.written + R"(], "blockAttributes": {"openConditions": [)" + c.written + "]}}";
     const MapElementModel read = ReadClean<MapElementModel>(element);
     ASSERT_EQ(read.EnterEvents.size(), 1u);
     EXPECT_EQ(read.EnterEvents[0].args, c.stored) << c.written;
@@ -344,8 +345,9 @@ TEST(RecordReaderTest, ReadingGoesOnAfterABrokenRecordOfAFile) {
     }
   }
   EXPECT_EQ(read, (std::vector<std::string>{"a", "c"}));
-  EXPECT_EQ(problems, (std::vector<RecordProblem>{
-                          {"MapElement/all.element.json", "[1].tileIndex", "expected a 32-bit integer"}}));
+  EXPECT_EQ(
+      problems,
+      (std::vector<RecordProblem>{{"MapElement/all.element.json", "[1].tileIndex", "expected a 32-bit integer"}}));
 }
 
 }  // namespace

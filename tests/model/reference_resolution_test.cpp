@@ -56,8 +56,8 @@ TEST(LegendResolutionTest, DrawingBecomesColumnMajorDataWithTheTopRowFirst) {
 
   std::vector<std::int32_t> expected(121, 0);
   auto at = [&](int x, int y) -> std::int32_t& { return expected[static_cast<std::size_t>(x * 11 + y)]; };
-  at(0, 10) = 1;  // top left
-  at(0, 0) = 2;   // bottom left
+  at(0, 10) = 1;   // top left
+  at(0, 0) = 2;    // bottom left
   at(10, 10) = 3;  // top right
   at(10, 0) = 4;   // bottom right
   at(3, 8) = 5;    // third row from the top, fourth column
@@ -71,8 +71,8 @@ TEST(LegendResolutionTest, DrawingBecomesColumnMajorDataWithTheTopRowFirst) {
 TEST(LegendResolutionTest, UnknownTileIDsLeaveTheFloorUnresolved) {
   LayerModel floor = ReadFloor(kDrawing);
   std::vector<RecordProblem> problems;
-  EXPECT_FALSE(ResolveLegend(floor, Indexes({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}}), "Floors/f1.layer.json",
-                             problems, "[0]"));
+  EXPECT_FALSE(
+      ResolveLegend(floor, Indexes({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}}), "Floors/f1.layer.json", problems, "[0]"));
   EXPECT_EQ(problems, (std::vector<RecordProblem>{{"Floors/f1.layer.json", "[0].legend.E", "unknown tileID \"e\""},
                                                   {"Floors/f1.layer.json", "[0].legend.墙", "unknown tileID \"wall\""},
                                                   {"Floors/f1.layer.json", "[0].legend.é", "unknown tileID \"e\""}}));
@@ -113,8 +113,8 @@ MapElementModel Element(std::string tileID, std::string icon) {
 }
 
 TEST(ElementRefResolutionTest, SpeakersOfEveryDialogueOfAnElementAreFound) {
-  const std::map<std::string, MapElementModel, std::less<>> elements = {
-      {"老人", Element("老人", "Sprites/Npc/old")}, {"勇者", Element("勇者", "Sprites/Hero/idle")}};
+  const std::map<std::string, MapElementModel, std::less<>> elements = {{"老人", Element("老人", "Sprites/Npc/old")},
+                                                                        {"勇者", Element("勇者", "Sprites/Hero/idle")}};
   ElementLookup lookup = [&](std::string_view tileID) -> const MapElementModel* {
     auto found = elements.find(tileID);
     return found == elements.end() ? nullptr : &found->second;
@@ -132,10 +132,11 @@ TEST(ElementRefResolutionTest, SpeakersOfEveryDialogueOfAnElementAreFound) {
   EXPECT_EQ(boss->monsterAttributes.afterBattle[0].dialogItems[0].Pawn.model, &elements.at("老人"));
   EXPECT_EQ(boss->monsterAttributes.afterBattle[0].dialogItems[1].Pawn.model, nullptr);
   EXPECT_EQ(boss->npcAttributes.dialogs[0].dialogItems[0].Pawn.model, &elements.at("老人"));
-  EXPECT_EQ(problems,
-            (std::vector<RecordProblem>{
-                {"boss.element.json", "monsterAttributes.afterBattle[0].dialogItems[1].Pawn", "unknown tileID \"幽灵\""},
-                {"boss.element.json", "npcAttributes.dialogs[0].dialogItems[1].Pawn", "a page needs a speaker"}}));
+  EXPECT_EQ(
+      problems,
+      (std::vector<RecordProblem>{
+          {"boss.element.json", "monsterAttributes.afterBattle[0].dialogItems[1].Pawn", "unknown tileID \"幽灵\""},
+          {"boss.element.json", "npcAttributes.dialogs[0].dialogItems[1].Pawn", "a page needs a speaker"}}));
 }
 
 TEST(ElementRefResolutionTest, SpeakersOfTheNamedDialoguesAreFound) {

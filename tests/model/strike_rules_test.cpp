@@ -61,11 +61,10 @@ TEST(StrikeRulesTest, HeroStrikeAgainstMonster) {
       {"AtkMultiplier truncates 15 * 50 / 100", Hero(15, 0, {{P::AtkMultiplier, "50"}}), Monster(0, 0), 7},
       {"OrcWeakness against OrcRace doubles", Hero(100, 0, {{P::OrcWeakness, ""}}), Monster(0, 50, {{M::OrcRace, ""}}),
        150},
-      {"weakness replaces AtkMultiplier 150 by 200",
-       Hero(100, 0, {{P::AtkMultiplier, "150"}, {P::OrcWeakness, ""}}), Monster(0, 0, {{M::OrcRace, ""}}), 200},
-      {"weakness replaces AtkMultiplier 300 by 200",
-       Hero(100, 0, {{P::AtkMultiplier, "300"}, {P::DragonWeakness, ""}}), Monster(0, 0, {{M::DragonRace, ""}}),
-       200},
+      {"weakness replaces AtkMultiplier 150 by 200", Hero(100, 0, {{P::AtkMultiplier, "150"}, {P::OrcWeakness, ""}}),
+       Monster(0, 0, {{M::OrcRace, ""}}), 200},
+      {"weakness replaces AtkMultiplier 300 by 200", Hero(100, 0, {{P::AtkMultiplier, "300"}, {P::DragonWeakness, ""}}),
+       Monster(0, 0, {{M::DragonRace, ""}}), 200},
       {"DragonWeakness against DragonRace", Hero(30, 0, {{P::DragonWeakness, ""}}),
        Monster(0, 10, {{M::DragonRace, ""}}), 50},
       {"VampireWeakness against VampireRace", Hero(30, 0, {{P::VampireWeakness, ""}}),
@@ -160,15 +159,15 @@ struct PercentCase {
 TEST(StrikeRulesTest, PercentageDamageRoundsHalfToEvenInSinglePrecision) {
   const PercentCase cases[] = {
       {1000, 10, 100},
-      {25, 10, 2},   // 2.5 → 2
-      {35, 10, 4},   // 3.5 → 4
-      {15, 10, 2},   // 1.5 → 2
-      {45, 10, 4},   // 4.5 → 4
-      {55, 10, 6},   // 5.5 → 6
+      {25, 10, 2},  // 2.5 → 2
+      {35, 10, 4},  // 3.5 → 4
+      {15, 10, 2},  // 1.5 → 2
+      {45, 10, 4},  // 4.5 → 4
+      {55, 10, 6},  // 5.5 → 6
       {0, 10, 0},
-      {1, 49, 0},    // 0.49
-      {1, 51, 1},    // 0.51
-      {5, 50, 2},    // 2.5 → 2
+      {1, 49, 0},     // 0.49
+      {1, 51, 1},     // 0.51
+      {5, 50, 2},     // 2.5 → 2
       {-25, 10, -2},  // -2.5 → -2
       {-35, 10, -4},  // -3.5 → -4
       {999, 0, 0},

@@ -41,10 +41,14 @@ TEST_F(AssetLoaderTest, MapsEachKindToItsSuffix) {
     AssetKind kind;
     std::string_view suffix;
   } cases[] = {
-      {AssetKind::Element, ".element.json"}, {AssetKind::Floor, ".layer.json"},
-      {AssetKind::Global, ".global.json"},   {AssetKind::Dialogue, ".dialogs.json"},
-      {AssetKind::Scene, ".scene.json"},     {AssetKind::Sprite, ".png"},
-      {AssetKind::Sound, ".ogg"},            {AssetKind::Sound, ".wav"},
+      {AssetKind::Element, ".element.json"},
+      {AssetKind::Floor, ".layer.json"},
+      {AssetKind::Global, ".global.json"},
+      {AssetKind::Dialogue, ".dialogs.json"},
+      {AssetKind::Scene, ".scene.json"},
+      {AssetKind::Sprite, ".png"},
+      {AssetKind::Sound, ".ogg"},
+      {AssetKind::Sound, ".wav"},
   };
   for (const auto& entry : cases) {
     SCOPED_TRACE(entry.suffix);
@@ -58,9 +62,8 @@ TEST_F(AssetLoaderTest, MapsEachKindToItsSuffix) {
     EXPECT_TRUE(loader.Exists(path, entry.kind));
     EXPECT_EQ(loader.ResolveFile(path, entry.kind), file);
     EXPECT_EQ(loader.ReadText(path, entry.kind), "content of " + std::string(entry.suffix));
-    for (AssetKind other : {AssetKind::Element, AssetKind::Floor, AssetKind::Global,
-                            AssetKind::Dialogue, AssetKind::Scene, AssetKind::Sprite,
-                            AssetKind::Sound}) {
+    for (AssetKind other : {AssetKind::Element, AssetKind::Floor, AssetKind::Global, AssetKind::Dialogue,
+                            AssetKind::Scene, AssetKind::Sprite, AssetKind::Sound}) {
       if (other != entry.kind) {
         EXPECT_FALSE(loader.Exists(path, other)) << AssetKindName(other);
       }
@@ -86,8 +89,7 @@ TEST_F(AssetLoaderTest, ReadsBinaryFilesWhole) {
   Put("shipped", "Sprites/hero.png", bytes);
   Put("shipped", "Sprites/empty.png", "");
   const AssetLoader loader({Root("shipped")});
-  EXPECT_EQ(loader.ReadBytes("Sprites/hero", AssetKind::Sprite),
-            std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  EXPECT_EQ(loader.ReadBytes("Sprites/hero", AssetKind::Sprite), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
   EXPECT_EQ(loader.ReadBytes("Sprites/empty", AssetKind::Sprite), std::vector<std::uint8_t>());
   EXPECT_EQ(loader.ReadText("Sprites/empty", AssetKind::Sprite), "");
 }
@@ -106,10 +108,8 @@ TEST_F(AssetLoaderTest, SoundPrefersOggWithinARoot) {
   Put("shipped", "Audio/step.wav", "wav");
   const AssetLoader loader({Root("shipped")});
   EXPECT_EQ(loader.ReadText("Audio/hit", AssetKind::Sound), "ogg");
-  EXPECT_EQ(loader.ResolveFile("Audio/step", AssetKind::Sound),
-            Root("shipped") + "/Audio/step.wav");
-  EXPECT_EQ(loader.ListAll("Audio", AssetKind::Sound),
-            (std::vector<std::string>{"Audio/hit", "Audio/step"}));
+  EXPECT_EQ(loader.ResolveFile("Audio/step", AssetKind::Sound), Root("shipped") + "/Audio/step.wav");
+  EXPECT_EQ(loader.ListAll("Audio", AssetKind::Sound), (std::vector<std::string>{"Audio/hit", "Audio/step"}));
 }
 
 TEST_F(AssetLoaderTest, RefusesPathsThatCouldLeaveTheRoots) {
@@ -117,10 +117,9 @@ TEST_F(AssetLoaderTest, RefusesPathsThatCouldLeaveTheRoots) {
   const AssetLoader loader({Root("shipped")});
   EXPECT_TRUE(loader.Exists("a..b", AssetKind::Sprite));
 
-  const std::string_view kBad[] = {
-      "",       "/etc/passwd", "C:/Windows", "c:x",  "Sprites\\hero", "../secret",
-      "a/../b", "a/..",        "..",         "a//b", "a/",            "./a",
-      "a/./b",  ".",           std::string_view("a\0b", 3)};
+  const std::string_view kBad[] = {"",          "/etc/passwd", "C:/Windows", "c:x", "Sprites\\hero",
+                                   "../secret", "a/../b",      "a/..",       "..",  "a//b",
+                                   "a/",        "./a",         "a/./b",      ".",   std::string_view("a\0b", 3)};
   for (std::string_view path : kBad) {
     SCOPED_TRACE(fmt::format("\"{}\"", path));
     EXPECT_THROW(loader.Exists(path, AssetKind::Sprite), AssetPathError);
@@ -135,8 +134,7 @@ TEST_F(AssetLoaderTest, RefusesPathsThatCouldLeaveTheRoots) {
     } catch (const AssetPathError& error) {
       EXPECT_EQ(error.Path(), path);
       if (path.find('\0') == std::string_view::npos) {
-        EXPECT_NE(std::string(error.what()).find(fmt::format("\"{}\"", path)), std::string::npos)
-            << error.what();
+        EXPECT_NE(std::string(error.what()).find(fmt::format("\"{}\"", path)), std::string::npos) << error.what();
       }
     }
   }
@@ -165,9 +163,8 @@ TEST_F(AssetLoaderTest, PathErrorsNameThePathAndTheProblem) {
 
 TEST_F(AssetLoaderTest, ListsAFolderTreeInByteOrderOfFilePaths) {
   const std::string_view kFiles[] = {
-      "M/slime.element.json", "M/Monsters/bat.element.json", "M/Z.element.json",
-      "M/a.element.json",     "M/a-b.element.json",          "M/a/b.element.json",
-      "M/绿色.element.json",  "M/deep/er/still.element.json",
+      "M/slime.element.json", "M/Monsters/bat.element.json", "M/Z.element.json",    "M/a.element.json",
+      "M/a-b.element.json",   "M/a/b.element.json",          "M/绿色.element.json", "M/deep/er/still.element.json",
   };
   for (std::string_view file : kFiles) Put("shipped", file, "{}");
   Put("shipped", "M/readme.txt", "not a record");
@@ -180,12 +177,10 @@ TEST_F(AssetLoaderTest, ListsAFolderTreeInByteOrderOfFilePaths) {
   const AssetLoader loader({Root("shipped")});
 
   // '-' < '.' < '/' < letters, and UTF-8 bytes above ASCII: "a-b" comes before "a".
-  const std::vector<std::string> expected = {"M/Monsters/bat", "M/Z",     "M/a-b",
-                                             "M/a",            "M/a/b",   "M/deep/er/still",
-                                             "M/slime",        "M/绿色"};
+  const std::vector<std::string> expected = {"M/Monsters/bat",  "M/Z",     "M/a-b", "M/a", "M/a/b",
+                                             "M/deep/er/still", "M/slime", "M/绿色"};
   EXPECT_EQ(loader.ListAll("M", AssetKind::Element), expected);
-  EXPECT_EQ(loader.ListAll("M/deep", AssetKind::Element),
-            (std::vector<std::string>{"M/deep/er/still"}));
+  EXPECT_EQ(loader.ListAll("M/deep", AssetKind::Element), (std::vector<std::string>{"M/deep/er/still"}));
   EXPECT_EQ(loader.ListAll("M", AssetKind::Sprite), (std::vector<std::string>{"M/slime"}));
   EXPECT_TRUE(loader.ListAll("Missing", AssetKind::Element).empty());
 
@@ -207,15 +202,11 @@ TEST_F(AssetLoaderTest, EarlierRootsShadowLaterOnes) {
   loader.AddRoot(Root("shipped"));
   ASSERT_EQ(loader.Roots().size(), 2u);
 
-  EXPECT_EQ(loader.ReadText("ModsConfig/Base/MapElement/slime", AssetKind::Element),
-            "modded slime");
-  EXPECT_EQ(loader.ReadText("ModsConfig/Base/MapElement/bat", AssetKind::Element),
-            "shipped bat");
-  EXPECT_EQ(loader.ReadText("Audio/hit", AssetKind::Sound), "modded wav")
-      << "the root decides before the suffix";
+  EXPECT_EQ(loader.ReadText("ModsConfig/Base/MapElement/slime", AssetKind::Element), "modded slime");
+  EXPECT_EQ(loader.ReadText("ModsConfig/Base/MapElement/bat", AssetKind::Element), "shipped bat");
+  EXPECT_EQ(loader.ReadText("Audio/hit", AssetKind::Sound), "modded wav") << "the root decides before the suffix";
   EXPECT_EQ(loader.ListAll("ModsConfig/Base", AssetKind::Element),
-            (std::vector<std::string>{"ModsConfig/Base/MapElement/bat",
-                                      "ModsConfig/Base/MapElement/extra",
+            (std::vector<std::string>{"ModsConfig/Base/MapElement/bat", "ModsConfig/Base/MapElement/extra",
                                       "ModsConfig/Base/MapElement/slime"}));
   EXPECT_EQ(loader.ListAll("Audio", AssetKind::Sound), (std::vector<std::string>{"Audio/hit"}));
 }

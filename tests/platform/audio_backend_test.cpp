@@ -31,12 +31,12 @@ std::vector<std::uint8_t> SilentWav(std::uint32_t samples) {
   text("WAVE");
   text("fmt ");
   number(16, 4);
-  number(1, 2);     // PCM
-  number(1, 2);     // mono
-  number(8000, 4);  // samples per second
-  number(16000, 4); // bytes per second
-  number(2, 2);     // bytes per frame
-  number(16, 2);    // bits per sample
+  number(1, 2);      // PCM
+  number(1, 2);      // mono
+  number(8000, 4);   // samples per second
+  number(16000, 4);  // bytes per second
+  number(2, 2);      // bytes per frame
+  number(16, 2);     // bits per sample
   text("data");
   number(dataSize, 4);
   bytes.resize(bytes.size() + dataSize, 0);
@@ -91,8 +91,8 @@ TEST_F(AudioBackendTest, MusicBecomesTheCurrentClipAndStartsOverWhenPlayedAgain)
   EXPECT_EQ(audio.MusicClip(), "Audio/BGM/town");
   EXPECT_EQ(audio.MusicVolume(), 1.0f);
   EXPECT_FALSE(audio.MusicLoops());
-  EXPECT_THAT(audio.Requests(), ElementsAre(Music("Audio/BGM/town", 0.5f, true, true),
-                                            Music("Audio/BGM/town", 1.0f, false, true)));
+  EXPECT_THAT(audio.Requests(),
+              ElementsAre(Music("Audio/BGM/town", 0.5f, true, true), Music("Audio/BGM/town", 1.0f, false, true)));
   EXPECT_THAT(audio.sounds, ElementsAre("music Audio/BGM/town 0.5 loop", "music Audio/BGM/town 1 once"));
 }
 

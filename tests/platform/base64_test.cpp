@@ -50,22 +50,22 @@ TEST(Base64Test, RoundTripsEveryByteValueAndLength) {
 
 TEST(Base64Test, RejectsMalformedText) {
   constexpr std::string_view kMalformed[] = {
-      "Zg",           // not a multiple of four
-      "Zg=",          // padding cut short
-      "Zm9vY",        // a lone character in the last group
-      "Z===",         // one character cannot hold a byte
-      "====",         // padding only
-      "=Zm9",         // padding first
-      "Zm=v",         // padding inside a group
-      "Zg==Zg==",     // padding inside the text
-      "Zm9v====",     // a whole group of padding
-      "Zm9v\n",       // whitespace is not skipped
-      " Zm9",         // nor leading spaces
-      "Zm9-",         // URL-safe alphabet
-      "Zm9_",         // URL-safe alphabet
-      "Zh==",         // unused bits not zero
-      "Zm9=",         // unused bits not zero
-      "Zm\x80v",      // a byte outside ASCII
+      "Zg",        // not a multiple of four
+      "Zg=",       // padding cut short
+      "Zm9vY",     // a lone character in the last group
+      "Z===",      // one character cannot hold a byte
+      "====",      // padding only
+      "=Zm9",      // padding first
+      "Zm=v",      // padding inside a group
+      "Zg==Zg==",  // padding inside the text
+      "Zm9v====",  // a whole group of padding
+      "Zm9v\n",    // whitespace is not skipped
+      " Zm9",      // nor leading spaces
+      "Zm9-",      // URL-safe alphabet
+      "Zm9_",      // URL-safe alphabet
+      "Zh==",      // unused bits not zero
+      "Zm9=",      // unused bits not zero
+      "Zm\x80v",   // a byte outside ASCII
       std::string_view("Zm\0v", 4),
   };
   for (std::string_view text : kMalformed) {

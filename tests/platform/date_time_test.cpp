@@ -26,9 +26,8 @@ TEST(DateTimeTest, FormatsZeroPaddedFields) {
 }
 
 TEST(DateTimeTest, ParsesValidCalendarDays) {
-  constexpr std::string_view kValid[] = {"2024-02-29 12:00:00", "2000-02-29 00:00:00",
-                                         "2023-02-28 23:59:59", "2024-04-30 08:30:00",
-                                         "2024-12-31 23:59:59"};
+  constexpr std::string_view kValid[] = {"2024-02-29 12:00:00", "2000-02-29 00:00:00", "2023-02-28 23:59:59",
+                                         "2024-04-30 08:30:00", "2024-12-31 23:59:59"};
   for (std::string_view text : kValid) {
     const std::optional<DateTime> value = DateTime::Parse(text);
     ASSERT_TRUE(value.has_value()) << text;
@@ -76,10 +75,8 @@ TEST(DateTimeTest, OrdersChronologically) {
     std::string_view earlier;
     std::string_view later;
   } cases[] = {
-      {"2024-03-09 10:00:59", "2024-03-09 10:01:00"},
-      {"2024-03-09 09:59:59", "2024-03-09 10:00:00"},
-      {"2024-03-09 23:59:59", "2024-03-10 00:00:00"},
-      {"2024-02-29 12:00:00", "2024-03-01 00:00:00"},
+      {"2024-03-09 10:00:59", "2024-03-09 10:01:00"}, {"2024-03-09 09:59:59", "2024-03-09 10:00:00"},
+      {"2024-03-09 23:59:59", "2024-03-10 00:00:00"}, {"2024-02-29 12:00:00", "2024-03-01 00:00:00"},
       {"2023-12-31 23:59:59", "2024-01-01 00:00:00"},
   };
   for (const auto& entry : cases) {

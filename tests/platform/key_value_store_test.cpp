@@ -104,9 +104,16 @@ TYPED_TEST(KeyValueStoreContractTest, AKeyHoldsOneKindAtATime) {
 
 TYPED_TEST(KeyValueStoreContractTest, KeysAreExactText) {
   KeyValueStore& store = this->Store();
-  const std::string keys[] = {"",         "GameSettings", "gamesettings", "GameSettings ",
-                              "BaseSaveData1", "BaseSaveData10", "'; DROP TABLE key_value; --",
-                              "%",        "_",            "存档"};
+  const std::string keys[] = {"",
+                              "GameSettings",
+                              "gamesettings",
+                              "GameSettings ",
+                              "BaseSaveData1",
+                              "BaseSaveData10",
+                              "'; DROP TABLE key_value; --",
+                              "%",
+                              "_",
+                              "存档"};
   for (std::size_t i = 0; i < std::size(keys); ++i) store.SetString(keys[i], fmt::format("{}", i));
   for (std::size_t i = 0; i < std::size(keys); ++i) {
     EXPECT_EQ(store.GetString(keys[i]), fmt::format("{}", i)) << '"' << keys[i] << '"';
@@ -240,8 +247,7 @@ TEST_F(SqliteKeyValueStoreTest, RefusesAFolderInPlaceOfTheFile) {
 }
 
 TEST(StoreFilePathTest, UsesTheGivenDataFolder) {
-  EXPECT_EQ(StoreFilePath(std::filesystem::path("/data/here")),
-            std::filesystem::path("/data/here/store.sqlite3"));
+  EXPECT_EQ(StoreFilePath(std::filesystem::path("/data/here")), std::filesystem::path("/data/here/store.sqlite3"));
 }
 
 TEST(StoreFilePathTest, DefaultsToTheUserDataFolder) {
@@ -255,8 +261,7 @@ TEST(StoreFilePathTest, DefaultsToTheUserDataFolder) {
   } else {
     unsetenv("XDG_DATA_HOME");
   }
-  EXPECT_EQ(file.lexically_normal(),
-            home.Path() / "Stairwise" / "Stairwise" / "store.sqlite3");
+  EXPECT_EQ(file.lexically_normal(), home.Path() / "Stairwise" / "Stairwise" / "store.sqlite3");
   EXPECT_TRUE(std::filesystem::is_directory(file.parent_path()));
 }
 

@@ -18,8 +18,9 @@ RgbImage Gradient(int width, int height) {
   RgbImage image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      image.SetPixel(x, y, {static_cast<std::uint8_t>(x * 37), static_cast<std::uint8_t>(y * 53),
-                            static_cast<std::uint8_t>((x + y) * 11 + 1)});
+      image.SetPixel(x, y,
+                     {static_cast<std::uint8_t>(x * 37), static_cast<std::uint8_t>(y * 53),
+                      static_cast<std::uint8_t>((x + y) * 11 + 1)});
     }
   }
   return image;

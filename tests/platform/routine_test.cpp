@@ -88,7 +88,7 @@ TEST_F(RoutineTest, SecondsAreGameTimeAndAWaitNeverEndsInItsOwnFrame) {
   scene.RunFrames(58);
   EXPECT_FALSE(second.IsDone());  // 59 frames: 0.983 s
   scene.RunFrames(1);
-  EXPECT_TRUE(second.IsDone());   // 60 frames: 1 s
+  EXPECT_TRUE(second.IsDone());  // 60 frames: 1 s
   EXPECT_THAT(journal, ElementsAre("zero started", "one started", "zero resumed", "one resumed"));
 }
 

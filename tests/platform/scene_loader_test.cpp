@@ -88,7 +88,8 @@ TEST_F(SceneLoaderTest, BuildsTreeWithFieldsAndForwardReferences) {
       { "name": "Panels", "children": [
         { "name": "Save", "active": false, "rect": { "size": [100, 50] },
           "components": [ { "type": "Target" } ] } ] }
-    ] })", "test");
+    ] })",
+                           "test");
   ASSERT_TRUE(file);
   loader.LoadInto(scene, *file);
   EXPECT_TRUE(loader.Problems().empty()) << loader.Problems().front().ToString();
@@ -129,17 +130,17 @@ TEST_F(SceneLoaderTest, ProblemsAreReportedAndTheRestIsBuilt) {
       { "name": "A", "components": [ { "type": "Configured", "fields": {
           "count": "seven", "speed": 2, "unknown": 1, "target": "Nowhere#Target", "row": "Templates/Missing" } } ] },
       { "name": "B" }
-    ] })", "scene-file");
+    ] })",
+                           "scene-file");
   ASSERT_TRUE(file);
   loader.LoadInto(scene, *file);
   std::vector<std::string> problems;
   for (const auto& problem : loader.Problems()) problems.push_back(problem.ToString());
-  EXPECT_THAT(problems, testing::UnorderedElementsAre(
-                            HasSubstr("unknown component type 'NoSuchType'"),
-                            HasSubstr("A#Configured.count: expected a whole number"),
-                            HasSubstr("A#Configured.unknown: no such field"),
-                            HasSubstr("A#Configured.target: no object at 'Nowhere#Target'"),
-                            HasSubstr("Templates/Missing"), HasSubstr("A#Configured.row")));
+  EXPECT_THAT(problems, testing::UnorderedElementsAre(HasSubstr("unknown component type 'NoSuchType'"),
+                                                      HasSubstr("A#Configured.count: expected a whole number"),
+                                                      HasSubstr("A#Configured.unknown: no such field"),
+                                                      HasSubstr("A#Configured.target: no object at 'Nowhere#Target'"),
+                                                      HasSubstr("Templates/Missing"), HasSubstr("A#Configured.row")));
   auto* configured = scene.Root().FindPath("A")->GetComponent<Configured>();
   EXPECT_EQ(configured->count, 1);  // the default stays
   EXPECT_FLOAT_EQ(configured->speed, 2);
@@ -159,7 +160,8 @@ TEST_F(SceneLoaderTest, TemplateReferencesAreRelativeToTheTemplate) {
   SceneLoader loader = MakeLoader();
   auto rowTemplate = loader.Parse(R"({ "name": "Row",
       "components": [ { "type": "Configured", "fields": { "other": "Icon", "target": "/Global#Target" } } ],
-      "children": [ { "name": "Icon" } ] })", "row");
+      "children": [ { "name": "Icon" } ] })",
+                                  "row");
   SceneObject& global = scene.Root().CreateChild("Global");
   global.AddComponent<Target>();
   SceneObject& list = scene.Root().CreateChild("List");

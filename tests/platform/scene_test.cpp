@@ -16,7 +16,10 @@ using testing::ElementsAre;
 
 class SceneTest : public testing::Test {
  protected:
-  void SetUp() override { platform::DiagnosticLog::SetEcho(false); platform::DiagnosticLog::Clear(); }
+  void SetUp() override {
+    platform::DiagnosticLog::SetEcho(false);
+    platform::DiagnosticLog::Clear();
+  }
   std::vector<std::string> journal;  // outlives the scene, whose teardown still records
   Scene scene;
 };

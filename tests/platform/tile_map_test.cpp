@@ -69,7 +69,7 @@ TEST_F(TileMapTest, WorldToCellFloorsTowardNegativeInfinity) {
     Vector3 world;
     Vector2Int cell;
   } cases[] = {
-      {{0.01f, 0.01f, 0.0f}, {0, 0}},    {{-0.01f, 0.01f, 0.0f}, {-1, 0}}, {{0.31f, 0.33f, 0.0f}, {0, 1}},
+      {{0.01f, 0.01f, 0.0f}, {0, 0}},     {{-0.01f, 0.01f, 0.0f}, {-1, 0}}, {{0.31f, 0.33f, 0.0f}, {0, 1}},
       {{-0.32f, -0.33f, 0.0f}, {-1, -2}}, {{3.5f, 0.0f, 0.0f}, {10, 0}},
   };
   for (const auto& c : cases) {

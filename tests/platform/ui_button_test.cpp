@@ -51,7 +51,8 @@ TEST_P(ButtonUsableTest, ClicksOnlyWhenUsable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, ButtonUsableTest,
-    testing::Values(UsableCase{.name = "Usable"}, UsableCase{.name = "NotInteractable", .interactable = false, .clicked = false},
+    testing::Values(UsableCase{.name = "Usable"},
+                    UsableCase{.name = "NotInteractable", .interactable = false, .clicked = false},
                     UsableCase{.name = "ComponentDisabled", .componentEnabled = false, .clicked = false},
                     UsableCase{.name = "ObjectHidden", .objectActive = false, .clicked = false},
                     UsableCase{.name = "ParentHidden", .parentActive = false, .clicked = false},

@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ChildCase{"Centred", {100, 100}, {{0, 0}, {40, 20}, {0.5f, 0.5f}}, 1, {{80, 90}, {40, 20}}},
                     ChildCase{"TopLeftPivot", {100, 100}, {{10, -5}, {40, 20}, {0, 1}}, 1, {{110, 75}, {40, 20}}},
                     ChildCase{"BottomRightPivot", {100, 100}, {{0, 0}, {40, 20}, {1, 0}}, 1, {{60, 100}, {40, 20}}},
-                    ChildCase{"ScaledOffsetAndSize", {100, 100}, {{10, 10}, {40, 20}, {0, 0}}, 2, {{120, 120}, {80, 40}}},
+                    ChildCase{
+                        "ScaledOffsetAndSize", {100, 100}, {{10, 10}, {40, 20}, {0, 0}}, 2, {{120, 120}, {80, 40}}},
                     ChildCase{"PivotOutsideTheRect", {0, 0}, {{0, 0}, {10, 10}, {2, -1}}, 1, {{-20, 10}, {10, 10}}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -321,7 +321,8 @@ TEST(TapRouterSceneTest, AScreenLoadedFromASceneFileRoutesTaps) {
           "components": [ { "type": "CanvasGroup", "fields": { "blocksRaycasts": false, "alpha": 0 } },
                           { "type": "TapCatcher" } ] }
       ] } ]
-  })", "test");
+  })",
+                                 "test");
   ASSERT_NE(file, nullptr);
   loader.LoadInto(scene, *file);
   ASSERT_TRUE(loader.Problems().empty()) << loader.Problems().front().ToString();

@@ -30,8 +30,7 @@ TEST_P(RichTextTest, SplitsTheTextIntoColouredRuns) {
 INSTANTIATE_TEST_SUITE_P(
     Markup, RichTextTest,
     testing::Values(
-        MarkupCase{"PlainText", "勇者的钥匙", {{"勇者的钥匙", kBase}}},
-        MarkupCase{"EmptyText", "", {}},
+        MarkupCase{"PlainText", "勇者的钥匙", {{"勇者的钥匙", kBase}}}, MarkupCase{"EmptyText", "", {}},
         MarkupCase{"NamedColourInChinese", "<color=red>红色</color>的门", {{"红色", kRed}, {"的门", kBase}}},
         MarkupCase{"BlanksInsideTheTagsAreKept", "伤害<color=red> 120 </color>", {{"伤害", kBase}, {" 120 ", kRed}}},
         MarkupCase{"HexColour", "<color=#00FF00>绿</color>", {{"绿", kGreen}}},

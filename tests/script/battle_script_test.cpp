@@ -30,9 +30,12 @@ enum Mode { kShow = 0, kSkip = 1, kFast = 2 };
 
 const char* ModeName(int mode) {
   switch (mode) {
-    case kShow: return "Show";
-    case kSkip: return "Skip";
-    default: return "Fast";
+    case kShow:
+      return "Show";
+    case kSkip:
+      return "Skip";
+    default:
+      return "Fast";
   }
 }
 
@@ -52,12 +55,20 @@ struct Foe {
 const Foe kSlime{"史莱姆", "史莱姆", 201, {.hp = 25, .atk = 30, .def = 5, .coin = 7, .exp = 3}, {}, {}};
 // 7 before the first strike; the bat strikes 15 (25 − 10) twice per turn after each of the
 // hero's first three strikes of 5: 7 + 6 × 15 = 97.
-const Foe kBat{"bat", "红蝙蝠", 202, {.hp = 20, .atk = 25, .def = 5, .coin = 12, .exp = 5},
-               {MonsterAbility::Combo, MonsterAbility::FixedDamage}, {"2", "7"}};
+const Foe kBat{"bat",
+               "红蝙蝠",
+               202,
+               {.hp = 20, .atk = 25, .def = 5, .coin = 12, .exp = 5},
+               {MonsterAbility::Combo, MonsterAbility::FixedDamage},
+               {"2", "7"}};
 // Its halo makes it strike first; 10 % of the live 1000 hp before that, then 20 (30 − 10)
 // before each of the hero's two strikes of 5: 100 + 2 × 20 = 140.
-const Foe kSkeleton{"skeleton", "骷髅", 203, {.hp = 10, .atk = 30, .def = 5, .coin = 9, .exp = 6},
-                    {MonsterAbility::Halo, MonsterAbility::PercentageDamage}, {"Sente", "10"}};
+const Foe kSkeleton{"skeleton",
+                    "骷髅",
+                    203,
+                    {.hp = 10, .atk = 30, .def = 5, .coin = 9, .exp = 6},
+                    {MonsterAbility::Halo, MonsterAbility::PercentageDamage},
+                    {"Sente", "10"}};
 
 class BattleScriptTest : public hero_test::HeroWorld {
  protected:
@@ -94,13 +105,12 @@ class BattleRefusalTest : public BattleScriptTest, public testing::WithParamInte
 
 INSTANTIATE_TEST_SUITE_P(
     HopelessFights, BattleRefusalTest,
-    testing::Combine(
-        testing::Values(
-            // 5 strikes of 10 for hp 50, 4 answers of 250 between them: exactly the hero's 1000.
-            RefusalCase{"CostEqualToHp", {.hp = 50, .atk = 260, .coin = 5}},
-            // atk 10 against def 10: the hero cannot hurt it at all.
-            RefusalCase{"HeroCannotHurt", {.hp = 50, .atk = 11, .def = 10, .coin = 5}}),
-        testing::Values(kShow, kSkip, kFast)),
+    testing::Combine(testing::Values(
+                         // 5 strikes of 10 for hp 50, 4 answers of 250 between them: exactly the hero's 1000.
+                         RefusalCase{"CostEqualToHp", {.hp = 50, .atk = 260, .coin = 5}},
+                         // atk 10 against def 10: the hero cannot hurt it at all.
+                         RefusalCase{"HeroCannotHurt", {.hp = 50, .atk = 11, .def = 10, .coin = 5}}),
+                     testing::Values(kShow, kSkip, kFast)),
     [](const testing::TestParamInfo<std::tuple<RefusalCase, int>>& info) {
       return std::string(std::get<0>(info.param).name) + ModeName(std::get<1>(info.param));
     });
@@ -139,9 +149,9 @@ struct FightCase {
   const Foe* foe;
   bool showExp;
   bool lucky;
-  double firstAt;      // from the Battle event to the first entry
+  double firstAt;  // from the Battle event to the first entry
   std::vector<Entry> entries;
-  double endPause;     // from the end sound to the outcome
+  double endPause;  // from the end sound to the outcome
   std::int32_t loss;
   std::int32_t coins;
   const char* line;
@@ -262,43 +272,149 @@ TEST_P(BattleFightTest, PlaysTheFightEntryByEntryAndPaysTheRewards) {
 
 // Waits: 0.3 s per entry in show mode, 0.15 s over the map, halved before an entry on the same
 // side; show mode pauses 0.3 s before the first entry and after the end sound.
-INSTANTIATE_TEST_SUITE_P(
-    Modes, BattleFightTest,
-    testing::Values(
-        // [m5, h20, m5, h20, m5, h20, m5, h20, m5]: the sides alternate, no wait is halved.
-        FightCase{"SlimeShown", kShow, &kSlime, false, false, 0.3,
-                  {{1000, 0.3}, {980, 0.3}, {980, 0.3}, {960, 0.3}, {960, 0.3}, {940, 0.3}, {940, 0.3}, {920, 0.3},
-                   {920, 0.3}},
-                  0.3, 80, 7, "打败史莱姆 获得金币 7"},
-        FightCase{"SlimeFastWithExperience", kFast, &kSlime, true, false, 0.0,
-                  {{1000, 0.15}, {980, 0.15}, {980, 0.15}, {960, 0.15}, {960, 0.15}, {940, 0.15}, {940, 0.15},
-                   {920, 0.15}, {920, 0.15}},
-                  0.0, 80, 7, "打败史莱姆 获得金币 7 获得经验 3"},
-        // Skipped: [monster total 25, hero total 80].
-        FightCase{"SlimeSkippedWithLuckyCoin", kSkip, &kSlime, false, true, 0.0, {{1000, 0.15}, {920, 0.15}}, 0.0,
-                  80, 14, "打败史莱姆 获得金币 14"},
-        // [h7, m5, h15, h15, m5, h15, h15, m5, h15, h15, m5]: the first of each pair is halved.
-        FightCase{"BatShownWithLuckyCoinAndExperience", kShow, &kBat, true, true, 0.3,
-                  {{993, 0.3}, {993, 0.3}, {978, 0.15}, {963, 0.3}, {963, 0.3}, {948, 0.15}, {933, 0.3}, {933, 0.3},
-                   {918, 0.15}, {903, 0.3}, {903, 0.3}},
-                  0.3, 97, 24, "打败红蝙蝠 获得金币 24 获得经验 5"},
-        FightCase{"BatFast", kFast, &kBat, false, false, 0.0,
-                  {{993, 0.15}, {993, 0.15}, {978, 0.075}, {963, 0.15}, {963, 0.15}, {948, 0.075}, {933, 0.15},
-                   {933, 0.15}, {918, 0.075}, {903, 0.15}, {903, 0.15}},
-                  0.0, 97, 12, "打败红蝙蝠 获得金币 12"},
-        // Skipped: [monster total 20, hero total 97 with the 7 before the fight].
-        FightCase{"BatSkippedWithExperience", kSkip, &kBat, true, false, 0.0, {{1000, 0.15}, {903, 0.15}}, 0.0, 97,
-                  12, "打败红蝙蝠 获得金币 12 获得经验 5"},
-        // [h100, h20, m5, h20, m5]: the skeleton strikes first, right after its drain.
-        FightCase{"SkeletonShownWithExperience", kShow, &kSkeleton, true, false, 0.3,
-                  {{900, 0.15}, {880, 0.3}, {880, 0.3}, {860, 0.3}, {860, 0.3}}, 0.3, 140, 9,
-                  "打败骷髅 获得金币 9 获得经验 6"},
-        FightCase{"SkeletonFastWithLuckyCoin", kFast, &kSkeleton, false, true, 0.0,
-                  {{900, 0.075}, {880, 0.15}, {880, 0.15}, {860, 0.15}, {860, 0.15}}, 0.0, 140, 18,
-                  "打败骷髅 获得金币 18"},
-        // Skipped: [monster total 10, hero total 140].
-        FightCase{"SkeletonSkipped", kSkip, &kSkeleton, false, false, 0.0, {{1000, 0.15}, {860, 0.15}}, 0.0, 140, 9,
-                  "打败骷髅 获得金币 9"}),
-    [](const testing::TestParamInfo<FightCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Modes, BattleFightTest,
+                         testing::Values(
+                             // [m5, h20, m5, h20, m5, h20, m5, h20, m5]: the sides alternate, no wait is halved.
+                             FightCase{"SlimeShown",
+                                       kShow,
+                                       &kSlime,
+                                       false,
+                                       false,
+                                       0.3,
+                                       {{1000, 0.3},
+                                        {980, 0.3},
+                                        {980, 0.3},
+                                        {960, 0.3},
+                                        {960, 0.3},
+                                        {940, 0.3},
+                                        {940, 0.3},
+                                        {920, 0.3},
+                                        {920, 0.3}},
+                                       0.3,
+                                       80,
+                                       7,
+                                       "打败史莱姆 获得金币 7"},
+                             FightCase{"SlimeFastWithExperience",
+                                       kFast,
+                                       &kSlime,
+                                       true,
+                                       false,
+                                       0.0,
+                                       {{1000, 0.15},
+                                        {980, 0.15},
+                                        {980, 0.15},
+                                        {960, 0.15},
+                                        {960, 0.15},
+                                        {940, 0.15},
+                                        {940, 0.15},
+                                        {920, 0.15},
+                                        {920, 0.15}},
+                                       0.0,
+                                       80,
+                                       7,
+                                       "打败史莱姆 获得金币 7 获得经验 3"},
+                             // Skipped: [monster total 25, hero total 80].
+                             FightCase{"SlimeSkippedWithLuckyCoin",
+                                       kSkip,
+                                       &kSlime,
+                                       false,
+                                       true,
+                                       0.0,
+                                       {{1000, 0.15}, {920, 0.15}},
+                                       0.0,
+                                       80,
+                                       14,
+                                       "打败史莱姆 获得金币 14"},
+                             // [h7, m5, h15, h15, m5, h15, h15, m5, h15, h15, m5]: the first of each pair is halved.
+                             FightCase{"BatShownWithLuckyCoinAndExperience",
+                                       kShow,
+                                       &kBat,
+                                       true,
+                                       true,
+                                       0.3,
+                                       {{993, 0.3},
+                                        {993, 0.3},
+                                        {978, 0.15},
+                                        {963, 0.3},
+                                        {963, 0.3},
+                                        {948, 0.15},
+                                        {933, 0.3},
+                                        {933, 0.3},
+                                        {918, 0.15},
+                                        {903, 0.3},
+                                        {903, 0.3}},
+                                       0.3,
+                                       97,
+                                       24,
+                                       "打败红蝙蝠 获得金币 24 获得经验 5"},
+                             FightCase{"BatFast",
+                                       kFast,
+                                       &kBat,
+                                       false,
+                                       false,
+                                       0.0,
+                                       {{993, 0.15},
+                                        {993, 0.15},
+                                        {978, 0.075},
+                                        {963, 0.15},
+                                        {963, 0.15},
+                                        {948, 0.075},
+                                        {933, 0.15},
+                                        {933, 0.15},
+                                        {918, 0.075},
+                                        {903, 0.15},
+                                        {903, 0.15}},
+                                       0.0,
+                                       97,
+                                       12,
+                                       "打败红蝙蝠 获得金币 12"},
+                             // Skipped: [monster total 20, hero total 97 with the 7 before the fight].
+                             FightCase{"BatSkippedWithExperience",
+                                       kSkip,
+                                       &kBat,
+                                       true,
+                                       false,
+                                       0.0,
+                                       {{1000, 0.15}, {903, 0.15}},
+                                       0.0,
+                                       97,
+                                       12,
+                                       "打败红蝙蝠 获得金币 12 获得经验 5"},
+                             // [h100, h20, m5, h20, m5]: the skeleton strikes first, right after its drain.
+                             FightCase{"SkeletonShownWithExperience",
+                                       kShow,
+                                       &kSkeleton,
+                                       true,
+                                       false,
+                                       0.3,
+                                       {{900, 0.15}, {880, 0.3}, {880, 0.3}, {860, 0.3}, {860, 0.3}},
+                                       0.3,
+                                       140,
+                                       9,
+                                       "打败骷髅 获得金币 9 获得经验 6"},
+                             FightCase{"SkeletonFastWithLuckyCoin",
+                                       kFast,
+                                       &kSkeleton,
+                                       false,
+                                       true,
+                                       0.0,
+                                       {{900, 0.075}, {880, 0.15}, {880, 0.15}, {860, 0.15}, {860, 0.15}},
+                                       0.0,
+                                       140,
+                                       18,
+                                       "打败骷髅 获得金币 18"},
+                             // Skipped: [monster total 10, hero total 140].
+                             FightCase{"SkeletonSkipped",
+                                       kSkip,
+                                       &kSkeleton,
+                                       false,
+                                       false,
+                                       0.0,
+                                       {{1000, 0.15}, {860, 0.15}},
+                                       0.0,
+                                       140,
+                                       9,
+                                       "打败骷髅 获得金币 9"}),
+                         [](const testing::TestParamInfo<FightCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -52,9 +52,13 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionCase{"FrontCell", R"({"eventType":"PlayerForwordPosIs","Pos":"5,6"})", true},
         ConditionCase{"NotOwnCell", R"({"eventType":"PlayerForwordPosIs","Pos":"5,5"})", false},
         ConditionCase{"FrontCellOffTheTopRow", R"({"eventType":"PlayerForwordPosIs","Pos":"5,11"})", true,
-                      [](ConditionTest& t) { t.Face({5, 10}, 3); }},
+                      [](ConditionTest& t) {
+                        t.Face({5, 10}, 3);
+                      }},
         ConditionCase{"NoFloorCellInFrontOfTheTopRow", R"({"eventType":"PlayerForwordPosIs","Pos":"5,10"})", false,
-                      [](ConditionTest& t) { t.Face({5, 10}, 3); }},
+                      [](ConditionTest& t) {
+                        t.Face({5, 10}, 3);
+                      }},
         ConditionCase{"ThirtyCoins", R"({"eventType":"CoinMoreThan","Value":"30"})", true},
         ConditionCase{"NotThirtyOneCoins", R"({"eventType":"CoinMoreThan","Value":"31"})", false},
         ConditionCase{"NoElementOffTheFloor", R"({"eventType":"PosNoME"})", true},
@@ -68,13 +72,19 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionCase{"SlimeInFront", R"({"eventType":"ForwordMEIs","Str":"绿色史莱姆"})", true},
         ConditionCase{"NoDoorInFront", R"({"eventType":"ForwordMEIs","Str":"黄门"})", false},
         ConditionCase{"DoorOnTheLeft", R"({"eventType":"ForwordMEIs","Str":"黄门"})", true,
-                      [](ConditionTest& t) { t.Face({5, 5}, 1); }},
+                      [](ConditionTest& t) {
+                        t.Face({5, 5}, 1);
+                      }},
         ConditionCase{"NothingInFrontOfTheEdge", R"({"eventType":"ForwordMEIs","Str":""})", false,
-                      [](ConditionTest& t) { t.Face({10, 10}, 2); }},
+                      [](ConditionTest& t) {
+                        t.Face({10, 10}, 2);
+                      }},
         ConditionCase{"SlimeTagInFront", R"({"eventType":"ForwordMETagIs","Str":"slime"})", true},
         ConditionCase{"NoDoorTagInFront", R"({"eventType":"ForwordMETagIs","Str":"door"})", false},
         ConditionCase{"EmptyCellHasNoTag", R"({"eventType":"ForwordMETagIs","Str":""})", false,
-                      [](ConditionTest& t) { t.Face({5, 5}, 0); }},
+                      [](ConditionTest& t) {
+                        t.Face({5, 5}, 0);
+                      }},
         ConditionCase{"BelowTheHighestFloor", R"({"eventType":"CanUp"})", true},
         ConditionCase{"OnTheHighestFloorReached", R"({"eventType":"CanUp"})", false,
                       [](ConditionTest& t) { t.TheHero().layer = 2; }},
@@ -83,11 +93,17 @@ INSTANTIATE_TEST_SUITE_P(
                       [](ConditionTest& t) { t.TheHero().layer = 2; }},
         ConditionCase{"SlimeNextToTheHero", R"({"eventType":"CanUseBoom"})", true},
         ConditionCase{"OnlyAnUnkillableNeighbour", R"({"eventType":"CanUseBoom"})", false,
-                      [](ConditionTest& t) { t.Face({7, 5}, 3); }},
+                      [](ConditionTest& t) {
+                        t.Face({7, 5}, 3);
+                      }},
         ConditionCase{"SlimeOnlyDiagonal", R"({"eventType":"CanUseBoom"})", false,
-                      [](ConditionTest& t) { t.Face({3, 3}, 3); }},
+                      [](ConditionTest& t) {
+                        t.Face({3, 3}, 3);
+                      }},
         ConditionCase{"SlimeOnlyUnderTheHero", R"({"eventType":"CanUseBoom"})", false,
-                      [](ConditionTest& t) { t.Face({2, 2}, 3); }},
+                      [](ConditionTest& t) {
+                        t.Face({2, 2}, 3);
+                      }},
         ConditionCase{"FlagWithEmptyText", R"({"eventType":"ContainsPlayerFlags","Str":"f"})", true,
                       [](ConditionTest& t) { t.Flags().Set("f", ""); }},
         ConditionCase{"FlagAbsent", R"({"eventType":"ContainsPlayerFlags","Str":"f"})", false},
@@ -132,16 +148,14 @@ TEST_P(FailingConditionTest, EndsTheEvaluationWithALogLine) {
   EXPECT_NE(Errors()[0].find(GetParam()), std::string::npos) << Errors()[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, FailingConditionTest,
-                         testing::Values("", "{}", R"({"eventType":"Sometimes"})",
-                                         R"({"eventType":"PosNoME","Pos":"1"})",
-                                         R"({"eventType":"CanUp","Switch":"yes"})",
-                                         R"({"eventType":"LayerDataIs","Value":"7","Pos":"0,0"})",
-                                         R"({"eventType":"LayerDataIs","Value":"1","Pos":"11,0"})",
-                                         R"({"eventType":"LayerDataIs","Value":"1"})",
-                                         // The second item has no record; the search meets it.
-                                         R"({"eventType":"HavePropTag","Str":"gem"})",
-                                         R"({"eventType":"CoinMoreThan","Value":"[Nope]"})"));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FailingConditionTest,
+    testing::Values("", "{}", R"({"eventType":"Sometimes"})", R"({"eventType":"PosNoME","Pos":"1"})",
+                    R"({"eventType":"CanUp","Switch":"yes"})", R"({"eventType":"LayerDataIs","Value":"7","Pos":"0,0"})",
+                    R"({"eventType":"LayerDataIs","Value":"1","Pos":"11,0"})",
+                    R"({"eventType":"LayerDataIs","Value":"1"})",
+                    // The second item has no record; the search meets it.
+                    R"({"eventType":"HavePropTag","Str":"gem"})", R"({"eventType":"CoinMoreThan","Value":"[Nope]"})"));
 
 class ConditionListTest : public script_test::ScriptWorld {
  protected:

@@ -65,8 +65,8 @@ TEST_F(EventRunnerTest, ABadEventBetweenTwoGoodOnesFailsAlone) {
 }
 
 TEST_F(EventRunnerTest, ADelayedFailureLeavesTheOthersRunning) {
-  RunAll({Say("early"), R"({"eventType":"ChangeLayerData","Value":"9","Delay":"0.5"})",
-          Say("late", R"(,"Delay":"1")")});
+  RunAll(
+      {Say("early"), R"({"eventType":"ChangeLayerData","Value":"9","Delay":"0.5"})", Say("late", R"(,"Delay":"1")")});
   scene.Advance(0.45);
   EXPECT_THAT(Errors(), IsEmpty());
   scene.Advance(0.55);
@@ -76,9 +76,9 @@ TEST_F(EventRunnerTest, ADelayedFailureLeavesTheOthersRunning) {
 }
 
 TEST_F(EventRunnerTest, ATemplateErrorStopsTheListAtThatEntry) {
-  EXPECT_THROW(parser->ParseEvents(Records({R"({"eventType":"AddCoin","Value":"1"})",
-                                            R"({"eventType":"AddCoin","Value":"[Nope]"})",
-                                            R"({"eventType":"AddCoin","Value":"2"})"})),
+  EXPECT_THROW(parser->ParseEvents(
+                   Records({R"({"eventType":"AddCoin","Value":"1"})", R"({"eventType":"AddCoin","Value":"[Nope]"})",
+                            R"({"eventType":"AddCoin","Value":"2"})"})),
                ScriptError);
   EXPECT_EQ(Hero().coin, 31);
   ASSERT_EQ(Errors().size(), 1u);

@@ -64,26 +64,61 @@ constexpr std::int32_t kUp = hero_test::kUpStairsIndex;
 INSTANTIATE_TEST_SUITE_P(
     Arrivals, FloorMoveTest,
     testing::Values(
-        FloorMoveCase{"UpOntoTheOnlyDownStairs", 1, {{2, kDown, {2, 7}}}, {}, R"({"eventType":"AddLayer","Value":"1"})",
-                      2, {2, 7}},
-        FloorMoveCase{"TwoDownStairsKeepTheCell", 1, {{2, kDown, {2, 7}}, {2, kDown, {8, 8}}}, {},
-                      R"({"eventType":"AddLayer","Value":"1"})", 2, {5, 5}},
-        FloorMoveCase{"UpSkipsAClosedFloor", 1, {{3, kDown, {1, 1}}}, {2}, R"({"eventType":"AddLayer","Value":"1"})", 3,
-                      {1, 1}},
-        FloorMoveCase{"SwitchGoesToTheClosedFloor", 1, {}, {2},
-                      R"({"eventType":"AddLayer","Value":"1","Switch":"true"})", 2, {5, 5}},
-        FloorMoveCase{"DownOntoTheOnlyUpStairs", 2, {{1, kUp, {9, 9}}}, {}, R"({"eventType":"AddLayer","Value":"-1"})",
-                      1, {9, 9}},
-        FloorMoveCase{"ForcedAtTheGivenCell", 2, {{1, kUp, {9, 9}}}, {1},
-                      R"({"eventType":"ForceAddLayer","Value":"-1","Pos":"4,4"})", 1, {4, 4}},
-        FloorMoveCase{"ForcedOntoTheStairsBack", 1, {{2, kDown, {2, 7}}}, {2},
-                      R"({"eventType":"ForceAddLayer","Value":"1"})", 2, {2, 7}},
-        FloorMoveCase{"ForcedWithTwoStairsKeepsTheCell", 1, {{2, kDown, {2, 7}}, {2, kDown, {3, 7}}}, {},
-                      R"({"eventType":"ForceAddLayer","Value":"1"})", 2, {5, 5}},
-        FloorMoveCase{"SetLayerWithoutPosKeepsTheCell", 1, {}, {}, R"({"eventType":"SetLayer","Value":"3"})", 3,
+        FloorMoveCase{"UpOntoTheOnlyDownStairs",
+                      1,
+                      {{2, kDown, {2, 7}}},
+                      {},
+                      R"({"eventType":"AddLayer","Value":"1"})",
+                      2,
+                      {2, 7}},
+        FloorMoveCase{"TwoDownStairsKeepTheCell",
+                      1,
+                      {{2, kDown, {2, 7}}, {2, kDown, {8, 8}}},
+                      {},
+                      R"({"eventType":"AddLayer","Value":"1"})",
+                      2,
                       {5, 5}},
-        FloorMoveCase{"SetLayerAtTheCell", 1, {}, {}, R"({"eventType":"SetLayer","Value":"3","Pos":"3,4"})", 3,
-                      {3, 4}}),
+        FloorMoveCase{
+            "UpSkipsAClosedFloor", 1, {{3, kDown, {1, 1}}}, {2}, R"({"eventType":"AddLayer","Value":"1"})", 3, {1, 1}},
+        FloorMoveCase{"SwitchGoesToTheClosedFloor",
+                      1,
+                      {},
+                      {2},
+                      R"({"eventType":"AddLayer","Value":"1","Switch":"true"})",
+                      2,
+                      {5, 5}},
+        FloorMoveCase{"DownOntoTheOnlyUpStairs",
+                      2,
+                      {{1, kUp, {9, 9}}},
+                      {},
+                      R"({"eventType":"AddLayer","Value":"-1"})",
+                      1,
+                      {9, 9}},
+        FloorMoveCase{"ForcedAtTheGivenCell",
+                      2,
+                      {{1, kUp, {9, 9}}},
+                      {1},
+                      R"({"eventType":"ForceAddLayer","Value":"-1","Pos":"4,4"})",
+                      1,
+                      {4, 4}},
+        FloorMoveCase{"ForcedOntoTheStairsBack",
+                      1,
+                      {{2, kDown, {2, 7}}},
+                      {2},
+                      R"({"eventType":"ForceAddLayer","Value":"1"})",
+                      2,
+                      {2, 7}},
+        FloorMoveCase{"ForcedWithTwoStairsKeepsTheCell",
+                      1,
+                      {{2, kDown, {2, 7}}, {2, kDown, {3, 7}}},
+                      {},
+                      R"({"eventType":"ForceAddLayer","Value":"1"})",
+                      2,
+                      {5, 5}},
+        FloorMoveCase{
+            "SetLayerWithoutPosKeepsTheCell", 1, {}, {}, R"({"eventType":"SetLayer","Value":"3"})", 3, {5, 5}},
+        FloorMoveCase{
+            "SetLayerAtTheCell", 1, {}, {}, R"({"eventType":"SetLayer","Value":"3","Pos":"3,4"})", 3, {3, 4}}),
     [](const testing::TestParamInfo<FloorMoveCase>& info) { return info.param.name; });
 
 TEST_P(FloorMoveTest, TheHeroArrivesBehindAFadeAndTheAutomaticSlotIsWritten) {
@@ -135,9 +170,9 @@ TEST_F(InteractionEventTest, MoveWalksTheElementInFrontUnderItsRecordingMoverWit
 
 TEST_F(InteractionEventTest, ActionsOnAnEmptyCellFailAloneAndTheListGoesOn) {
   Enter();
-  for (const char* text : {R"({"eventType":"Move","Pos":"1,1","PosEnd":"5,9"})", R"({"eventType":"Battle"})",
-                           R"({"eventType":"PickProp"})", R"({"eventType":"OpenBlock"})",
-                           R"({"eventType":"DialogueNpc"})"}) {
+  for (const char* text :
+       {R"({"eventType":"Move","Pos":"1,1","PosEnd":"5,9"})", R"({"eventType":"Battle"})",
+        R"({"eventType":"PickProp"})", R"({"eventType":"OpenBlock"})", R"({"eventType":"DialogueNpc"})"}) {
     platform::DiagnosticLog::Clear();
     data->vkPlayerFlags.Clear();
     RunThenMark(text);
@@ -457,8 +492,8 @@ TEST_F(WatchVideoTest, AGrantedRewardRunsTheListedEventsAndTheSpeakerFadesAway) 
 }
 
 TEST_F(WatchVideoTest, AWithheldRewardRunsNothingAndKeepsTheSpeaker) {
-  for (NoRewardReason reason : {NoRewardReason::NotVerified, NoRewardReason::Skipped, NoRewardReason::Closed,
-                                NoRewardReason::VideoError}) {
+  for (NoRewardReason reason :
+       {NoRewardReason::NotVerified, NoRewardReason::Skipped, NoRewardReason::Closed, NoRewardReason::VideoError}) {
     video->outcome = reason;
     Run(kReward);
     Advance(0.6);

@@ -52,9 +52,14 @@ INSTANTIATE_TEST_SUITE_P(
                   With(Event(EventType::AddHP), [](EventArgs& a) { a.Switch = true, a.Switch2 = true; })},
         EventCase{R"({"eventType":"AddHP","Switch":"FALSE","Switch2":"false"})", Event(EventType::AddHP)},
         EventCase{R"({"eventType":"Move","Pos":"3,4,9","PosEnd":" 10 , -1 "})",
-                  With(Event(EventType::Move), [](EventArgs& a) { a.Pos = {3, 4}, a.PosEnd = {10, -1}; })},
-        EventCase{R"({"eventType":"Move","Pos":"-2,-2,"})",
-                  With(Event(EventType::Move), [](EventArgs& a) { a.Pos = {-2, -2}; })},
+                  With(Event(EventType::Move),
+                       [](EventArgs& a) {
+                         a.Pos = {3, 4}, a.PosEnd = {10, -1};
+                       })},
+        EventCase{R"({"eventType":"Move","Pos":"-2,-2,"})", With(Event(EventType::Move),
+                                                                 [](EventArgs& a) {
+                                                                   a.Pos = {-2, -2};
+                                                                 })},
         EventCase{R"({"eventType":"AddPlayerFlags","Key":"黄钥匙","Str":""})",
                   With(Event(EventType::AddPlayerFlags), [](EventArgs& a) { a.Key = "黄钥匙"; })},
         EventCase{R"({"eventType":"ShowLog","Str":"a \"quoted\" \\ line\n"})",
@@ -65,9 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{R"({"eventType":"AddHP","WaitMove":"maybe"})",
                   With(Event(EventType::AddHP), [](EventArgs& a) { a.WaitMove = "maybe"; })},
         // Numbers and booleans of hand-written texts count as their JSON text.
-        EventCase{R"({"eventType":"AddHP","Value":200,"Switch2":true,"FloatValue":0.5})",
-                  With(Event(EventType::AddHP),
-                       [](EventArgs& a) { a.Value = 200, a.Switch2 = true, a.FloatValue = 0.5f; })},
+        EventCase{
+            R"({"eventType":"AddHP","Value":200,"Switch2":true,"FloatValue":0.5})",
+            With(Event(EventType::AddHP), [](EventArgs& a) { a.Value = 200, a.Switch2 = true, a.FloatValue = 0.5f; })},
         // Of two members with the same key the last one counts.
         EventCase{R"({"eventType":"AddHP","Value":"1","Value":"2"})",
                   With(Event(EventType::AddHP), [](EventArgs& a) { a.Value = 2; })}));
@@ -98,17 +103,17 @@ TEST(ReadConditionTest, ReadsTheArgumentsConditionsUse) {
   expected.Pos = {3, 7};
   expected.Str = "s";
   expected.Key = "k";
-  EXPECT_EQ(script::ReadCondition(
-                R"({"eventType":"LayerDataIs","Value":"2","Value2":"201","Pos":"3,7","Str":"s","Key":"k",)"
-                R"("FloatValue":"1.5","Switch":"true","Delay":"2"})"),
-            expected);
+  EXPECT_EQ(
+      script::ReadCondition(R"({"eventType":"LayerDataIs","Value":"2","Value2":"201","Pos":"3,7","Str":"s","Key":"k",)"
+                            R"("FloatValue":"1.5","Switch":"true","Delay":"2"})"),
+      expected);
   EXPECT_EQ(script::ReadCondition(R"({"eventType":"500"})").type, static_cast<ConditionType>(500));
 }
 
 TEST(ReadConditionTest, ChecksFloatSwitchAndDelayButNotTheEventOnlyKeys) {
-  for (const char* bad : {R"({"eventType":"CanUp","FloatValue":"x"})", R"({"eventType":"CanUp","Switch":"1"})",
-                          R"({"eventType":"CanUp","Delay":""})", R"({"eventType":"AddHP"})",
-                          R"({"eventType":"CanUp","Pos":"1"})"}) {
+  for (const char* bad :
+       {R"({"eventType":"CanUp","FloatValue":"x"})", R"({"eventType":"CanUp","Switch":"1"})",
+        R"({"eventType":"CanUp","Delay":""})", R"({"eventType":"AddHP"})", R"({"eventType":"CanUp","Pos":"1"})"}) {
     EXPECT_THROW(script::ReadCondition(bad), ScriptError) << bad;
   }
   ConditionArgs canUp;

@@ -21,7 +21,7 @@ using testing::IsEmpty;
 struct NumberCase {
   const char* name;
   const char* event;
-  std::int32_t PlayerAttributes::* field;
+  std::int32_t PlayerAttributes::*field;
   std::optional<std::int32_t> before;  // the field's value before the event, when not the fixture's
   std::int32_t after;
   std::vector<std::string> messages;
@@ -45,44 +45,92 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"AddHP", R"({"eventType":"AddHP","Value":"10"})", &PlayerAttributes::hp, {}, 1010, {}},
         NumberCase{"AddHPWithHalfBonusRoundsUp",
                    R"({"eventType":"AddHP","Value":"10","FloatValue":"0.5","Switch2":"true"})",
-                   &PlayerAttributes::hp, 5, 23, {"血量增加 18"}},
-        NumberCase{"AddHPWithWholeBonus", R"({"eventType":"AddHP","Value":"10","FloatValue":"0.5","Switch2":"true"})",
-                   &PlayerAttributes::hp, 4, 21, {"血量增加 17"}},
-        NumberCase{"BonusHalfRoundsToEvenDown", R"({"eventType":"AddHP","FloatValue":"0.5"})", &PlayerAttributes::hp, 5,
-                   7, {}},
-        NumberCase{"BonusHalfRoundsToEvenUp", R"({"eventType":"AddHP","FloatValue":"0.5"})", &PlayerAttributes::hp, 7,
-                   11, {}},
-        NumberCase{"NegativeBonus", R"({"eventType":"AddHP","FloatValue":"-0.5","Switch2":"true"})",
-                   &PlayerAttributes::hp, {}, 500, {"血量增加 -500"}},
-        NumberCase{"AddHPScaledByTheFloor", R"({"eventType":"AddHP","Value":"100","Switch":"true","Switch2":"true"})",
-                   &PlayerAttributes::hp, {}, 1300, {"血量增加 300"}},
-        NumberCase{"AddDEF", R"({"eventType":"AddDEF","Value":"5","Switch2":"True"})", &PlayerAttributes::def, {}, 15,
+                   &PlayerAttributes::hp,
+                   5,
+                   23,
+                   {"血量增加 18"}},
+        NumberCase{"AddHPWithWholeBonus",
+                   R"({"eventType":"AddHP","Value":"10","FloatValue":"0.5","Switch2":"true"})",
+                   &PlayerAttributes::hp,
+                   4,
+                   21,
+                   {"血量增加 17"}},
+        NumberCase{"BonusHalfRoundsToEvenDown",
+                   R"({"eventType":"AddHP","FloatValue":"0.5"})",
+                   &PlayerAttributes::hp,
+                   5,
+                   7,
+                   {}},
+        NumberCase{
+            "BonusHalfRoundsToEvenUp", R"({"eventType":"AddHP","FloatValue":"0.5"})", &PlayerAttributes::hp, 7, 11, {}},
+        NumberCase{"NegativeBonus",
+                   R"({"eventType":"AddHP","FloatValue":"-0.5","Switch2":"true"})",
+                   &PlayerAttributes::hp,
+                   {},
+                   500,
+                   {"血量增加 -500"}},
+        NumberCase{"AddHPScaledByTheFloor",
+                   R"({"eventType":"AddHP","Value":"100","Switch":"true","Switch2":"true"})",
+                   &PlayerAttributes::hp,
+                   {},
+                   1300,
+                   {"血量增加 300"}},
+        NumberCase{"AddDEF",
+                   R"({"eventType":"AddDEF","Value":"5","Switch2":"True"})",
+                   &PlayerAttributes::def,
+                   {},
+                   15,
                    {"防御力增加 5"}},
         NumberCase{"AddATKBelowZero", R"({"eventType":"AddATK","Value":"-20"})", &PlayerAttributes::atk, {}, -10, {}},
         NumberCase{"AddATKScaledWithBonus",
                    R"({"eventType":"AddATK","Value":"2","Switch":"true","FloatValue":"0.1","Switch2":"true"})",
-                   &PlayerAttributes::atk, {}, 18, {"攻击力增加 8"}},
+                   &PlayerAttributes::atk,
+                   {},
+                   18,
+                   {"攻击力增加 8"}},
         NumberCase{"YellowKeysAreNeverScaled",
                    R"({"eventType":"AddYellowKey","Value":"2","Switch":"true","Switch2":"true"})",
-                   &PlayerAttributes::yellowKey, {}, 7, {"黄钥匙增加 2"}},
-        NumberCase{"AddBlueKey", R"({"eventType":"AddBlueKey","Value":"1","Switch2":"true"})",
-                   &PlayerAttributes::blueKey, {}, 2, {"蓝钥匙增加 1"}},
-        NumberCase{"AddRedKeyQuietly", R"({"eventType":"AddRedKey","Value":"3"})", &PlayerAttributes::redKey, {}, 3,
-                   {}},
+                   &PlayerAttributes::yellowKey,
+                   {},
+                   7,
+                   {"黄钥匙增加 2"}},
+        NumberCase{"AddBlueKey",
+                   R"({"eventType":"AddBlueKey","Value":"1","Switch2":"true"})",
+                   &PlayerAttributes::blueKey,
+                   {},
+                   2,
+                   {"蓝钥匙增加 1"}},
+        NumberCase{
+            "AddRedKeyQuietly", R"({"eventType":"AddRedKey","Value":"3"})", &PlayerAttributes::redKey, {}, 3, {}},
         NumberCase{"AddCoinIsNotScaledNorLogged",
                    R"({"eventType":"AddCoin","Value":"5","Switch":"true","Switch2":"true"})",
-                   &PlayerAttributes::coin, {}, 35, {}},
+                   &PlayerAttributes::coin,
+                   {},
+                   35,
+                   {}},
         NumberCase{"AddExp", R"({"eventType":"AddExp","Value":"3"})", &PlayerAttributes::exp, {}, 10, {}},
         NumberCase{"AddLevel", R"({"eventType":"AddLevel","Value":"-1"})", &PlayerAttributes::level, {}, 1, {}},
-        NumberCase{"AddDodgeScaled", R"({"eventType":"AddDodge","Value":"2","Switch":"true"})",
-                   &PlayerAttributes::dodge, {}, 9, {}},
+        NumberCase{"AddDodgeScaled",
+                   R"({"eventType":"AddDodge","Value":"2","Switch":"true"})",
+                   &PlayerAttributes::dodge,
+                   {},
+                   9,
+                   {}},
         NumberCase{"AddCrit", R"({"eventType":"AddCrit","Value":"2"})", &PlayerAttributes::crit, {}, 7, {}},
-        NumberCase{"AddCritScaled", R"({"eventType":"AddCrit","Value":"2","Switch":"true","Switch2":"true"})",
-                   &PlayerAttributes::crit, {}, 11, {}},
-        NumberCase{"AddBuyTimeCountsOne", R"({"eventType":"AddBuyTime","Value":"5"})", &PlayerAttributes::buyTime, {},
-                   4, {}},
-        NumberCase{"AddHPWrapsAround", R"({"eventType":"AddHP","Value":"1"})", &PlayerAttributes::hp, INT32_MAX,
-                   INT32_MIN, {}}),
+        NumberCase{"AddCritScaled",
+                   R"({"eventType":"AddCrit","Value":"2","Switch":"true","Switch2":"true"})",
+                   &PlayerAttributes::crit,
+                   {},
+                   11,
+                   {}},
+        NumberCase{
+            "AddBuyTimeCountsOne", R"({"eventType":"AddBuyTime","Value":"5"})", &PlayerAttributes::buyTime, {}, 4, {}},
+        NumberCase{"AddHPWrapsAround",
+                   R"({"eventType":"AddHP","Value":"1"})",
+                   &PlayerAttributes::hp,
+                   INT32_MAX,
+                   INT32_MIN,
+                   {}}),
     [](const testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
 
 // ---- flags, abilities, professions, advert counters ------------------------------------------
@@ -106,17 +154,17 @@ class HeroEventTest : public script_test::ScriptWorld {
 
 TEST_F(HeroEventTest, AddPlayerFlagsAddsThenReplacesInPlace) {
   RunAll({R"({"eventType":"AddPlayerFlags","Key":"a","Str":"1"})", R"({"eventType":"AddPlayerFlags","Key":"b"})",
-       R"({"eventType":"AddPlayerFlags","Key":"a","Str":"two"})"});
+          R"({"eventType":"AddPlayerFlags","Key":"a","Str":"two"})"});
   EXPECT_THAT(FlagList(), ElementsAre(std::pair<std::string, std::string>{"a", "two"},
                                       std::pair<std::string, std::string>{"b", ""}));
 }
 
 TEST_F(HeroEventTest, AddPlayerAbilitiyByExactNameReplacesTheArgument) {
   RunAll({R"({"eventType":"AddPlayerAbilitiy","Key":"Combo","Str":"2"})",
-       R"({"eventType":"AddPlayerAbilitiy","Key":"ImmuneMagic"})",
-       R"({"eventType":"AddPlayerAbilitiy","Key":"Combo","Str":"4"})",
-       R"({"eventType":"AddPlayerAbilitiy","Key":"combo","Str":"9"})",
-       R"({"eventType":"AddPlayerAbilitiy","Key":"6","Str":"9"})"});
+          R"({"eventType":"AddPlayerAbilitiy","Key":"ImmuneMagic"})",
+          R"({"eventType":"AddPlayerAbilitiy","Key":"Combo","Str":"4"})",
+          R"({"eventType":"AddPlayerAbilitiy","Key":"combo","Str":"9"})",
+          R"({"eventType":"AddPlayerAbilitiy","Key":"6","Str":"9"})"});
   EXPECT_EQ(AbilityList(), (Abilities{{PlayerAbilitiesType::Combo, "4"}, {PlayerAbilitiesType::ImmuneMagic, ""}}));
   EXPECT_EQ(Errors().size(), 2u);
 }
@@ -131,7 +179,7 @@ TEST_F(HeroEventTest, EmberProfessionUpGivesTheProfessionsAbilities) {
     Hero().abilities.clear();
     Hero().abilitiesArgs.clear();
     RunAll({fmt::format(R"({{"eventType":"SetPlayerProfession","Str":"{}"}})", c.profession),
-         R"({"eventType":"GetEmberProfessionUp","Key":"24"})"});
+            R"({"eventType":"GetEmberProfessionUp","Key":"24"})"});
     EXPECT_EQ(Hero().profession, c.profession);
     EXPECT_EQ(AbilityList(), c.abilities) << c.profession;
   }
@@ -155,7 +203,11 @@ TEST_F(HeroEventTest, ReflashVideoTimeByContentSet) {
        {Case{"50",
              {{"VideoHP", "5"}, {"VideoATK", "3"}, {"VideoDEF", "3"}, {"VideoYellowKey", "3"}, {"VideoBlueKey", "1"}}},
         Case{"Ember",
-             {{"VideoHP", "5"}, {"VideoATK", "5"}, {"VideoDEF", "5"}, {"VideoYellowKey", "5"}, {"VideoBlueKey", "5"},
+             {{"VideoHP", "5"},
+              {"VideoATK", "5"},
+              {"VideoDEF", "5"},
+              {"VideoYellowKey", "5"},
+              {"VideoBlueKey", "5"},
               {"VideoRatio", "2"}}},
         Case{"24", {}}}) {
     data->vkPlayerFlags.Clear();
@@ -265,7 +317,7 @@ TEST_F(FloorEventTest, EventsOnEmptyCellsDoNothing) {
   const std::vector<std::int32_t> before = Floor(1);
   const int objects = ElementObjectCount();
   RunAll({R"({"eventType":"Clean","Pos":"-2,-2"})", R"({"eventType":"CleanOpen","Pos":"3,3"})",
-       R"({"eventType":"CleanAll","Str":"蝙蝠"})", R"({"eventType":"Clean","Pos":"-5,40"})"});
+          R"({"eventType":"CleanAll","Str":"蝙蝠"})", R"({"eventType":"Clean","Pos":"-5,40"})"});
   EXPECT_EQ(Floor(1), before);
   EXPECT_EQ(ElementObjectCount(), objects);
   EXPECT_THAT(Errors(), IsEmpty());
@@ -281,9 +333,9 @@ TEST_F(FloorEventTest, InsertOfAnUnknownTileFailsAndLeavesTheCell) {
 
 TEST_F(FloorEventTest, ChangeLayerDataWritesStoredDataWithoutRebuilding) {
   RunAll({R"({"eventType":"ChangeLayerData","Value":"2","Pos":"3,4","Value2":"201"})",
-       R"({"eventType":"ChangeLayerData","Value":"1","Pos":"5,4","Value2":"27"})",
-       R"({"eventType":"ChangeLayerData","Value":"7","Pos":"0,0","Value2":"1"})",
-       R"({"eventType":"ChangeLayerData","Value":"1","Pos":"11,0","Value2":"1"})"});
+          R"({"eventType":"ChangeLayerData","Value":"1","Pos":"5,4","Value2":"27"})",
+          R"({"eventType":"ChangeLayerData","Value":"7","Pos":"0,0","Value2":"1"})",
+          R"({"eventType":"ChangeLayerData","Value":"1","Pos":"11,0","Value2":"1"})"});
   EXPECT_EQ(DataAt(2, {3, 4}), 201);
   EXPECT_EQ(DataAt(1, {5, 4}), 27);
   EXPECT_EQ(TableAt({5, 4}), "");
@@ -293,7 +345,7 @@ TEST_F(FloorEventTest, ChangeLayerDataWritesStoredDataWithoutRebuilding) {
 
 TEST_F(FloorEventTest, ReplaceLayerDataChangesEveryStoredFloor) {
   RunAll({R"({"eventType":"ChangeLayerData","Value":"2","Pos":"3,4","Value2":"201"})",
-       R"({"eventType":"ReplaceLayerData","Value":"201","Value2":"202"})"});
+          R"({"eventType":"ReplaceLayerData","Value":"201","Value2":"202"})"});
   EXPECT_EQ(std::count(Floor(1).begin(), Floor(1).end(), 201), 0);
   EXPECT_EQ(std::count(Floor(1).begin(), Floor(1).end(), 202), 4);
   EXPECT_EQ(DataAt(2, {3, 4}), 202);
@@ -328,8 +380,8 @@ TEST_F(ServiceEventTest, ChangeGameSettingStoresAndAnnounces) {
 TEST_F(ServiceEventTest, SoundsPlayUnderTheirFoldersAtVolumeOneUnlessGiven) {
   sound->ClearRequests();
   RunAll({R"({"eventType":"PlaySE","Str":"coin"})", R"({"eventType":"PlaySE","Str":"coin","FloatValue":"0.5"})",
-       R"({"eventType":"PlaySE","Str":"missing"})", R"({"eventType":"PlayBGM","Str":"boss","FloatValue":"0"})",
-       R"({"eventType":"PlayBGM","Str":"../Audio/BGM/boss"})"});
+          R"({"eventType":"PlaySE","Str":"missing"})", R"({"eventType":"PlayBGM","Str":"boss","FloatValue":"0"})",
+          R"({"eventType":"PlayBGM","Str":"../Audio/BGM/boss"})"});
   EXPECT_THAT(SoundRequests(), ElementsAre("effect Audio/SE/coin 1 once", "effect Audio/SE/coin 0.5 once",
                                            "music Audio/BGM/boss 1 once"));
 }

@@ -22,14 +22,15 @@ TEST_P(FormulaTest, EvaluatesAndRoundsHalfToEven) {
   EXPECT_EQ(EventParser::EvaluateNumericFormula(GetParam().formula), GetParam().value) << GetParam().formula;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, FormulaTest,
-    testing::Values(FormulaCase{"1+2", 3}, FormulaCase{"7/2", 4}, FormulaCase{"5/2", 2}, FormulaCase{"-7/2", -4},
-                    FormulaCase{"-5/2", -2}, FormulaCase{"6/4", 2}, FormulaCase{"2.5", 2}, FormulaCase{"3.4999", 3},
-                    FormulaCase{"7%3", 1}, FormulaCase{"-7%3", -1}, FormulaCase{"7.5%2", 2}, FormulaCase{"2+3*4", 14},
-                    FormulaCase{"(2+3)*4", 20}, FormulaCase{"10-2-3", 5}, FormulaCase{"2*-3", -6},
-                    FormulaCase{"  12 / 3  ", 4}, FormulaCase{"1000*2", 2000}, FormulaCase{"2147483647", INT32_MAX},
-                    FormulaCase{"-2147483648", INT32_MIN}, FormulaCase{"2147483647.4", INT32_MAX}));
+INSTANTIATE_TEST_SUITE_P(Values, FormulaTest,
+                         testing::Values(FormulaCase{"1+2", 3}, FormulaCase{"7/2", 4}, FormulaCase{"5/2", 2},
+                                         FormulaCase{"-7/2", -4}, FormulaCase{"-5/2", -2}, FormulaCase{"6/4", 2},
+                                         FormulaCase{"2.5", 2}, FormulaCase{"3.4999", 3}, FormulaCase{"7%3", 1},
+                                         FormulaCase{"-7%3", -1}, FormulaCase{"7.5%2", 2}, FormulaCase{"2+3*4", 14},
+                                         FormulaCase{"(2+3)*4", 20}, FormulaCase{"10-2-3", 5}, FormulaCase{"2*-3", -6},
+                                         FormulaCase{"  12 / 3  ", 4}, FormulaCase{"1000*2", 2000},
+                                         FormulaCase{"2147483647", INT32_MAX}, FormulaCase{"-2147483648", INT32_MIN},
+                                         FormulaCase{"2147483647.4", INT32_MAX}));
 
 class BadFormulaTest : public testing::TestWithParam<const char*> {};
 
@@ -77,31 +78,29 @@ TEST_P(ExpansionTest, ReplacesCallsThenFormulas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ExpansionTest,
-    testing::Values(
-        TemplateCase{"", ""}, TemplateCase{"no templates here (really)", "no templates here (really)"},
-        TemplateCase{"[HP]", "1000"}, TemplateCase{"[ToRed(x)", "[ToRed(x)"},
-        TemplateCase{"[ATK]/[DEF] [BuyTime]", "10/10 3"},
-        TemplateCase{"price [BuyCost]", "price 140"}, TemplateCase{"x[GetLayerRatio]", "x3"},
-        TemplateCase{"[ToRed(abc)]", "<color=red> abc </color>"},
-        TemplateCase{"[ToRed([HP])]", "<color=red> 1000 </color>"},
-        // The argument ends at the first ')': the inner call stays, and ")]" is left over.
-        TemplateCase{"[ToRed([GetPlayerFlags(a)])]", "<color=red> [GetPlayerFlags(a </color>)]"},
-        TemplateCase{"[PlayerPosX],[PlayerPosY]", "5,5"},
-        TemplateCase{"[PlayerLeft] [PlayerRight] [PlayerUp] [PlayerDown]", "4,5 6,5 5,6 5,4"},
-        TemplateCase{"<[GetPlayerFlags(missing)]>", "<0>"}, TemplateCase{"<[GetPlayerFlags(empty)]>", "<>"},
-        TemplateCase{"[GetPlayerFlags(word)]", "abc"},
-        // A function's result is not expanded as a call again, but formulas run over it.
-        TemplateCase{"[GetPlayerFlags(call)]", "[HP]"}, TemplateCase{"[GetPlayerFlags(sum)]", "2"},
-        TemplateCase{"[GetPlayerAbilitiyArg(Combo)]", "3"}, TemplateCase{"[GetEmberProfessionInfo]", ""},
-        TemplateCase{"&1+2&", "3"}, TemplateCase{"&7/2&", "4"}, TemplateCase{"&5/2&", "2"},
-        TemplateCase{"&[HP]*2& hp", "2000 hp"}, TemplateCase{"&1&&2&", "12"},
-        TemplateCase{"fish & chips", "fish & chips"}, TemplateCase{"&[HP]/3&, &[ATK]+1&!", "333, 11!"},
-        // A call or a formula does not span lines.
-        TemplateCase{"[HP\n]", "[HP\n]"}, TemplateCase{"&1\n+2&", "&1\n+2&"},
-        TemplateCase{"&1\r\n&", "&1\r\n&"}, TemplateCase{"a\n[HP]\nb", "a\n1000\nb"},
-        // The argument is any text without ')', line breaks included.
-        TemplateCase{"[ToRed(a\nb)]", "<color=red> a\nb </color>"},
-        TemplateCase{"[ToRed(红色)]的", "<color=red> 红色 </color>的"}));
+    testing::Values(TemplateCase{"", ""}, TemplateCase{"no templates here (really)", "no templates here (really)"},
+                    TemplateCase{"[HP]", "1000"}, TemplateCase{"[ToRed(x)", "[ToRed(x)"},
+                    TemplateCase{"[ATK]/[DEF] [BuyTime]", "10/10 3"}, TemplateCase{"price [BuyCost]", "price 140"},
+                    TemplateCase{"x[GetLayerRatio]", "x3"}, TemplateCase{"[ToRed(abc)]", "<color=red> abc </color>"},
+                    TemplateCase{"[ToRed([HP])]", "<color=red> 1000 </color>"},
+                    // The argument ends at the first ')': the inner call stays, and ")]" is left over.
+                    TemplateCase{"[ToRed([GetPlayerFlags(a)])]", "<color=red> [GetPlayerFlags(a </color>)]"},
+                    TemplateCase{"[PlayerPosX],[PlayerPosY]", "5,5"},
+                    TemplateCase{"[PlayerLeft] [PlayerRight] [PlayerUp] [PlayerDown]", "4,5 6,5 5,6 5,4"},
+                    TemplateCase{"<[GetPlayerFlags(missing)]>", "<0>"}, TemplateCase{"<[GetPlayerFlags(empty)]>", "<>"},
+                    TemplateCase{"[GetPlayerFlags(word)]", "abc"},
+                    // A function's result is not expanded as a call again, but formulas run over it.
+                    TemplateCase{"[GetPlayerFlags(call)]", "[HP]"}, TemplateCase{"[GetPlayerFlags(sum)]", "2"},
+                    TemplateCase{"[GetPlayerAbilitiyArg(Combo)]", "3"}, TemplateCase{"[GetEmberProfessionInfo]", ""},
+                    TemplateCase{"&1+2&", "3"}, TemplateCase{"&7/2&", "4"}, TemplateCase{"&5/2&", "2"},
+                    TemplateCase{"&[HP]*2& hp", "2000 hp"}, TemplateCase{"&1&&2&", "12"},
+                    TemplateCase{"fish & chips", "fish & chips"}, TemplateCase{"&[HP]/3&, &[ATK]+1&!", "333, 11!"},
+                    // A call or a formula does not span lines.
+                    TemplateCase{"[HP\n]", "[HP\n]"}, TemplateCase{"&1\n+2&", "&1\n+2&"},
+                    TemplateCase{"&1\r\n&", "&1\r\n&"}, TemplateCase{"a\n[HP]\nb", "a\n1000\nb"},
+                    // The argument is any text without ')', line breaks included.
+                    TemplateCase{"[ToRed(a\nb)]", "<color=red> a\nb </color>"},
+                    TemplateCase{"[ToRed(红色)]的", "<color=red> 红色 </color>的"}));
 
 class FailingTemplateTest : public ParseStrTest, public testing::WithParamInterface<const char*> {};
 
@@ -112,10 +111,9 @@ TEST_P(FailingTemplateTest, ThrowsAndLogsTheText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, FailingTemplateTest,
-                         testing::Values("[Nope]", "[hp]", "a [word] b", "[HP ]", "[]",
-                                         "[GetPlayerAbilitiyArg(Fly)]", "[GetPlayerAbilitiyArg(DragonWeakness)]",
-                                         "fish & chips & peas", "&&", "&[HP]*3000000&", "&1/0&",
-                                         "[ToRed([Nope])]"));
+                         testing::Values("[Nope]", "[hp]", "a [word] b", "[HP ]", "[]", "[GetPlayerAbilitiyArg(Fly)]",
+                                         "[GetPlayerAbilitiyArg(DragonWeakness)]", "fish & chips & peas", "&&",
+                                         "&[HP]*3000000&", "&1/0&", "[ToRed([Nope])]"));
 
 TEST_F(ParseStrTest, NeighbourCellsMayLieOffTheFloor) {
   PlaceHero({0, 10}, 3);

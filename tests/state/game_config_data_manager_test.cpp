@@ -126,10 +126,9 @@ TEST_F(GameConfigDataManagerTest, TheSceneFileNamesTheSharedMod) {
   platform::ComponentRegistry::Register<GameConfigDataManager>("GameConfigDataManager");
   platform::Scene loaded;
   platform::SceneLoader loader;
-  const auto file = loader.Parse(
-      R"({"name":"Game","children":[{"name":"Config","components":[)"
-      R"({"type":"GameConfigDataManager","fields":{"baseModName":"Common"}}]}]})",
-      "test scene");
+  const auto file = loader.Parse(R"({"name":"Game","children":[{"name":"Config","components":[)"
+                                 R"({"type":"GameConfigDataManager","fields":{"baseModName":"Common"}}]}]})",
+                                 "test scene");
   ASSERT_NE(file, nullptr);
   loader.LoadInto(loaded, *file);
   ASSERT_TRUE(loader.Problems().empty()) << loader.Problems().front().ToString();
@@ -235,17 +234,17 @@ TEST_F(GameConfigDataManagerTest, AFloorDrawnAsRowsIsStoredAsMapData) {
     std::int32_t layer, x, y, expected;
   };
   const Case cases[] = {
-      {2, 0, 0, 1},     // '#' is "石墙", tileIndex 1
-      {2, 1, 9, 2},     // 'D' in the second row from the top: y = 9
-      {2, 1, 1, 3},     // 'U' in the second row from the bottom
-      {2, 3, 7, 201},   // 's': Tiny's slime
-      {2, 5, 5, 202},   // 'k'
-      {2, 4, 3, 82},    // '门', a legend key outside ASCII
-      {2, 9, 2, 31},    // 'r'
-      {2, 5, 6, 0},     // '.'
-      {3, 4, 8, 401},   // '老'
-      {3, 5, 1, 2},     // 'D'
-      {1, 5, 10, 3},    // floor 1 was given as mapData
+      {2, 0, 0, 1},    // '#' is "石墙", tileIndex 1
+      {2, 1, 9, 2},    // 'D' in the second row from the top: y = 9
+      {2, 1, 1, 3},    // 'U' in the second row from the bottom
+      {2, 3, 7, 201},  // 's': Tiny's slime
+      {2, 5, 5, 202},  // 'k'
+      {2, 4, 3, 82},   // '门', a legend key outside ASCII
+      {2, 9, 2, 31},   // 'r'
+      {2, 5, 6, 0},    // '.'
+      {3, 4, 8, 401},  // '老'
+      {3, 5, 1, 2},    // 'D'
+      {1, 5, 10, 3},   // floor 1 was given as mapData
       {1, 5, 5, 201},
   };
   for (const Case& c : cases) {
@@ -294,8 +293,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FloorRangeTest,
                          testing::Values(RangeCase{"OneToThree", FloorsFrom(1, 3), 0, 3},
                                          RangeCase{"ZeroToFifty", FloorsFrom(0, 50), 0, 50},
                                          RangeCase{"Underground", FloorsFrom(-3, -1), -3, 0},
-                                         RangeCase{"BothSides", {-2, 4}, -2, 4},
-                                         RangeCase{"NoFloors", {}, 0, 0}),
+                                         RangeCase{"BothSides", {-2, 4}, -2, 4}, RangeCase{"NoFloors", {}, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The initial save record ----------------------------------------------------------------
@@ -345,7 +343,8 @@ TEST_F(GameConfigDataManagerTest, SwitchingModsLeavesNothingOfTheOldOne) {
   LoadCleanly("Second");
 
   EXPECT_EQ(manager.currentModName, "Second");
-  for (const char* tinyOnly : {"石墙", "骷髅", "老人"}) EXPECT_EQ(manager.GetElementById(tinyOnly), nullptr) << tinyOnly;
+  for (const char* tinyOnly : {"石墙", "骷髅", "老人"})
+    EXPECT_EQ(manager.GetElementById(tinyOnly), nullptr) << tinyOnly;
   for (std::int32_t tinyOnly : {202, 401}) EXPECT_EQ(manager.GetElementByIndex(tinyOnly), nullptr) << tinyOnly;
   EXPECT_EQ(manager.GetElementByIndex(1)->tileID, "墙");
   EXPECT_EQ(manager.GetElementById("绿色史莱姆")->showName, "绿色史莱姆");
@@ -375,7 +374,8 @@ class ReloadTest : public GameConfigDataManagerTest {
     root.Put("ModsConfig/Tiny/MapElement/terrain.element.json", R"({"tileID":"石墙","tileIndex":1,"showName":"新墙"})");
     root.Put("ModsConfig/Tiny/Attic/top.layer.json", EmptyFloor(4));
     root.Put("ModsConfig/Tiny/Dialogs/Dialogs.dialogs.json", R"({"dialogStructs":[]})");
-    root.Put("ModsConfig/Common/MapElement/potion.element.json", R"({"tileID":"红药水","tileIndex":31,"showName":"新药水"})");
+    root.Put("ModsConfig/Common/MapElement/potion.element.json",
+             R"({"tileID":"红药水","tileIndex":31,"showName":"新药水"})");
   }
 
   platform_test::TempAssetRoot root;
@@ -512,8 +512,7 @@ TEST_F(GameConfigDataManagerTest, AModThatCannotBeFoundIsReportedAndStartsEmpty)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mod);
     ASSERT_NO_THROW(manager.ChangeMod(c.mod));
-    EXPECT_THAT(manager.LoadProblems(),
-                ElementsAre(model::RecordProblem{"ModsConfig/" + c.mod, "", c.problem}))
+    EXPECT_THAT(manager.LoadProblems(), ElementsAre(model::RecordProblem{"ModsConfig/" + c.mod, "", c.problem}))
         << Problems(manager.LoadProblems());
     EXPECT_FALSE(manager.globalConfigModel.has_value());
     EXPECT_TRUE(manager.layerModels.Empty());
@@ -529,9 +528,9 @@ TEST_F(GameConfigDataManagerTest, AMissingSharedModIsReportedOnce) {
 
   manager.ChangeMod("Second");
 
-  EXPECT_THAT(manager.LoadProblems(),
-              testing::Contains(model::RecordProblem{"ModsConfig/Gone", "", "no asset root has this mod folder"})
-                  .Times(1));
+  EXPECT_THAT(
+      manager.LoadProblems(),
+      testing::Contains(model::RecordProblem{"ModsConfig/Gone", "", "no asset root has this mod folder"}).Times(1));
   EXPECT_EQ(manager.GetElementById("上楼梯"), nullptr);
   EXPECT_NE(manager.GetElementById("蝙蝠"), nullptr);
   // Second's floors name Common's stairs, which are missing now.
@@ -566,11 +565,10 @@ TEST_F(GameConfigDataManagerTest, EachModTakesTheFirstRootThatHasItsFolder) {
   EXPECT_NE(manager.GetElementById("蝙蝠"), nullptr);
   EXPECT_EQ(Element("上楼梯").showName, "影子楼梯");
   EXPECT_EQ(manager.GetElementById("下楼梯"), nullptr);
-  EXPECT_THAT(manager.LoadProblems(),
-              ElementsAre(model::RecordProblem{FixtureFile("Second/Layer/floors.layer.json"), "[1].legend.D",
-                                               "unknown tileID \"下楼梯\""},
-                          model::RecordProblem{FixtureFile("Second/Layer/floors.layer.json"), "[2].legend.D",
-                                               "unknown tileID \"下楼梯\""}))
+  EXPECT_THAT(manager.LoadProblems(), ElementsAre(model::RecordProblem{FixtureFile("Second/Layer/floors.layer.json"),
+                                                                       "[1].legend.D", "unknown tileID \"下楼梯\""},
+                                                  model::RecordProblem{FixtureFile("Second/Layer/floors.layer.json"),
+                                                                       "[2].legend.D", "unknown tileID \"下楼梯\""}))
       << Problems(manager.LoadProblems());
   EXPECT_THAT(manager.layerModels.Keys(), ElementsAre(-3));
 }

@@ -41,9 +41,9 @@ class GameRunTimeDataTest : public state_test::StoreTest {
 
   std::vector<model::PlayerAttributes> heard;
   void ListenToHero() {
-    QFrame::MessageCenter::AddListener(
-        QFrame::MessageType::OnPlayerAttributesChange,
-        QFrame::Action<model::PlayerAttributes>([this](const model::PlayerAttributes& hero) { heard.push_back(hero); }));
+    QFrame::MessageCenter::AddListener(QFrame::MessageType::OnPlayerAttributesChange,
+                                       QFrame::Action<model::PlayerAttributes>(
+                                           [this](const model::PlayerAttributes& hero) { heard.push_back(hero); }));
   }
 };
 
@@ -79,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveLevelTest,
                                          SaveLevelCase{"SameLevel", platform::StoredValue(1.0f), false},
                                          SaveLevelCase{"OlderLevel", platform::StoredValue(0.5f), true},
                                          SaveLevelCase{"LevelAsText", platform::StoredValue(std::string("1")), true}),
-                         [](const testing::TestParamInfo<SaveLevelCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<SaveLevelCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(GameRunTimeDataTest, FirstStartLeavesOnlyTheLevel) {
   StartRegistry();
@@ -272,10 +274,14 @@ TEST_F(GameRunTimeDataTest, TypedFlagReadsFallBackToTheDefault) {
     std::string asString;
   };
   const Case cases[] = {
-      {"count", 12, 12.0f, true, "12"},         {"word", -1, -1.0f, true, "abc"},
-      {"yes", -1, -1.0f, true, "tRUE"},         {"no", -1, -1.0f, false, " False "},
-      {"ratio", -1, 2.5f, true, "2.5"},         {"negative", -7, -7.0f, true, "-7"},
-      {"huge", -1, 99999999999.0f, true, "99999999999"}, {"absent", -1, -1.0f, true, "default"},
+      {"count", 12, 12.0f, true, "12"},
+      {"word", -1, -1.0f, true, "abc"},
+      {"yes", -1, -1.0f, true, "tRUE"},
+      {"no", -1, -1.0f, false, " False "},
+      {"ratio", -1, 2.5f, true, "2.5"},
+      {"negative", -7, -7.0f, true, "-7"},
+      {"huge", -1, 99999999999.0f, true, "99999999999"},
+      {"absent", -1, -1.0f, true, "default"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -292,11 +298,11 @@ TEST_F(GameRunTimeDataTest, SceneSetsTheCapacityAndRaisesItToTwo) {
   platform::ComponentRegistry::Register<GameRunTimeData>("GameRunTimeData");
   platform::Scene loaded;
   platform::SceneLoader loader;
-  const auto file = loader.Parse(
-      R"({"name":"Game","children":[{"name":"Data","components":[{"type":"GameRunTimeData","fields":{)"
-      R"("maxAutoSaveCount":1,"playerInfo.icon":"Sprites/Hero/hero","playerInfo.name":"勇者",)"
-      R"("playerInfo.moveSprites":["Sprites/Hero/walk_0","Sprites/Hero/walk_1"]}}]}]})",
-      "test scene");
+  const auto file =
+      loader.Parse(R"({"name":"Game","children":[{"name":"Data","components":[{"type":"GameRunTimeData","fields":{)"
+                   R"("maxAutoSaveCount":1,"playerInfo.icon":"Sprites/Hero/hero","playerInfo.name":"勇者",)"
+                   R"("playerInfo.moveSprites":["Sprites/Hero/walk_0","Sprites/Hero/walk_1"]}}]}]})",
+                   "test scene");
   ASSERT_NE(file, nullptr);
   loader.LoadInto(loaded, *file);
   EXPECT_TRUE(loader.Problems().empty()) << loader.Problems().front().ToString();

@@ -34,23 +34,21 @@ TEST_P(JsonStringTest, ReadsBackWhatWasWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JsonStringTest,
-    testing::Values(
-        EscapeCase{"Plain", "Stairwise 1-2 /ok", R"("Stairwise 1-2 /ok")", true},
-        EscapeCase{"Empty", "", R"("")", true},
-        EscapeCase{"QuoteAndBackslash", R"(say "hi" \ there)", R"("say \"hi\" \\ there")", true},
-        EscapeCase{"ShortControlEscapes", "\b\f\n\r\t", R"("\b\f\n\r\t")", true},
-        EscapeCase{"OtherControls", "\x01\x1f", R"("\u0001\u001F")", true},
-        EscapeCase{"NulInside", std::string("a\0b", 3), R"("a\u0000b")", true},
-        EscapeCase{"Delete", "\x7f", R"("\u007F")", true},
-        EscapeCase{"Latin", "é", R"("\u00E9")", true},
-        EscapeCase{"Chinese", "幸运金币", R"("\u5E78\u8FD0\u91D1\u5E01")", true},
-        EscapeCase{"BeyondBmpAsSurrogatePair", "😀", R"("\uD83D\uDE00")", true},
-        EscapeCase{"LastCharacter", "\xf4\x8f\xbf\xbf", R"("\uDBFF\uDFFF")", true},
-        EscapeCase{"StrayByte", "a\xff", R"("a\uFFFD")", false},
-        EscapeCase{"CutSequence", "\xe5\xb9", R"("\uFFFD\uFFFD")", false},
-        EscapeCase{"EncodedSurrogate", "\xed\xa0\x80", R"("\uFFFD\uFFFD\uFFFD")", false},
-        EscapeCase{"Overlong", "\xc0\xaf", R"("\uFFFD\uFFFD")", false},
-        EscapeCase{"BeyondUnicode", "\xf4\x90\x80\x80", R"("\uFFFD\uFFFD\uFFFD\uFFFD")", false}),
+    testing::Values(EscapeCase{"Plain", "Stairwise 1-2 /ok", R"("Stairwise 1-2 /ok")", true},
+                    EscapeCase{"Empty", "", R"("")", true},
+                    EscapeCase{"QuoteAndBackslash", R"(say "hi" \ there)", R"("say \"hi\" \\ there")", true},
+                    EscapeCase{"ShortControlEscapes", "\b\f\n\r\t", R"("\b\f\n\r\t")", true},
+                    EscapeCase{"OtherControls", "\x01\x1f", R"("\u0001\u001F")", true},
+                    EscapeCase{"NulInside", std::string("a\0b", 3), R"("a\u0000b")", true},
+                    EscapeCase{"Delete", "\x7f", R"("\u007F")", true}, EscapeCase{"Latin", "é", R"("\u00E9")", true},
+                    EscapeCase{"Chinese", "幸运金币", R"("\u5E78\u8FD0\u91D1\u5E01")", true},
+                    EscapeCase{"BeyondBmpAsSurrogatePair", "😀", R"("\uD83D\uDE00")", true},
+                    EscapeCase{"LastCharacter", "\xf4\x8f\xbf\xbf", R"("\uDBFF\uDFFF")", true},
+                    EscapeCase{"StrayByte", "a\xff", R"("a\uFFFD")", false},
+                    EscapeCase{"CutSequence", "\xe5\xb9", R"("\uFFFD\uFFFD")", false},
+                    EscapeCase{"EncodedSurrogate", "\xed\xa0\x80", R"("\uFFFD\uFFFD\uFFFD")", false},
+                    EscapeCase{"Overlong", "\xc0\xaf", R"("\uFFFD\uFFFD")", false},
+                    EscapeCase{"BeyondUnicode", "\xf4\x90\x80\x80", R"("\uFFFD\uFFFD\uFFFD\uFFFD")", false}),
     [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
 
 TEST(JsonTextReadTest, TextsThatAreNotOneJsonValueAreUnreadable) {

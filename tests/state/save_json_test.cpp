@@ -28,12 +28,15 @@ SaveDataModel SmallGameRecord() {
   return record;
 }
 
-TEST(SaveJsonTest, WritesTheSmallGameExactly) { EXPECT_EQ(WriteSaveJson(SmallGameRecord()), state_test::kSmallGameSave); }
+TEST(SaveJsonTest, WritesTheSmallGameExactly) {
+  EXPECT_EQ(WriteSaveJson(SmallGameRecord()), state_test::kSmallGameSave);
+}
 
 TEST(SaveJsonTest, TheHeroAloneIsThePlayerAttributesMember) {
   const std::string hero = state::WritePlayerAttributesJson(state_test::SmallGameHero());
   EXPECT_EQ(hero.front(), '{');
-  EXPECT_NE(state_test::kSmallGameSave.find(R"(,"playerAttributes":)" + hero + R"(,"vkPlayerFlags":)"), std::string::npos)
+  EXPECT_NE(state_test::kSmallGameSave.find(R"(,"playerAttributes":)" + hero + R"(,"vkPlayerFlags":)"),
+            std::string::npos)
       << hero;
 }
 
@@ -83,9 +86,9 @@ TEST(SaveJsonTest, MissingMembersAreZeroAndUnknownOnesSkipped) {
 }
 
 TEST(SaveJsonTest, NullIsAbsentWhereAValueMayBeAbsent) {
-  const state::JsonReadResult<SaveDataModel> read = ReadSaveJson(
-      R"({"mapDatas":null,"playerAttributes":{"profession":null,"inventory":null,"abilities":null,)"
-      R"("abilitiesArgs":null},"vkPlayerFlags":null,"saveDate":null,"photo":null})");
+  const state::JsonReadResult<SaveDataModel> read =
+      ReadSaveJson(R"({"mapDatas":null,"playerAttributes":{"profession":null,"inventory":null,"abilities":null,)"
+                   R"("abilitiesArgs":null},"vkPlayerFlags":null,"saveDate":null,"photo":null})");
   ASSERT_TRUE(read) << read.error;
   EXPECT_TRUE(read.value->IsEmpty());
   EXPECT_TRUE(ReadSaveJson("{}").value->IsEmpty());
@@ -132,26 +135,39 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"LoneSurrogate", R"({"photo":"\uD800"})", "not JSON"},
         UnreadableCase{"RawBytesNotUtf8", "{\"photo\":\"\xff\"}", "not JSON"},
         UnreadableCase{"NotAnObject", "[]", "the text: expected an object, found an array"},
-        UnreadableCase{"TextForInteger", Hero(R"("hp":"10")"), "playerAttributes.hp: expected a 32-bit integer, found a string"},
-        UnreadableCase{"Fraction", Hero(R"("hp":1.5)"), "playerAttributes.hp: expected a 32-bit integer, found the number 1.5"},
-        UnreadableCase{"Beyond32Bits", Hero(R"("coin":2147483648)"), "playerAttributes.coin: expected a 32-bit integer, found the number 2147483648"},
-        UnreadableCase{"NullInteger", Hero(R"("atk":null)"), "playerAttributes.atk: expected a 32-bit integer, found null"},
+        UnreadableCase{"TextForInteger", Hero(R"("hp":"10")"),
+                       "playerAttributes.hp: expected a 32-bit integer, found a string"},
+        UnreadableCase{"Fraction", Hero(R"("hp":1.5)"),
+                       "playerAttributes.hp: expected a 32-bit integer, found the number 1.5"},
+        UnreadableCase{"Beyond32Bits", Hero(R"("coin":2147483648)"),
+                       "playerAttributes.coin: expected a 32-bit integer, found the number 2147483648"},
+        UnreadableCase{"NullInteger", Hero(R"("atk":null)"),
+                       "playerAttributes.atk: expected a 32-bit integer, found null"},
         UnreadableCase{"NumberForText", Hero(R"("profession":5)"), "playerAttributes.profession: expected a string"},
         UnreadableCase{"CellAsArray", Hero(R"("cellPos":[1,2])"), "playerAttributes.cellPos: expected a cell object"},
-        UnreadableCase{"CellMember", Hero(R"("cellPos":{"x":true})"), "playerAttributes.cellPos.x: expected a 32-bit integer, found true"},
+        UnreadableCase{"CellMember", Hero(R"("cellPos":{"x":true})"),
+                       "playerAttributes.cellPos.x: expected a 32-bit integer, found true"},
         UnreadableCase{"HeroNull", R"({"playerAttributes":null})", "playerAttributes: expected an object, found null"},
-        UnreadableCase{"ItemCount", Hero(R"("inventory":{"key":"1"})"), "playerAttributes.inventory.key: expected a 32-bit integer"},
-        UnreadableCase{"ItemTwice", Hero(R"("inventory":{"key":1,"key":2})"), "playerAttributes.inventory.key: the key is given twice"},
-        UnreadableCase{"AbilityArgument", Hero(R"("abilities":[4],"abilitiesArgs":[3])"), "playerAttributes.abilitiesArgs[0]: expected a string"},
-        UnreadableCase{"AbilityListsDiffer", Hero(R"("abilities":[4,6],"abilitiesArgs":["3"])"), "playerAttributes.abilitiesArgs: 1 arguments for 2 abilities"},
-        UnreadableCase{"FlagNotText", R"({"vkPlayerFlags":{"met":true}})", "vkPlayerFlags.met: expected a string, found true"},
+        UnreadableCase{"ItemCount", Hero(R"("inventory":{"key":"1"})"),
+                       "playerAttributes.inventory.key: expected a 32-bit integer"},
+        UnreadableCase{"ItemTwice", Hero(R"("inventory":{"key":1,"key":2})"),
+                       "playerAttributes.inventory.key: the key is given twice"},
+        UnreadableCase{"AbilityArgument", Hero(R"("abilities":[4],"abilitiesArgs":[3])"),
+                       "playerAttributes.abilitiesArgs[0]: expected a string"},
+        UnreadableCase{"AbilityListsDiffer", Hero(R"("abilities":[4,6],"abilitiesArgs":["3"])"),
+                       "playerAttributes.abilitiesArgs: 1 arguments for 2 abilities"},
+        UnreadableCase{"FlagNotText", R"({"vkPlayerFlags":{"met":true}})",
+                       "vkPlayerFlags.met: expected a string, found true"},
         UnreadableCase{"DateNotText", R"({"saveDate":20240309})", "saveDate: expected a string"},
         UnreadableCase{"FloorsAsArray", R"({"mapDatas":[]})", "mapDatas: expected an object, found an array"},
-        UnreadableCase{"FloorName", Floors(R"("first":)" + Cells(121)), "mapDatas.first: a floor name must be an integer"},
-        UnreadableCase{"FloorTwice", Floors(R"("3":)" + Cells(121) + R"(,"+3":)" + Cells(121)), "mapDatas.+3: floor 3 is given twice"},
+        UnreadableCase{"FloorName", Floors(R"("first":)" + Cells(121)),
+                       "mapDatas.first: a floor name must be an integer"},
+        UnreadableCase{"FloorTwice", Floors(R"("3":)" + Cells(121) + R"(,"+3":)" + Cells(121)),
+                       "mapDatas.+3: floor 3 is given twice"},
         UnreadableCase{"ShortFloor", Floors(R"("3":)" + Cells(120)), "mapDatas.3: a floor holds 121 cells, found 120"},
         UnreadableCase{"NullFloor", Floors(R"("3":null)"), "mapDatas.3: a floor holds 121 cells, found null"},
-        UnreadableCase{"CellNotInteger", Floors(R"("3":[0,0,0,0,0,0,0,"5"])"), "mapDatas.3[7]: expected a 32-bit integer, found a string"}),
+        UnreadableCase{"CellNotInteger", Floors(R"("3":[0,0,0,0,0,0,0,"5"])"),
+                       "mapDatas.3[7]: expected a 32-bit integer, found a string"}),
     [](const testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
 
 TEST(SaveDataModelTest, FloorNamesBecomeNumbersSharingTheArrays) {

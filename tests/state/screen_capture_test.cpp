@@ -95,7 +95,9 @@ class ScreenCaptureTest : public state_test::StoreTest {
     EXPECT_THAT(loader.Problems(), IsEmpty());
     return *scene.FindFirstComponent<ScreenCapture>();
   }
-  platform::Camera& CaptureCamera() { return *scene.Root().FindChild("CaptureCamera")->GetComponent<platform::Camera>(); }
+  platform::Camera& CaptureCamera() {
+    return *scene.Root().FindChild("CaptureCamera")->GetComponent<platform::Camera>();
+  }
 
   platform_test::TempAssetRoot assets;
   platform::Scene scene;

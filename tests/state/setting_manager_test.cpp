@@ -153,8 +153,8 @@ TEST_P(SettingExpiryTest, ASettingLivesSaveHourHoursAndNotASecondMore) {
 
   EXPECT_EQ(restarted.ContainsKey("Trial"), GetParam().kept);
   EXPECT_TRUE(restarted.ContainsKey("ShowDanmage"));
-  const std::string trial =
-      R"("Trial":{"value":"True","saveTime":"2024-03-09 10:00:00","saveHour":)" + std::to_string(GetParam().saveHour) + "},";
+  const std::string trial = R"("Trial":{"value":"True","saveTime":"2024-03-09 10:00:00","saveHour":)" +
+                            std::to_string(GetParam().saveHour) + "},";
   const std::string danmage = R"("ShowDanmage":{"value":"True","saveTime":"2024-03-09 10:00:00","saveHour":0})";
   EXPECT_EQ(StoredText(), "{" + (GetParam().kept ? trial : "") + danmage + "}");
 }
@@ -169,9 +169,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingExpiryTest,
 
 TEST_F(SettingManagerTest, ALifetimeWithoutAReadableTimeIsDropped) {
   PinClock("2024-03-09 10:00:00");
-  Store().SetString(SettingManager::kStoreKey,
-                    R"({"a":{"value":"1","saveHour":2},"b":{"value":"2","saveTime":"yesterday","saveHour":2},)"
-                    R"("c":{"value":"3","saveTime":"2024-03-09 09:59:59"},"d":{"value":"4","saveTime":null,"saveHour":0}})");
+  Store().SetString(
+      SettingManager::kStoreKey,
+      R"({"a":{"value":"1","saveHour":2},"b":{"value":"2","saveTime":"yesterday","saveHour":2},)"
+      R"("c":{"value":"3","saveTime":"2024-03-09 09:59:59"},"d":{"value":"4","saveTime":null,"saveHour":0}})");
   settings.LoadSettings();
   EXPECT_EQ(settings.Settings().Keys(), (std::vector<std::string>{"c", "d"}));
   EXPECT_TRUE(Logged(LogLevel::Info, "setting \"a\" dropped"));

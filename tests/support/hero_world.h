@@ -108,7 +108,8 @@ inline std::vector<model::ConditionConfig> Conditions(std::vector<std::string> t
 
 // A dialogue candidate of one page spoken by `speaker`, shown when the conditions hold.
 inline model::DialogStruct Candidate(const std::string& text, const model::MapElementModel* speaker,
-                                     std::vector<std::string> conditions = {}, std::vector<std::string> pageEvents = {}) {
+                                     std::vector<std::string> conditions = {},
+                                     std::vector<std::string> pageEvents = {}) {
   model::DialogItem page;
   page.Pawn.tileID = speaker->tileID;
   page.Pawn.model = speaker;
@@ -155,8 +156,8 @@ constexpr const char* kDanmageNumber =
 constexpr int kLogLines = 8;
 
 // The sounds the actions, the battle and the panels play; empty files are enough for the loader.
-constexpr const char* kSounds[] = {"Decision2", "开门", "slide", "handN", "handC", "bravefang",
-                                   "dialogue",  "error", "queren", "Load"};
+constexpr const char* kSounds[] = {"Decision2", "开门",     "slide", "handN",  "handC",
+                                   "bravefang", "dialogue", "error", "queren", "Load"};
 
 inline std::string LogLines() {
   std::string lines;
@@ -186,7 +187,8 @@ inline std::string SceneText() {
       { "name": "BattleManager", "components": [ { "type": "BattleManager", "fields": { "danmageCanvas": "Danmage" } } ] },
       { "name": "ADVideoManager", "components": [ { "type": "ADVideoManager" } ] },
       { "name": "ActorAnimUpdater", "components": [ { "type": "ActorAnimUpdater" } ] },
-      )") + dialogue_test::kDialogManagerObject + R"( ] },
+      )") +
+         dialogue_test::kDialogManagerObject + R"( ] },
     { "name": "Map", "components": [ { "type": "TileMap" },
         { "type": "MapManager", "fields": { "tilemap": "Map#TileMap", "elementParent": "Map/Elements" } } ],
       "children": [ { "name": "Elements" } ] },
@@ -209,7 +211,8 @@ inline std::string SceneText() {
         { "name": "Fade", "rect": { "size": [1080, 1920] },
           "components": [ { "type": "CanvasGroup", "fields": { "alpha": 0 } } ],
           "children": [ { "name": "Caption", "components": [ { "type": "Text" } ] } ] },
-        )" + dialogue_test::kDialogPanelTree + ",\n" + dialogue_test::kStoryPanelTree + R"( ] } ] })";
+        )" +
+         dialogue_test::kDialogPanelTree + ",\n" + dialogue_test::kStoryPanelTree + R"( ] } ] })";
 }
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& text) {
@@ -322,7 +325,9 @@ class HeroWorld : public testing::Test {
   }
   bool Battling() const { return input->IsBattling.Value(); }
   // Runs frames until the battle playback has ended.
-  void FinishBattle() { ASSERT_TRUE(RunUntil([this] { return !Battling(); })) << "the battle never ended"; }
+  void FinishBattle() {
+    ASSERT_TRUE(RunUntil([this] { return !Battling(); })) << "the battle never ended";
+  }
 
   // --- what was shown and played
   // Message log lines written since the last call, oldest first.
@@ -397,8 +402,7 @@ class HeroWorld : public testing::Test {
     platform::DiagnosticLog::SetEcho(false);
     platform::DiagnosticLog::Clear();
     QFrame::MessageCenter::ResetForTests();
-    platform::Services::SetStore(
-        std::make_unique<platform::SqliteKeyValueStore>(storeFolder.Path() / "store.sqlite3"));
+    platform::Services::SetStore(std::make_unique<platform::SqliteKeyValueStore>(storeFolder.Path() / "store.sqlite3"));
     const std::filesystem::path root = assetFolder.Path();
     for (const char* name : detail::kSounds) detail::WriteFile(root / "Audio/SE" / (std::string(name) + ".wav"), "");
     detail::WriteFile(root / "ModsConfig" / kModName / "Story/Die.scene.json", R"({ "name": "DieStory" })");

@@ -104,7 +104,7 @@ TEST_F(LogPanelTest, TheIconIsShownOnTheLineThatTakesTheMessageOrHidden) {
   } messages[] = {
       {"获得黄钥匙", "Sprites/Items/key_yellow", "Line0"},
       {"当前楼层不能使用", "", "Line1"},
-      {"需要站在楼梯旁使用", "", "Line0"},             // hides the image the first message showed
+      {"需要站在楼梯旁使用", "", "Line0"},                // hides the image the first message showed
       {"获得蓝钥匙", "Sprites/Items/key_blue", "Line1"},  // shows the image hidden before
       {"获得红钥匙", "Sprites/Items/key_red", "Line0"},
   };
@@ -132,11 +132,9 @@ TEST_F(LogPanelTest, ALineFadesSlowlyAtFirstAndIsGoneAfterAboutTwoPointFourSecon
     float low;
     float high;
   } checkpoints[] = {
-      {0.1, 0.985f, 0.995f},  // 0.1 per second at full visibility
-      {1.0, 0.81f, 0.84f},    // 1.1 − 0.1 e
-      {2.3, 0.001f, 0.15f},
-      {2.5, 0.0f, 0.0f},
-      {3.0, 0.0f, 0.0f},      // never below 0
+      {0.1, 0.985f, 0.995f},                                        // 0.1 per second at full visibility
+      {1.0, 0.81f, 0.84f},                                          // 1.1 − 0.1 e
+      {2.3, 0.001f, 0.15f},  {2.5, 0.0f, 0.0f}, {3.0, 0.0f, 0.0f},  // never below 0
   };
   double now = 0.0;
   for (const auto& checkpoint : checkpoints) {

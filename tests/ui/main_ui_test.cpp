@@ -166,9 +166,11 @@ TEST_F(MainUITest, TheCaptionFadesInToOpaqueWhite) {
 
 TEST_F(MainUITest, OverlappingFadesEachRunTheirOwnActionAtTheirOwnTime) {
   std::vector<std::string> ran;
-  main->StartFade(0.5f, 0.0f, 0.5f, [&] { ran.push_back("first"); }, "");
+  main->StartFade(
+      0.5f, 0.0f, 0.5f, [&] { ran.push_back("first"); }, "");
   scene->Advance(0.2);
-  main->StartFade(0.5f, 0.0f, 0.5f, [&] { ran.push_back("second"); }, "");
+  main->StartFade(
+      0.5f, 0.0f, 0.5f, [&] { ran.push_back("second"); }, "");
   scene->Advance(0.3 + kFrame);
   EXPECT_THAT(ran, testing::ElementsAre("first"));
   scene->Advance(0.2);
@@ -178,7 +180,8 @@ TEST_F(MainUITest, OverlappingFadesEachRunTheirOwnActionAtTheirOwnTime) {
 }
 
 TEST_F(MainUITest, AFailingActionStillUncoversTheScreen) {
-  main->StartFade(0.5f, 0.0f, 0.5f, [] { throw std::runtime_error("no such mod"); }, "第1层");
+  main->StartFade(
+      0.5f, 0.0f, 0.5f, [] { throw std::runtime_error("no such mod"); }, "第1层");
   scene->Advance(1.0 + kFrame);
   EXPECT_EQ(cover->alpha, 0.0f);
   EXPECT_FALSE(TapCaught());

@@ -7,8 +7,8 @@ namespace platform {
 namespace {
 
 constexpr std::array<std::string_view, 9> kNames = {
-    "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-    "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight",
+    "UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+    "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight",
 };
 
 }  // namespace

@@ -7,9 +7,7 @@
 
 namespace platform {
 
-bool Button::IsUsable() const {
-  return interactable && IsActiveAndEnabled() && CanvasGroup::IsInteractable(Object());
-}
+bool Button::IsUsable() const { return interactable && IsActiveAndEnabled() && CanvasGroup::IsInteractable(Object()); }
 
 bool Button::Click() {
   if (!IsUsable()) return false;

@@ -17,18 +17,18 @@ struct NamedColor {
 };
 
 constexpr std::array<NamedColor, 23> kNamedColors = {{
-    {"aqua", 0x00ffff},   {"black", 0x000000},   {"blue", 0x0000ff},   {"brown", 0xa52a2a},
-    {"cyan", 0x00ffff},   {"darkblue", 0x0000a0}, {"fuchsia", 0xff00ff}, {"green", 0x008000},
-    {"grey", 0x808080},   {"gray", 0x808080},    {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},
-    {"magenta", 0xff00ff}, {"maroon", 0x800000},  {"navy", 0x000080},   {"olive", 0x808000},
-    {"orange", 0xffa500}, {"purple", 0x800080},  {"red", 0xff0000},    {"silver", 0xc0c0c0},
-    {"teal", 0x008080},   {"white", 0xffffff},   {"yellow", 0xffff00},
+    {"aqua", 0x00ffff},      {"black", 0x000000},   {"blue", 0x0000ff},    {"brown", 0xa52a2a},  {"cyan", 0x00ffff},
+    {"darkblue", 0x0000a0},  {"fuchsia", 0xff00ff}, {"green", 0x008000},   {"grey", 0x808080},   {"gray", 0x808080},
+    {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},    {"magenta", 0xff00ff}, {"maroon", 0x800000}, {"navy", 0x000080},
+    {"olive", 0x808000},     {"orange", 0xffa500},  {"purple", 0x800080},  {"red", 0xff0000},    {"silver", 0xc0c0c0},
+    {"teal", 0x008080},      {"white", 0xffffff},   {"yellow", 0xffff00},
 }};
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 int HexDigit(char c) {
@@ -149,8 +149,8 @@ std::optional<Color> ParseColorValue(std::string_view value) {
   for (const NamedColor& named : kNamedColors) {
     if (EqualsIgnoringCase(named.name, value)) {
       return Color{static_cast<float>((named.rgb >> 16) & 0xff) / 255.0f,
-                   static_cast<float>((named.rgb >> 8) & 0xff) / 255.0f,
-                   static_cast<float>(named.rgb & 0xff) / 255.0f, 1.0f};
+                   static_cast<float>((named.rgb >> 8) & 0xff) / 255.0f, static_cast<float>(named.rgb & 0xff) / 255.0f,
+                   1.0f};
     }
   }
   return std::nullopt;
@@ -234,9 +234,7 @@ std::vector<TextRun> Text::Runs() const {
 
 std::string Text::PlainText() const { return richText ? StripRichText(text) : text; }
 
-int Text::LineCount(float width) const {
-  return EstimateLineCount(PlainText(), static_cast<float>(fontSize), width);
-}
+int Text::LineCount(float width) const { return EstimateLineCount(PlainText(), static_cast<float>(fontSize), width); }
 
 float Text::PreferredHeight(float width, float lineHeight) const {
   return static_cast<float>(LineCount(width)) * lineHeight;

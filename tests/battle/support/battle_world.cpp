@@ -242,8 +242,8 @@ BattleTest::BattleTest() {
   platform::DiagnosticLog::SetEcho(false);
   platform::DiagnosticLog::Clear();
   QFrame::MessageCenter::ResetForTests();
-  for (const char* clip : {BattleManager::kEndSound, BattleManager::kHitSound, BattleManager::kCritSound,
-                           BattleManager::kMissSound}) {
+  for (const char* clip :
+       {BattleManager::kEndSound, BattleManager::kHitSound, BattleManager::kCritSound, BattleManager::kMissSound}) {
     assets.Put(std::string(clip) + ".wav", "RIFF");
   }
   platform::Services::SetAssets(platform::AssetLoader({assets.Path()}));

@@ -1,4 +1,5 @@
-// A game world for the battle presentation tests: a scene loaded from JSON with the real managers, the battle panel and templates.
+// A game world for the battle presentation tests: a scene loaded from JSON with the real managers, the battle panel and
+// templates.
 #pragma once
 
 #include <cstdint>

@@ -55,7 +55,8 @@ std::string SceneText() {
         { "type": "InputManager", "fields": { "pause_Panel": "Canvas/Pause_Panel" } } ] },
       { "name": "AudioManager", "components": [ { "type": "AudioManager" } ] },
       { "name": "EventParser", "components": [ { "type": "EventParser" } ] },
-      )") + kDialogManagerObject + R"( ] },
+      )") +
+         kDialogManagerObject + R"( ] },
     { "name": "Canvas", "rect": { "size": [1080, 1920] },
       "components": [
         { "type": "Canvas", "fields": { "pixelSize": [1080, 1920], "referenceResolution": [1080, 1920] } },
@@ -66,7 +67,8 @@ std::string SceneText() {
          lines + R"( ] },
         { "name": "Pause_Panel", "active": false, "rect": { "size": [1080, 1920] },
           "components": [ { "type": "TapCatcher" } ] },
-        )" + kDialogPanelTree + ",\n" + kStoryPanelTree + R"( ] } ] })";
+        )" +
+         kDialogPanelTree + ",\n" + kStoryPanelTree + R"( ] } ] })";
 }
 
 }  // namespace

@@ -160,8 +160,8 @@ MapWorld::MapWorld() {
 MapWorld::~MapWorld() = default;
 
 void MapWorld::BuildTemplates() {
-  platform::TemplateRef* sources[] = {&factory->playerSource,  &factory->terrainSource, &factory->propSource,
-                                      &factory->blockSource,   &factory->monsterSource, &factory->npcSource,
+  platform::TemplateRef* sources[] = {&factory->playerSource, &factory->terrainSource, &factory->propSource,
+                                      &factory->blockSource,  &factory->monsterSource, &factory->npcSource,
                                       &factory->effectSource};
   for (std::size_t i = 0; i < std::size(kTemplates); ++i) {
     sources[i]->path = kTemplates[i][0];
@@ -169,7 +169,9 @@ void MapWorld::BuildTemplates() {
   }
 }
 
-Record MapWorld::AddElement(model::MapElementModel record) { return test_support::AddElement(*config, std::move(record)); }
+Record MapWorld::AddElement(model::MapElementModel record) {
+  return test_support::AddElement(*config, std::move(record));
+}
 
 void MapWorld::AddFloor(std::int32_t layer, model::LayerModel record, std::vector<std::int32_t> floor) {
   test_support::AddFloor(*config, *data, layer, std::move(record), std::move(floor));

@@ -12,8 +12,7 @@ namespace model::test {
 inline rapidjson::Document ParseJson(std::string_view text) {
   rapidjson::Document document;
   document.Parse(text.data(), text.size());
-  EXPECT_FALSE(document.HasParseError()) << rapidjson::GetParseError_En(document.GetParseError()) << " in "
-                                         << text;
+  EXPECT_FALSE(document.HasParseError()) << rapidjson::GetParseError_En(document.GetParseError()) << " in " << text;
   return document;
 }
 

@@ -102,8 +102,8 @@ void ScriptWorld::BuildScene() {
 void ScriptWorld::BuildTemplates() {
   platform::SceneLoader loader;
   auto element = [&loader](const char* kind) {
-    const std::string text = fmt::format(
-        R"({{"name":"{0}","components":[{{"type":"{0}"}},{{"type":"SpriteRenderer"}}]}})", kind);
+    const std::string text =
+        fmt::format(R"({{"name":"{0}","components":[{{"type":"{0}"}},{{"type":"SpriteRenderer"}}]}})", kind);
     return platform::TemplateRef{kind, loader.Parse(text, kind)};
   };
   factory->playerSource = element("Player");
