@@ -1,19 +1,23 @@
 # Thin wrapper over CMake presets: the README's commands.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: setup play test bench sanitize clean
+# Extra configure options, e.g. CMAKE_FLAGS=-DSTAIRWISE_WERROR=ON as CI passes.
+CMAKE_FLAGS ?=
+
+.PHONY: setup play test bench sanitize lint clean
 
 setup:
 	@bash scripts/setup.sh
 
 build/debug/build.ninja: CMakeLists.txt CMakePresets.json
-	cmake --preset debug
+	cmake --preset debug $(CMAKE_FLAGS)
 
 play: setup build/debug/build.ninja
 	cmake --build --preset debug -j $(JOBS) --target stairwise
 	./build/debug/stairwise play
 
 test: setup build/debug/build.ninja
+	$(if $(CMAKE_FLAGS),cmake --preset debug $(CMAKE_FLAGS) >/dev/null)
 	cmake --build --preset debug -j $(JOBS)
 	ctest --preset debug
 
@@ -26,6 +30,10 @@ sanitize: setup
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize
+
+# clang-tidy on the C++ files changed against main (LINT_BASE=branch for another base).
+lint: build/debug/build.ninja
+	@bash scripts/lint.sh
 
 clean:
 	rm -rf build

@@ -7,7 +7,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-wqy-microhei
   rapidjson-dev libpcre2-dev libmuparser-dev libsqlite3-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  librsvg2-bin sox
+  librsvg2-bin sox clang-tidy
 )
 
 missing=()
@@ -29,5 +29,15 @@ else
   SUDO=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${SUDO[@]}" apt-get update -qq
-"${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The package manager's output goes to a log that is shown only when the install fails.
+log=$(mktemp "${TMPDIR:-/tmp}/stairwise-setup.XXXXXX.log")
+if "${SUDO[@]}" apt-get update -qq >"$log" 2>&1 &&
+  "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >>"$log" 2>&1; then
+  rm -f "$log"
+  echo "setup: installed ${#missing[@]} package(s)"
+else
+  status=$?
+  cat "$log" >&2
+  echo "setup: installing the packages failed (exit $status); the log above is kept in $log" >&2
+  exit "$status"
+fi

@@ -364,21 +364,29 @@ std::vector<std::string> RunContentCheck(const std::vector<std::string>& modName
   return CheckWithGameRoots(modNames, modsFolder).problems;
 }
 
+int PrintCheckReport(const ContentCheckReport& report, std::FILE* out, std::FILE* err) {
+  for (const std::string& line : report.problems) std::fprintf(out, "%s\n", line.c_str());
+  std::fflush(out);
+  const std::size_t count = report.problems.size();
+  const std::string problems = fmt::format("{} problem{}", count, count == 1 ? "" : "s");
+  if (report.checkedMods.empty()) {
+    // Nothing checked is not a clean bill of health: say so and fail.
+    std::fprintf(err, "stairwise check: no mod to check%s\n", count == 0 ? "" : fmt::format(" ({})", problems).c_str());
+    return 1;
+  }
+  const std::string mods = fmt::format("{}", fmt::join(report.checkedMods, ", "));
+  if (count == 0) {
+    std::fprintf(err, "stairwise check: no problems (%s)\n", mods.c_str());
+  } else {
+    std::fprintf(err, "stairwise check: %s (%s)\n", problems.c_str(), mods.c_str());
+  }
+  return count == 0 ? 0 : 1;
+}
+
 int RunCheckCommand(const std::vector<std::string>& modNames, const std::optional<std::string>& modsFolder) {
   // The problems go to standard output; the loader's copies in the diagnostic log would repeat them.
   platform::DiagnosticLog::SetEcho(false);
-  const ContentCheckReport report = CheckWithGameRoots(modNames, modsFolder);
-  for (const std::string& line : report.problems) std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
-  const std::string mods =
-      report.checkedMods.empty() ? "no mod" : fmt::format("{}", fmt::join(report.checkedMods, ", "));
-  const std::size_t count = report.problems.size();
-  if (count == 0) {
-    std::fprintf(stderr, "stairwise check: no problems (%s)\n", mods.c_str());
-  } else {
-    std::fprintf(stderr, "stairwise check: %zu problem%s (%s)\n", count, count == 1 ? "" : "s", mods.c_str());
-  }
-  return count == 0 ? 0 : 1;
+  return PrintCheckReport(CheckWithGameRoots(modNames, modsFolder), stdout, stderr);
 }
 
 }  // namespace stairwise

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,8 +41,11 @@ struct ContentCheckReport {
 };
 ContentCheckReport CheckContent(const std::vector<std::string>& modNames, const std::vector<std::string>& roots);
 
-// The check command: prints each problem on standard output, one per line, and a summary on
-// standard error. Exit code 1 when any problem was found, 0 otherwise.
+// Prints each problem of the report on `out`, one per line, and a summary on `err`. Returns the
+// check's exit code: 1 when any problem was found or no mod was there to check, 0 otherwise.
+int PrintCheckReport(const ContentCheckReport& report, std::FILE* out, std::FILE* err);
+
+// The check command: PrintCheckReport on standard output and standard error.
 int RunCheckCommand(const std::vector<std::string>& modNames, const std::optional<std::string>& modsFolder);
 
 }  // namespace stairwise

@@ -23,8 +23,8 @@ void AddToFadingCount(const platform::Handle<InputManager>& gate, int delta) {
 
 }  // namespace
 
-void MapElement::Init(ElementRecord model, platform::Vector2Int pos) {
-  this->model = std::move(model);
+void MapElement::Init(ElementRecord record, platform::Vector2Int pos) {
+  model = std::move(record);
   eventParser = &GetManager<EventParser>();
   gameRunTimeData = &GetManager<GameRunTimeData>();
   gameConfigDataManager = &GetManager<GameConfigDataManager>();

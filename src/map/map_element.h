@@ -50,7 +50,7 @@ class MapElement : public QFrame::EasyBehaviour {
   // at the centre of `pos` under the floor's element parent, names it after the tileID, draws
   // the icon with the record's showAlpha, turns it by the record's toward and starts a shared
   // looping animation when the record has two or more animation sprites.
-  virtual void Init(ElementRecord model, platform::Vector2Int pos);
+  virtual void Init(ElementRecord record, platform::Vector2Int pos);
   // Fades to opaque white over 0.5 s from transparent; callBack (may be empty) runs at the end.
   void FadeInsert(QFrame::Action<> callBack);
   // Fades from opaque white to transparent over 0.5 s; callBack (may be empty) runs at the end.

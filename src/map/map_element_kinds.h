@@ -12,7 +12,7 @@ class Monster : public MapElement {
   // The damage-preview component among the monster's children; empty where there is none.
   platform::Handle<BattleCanvas> battleCanvas;
 
-  void Init(ElementRecord model, platform::Vector2Int pos) override;
+  void Init(ElementRecord record, platform::Vector2Int pos) override;
   // Hides the damage preview at once, then fades out.
   void FadeClean(QFrame::Action<> callBack) override;
 };
@@ -20,14 +20,14 @@ class Monster : public MapElement {
 // A character: a mover.
 class Npc : public MapElement {
  public:
-  void Init(ElementRecord model, platform::Vector2Int pos) override;
+  void Init(ElementRecord record, platform::Vector2Int pos) override;
 };
 
 // A visual effect: plays its disappearing sprites once, unrecorded, and destroys itself; drawn
 // scaled by its record's effect scale.
 class Effect : public MapElement {
  public:
-  void Init(ElementRecord model, platform::Vector2Int pos) override;
+  void Init(ElementRecord record, platform::Vector2Int pos) override;
 };
 
 // Doors, walls and other obstacles.

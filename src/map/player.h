@@ -35,7 +35,7 @@ class Player : public MapElement {
   platform::Handle<PlayerMotor> playerMotor;
 
   // The element initialisation without a record, the mover's, and the live state's hero icon.
-  void Init(ElementRecord model, platform::Vector2Int pos) override;
+  void Init(ElementRecord record, platform::Vector2Int pos) override;
 
   // A copy of the live hero. Its numbers are the copy's own; its inventory and abilities too.
   model::PlayerAttributes Attributes() const;

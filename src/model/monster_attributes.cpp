@@ -104,10 +104,10 @@ std::int32_t MonsterAttributes::GetFixedDanmage() const {
   return GetAbilitiesArgInt(MonsterAbilitiesType::FixedDamage, 0);
 }
 
-std::int32_t MonsterAttributes::GetPercentageDanmage(std::int32_t hp) const {
+std::int32_t MonsterAttributes::GetPercentageDanmage(std::int32_t heroHp) const {
   const std::int32_t percent = GetAbilitiesArgInt(MonsterAbilitiesType::PercentageDamage, 0);
   if (percent == 0) return 0;
-  const float share = static_cast<float>(WrapMul(hp, percent)) / 100.0f;
+  const float share = static_cast<float>(WrapMul(heroHp, percent)) / 100.0f;
   return RoundHalfToEven(share);
 }
 

@@ -63,7 +63,7 @@ struct MonsterAttributes {
   // Pre-battle damage: the FixedDamage argument (0 without it), and the PercentageDamage share
   // of `hp` rounded half to even in single precision.
   std::int32_t GetFixedDanmage() const;
-  std::int32_t GetPercentageDanmage(std::int32_t hp) const;
+  std::int32_t GetPercentageDanmage(std::int32_t heroHp) const;
 
   // The ability's display name; Combo's reads this monster's Combo argument + "连击", so asking
   // for it without the ability is std::out_of_range. A value without a name gives "".

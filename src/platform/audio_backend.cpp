@@ -24,12 +24,16 @@ int MixerVolume(float volume) { return static_cast<int>(std::lround(ClampVolume(
 
 bool AudioBackend::HasClip(std::string_view clip) const {
   if (clip.empty()) return false;
+  const std::string key(clip);
+  if (const auto known = clipExists_.find(key); known != clipExists_.end()) return known->second;
+  bool exists = false;
   try {
-    return assets_.Exists(clip, AssetKind::Sound);
+    exists = assets_.Exists(clip, AssetKind::Sound);
   } catch (const AssetPathError& error) {
     DiagnosticLog::ErrorFormat("sound '{}' refused: {}", clip, error.what());
-    return false;
   }
+  clipExists_.emplace(key, exists);
+  return exists;
 }
 
 void AudioBackend::PlayMusic(std::string_view clip, float volume, bool loop) {
@@ -87,6 +91,13 @@ void AudioBackend::SetEffectsEnabled(bool enabled) {
 
 SilentAudioBackend::SilentAudioBackend() : AudioBackend(Services::Assets()) {}
 
+void SilentAudioBackend::Observe(const AudioRequest& request) {
+  if (requests_.size() >= kRecordLimit) {
+    requests_.erase(requests_.begin(), requests_.begin() + static_cast<std::ptrdiff_t>(kRecordLimit / 2));
+  }
+  requests_.push_back(request);
+}
+
 // --- SDL2_mixer
 
 struct SdlMixerAudioBackend::Decoded {
@@ -115,7 +126,7 @@ void SdlMixerAudioBackend::Open() {
   }
   // Without the Ogg decoder, WAV clips still play; Ogg ones are reported as unreadable.
   Mix_Init(MIX_INIT_OGG);
-  Mix_AllocateChannels(16);
+  Mix_AllocateChannels(kEffectVoices);
   open_ = true;
 }
 
@@ -130,6 +141,8 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
+
+int SdlMixerAudioBackend::EffectVoiceCount() const { return open_ ? Mix_AllocateChannels(-1) : 0; }
 
 void SdlMixerAudioBackend::ReleaseMusic() {
   if (decoded_->music != nullptr) {
@@ -186,13 +199,10 @@ void SdlMixerAudioBackend::StartEffect(const std::string& clip, float volume) {
     }
   }
   if (found->second == nullptr) return;
-  // Volume is per mixing channel: pick a free one, widening the mix when all are busy.
+  // Volume is per mixing channel: a free one, or else the one playing the oldest effect.
   int channel = Mix_GroupAvailable(-1);
-  if (channel == -1) {
-    const int count = Mix_AllocateChannels(-1);
-    Mix_AllocateChannels(count * 2);
-    channel = count;
-  }
+  if (channel == -1) channel = Mix_GroupOldest(-1);
+  if (channel == -1) channel = 0;
   Mix_Volume(channel, MixerVolume(volume));
   Mix_PlayChannel(channel, found->second, 0);
 }

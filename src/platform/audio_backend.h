@@ -29,7 +29,9 @@ struct AudioRequest {
   bool operator==(const AudioRequest&) const = default;
 };
 
-// Two channels of sound. Clips are asset paths of sounds (AssetKind::Sound, ".ogg" or ".wav").
+// Two channels of sound. Clips are asset paths of sounds (AssetKind::Sound, ".ogg" or ".wav");
+// whether a path names a sound is looked up once per path and remembered (ForgetClips() after the
+// asset roots change).
 //
 // The music channel holds one current clip with its volume and loop flag. Playing a clip
 // makes it the current one and starts it from the beginning (also when it was already
@@ -50,8 +52,10 @@ class AudioBackend {
   AudioBackend(const AudioBackend&) = delete;
   AudioBackend& operator=(const AudioBackend&) = delete;
 
-  // Whether the asset path names a sound ("" names none).
+  // Whether the asset path names a sound ("" names none). A refused path is reported once.
   bool HasClip(std::string_view clip) const;
+  // Forgets which paths name sounds, for when the asset roots changed.
+  void ForgetClips() { clipExists_.clear(); }
 
   void PlayMusic(std::string_view clip, float volume, bool loop);
   void StopMusic();
@@ -81,6 +85,7 @@ class AudioBackend {
 
  private:
   const AssetLoader& assets_;
+  mutable std::unordered_map<std::string, bool> clipExists_;
   std::string musicClip_;
   float musicVolume_ = 1.0f;
   bool musicLoop_ = false;
@@ -88,9 +93,13 @@ class AudioBackend {
   bool effectsEnabled_ = true;
 };
 
-// A backend that makes no sound and keeps every request, for headless runs and tests.
+// A backend that makes no sound and keeps the requests made of it, for headless runs and tests.
+// The record is bounded: past kRecordLimit requests the oldest half is dropped, so a long
+// headless run does not grow it without end.
 class SilentAudioBackend : public AudioBackend {
  public:
+  static constexpr std::size_t kRecordLimit = 4096;
+
   // Clips are looked up in `assets` (Services::Assets() by default).
   SilentAudioBackend();
   explicit SilentAudioBackend(const AssetLoader& assets) : AudioBackend(assets) {}
@@ -103,7 +112,7 @@ class SilentAudioBackend : public AudioBackend {
   void HaltMusic() override {}
   void StartEffect(const std::string&, float) override {}
   void HaltEffects() override {}
-  void Observe(const AudioRequest& request) override { requests_.push_back(request); }
+  void Observe(const AudioRequest& request) override;
 
  private:
   std::vector<AudioRequest> requests_;
@@ -111,15 +120,20 @@ class SilentAudioBackend : public AudioBackend {
 
 // The window build's backend, on SDL2_mixer. Without a sound device (or when the mixer cannot
 // open it) it stays silent and says so in one information line; the channels keep their
-// state either way. A clip file that cannot be decoded is reported as an error line and not
+// state either way. At most kEffectVoices effects sound at once: a further one takes the voice
+// of the oldest. A clip file that cannot be decoded is reported as an error line and not
 // played. Only one of these should exist at a time: the mixer is process-wide.
 class SdlMixerAudioBackend : public AudioBackend {
  public:
+  static constexpr int kEffectVoices = 16;
+
   SdlMixerAudioBackend();
   explicit SdlMixerAudioBackend(const AssetLoader& assets);
   ~SdlMixerAudioBackend() override;
 
   bool HasDevice() const { return open_; }
+  // The mixing channels effects are played on: kEffectVoices once open, 0 without a device.
+  int EffectVoiceCount() const;
 
  protected:
   void StartMusic(const std::string& clip, float volume, bool loop) override;

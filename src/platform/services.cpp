@@ -29,7 +29,10 @@ void Services::SetStore(std::unique_ptr<KeyValueStore> store) {
 
 AssetLoader& Services::Assets() { return LoaderSlot(); }
 
-void Services::SetAssets(AssetLoader loader) { LoaderSlot() = std::move(loader); }
+void Services::SetAssets(AssetLoader loader) {
+  LoaderSlot() = std::move(loader);
+  AudioSlot()->ForgetClips();
+}
 
 }  // namespace platform
 

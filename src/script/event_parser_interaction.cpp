@@ -219,7 +219,7 @@ void EventParser::ToJail(const EventArgs&) {
         hero.atk = model::WrapSub(hero.atk, 90);
         hero.def = model::WrapSub(hero.def, 90);
         hero.toward = 0;
-        if (InputManager* input = gate.Get()) input->EnterStoryLine.SetValue(false);
+        if (InputManager* storyGate = gate.Get()) storyGate->EnterStoryLine.SetValue(false);
         parser->StartFloorChange(2, {3, 3}, false, false);
       },
       "");

@@ -461,4 +461,42 @@ TEST_F(ContentCheckTest, TheCommandPrintsEachProblemAndExitsByWhetherAnyWasFound
   EXPECT_EQ(RunExecutable("check --mods").exitCode, 2);
 }
 
+// What the report printer writes to its two streams, and the exit code it chose.
+CommandRun PrintReport(const stairwise::ContentCheckReport& report) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const int exitCode = stairwise::PrintCheckReport(report, out, err);
+  const auto read = [](std::FILE* file) {
+    std::string text;
+    std::rewind(file);
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
+    std::fclose(file);
+    return text;
+  };
+  return {exitCode, read(out), read(err)};
+}
+
+TEST_F(ContentCheckTest, NoModToCheckIsSaidAndFailsWhateverTheProblems) {
+  test_support::TempFolder empty("content-check-empty");
+  const stairwise::ContentCheckReport nothing = stairwise::CheckContent({}, {empty.Path().string()});
+  EXPECT_THAT(nothing.checkedMods, testing::IsEmpty());
+  const CommandRun found = PrintReport(nothing);
+  EXPECT_EQ(found.exitCode, 1);
+  EXPECT_THAT(found.err, StartsWith("stairwise check: no mod to check"));
+
+  const CommandRun quiet = PrintReport({});
+  EXPECT_EQ(quiet.exitCode, 1);
+  EXPECT_EQ(quiet.out, "");
+  EXPECT_EQ(quiet.err, "stairwise check: no mod to check\n");
+
+  const CommandRun noisy = PrintReport({{}, {"x: y: z"}});
+  EXPECT_EQ(noisy.exitCode, 1);
+  EXPECT_EQ(noisy.out, "x: y: z\n");
+  EXPECT_EQ(noisy.err, "stairwise check: no mod to check (1 problem)\n");
+
+  const CommandRun clean = PrintReport({{"Tiny"}, {}});
+  EXPECT_EQ(clean.exitCode, 0);
+  EXPECT_EQ(clean.err, "stairwise check: no problems (Tiny)\n");
+}
+
 }  // namespace

@@ -241,7 +241,9 @@ TEST_P(TrialRouteTest, PlaysToEveryExpectedState) {
 INSTANTIATE_TEST_SUITE_P(Scripts, TrialRouteTest,
                          testing::Values("trial_win", "trial_undo_redo", "trial_lose", "trial_autosave",
                                          "trial_chance"),
-                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const testing::TestParamInfo<const char*>& testCase) {
+                           return std::string(testCase.param);
+                         });
 
 TEST(TrialSeedTest, TheSameSeedReplaysAChanceRouteExactlyAndAnotherSeedChangesIt) {
   test_support::TempFolder first("trial-seed"), second("trial-seed"), other("trial-seed");

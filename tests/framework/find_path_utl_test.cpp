@@ -214,19 +214,19 @@ TEST_F(FindPathUtlTest, UnreachableTargetsGiveNone) {
   startEnclosed.walls = {{0, 1}, {1, 0}};
   Floor wallTarget;
   wallTarget.walls = {{3, 3}};
-  struct Case {
+  struct UnreachableCase {
     const char* name;
     const Floor* floor;
     Vector2Int start;
     Vector2Int target;
   };
   const Floor empty;
-  const Case cases[] = {
+  const UnreachableCase cases[] = {
       {"outside the floor", &empty, {5, 5}, {11, 5}},    {"below the floor", &empty, {0, 0}, {0, -1}},
       {"walled in", &walledIn, {0, 0}, {8, 8}},          {"start enclosed", &startEnclosed, {0, 0}, {5, 5}},
       {"target is a wall", &wallTarget, {5, 5}, {3, 3}},
   };
-  for (const Case& c : cases) EXPECT_FALSE(c.floor->Find(c.start, c.target).has_value()) << c.name;
+  for (const UnreachableCase& c : cases) EXPECT_FALSE(c.floor->Find(c.start, c.target).has_value()) << c.name;
 }
 
 TEST_F(FindPathUtlTest, UnreachableSearchWeighsEveryReachableCell) {

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, JumpTest,
                                          JumpCase{"ZeroOnAClosedFloorSearchesDown", {6}, 6, 0, 5},
                                          JumpCase{"NothingEnterable", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 5, 1, -1},
                                          JumpCase{"ClampedAtTheBottom", {}, 0, -3, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(FloorChangeTest, EnterableFloorBeyondAnIndex) {
   AddFloors({8, 9, 10});
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StairsCase{"TwoUpStairsHeld", 5, {{{6, 6}, kUp}, {{7, 7}, kUp}}, true, {-1, -1}},
                     StairsCase{"NoDownStairsFallBackToDownPoint", 3, {}, false, {9, 4}},
                     StairsCase{"NoDownStairsHeld", 3, {}, true, {-1, -1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(FloorChangeTest, MissingStairsRecordsFailTheArrival) {
   AddFloors();

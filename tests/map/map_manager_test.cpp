@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RemovalTest,
                          testing::Values(RemovalCase{"Immediate", ChangeType::Immediate, 0},
                                          RemovalCase{"Fade", ChangeType::Fade, 0.5},
                                          RemovalCase{"Anim", ChangeType::Anim, 12 * 0.02}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(MapManagerTest, AnimRemovalWithoutSpritesToPlayGoesAtOnce) {
   model::MapElementModel looping = ElementRecord("torch", 40, ElementType::Terrain);

@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
         PassingCase{"HalvingAfterSorcery", 100, {{{4, 5}, 250}, {{5, 6}, 240}}, false, {10, 45}, 45},
         PassingCase{"ImmuneTakesNothing", 100, {{{4, 5}, 240}, {{5, 6}, 240}, {{5, 4}, 230}}, true, {}, 100},
         PassingCase{"ElementsWithoutAbilities", 100, {{{4, 5}, 260}, {{5, 6}, 1}}, false, {}, 100}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 class FleeTest : public MovementTest {
  protected:
@@ -267,7 +267,7 @@ TEST_P(BlockedFleeTest, StaysAndTheHeroWalksOn) {
 INSTANTIATE_TEST_SUITE_P(Cases, BlockedFleeTest,
                          testing::Values(BlockedFleeCase{"WallBehind", {4, 4}, {3, 5}, {4, 5}, {{4, 3}}},
                                          BlockedFleeCase{"EdgeBehind", {4, 0}, {3, 1}, {4, 1}, {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(FleeTest, ARecordingMoverWithoutAPathLeavesTheFloorAlone) {
   Floor()[IndexOf({4, 4})] = 270;

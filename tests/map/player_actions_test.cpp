@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AcceptCase{"HopelessButChanceMayWin", true, {.hp = 50, .atk = 260}, true},
                     AcceptCase{"NeitherSideCanHurt", true, {.hp = 50, .atk = 10, .def = 10}, false},
                     AcceptCase{"HeroCannotHurtWithoutChance", false, {.hp = 50, .atk = 5, .def = 10}, false}),
-    [](const testing::TestParamInfo<AcceptCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<AcceptCase>& testCase) { return testCase.param.name; });
 
 TEST_P(BattleAcceptTest, RefusalChangesNothingAndAnAcceptedFightTakesASnapshotFirst) {
   const AcceptCase& c = GetParam();
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(LuckyCoinAndExperience, RewardTest,
                                          RewardCase{"ExperienceShown", false, true, 10,
                                                     "打败史莱姆 获得金币 10 获得经验 4"},
                                          RewardCase{"Both", true, true, 20, "打败史莱姆 获得金币 20 获得经验 4"}),
-                         [](const testing::TestParamInfo<RewardCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<RewardCase>& testCase) { return testCase.param.name; });
 
 TEST_P(RewardTest, CoinsAndExperienceAreAddedAndLogged) {
   const RewardCase& c = GetParam();
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(DefenceGrowth, GrowDefTest,
                                          GrowCase{"SevenSignificantDigits", "0.33333334", {"0.3333333"}, {10}},
                                          GrowCase{"LargeGrowth", "1234.5678", {"1233.568"}, {11}},
                                          GrowCase{"Whole", "1", {"0", "0"}, {11, 12}}),
-                         [](const testing::TestParamInfo<GrowCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<GrowCase>& testCase) { return testCase.param.name; });
 
 TEST_P(GrowDefTest, EachWinAddsTheGrowthToTheCacheAndTakesOnePoint) {
   const GrowCase& c = GetParam();
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(PropTypes, PickTest,
                                          PickCase{"Tool", model::PropType::Tool, 1},
                                          PickCase{"Constant", model::PropType::Constant, 1},
                                          PickCase{"Equip", model::PropType::Equip, 0}),
-                         [](const testing::TestParamInfo<PickCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<PickCase>& testCase) { return testCase.param.name; });
 
 TEST_P(PickTest, PickingUpPlaysLogsRunsThePickEventsCountsToolsAndConstantsAndClearsTheCell) {
   const Record key = AddElement(ItemRecord(GetParam().type));
@@ -287,7 +287,7 @@ class ReduceTest : public PlayerActionTest, public testing::WithParamInterface<R
 INSTANTIATE_TEST_SUITE_P(Counts, ReduceTest,
                          testing::Values(ReduceCase{"LastOneRemovesTheKey", 1, 1, 0}, ReduceCase{"SomeLeft", 3, 1, 2},
                                          ReduceCase{"MoreThanHeld", 2, 5, 0}, ReduceCase{"AbsentStaysAbsent", 0, 1, 0}),
-                         [](const testing::TestParamInfo<ReduceCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<ReduceCase>& testCase) { return testCase.param.name; });
 
 TEST_P(ReduceTest, ReducingKeepsOnlyPositiveCounts) {
   const ReduceCase& c = GetParam();
@@ -343,9 +343,9 @@ TEST_F(OpenBlockTest, OpeningSnapshotsThenAnimatesAwayRunsTheEventsAndPlaysTheDo
 
 class TalkTest : public PlayerActionTest {
  protected:
-  MapElement& NpcInFront(std::vector<model::DialogStruct> dialogs) {
+  MapElement& NpcInFront(std::vector<model::DialogStruct> candidates) {
     model::MapElementModel record = hero_test::ElementRecord("老人", 50, model::ElementType::Npc);
-    record.npcAttributes.dialogs = std::move(dialogs);
+    record.npcAttributes.dialogs = std::move(candidates);
     return MonsterInFront(std::move(record));
   }
   const model::MapElementModel* Speaker() { return config->GetElementById(MapManager::kUpStairs); }

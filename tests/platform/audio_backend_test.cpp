@@ -2,6 +2,12 @@
 #include "platform/audio_backend.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -10,6 +16,7 @@
 #include "platform/asset_loader.h"
 #include "platform/diagnostic_log.h"
 #include "support/temp_asset_root.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -78,6 +85,7 @@ class AudioBackendTest : public testing::Test {
     root.Put("Audio/BGM/tower.wav", wav);
     root.Put("Audio/SE/hit.wav", wav);
     root.Put("Audio/SE/door.wav", wav);
+    root.Put("Audio/SE/long.wav", SilentWav(80000));
   }
 
   platform_test::TempAssetRoot root;
@@ -169,7 +177,64 @@ TEST_F(AudioBackendTest, PathsOutsideTheAssetRootNameNoSoundAndAreReported) {
   EXPECT_TRUE(platform::DiagnosticLog::Contains(platform::LogLevel::Error, "/etc/passwd"));
 }
 
+TEST_F(AudioBackendTest, WhetherAPathNamesASoundIsLookedUpOncePerPath) {
+  EXPECT_TRUE(audio.HasClip("Audio/SE/hit"));
+  std::filesystem::remove(std::filesystem::path(root.Path()) / "Audio/SE/hit.wav");
+  EXPECT_TRUE(audio.HasClip("Audio/SE/hit"));
+  audio.ForgetClips();
+  EXPECT_FALSE(audio.HasClip("Audio/SE/hit"));
+
+  platform::DiagnosticLog::Clear();
+  for (int i = 0; i < 3; ++i) audio.PlayEffect("../outside", 1.0f);
+  EXPECT_EQ(platform::DiagnosticLog::Lines().size(), 1u);
+  EXPECT_TRUE(audio.sounds.empty());
+}
+
+TEST_F(AudioBackendTest, TheSilentRecordKeepsTheLatestRequestsWithinItsLimit) {
+  const std::size_t limit = platform::SilentAudioBackend::kRecordLimit;
+  for (std::size_t i = 0; i < limit * 3; ++i) audio.PlayEffect(i % 2 == 0 ? "Audio/SE/hit" : "Audio/SE/door", 1.0f);
+  audio.PlayMusic("Audio/BGM/town", 1.0f, true);
+  EXPECT_LE(audio.Requests().size(), limit);
+  EXPECT_GE(audio.Requests().size(), limit / 2);
+  EXPECT_EQ(audio.Requests().back(), Music("Audio/BGM/town", 1.0f, true, true));
+  EXPECT_EQ(audio.Requests()[audio.Requests().size() - 2], Effect("Audio/SE/door", 1.0f, true));
+}
+
+// Points the variables a sound server reads at a private folder and asks SDL for its dummy audio
+// driver, so the mixer test neither opens the real device nor writes into the user's home; the
+// previous values come back afterwards.
+class PrivateAudioEnvironment {
+ public:
+  explicit PrivateAudioEnvironment(const std::filesystem::path& folder) {
+    Set("SDL_AUDIODRIVER", "dummy");
+    Set("HOME", folder.string());
+    Set("XDG_RUNTIME_DIR", folder.string());
+    Set("XDG_CONFIG_HOME", (folder / "config").string());
+  }
+  ~PrivateAudioEnvironment() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second) {
+        setenv(it->first.c_str(), it->second->c_str(), 1);
+      } else {
+        unsetenv(it->first.c_str());
+      }
+    }
+  }
+  PrivateAudioEnvironment(const PrivateAudioEnvironment&) = delete;
+  PrivateAudioEnvironment& operator=(const PrivateAudioEnvironment&) = delete;
+
+ private:
+  void Set(const char* name, const std::string& value) {
+    const char* previous = std::getenv(name);
+    saved_.emplace_back(name, previous == nullptr ? std::nullopt : std::optional<std::string>(previous));
+    setenv(name, value.c_str(), 1);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
 TEST_F(AudioBackendTest, TheMixerBackendWorksWithOrWithoutASoundDevice) {
+  test_support::TempFolder home("audio-home");
+  PrivateAudioEnvironment environment(home.Path());
   {
     platform::SdlMixerAudioBackend mixer(loader);
     if (!mixer.HasDevice()) {
@@ -182,6 +247,12 @@ TEST_F(AudioBackendTest, TheMixerBackendWorksWithOrWithoutASoundDevice) {
     mixer.SetMusicEnabled(true);
     EXPECT_EQ(mixer.MusicClip(), "Audio/BGM/town");
     mixer.StopEffects();
+  }
+  {
+    // More effects at once than there are voices: the oldest voice is taken, the mix stays capped.
+    platform::SdlMixerAudioBackend mixer(loader);
+    for (int i = 0; i < 3 * platform::SdlMixerAudioBackend::kEffectVoices; ++i) mixer.PlayEffect("Audio/SE/long", 1.0f);
+    EXPECT_EQ(mixer.EffectVoiceCount(), mixer.HasDevice() ? platform::SdlMixerAudioBackend::kEffectVoices : 0);
   }
   // A second one opens and closes cleanly after the first.
   platform::SdlMixerAudioBackend again(loader);

@@ -203,9 +203,9 @@ TEST_F(RoutineTest, ManyInstantCompletionsLeaveNothingBehind) {
   };
   int count = 0;
   for (int i = 0; i < 10000; ++i) EXPECT_TRUE(owner->StartRoutine(instant(&count)).IsDone());
-  auto oneFrame = [](int* count) -> Routine {
+  auto oneFrame = [](int* finished) -> Routine {
     co_await NextFrame{};
-    ++*count;
+    ++*finished;
   };
   for (int i = 0; i < 10000; ++i) owner->StartRoutine(oneFrame(&count));
   scene.Step(0.01f);

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UsableCase{.name = "ParentHidden", .parentActive = false, .clicked = false},
                     UsableCase{.name = "GroupNotInteractable", .groupInteractable = false, .clicked = false},
                     UsableCase{.name = "DisabledGroupHasNoSay", .groupInteractable = false, .groupEnabled = false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ButtonTest, BecomesUsableAgainWhenTheFlagReturns) {
   platform::Scene scene;

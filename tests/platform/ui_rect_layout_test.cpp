@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ChildCase{
                         "ScaledOffsetAndSize", {100, 100}, {{10, 10}, {40, 20}, {0, 0}}, 2, {{120, 120}, {80, 40}}},
                     ChildCase{"PivotOutsideTheRect", {0, 0}, {{0, 0}, {10, 10}, {2, -1}}, 1, {{-20, 10}, {10, 10}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 class RectLayoutTest : public testing::Test {
  protected:
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ScaleCase{"HalfwayBlendsGeometrically", {2160, 960}, {1080, 1920}, 0.5f, 1, 1.0f},
                     ScaleCase{"NoReferenceUsesTheFixedScale", {540, 960}, {0, 0}, 0, 2, 2.0f},
                     ScaleCase{"NonsenseFixedScaleFallsBackToOne", {540, 960}, {0, 0}, 0, -3, 1.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(CanvasTest, BoundsOfAnObjectUseTheWholeScreenWhateverTheCanvasRectangleSays) {
   platform::Scene scene;

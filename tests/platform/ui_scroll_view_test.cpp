@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, ScrollToTest,
                                          ScrollCase{"PastTheEnd", 900, 500}, ScrollCase{"AtTheEnd", 500, 500},
                                          ScrollCase{"Infinity", std::numeric_limits<float>::infinity(), 500},
                                          ScrollCase{"NotANumberIsIgnored", std::nanf(""), 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(ScrollViewTest, NotifiesOnlyRealChangesWithTheNewPosition) {
   view.ScrollTo(100);

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Points, TopmostTest,
                                          TopmostCase{"DeeperChildOverItsParent", {260, 170}, "Reach"},
                                          TopmostCase{"LaterSiblingOverADeeperChildOfAnEarlierOne", {260, 230}, "Front"},
                                          TopmostCase{"ChildReachingBeyondItsParent", {320, 170}, "Reach"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(TapRouterTest, TapsWithNoUiUnderThemReachTheWorldHandler) {
   AddButton(canvasObject, "Home_Btn", {0, 1800}, {120, 120});

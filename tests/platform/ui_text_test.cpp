@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         MarkupCase{"ShortHex", "<color=#F80>x", {{"x", Color{1, 136 / 255.0f, 0, 1}}}},
         MarkupCase{"EmptyRunsAreDropped", "<color=red></color>", {}},
         MarkupCase{"NeighboursOfOneColourMerge", "<color=red>a</color><color=#FF0000>b</color>", {{"ab", kRed}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(RichTextAlphaTest, ATagsAlphaIsScaledByTheBaseAlpha) {
   const auto runs = platform::ParseRichText("<color=#FF000080>x</color><color=red>y", Color{1, 1, 1, 0.5f});
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"NoWidthMeansNoWrapping", "一二三四五六七八九十一二三四五六七八九十", 0, 1},
                     LineCase{"InvalidBytesCountAsNarrow", "\xff\xfe\xfd", 20, 2},
                     LineCase{"CombiningMarksTakeNoWidth", "e\xcc\x81\xcc\x81\xcc\x81", 10, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(TextComponentTest, PreferredSizeComesFromTheEstimateWithoutMarkup) {
   text.fontSize = 20;

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(AlignmentCase{"UpperLeft", TextAnchor::UpperLeft, {-70, -20}, {-95, -34}, {-70, -108}},
                     AlignmentCase{"MiddleCenter", TextAnchor::MiddleCenter, {-5, -106}, {-30, -120}, {-5, -194}},
                     AlignmentCase{"LowerRight", TextAnchor::LowerRight, {60, -192}, {35, -206}, {60, -280}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(VerticalLayoutTest, FitsItsOwnHeightToTheColumnKeepingItsTop) {
   layout.fitContentHeight = true;

@@ -111,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                          // atk 10 against def 10: the hero cannot hurt it at all.
                          RefusalCase{"HeroCannotHurt", {.hp = 50, .atk = 11, .def = 10, .coin = 5}}),
                      testing::Values(kShow, kSkip, kFast)),
-    [](const testing::TestParamInfo<std::tuple<RefusalCase, int>>& info) {
-      return std::string(std::get<0>(info.param).name) + ModeName(std::get<1>(info.param));
+    [](const testing::TestParamInfo<std::tuple<RefusalCase, int>>& testCase) {
+      return std::string(std::get<0>(testCase.param).name) + ModeName(std::get<1>(testCase.param));
     });
 
 TEST_P(BattleRefusalTest, IsLoggedAndChangesNothing) {
@@ -415,6 +415,6 @@ INSTANTIATE_TEST_SUITE_P(Modes, BattleFightTest,
                                        140,
                                        9,
                                        "打败骷髅 获得金币 9"}),
-                         [](const testing::TestParamInfo<FightCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<FightCase>& testCase) { return testCase.param.name; });
 
 }  // namespace

@@ -52,12 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionCase{"FrontCell", R"({"eventType":"PlayerForwordPosIs","Pos":"5,6"})", true},
         ConditionCase{"NotOwnCell", R"({"eventType":"PlayerForwordPosIs","Pos":"5,5"})", false},
         ConditionCase{"FrontCellOffTheTopRow", R"({"eventType":"PlayerForwordPosIs","Pos":"5,11"})", true,
-                      [](ConditionTest& t) {
-                        t.Face({5, 10}, 3);
+                      [](ConditionTest& test) {
+                        test.Face({5, 10}, 3);
                       }},
         ConditionCase{"NoFloorCellInFrontOfTheTopRow", R"({"eventType":"PlayerForwordPosIs","Pos":"5,10"})", false,
-                      [](ConditionTest& t) {
-                        t.Face({5, 10}, 3);
+                      [](ConditionTest& test) {
+                        test.Face({5, 10}, 3);
                       }},
         ConditionCase{"ThirtyCoins", R"({"eventType":"CoinMoreThan","Value":"30"})", true},
         ConditionCase{"NotThirtyOneCoins", R"({"eventType":"CoinMoreThan","Value":"31"})", false},
@@ -67,45 +67,45 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionCase{"SlimeCellHasOne", R"({"eventType":"PosHasME","Pos":"5,6"})", true},
         ConditionCase{"TheHeroIsNoTableElement", R"({"eventType":"PosHasME","Pos":"5,5"})", false},
         ConditionCase{"CarriesTheKey", R"({"eventType":"HaveProp","Str":"黄钥匙"})", true,
-                      [](ConditionTest& t) { t.Carry("黄钥匙"); }},
+                      [](ConditionTest& test) { test.Carry("黄钥匙"); }},
         ConditionCase{"CarriesNothing", R"({"eventType":"HaveProp","Str":"黄钥匙"})", false},
         ConditionCase{"SlimeInFront", R"({"eventType":"ForwordMEIs","Str":"绿色史莱姆"})", true},
         ConditionCase{"NoDoorInFront", R"({"eventType":"ForwordMEIs","Str":"黄门"})", false},
         ConditionCase{"DoorOnTheLeft", R"({"eventType":"ForwordMEIs","Str":"黄门"})", true,
-                      [](ConditionTest& t) {
-                        t.Face({5, 5}, 1);
+                      [](ConditionTest& test) {
+                        test.Face({5, 5}, 1);
                       }},
         ConditionCase{"NothingInFrontOfTheEdge", R"({"eventType":"ForwordMEIs","Str":""})", false,
-                      [](ConditionTest& t) {
-                        t.Face({10, 10}, 2);
+                      [](ConditionTest& test) {
+                        test.Face({10, 10}, 2);
                       }},
         ConditionCase{"SlimeTagInFront", R"({"eventType":"ForwordMETagIs","Str":"slime"})", true},
         ConditionCase{"NoDoorTagInFront", R"({"eventType":"ForwordMETagIs","Str":"door"})", false},
         ConditionCase{"EmptyCellHasNoTag", R"({"eventType":"ForwordMETagIs","Str":""})", false,
-                      [](ConditionTest& t) {
-                        t.Face({5, 5}, 0);
+                      [](ConditionTest& test) {
+                        test.Face({5, 5}, 0);
                       }},
         ConditionCase{"BelowTheHighestFloor", R"({"eventType":"CanUp"})", true},
         ConditionCase{"OnTheHighestFloorReached", R"({"eventType":"CanUp"})", false,
-                      [](ConditionTest& t) { t.TheHero().layer = 2; }},
+                      [](ConditionTest& test) { test.TheHero().layer = 2; }},
         ConditionCase{"OnTheLowestFloorReached", R"({"eventType":"CanDown"})", false},
         ConditionCase{"AboveTheLowestFloor", R"({"eventType":"CanDown"})", true,
-                      [](ConditionTest& t) { t.TheHero().layer = 2; }},
+                      [](ConditionTest& test) { test.TheHero().layer = 2; }},
         ConditionCase{"SlimeNextToTheHero", R"({"eventType":"CanUseBoom"})", true},
         ConditionCase{"OnlyAnUnkillableNeighbour", R"({"eventType":"CanUseBoom"})", false,
-                      [](ConditionTest& t) {
-                        t.Face({7, 5}, 3);
+                      [](ConditionTest& test) {
+                        test.Face({7, 5}, 3);
                       }},
         ConditionCase{"SlimeOnlyDiagonal", R"({"eventType":"CanUseBoom"})", false,
-                      [](ConditionTest& t) {
-                        t.Face({3, 3}, 3);
+                      [](ConditionTest& test) {
+                        test.Face({3, 3}, 3);
                       }},
         ConditionCase{"SlimeOnlyUnderTheHero", R"({"eventType":"CanUseBoom"})", false,
-                      [](ConditionTest& t) {
-                        t.Face({2, 2}, 3);
+                      [](ConditionTest& test) {
+                        test.Face({2, 2}, 3);
                       }},
         ConditionCase{"FlagWithEmptyText", R"({"eventType":"ContainsPlayerFlags","Str":"f"})", true,
-                      [](ConditionTest& t) { t.Flags().Set("f", ""); }},
+                      [](ConditionTest& test) { test.Flags().Set("f", ""); }},
         ConditionCase{"FlagAbsent", R"({"eventType":"ContainsPlayerFlags","Str":"f"})", false},
         ConditionCase{"SevenExperience", R"({"eventType":"ExpMoreThan","Value":"7"})", true},
         ConditionCase{"NotEightExperience", R"({"eventType":"ExpMoreThan","Value":"8"})", false},
@@ -115,27 +115,27 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionCase{"StairsOnAnotherFloor", R"({"eventType":"LayerDataIs","Value":"2","Pos":"0,0","Value2":"2"})",
                       true},
         ConditionCase{"FlagThreeIsNotAboveThree", R"({"eventType":"PlayerFlagsMoreThan","Key":"n","Value":"3"})", false,
-                      [](ConditionTest& t) { t.Flags().Set("n", "3"); }},
+                      [](ConditionTest& test) { test.Flags().Set("n", "3"); }},
         ConditionCase{"FlagThreeIsAboveTwo", R"({"eventType":"PlayerFlagsMoreThan","Key":"n","Value":"2"})", true,
-                      [](ConditionTest& t) { t.Flags().Set("n", "3"); }},
+                      [](ConditionTest& test) { test.Flags().Set("n", "3"); }},
         ConditionCase{"FlagWithBlanksReadsAsNumber", R"({"eventType":"PlayerFlagsMoreThan","Key":"n","Value":"3"})",
-                      true, [](ConditionTest& t) { t.Flags().Set("n", " 4 "); }},
+                      true, [](ConditionTest& test) { test.Flags().Set("n", " 4 "); }},
         ConditionCase{"WordFlagIsZero", R"({"eventType":"PlayerFlagsMoreThan","Key":"n","Value":"-1"})", true,
-                      [](ConditionTest& t) { t.Flags().Set("n", "abc"); }},
+                      [](ConditionTest& test) { test.Flags().Set("n", "abc"); }},
         ConditionCase{"WordFlagIsNotAboveZero", R"({"eventType":"PlayerFlagsMoreThan","Key":"n","Value":"0"})", false,
-                      [](ConditionTest& t) { t.Flags().Set("n", "abc"); }},
+                      [](ConditionTest& test) { test.Flags().Set("n", "abc"); }},
         ConditionCase{"AbsentFlagIsZero", R"({"eventType":"PlayerFlagsMoreThan","Key":"n","Value":"-1"})", true},
         ConditionCase{"AbsentFlagIsNotAboveZero", R"({"eventType":"PlayerFlagsMoreThan","Key":"n"})", false},
         ConditionCase{"LevelTwo", R"({"eventType":"LevelMoreThan","Value":"2"})", true},
         ConditionCase{"NotLevelThree", R"({"eventType":"LevelMoreThan","Value":"3"})", false},
         ConditionCase{"CarriesAKeyTaggedItem", R"({"eventType":"HavePropTag","Str":"key"})", true,
-                      [](ConditionTest& t) { t.Carry("黄钥匙"); }},
+                      [](ConditionTest& test) { test.Carry("黄钥匙"); }},
         ConditionCase{"CarriesNoGem", R"({"eventType":"HavePropTag","Str":"gem"})", false,
-                      [](ConditionTest& t) { t.Carry("黄钥匙"); }},
+                      [](ConditionTest& test) { test.Carry("黄钥匙"); }},
         ConditionCase{"EmptyInventoryHasNoTag", R"({"eventType":"HavePropTag","Str":""})", false},
         ConditionCase{"NumberOfNoTypeNeverHolds", R"({"eventType":"99"})", false},
         ConditionCase{"ExtraMembersAreIgnored", R"({"eventType":"CoinMoreThan","value":"1000","Delay":"2"})", true}),
-    [](const testing::TestParamInfo<ConditionCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ConditionCase>& testCase) { return std::string(testCase.param.name); });
 
 class FailingConditionTest : public script_test::ScriptWorld, public testing::WithParamInterface<const char*> {};
 

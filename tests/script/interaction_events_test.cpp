@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
             "SetLayerWithoutPosKeepsTheCell", 1, {}, {}, R"({"eventType":"SetLayer","Value":"3"})", 3, {5, 5}},
         FloorMoveCase{
             "SetLayerAtTheCell", 1, {}, {}, R"({"eventType":"SetLayer","Value":"3","Pos":"3,4"})", 3, {3, 4}}),
-    [](const testing::TestParamInfo<FloorMoveCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FloorMoveCase>& testCase) { return testCase.param.name; });
 
 TEST_P(FloorMoveTest, TheHeroArrivesBehindAFadeAndTheAutomaticSlotIsWritten) {
   const FloorMoveCase& c = GetParam();
@@ -315,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SpeedKillCase{"EmptyCell", R"({"eventType":"SpeedKill","Pos":"7,7"})", false},
                     // Without Pos the cell is (-1,-1), outside the floor: the monster in front is safe.
                     SpeedKillCase{"NoPos", R"({"eventType":"SpeedKill"})", false}),
-    [](const testing::TestParamInfo<SpeedKillCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<SpeedKillCase>& testCase) { return testCase.param.name; });
 
 TEST_P(SpeedKillTest, OnlyAKillableMonsterAtTheCellIsBeatenWithItsRewards) {
   model::MapElementModel slime = hero_test::MonsterRecord("史莱姆", 201, {.coin = 6});
@@ -396,7 +396,7 @@ class EndGameTest : public InteractionEventTest, public testing::WithParamInterf
 INSTANTIATE_TEST_SUITE_P(WinAndLose, EndGameTest,
                          testing::Values(EndCase{"FinishGame", R"({"eventType":"FinishGame"})", "恭喜你通关游戏！"},
                                          EndCase{"LoseGame", R"({"eventType":"LoseGame"})", "你死了..."}),
-                         [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<EndCase>& testCase) { return testCase.param.name; });
 
 TEST_P(EndGameTest, TheGameReturnsToTheStartMenuBehindAOneSecondFade) {
   Enter();

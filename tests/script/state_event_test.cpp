@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                    INT32_MAX,
                    INT32_MIN,
                    {}}),
-    [](const testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<NumberCase>& testCase) { return std::string(testCase.param.name); });
 
 // ---- flags, abilities, professions, advert counters ------------------------------------------
 

@@ -168,7 +168,9 @@ INSTANTIATE_TEST_SUITE_P(Sequences, AutoSaveSequenceTest,
                                                       {"load L0", {}, 0, "L0"},
                                                       {"undo", {}, 0, "L0", "到底了"},
                                                   }}),
-                         [](const testing::TestParamInfo<Sequence>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Sequence>& testCase) {
+                           return std::string(testCase.param.name);
+                         });
 
 class AutoSaveTest : public state_test::StoreTest {
  protected:

@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FloorRangeTest,
                                          RangeCase{"ZeroToFifty", FloorsFrom(0, 50), 0, 50},
                                          RangeCase{"Underground", FloorsFrom(-3, -1), -3, 0},
                                          RangeCase{"BothSides", {-2, 4}, -2, 4}, RangeCase{"NoFloors", {}, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // ---- The initial save record ----------------------------------------------------------------
 

@@ -79,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveLevelTest,
                                          SaveLevelCase{"SameLevel", platform::StoredValue(1.0f), false},
                                          SaveLevelCase{"OlderLevel", platform::StoredValue(0.5f), true},
                                          SaveLevelCase{"LevelAsText", platform::StoredValue(std::string("1")), true}),
-                         [](const testing::TestParamInfo<SaveLevelCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<SaveLevelCase>& testCase) {
+                           return std::string(testCase.param.name);
                          });
 
 TEST_F(GameRunTimeDataTest, FirstStartLeavesOnlyTheLevel) {

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EscapeCase{"EncodedSurrogate", "\xed\xa0\x80", R"("\uFFFD\uFFFD\uFFFD")", false},
                     EscapeCase{"Overlong", "\xc0\xaf", R"("\uFFFD\uFFFD")", false},
                     EscapeCase{"BeyondUnicode", "\xf4\x90\x80\x80", R"("\uFFFD\uFFFD\uFFFD\uFFFD")", false}),
-    [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<EscapeCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(JsonTextReadTest, TextsThatAreNotOneJsonValueAreUnreadable) {
   for (const char* text : {"", "  ", "\"open", "\"a\" \"b\"", "\"\\uD800\"", "\"\xff\"", "nul"}) {

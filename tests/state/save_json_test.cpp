@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"NullFloor", Floors(R"("3":null)"), "mapDatas.3: a floor holds 121 cells, found null"},
         UnreadableCase{"CellNotInteger", Floors(R"("3":[0,0,0,0,0,0,0,"5"])"),
                        "mapDatas.3[7]: expected a 32-bit integer, found a string"}),
-    [](const testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<UnreadableCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(SaveDataModelTest, FloorNamesBecomeNumbersSharingTheArrays) {
   SaveDataModel record = SmallGameRecord();

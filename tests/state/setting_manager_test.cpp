@@ -165,7 +165,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingExpiryTest,
                                          ExpiryCase{"ClockSetBack", 2, "2024-03-09 09:00:00", true},
                                          ExpiryCase{"NextDay", 24, "2024-03-10 10:00:01", false},
                                          ExpiryCase{"NeverExpires", 0, "2031-01-01 00:00:00", true}),
-                         [](const testing::TestParamInfo<ExpiryCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ExpiryCase>& testCase) {
+                           return std::string(testCase.param.name);
+                         });
 
 TEST_F(SettingManagerTest, ALifetimeWithoutAReadableTimeIsDropped) {
   PinClock("2024-03-09 10:00:00");

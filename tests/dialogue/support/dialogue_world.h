@@ -21,7 +21,7 @@
 namespace dialogue_test {
 
 // Names the instances of a parameterised test by the `label` of their case.
-inline constexpr auto ByLabel = [](const auto& info) { return std::string(info.param.label); };
+inline constexpr auto ByLabel = [](const auto& testCase) { return std::string(testCase.param.label); };
 
 // The game scene's managers (GameConfigDataManager, GameRunTimeData, SettingManager,
 // InputManager, AudioManager, EventParser, DialogManager) and its canvas with the main screen,
