@@ -27,10 +27,18 @@ std::optional<CommandLine> Fail(const std::string& message) {
   return std::nullopt;
 }
 
+// 2 when the --data folder holds no usable store (GameScene has said why), as for any unusable
+// argument; 1 when the game itself cannot load.
+int FailedLoadExitCode(const GameScene& game) {
+  if (!game.StoreUnusable()) return 1;
+  std::fprintf(stderr, "stairwise: the data folder cannot hold the saves and settings\n%s", kUsage);
+  return 2;
+}
+
 // Until the window exists, play runs the game scene headless for a few seconds and reports it.
 int RunHeadlessSmoke(const CommandLine& commandLine) {
   GameScene game(commandLine.modsFolder, commandLine.dataFolder);
-  if (!game.Load()) return 1;
+  if (!game.Load()) return FailedLoadExitCode(game);
   constexpr double kSmokeSeconds = 2.0;
   game.GetScene().Advance(kSmokeSeconds);
   std::printf("Stairwise (headless run; the window comes later): %zu managers ran %lld frames, %.2f s of game time\n",
@@ -40,7 +48,9 @@ int RunHeadlessSmoke(const CommandLine& commandLine) {
 
 // Plays the game scene headless from driver commands in a file or on standard input.
 int RunDriver(const CommandLine& commandLine) {
-  platform::DiagnosticLog::SetEcho(false);
+  // The game's own error lines (content it cannot load, scripts that fail) reach standard error
+  // as they happen, as "[error] …", apart from the driver's "error: line N: …".
+  platform::DiagnosticLog::SetEcho(true, platform::LogLevel::Error);
   std::ifstream file;
   if (!commandLine.positional.empty()) {
     file.open(commandLine.positional.front());
@@ -50,7 +60,7 @@ int RunDriver(const CommandLine& commandLine) {
     }
   }
   GameScene game(commandLine.modsFolder, commandLine.dataFolder);
-  if (!game.Load()) return 1;
+  if (!game.Load()) return FailedLoadExitCode(game);
   if (commandLine.seed) platform::RandomSource::Seed(*commandLine.seed);
   HeadlessDriver driver(game);
   std::istream& script = commandLine.positional.empty() ? std::cin : static_cast<std::istream&>(file);

@@ -14,12 +14,15 @@
 #include <rapidjson/error/en.h>
 
 #include "app/content_check_records.h"
+#include "app/game_components.h"
 #include "app/game_scene.h"
 #include "framework/vk_game_manager.h"
 #include "model/record_json.h"
 #include "model/record_reader.h"
 #include "platform/diagnostic_log.h"
+#include "platform/json_reading.h"
 #include "platform/scene.h"
+#include "platform/scene_loader.h"
 #include "platform/services.h"
 #include "script/event_parser.h"
 #include "state/game_run_time_data.h"
@@ -85,6 +88,14 @@ class CheckScene {
 
   GameConfigDataManager& Config() { return *config_; }
   TextFunctionNames FunctionNames() const { return functions_->Names(); }
+  // An inactive object to build story scenes under: their components are made and their fields
+  // read, but none of them starts.
+  platform::SceneObject& StoryHolder() {
+    // Unnamed, so that the paths in problems start at the story's own top object.
+    platform::SceneObject& holder = scene_.Root().CreateChild("");
+    holder.SetActive(false);
+    return holder;
+  }
 
  private:
   platform::Scene scene_{"ContentCheck"};
@@ -138,10 +149,9 @@ std::string SharedModName(std::vector<RecordProblem>& problems) {
     return {};
   }
   rapidjson::Document document;
-  document.Parse(text->data(), text->size());
-  if (document.HasParseError()) {
-    Report(problems, file, "",
-           fmt::format("unreadable JSON: {}{}", rapidjson::GetParseError_En(document.GetParseError()), kWithout));
+  platform::JsonReadError error;
+  if (!platform::ReadJson(*text, document, error)) {
+    Report(problems, file, "", fmt::format("unreadable JSON: {}{}", error.message, kWithout));
     return {};
   }
   std::optional<std::string> name = FindBaseModName(document);
@@ -187,8 +197,8 @@ void VisitRecordFile(const AssetLoader& assets, const std::string& assetPath, As
   }
   if (!text) return;
   rapidjson::Document document;
-  document.Parse<rapidjson::kParseValidateEncodingFlag>(text->data(), text->size());
-  if (document.HasParseError()) return;
+  platform::JsonReadError error;
+  if (!platform::ReadJson<rapidjson::kParseValidateEncodingFlag>(*text, document, error)) return;
   if (!document.IsArray()) {
     visit(static_cast<const rapidjson::Value&>(document), file, std::string());
     return;
@@ -249,6 +259,38 @@ void CheckOwnRecords(const AssetLoader& assets, const std::string& modName, Cont
                });
 }
 
+// Every story scene of the mod, built as the story panel builds it, with each problem of the
+// file (JSON, objects, components, fields) reported where the scene loader finds it.
+void CheckStories(const AssetLoader& modAssets, const std::string& modName, CheckScene& scene,
+                  std::vector<RecordProblem>& problems) {
+  const AssetLoader& assets = platform::Services::Assets();
+  platform::SceneLoader loader([&assets](std::string_view path) -> std::optional<std::string> {
+    try {
+      return assets.ReadText(path, AssetKind::Scene);
+    } catch (const platform::AssetError&) {
+      return std::nullopt;
+    }
+  });
+  for (const std::string& assetPath :
+       modAssets.ListAll(GameConfigDataManager::GetModPath(PathType::Story, modName), AssetKind::Scene)) {
+    std::string file = assetPath;
+    std::optional<std::string> text;
+    try {
+      file = modAssets.ResolveFile(assetPath, AssetKind::Scene).value_or(assetPath);
+      text = modAssets.ReadText(assetPath, AssetKind::Scene);
+    } catch (const platform::AssetError& error) {
+      Report(problems, file, "", error.what());
+      continue;
+    }
+    if (!text) continue;
+    loader.ClearProblems();
+    if (auto story = loader.Parse(*text, file)) loader.Instantiate(*story, scene.StoryHolder());
+    for (const platform::SceneProblem& problem : loader.Problems()) {
+      Report(problems, problem.source, problem.where, problem.problem);
+    }
+  }
+}
+
 // The elements and dialogues that the game itself opens by name.
 void CheckSystemNames(const GameConfigDataManager& config, const std::string& modFolder,
                       const ContentRecordChecker& checker, std::vector<RecordProblem>& problems) {
@@ -302,6 +344,7 @@ void CheckMod(const std::string& modName, const std::string& sharedModName, std:
   CheckLayeredRecords(modAssets, modName, checker);
   if (sharedAlone) return;
   CheckOwnRecords(modAssets, modName, checker);
+  CheckStories(modAssets, modName, scene, problems);
   CheckSystemNames(config, ModFolder(*root, modName), checker, problems);
 }
 
@@ -349,6 +392,7 @@ std::vector<std::string> DefaultCheckModNames(const std::vector<std::string>& ro
 }
 
 ContentCheckReport CheckContent(const std::vector<std::string>& modNames, const std::vector<std::string>& roots) {
+  RegisterGameComponents();  // story scenes are built from the game's component types
   InstalledRoots installed(roots);
   std::vector<RecordProblem> problems;
   const std::string sharedModName = SharedModName(problems);

@@ -1,11 +1,15 @@
 // ContentRecordChecker: walking the fields of each record kind, and the names records give.
 #include "app/content_check_records.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <fmt/format.h>
 
 #include "app/content_check.h"
+#include "model/const_game_data.h"
+#include "model/enum_names.h"
+#include "model/number_text.h"
 #include "model/record_json.h"
 
 namespace stairwise::content_check {
@@ -40,10 +44,12 @@ void ContentRecordChecker::Element(const std::string& file, const std::string& p
   Candidates(file, JoinPath(monster, "beforeBattle"), element.monsterAttributes.beforeBattle);
   Candidates(file, JoinPath(monster, "afterBattle"), element.monsterAttributes.afterBattle);
   Events(file, JoinPath(monster, "onVictory"), element.monsterAttributes.onVictory);
+  PreBattleDamage(file, monster, element.monsterAttributes);
 
   const std::string prop = JoinPath(path, "propAttributes");
   ShownText(file, JoinPath(prop, "pickNotice"), element.propAttributes.pickNotice);
   Events(file, JoinPath(prop, "pickEvents"), element.propAttributes.pickEvents);
+  ItemPickingItself(file, JoinPath(prop, "pickEvents"), element.propAttributes.pickEvents);
   ShownText(file, JoinPath(prop, "discribe"), element.propAttributes.discribe);
   Events(file, JoinPath(prop, "useEvents"), element.propAttributes.useEvents);
   Conditions(file, JoinPath(prop, "useConditions"), element.propAttributes.useConditions);
@@ -62,6 +68,7 @@ void ContentRecordChecker::Floor(const std::string& file, const std::string& pat
     const std::string listener = IndexPath(listeners, i);
     Conditions(file, JoinPath(listener, "conditions"), layer.mapChangeEvents[i].conditions);
     Events(file, JoinPath(listener, "events"), layer.mapChangeEvents[i].events);
+    ListenerRefillingItsCell(file, JoinPath(listener, "events"), layer.mapChangeEvents[i]);
   }
 }
 
@@ -74,6 +81,8 @@ void ContentRecordChecker::Global(const std::string& file, const std::string& pa
   if (!target_.playedMod) return;
   RequireFloor(file, JoinPath(JoinPath(path, "playerAttributes"), "layer"), global.playerAttributes.layer,
                "the hero starts on");
+  RequireFloorCell(file, JoinPath(JoinPath(path, "playerAttributes"), "cellPos"), global.playerAttributes.cellPos,
+                   "the hero starts on");
   // Only with dodges and critical hits can a fight that the prediction loses be fought.
   if (global.dodgeCritEnable) {
     Story(file, JoinPath(path, "dodgeCritEnable"), "Die",
@@ -169,6 +178,32 @@ void ContentRecordChecker::Story(const std::string& file, const std::string& pat
   } catch (const platform::AssetError& error) {
     Report(file, path, fmt::format("{} the story \"{}\", which is not a story name: {}", what, name, error.what()));
   }
+}
+
+void ContentRecordChecker::PreBattleDamage(const std::string& file, const std::string& path,
+                                           const model::MonsterAttributes& monster) {
+  using Ability = model::MonsterAbilitiesType;
+  if (monster.abilities.size() != monster.abilitiesArgs.size()) return;  // reported by the loader
+  for (const Ability ability : {Ability::FixedDamage, Ability::PercentageDamage}) {
+    const auto first = std::ranges::find(monster.abilities, ability);
+    if (first == monster.abilities.end()) continue;
+    const auto index = static_cast<std::size_t>(first - monster.abilities.begin());
+    std::int32_t value = 0;
+    if (!model::TryParseInt32(monster.abilitiesArgs[index], value) || value >= 0) continue;
+    // The fight does not heal the hero by a negative pre-battle damage, but the prediction
+    // would count it, and understate the cost of the fight.
+    Report(file, IndexPath(JoinPath(path, "abilitiesArgs"), index),
+           fmt::format("the {} argument must be 0 or more, found {}", model::EnumName(ability), value));
+  }
+}
+
+void ContentRecordChecker::RequireFloorCell(const std::string& file, const std::string& path, platform::Vector2Int cell,
+                                            std::string_view what) {
+  const int size = model::ConstGameData::mapSize;
+  if (cell.x >= 0 && cell.x < size && cell.y >= 0 && cell.y < size) return;
+  Report(
+      file, path,
+      fmt::format("{} the cell ({}, {}), which is off the floor (cells are 0 to {})", what, cell.x, cell.y, size - 1));
 }
 
 // ---- names of the loaded mod -----------------------------------------------------------------

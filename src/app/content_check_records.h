@@ -75,6 +75,10 @@ class ContentRecordChecker {
   // `what` names the sound in the message ("the music", "PlaySE plays the sound").
   void Sound(const std::string& file, const std::string& path, const std::string& sound, std::string_view what);
   void Story(const std::string& file, const std::string& path, const std::string& name, std::string_view what);
+  // A negative FixedDamage or PercentageDamage argument of a monster.
+  void PreBattleDamage(const std::string& file, const std::string& path, const model::MonsterAttributes& monster);
+  void RequireFloorCell(const std::string& file, const std::string& path, platform::Vector2Int cell,
+                        std::string_view what);
   void RequireDialog(const std::string& file, const std::string& path, const std::string& name, std::string_view what);
   void RequireFloor(const std::string& file, const std::string& path, std::int32_t layer, std::string_view what);
   void RequireElement(const std::string& file, const std::string& path, const std::string& tileID,
@@ -102,6 +106,13 @@ class ContentRecordChecker {
   bool CallsAreKnown(const std::string& file, const std::string& path, std::string_view text, const std::string& prefix,
                      std::string& neutral);
   static TemplatedKeys TemplatedKeysOf(std::string_view text);
+  // The event of a text without templates that reads; nothing otherwise.
+  static std::optional<EventArgs> PlainEvent(const std::string& text);
+
+  // --- lists that start themselves again (content_check_scripts.cpp)
+  void ItemPickingItself(const std::string& file, const std::string& path, const std::vector<model::EventConfig>& pick);
+  void ListenerRefillingItsCell(const std::string& file, const std::string& path,
+                                const model::ConditionsAndEvents& listener);
 
   const CheckTarget& target_;
   std::vector<model::RecordProblem>& problems_;

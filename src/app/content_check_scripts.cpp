@@ -9,6 +9,7 @@
 #include "app/content_check_records.h"
 #include "model/enum_names.h"
 #include "model/record_json.h"
+#include "platform/json_reading.h"
 #include "script/numeric_formula.h"
 #include "script/script_error.h"
 #include "script/script_types.h"
@@ -202,9 +203,11 @@ bool ContentRecordChecker::CallsAreKnown(const std::string& file, const std::str
 ContentRecordChecker::TemplatedKeys ContentRecordChecker::TemplatedKeysOf(std::string_view text) {
   TemplatedKeys templated;
   rapidjson::Document document;
-  document.Parse<rapidjson::kParseNumbersAsStringsFlag>(text.data(), text.size());
+  platform::JsonReadError error;
   // A text that is JSON only once its templates are expanded: any value may come from them.
-  if (document.HasParseError() || !document.IsObject()) return templated.set();
+  if (!platform::ReadJson<rapidjson::kParseNumbersAsStringsFlag>(text, document, error) || !document.IsObject()) {
+    return templated.set();
+  }
   for (const auto& member : document.GetObject()) {
     const std::string_view name(member.name.GetString(), member.name.GetStringLength());
     const std::optional<KeyType> key = model::EnumFromName<KeyType>(name);
@@ -214,6 +217,51 @@ ContentRecordChecker::TemplatedKeys ContentRecordChecker::TemplatedKeysOf(std::s
     }
   }
   return templated;
+}
+
+std::optional<EventArgs> ContentRecordChecker::PlainEvent(const std::string& text) {
+  if (HasTemplate(text)) return std::nullopt;
+  try {
+    return script::ReadEvent(text);
+  } catch (const std::exception&) {
+    return std::nullopt;  // reported by Events
+  }
+}
+
+// ---- lists that start themselves again -------------------------------------------------------
+
+void ContentRecordChecker::ItemPickingItself(const std::string& file, const std::string& path,
+                                             const std::vector<model::EventConfig>& pick) {
+  for (std::size_t i = 0; i < pick.size(); ++i) {
+    const std::optional<EventArgs> event = PlainEvent(pick[i].args);
+    if (!event || event->type != EventType::PickProp) continue;
+    Report(file, model::IndexPath(path, i),
+           "PickProp picks up the item standing on the hero's cell, this item, whose pickEvents run this "
+           "PickProp again: the item picks itself up without end");
+  }
+}
+
+void ContentRecordChecker::ListenerRefillingItsCell(const std::string& file, const std::string& path,
+                                                    const model::ConditionsAndEvents& listener) {
+  // An element removed from a listened cell runs the listener at once; so does an Insert into
+  // a cell that is not empty, which removes what stands there first.
+  for (const platform::Vector2Int cell : listener.listenPoss) {
+    bool filled = false;
+    for (std::size_t i = 0; i < listener.events.size(); ++i) {
+      const std::optional<EventArgs> event = PlainEvent(listener.events[i].args);
+      if (!event || event->Pos != cell || event->Delay != 0.0f) continue;
+      const bool inserts = event->type == EventType::Insert;
+      const bool removes = event->type == EventType::Clean || event->type == EventType::CleanOpen || inserts;
+      if (filled && removes) {
+        Report(file, model::IndexPath(path, i),
+               fmt::format("{} empties the cell ({}, {}) that an earlier event of the list filled, and the listener "
+                           "listens to that cell: emptying it runs the list again, without end",
+                           model::EnumNameView(event->type), cell.x, cell.y));
+        break;
+      }
+      filled = filled || inserts;
+    }
+  }
 }
 
 }  // namespace stairwise::content_check

@@ -76,7 +76,8 @@ bool GameScene::OpenStore(const std::filesystem::path& file) {
 
 bool GameScene::Load() {
   RegisterGameComponents();
-  if (!InstallServices()) return false;
+  storeUnusable_ = !InstallServices();
+  if (storeUnusable_) return false;
   scene_ = std::make_unique<platform::Scene>("Game");
   const platform::AssetLoader& assets = platform::Services::Assets();
   platform::SceneLoader loader([&assets](std::string_view path) -> std::optional<std::string> {

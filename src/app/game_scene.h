@@ -22,8 +22,12 @@ class GameScene {
   ~GameScene();
 
   // Builds the scene; false (after reporting every problem on standard error) when the scene
-  // file cannot be read.
+  // file cannot be read or no key-value store can be opened in the data folder.
   bool Load();
+  // True after a Load that failed because the data folder holds no usable store (a folder or a
+  // device where the store file should be, a folder that cannot be made): a fault of the
+  // command line's --data, not of the game.
+  bool StoreUnusable() const { return storeUnusable_; }
 
   platform::Scene& GetScene() { return *scene_; }
   // Where a backend or the headless driver posts taps and keys.
@@ -50,6 +54,7 @@ class GameScene {
   std::unique_ptr<platform::Scene> scene_;
   std::vector<platform::SceneProblem> problems_;
   std::unique_ptr<platform::TapRouter> tapRouter_;
+  bool storeUnusable_ = false;
 };
 
 }  // namespace stairwise

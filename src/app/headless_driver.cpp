@@ -1,6 +1,7 @@
 // The headless driver: parsing script lines, the command table and the state line.
 #include "app/headless_driver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "platform/random_source.h"
 #include "platform/ui/tap_router.h"
 #include "platform/ui/ui_button.h"
+#include "state/game_config_data_manager.h"
 #include "state/game_run_time_data.h"
 #include "state/json_text.h"
 #include "state/save_json.h"
@@ -33,6 +35,8 @@ namespace {
 using QFrame::MainGameManager;
 
 constexpr double kSettleLimitSeconds = 30.0;
+// One game day: a longer wait is a mistake in the script, and would run for minutes.
+constexpr double kMaxWaitSeconds = 86400.0;
 
 std::vector<std::string> SplitWords(const std::string& line) {
   std::istringstream stream(line);
@@ -50,18 +54,33 @@ int ParseInt(const std::string& text, const char* what) {
   return value;
 }
 
+// A decimal number of seconds, digits with an optional fraction ("2", "0.5"), at most
+// kMaxWaitSeconds: no sign, exponent, hexadecimal, infinity or NaN.
 double ParseSeconds(const std::string& text) {
-  std::size_t used = 0;
+  const std::size_t point = text.find('.');
+  const bool digitsOnly =
+      std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+  const bool onePoint = point == std::string::npos || text.find('.', point + 1) == std::string::npos;
+  const bool hasDigit = std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
   double value = 0;
-  try {
-    value = std::stod(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
+  if (digitsOnly && onePoint && hasDigit) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (error != std::errc() || end != text.data() + text.size()) value = -1;
+  } else {
+    value = -1;
   }
-  if (used != text.size() || value < 0)
-    throw DriverError(fmt::format("seconds must be a number of at least 0, not '{}'", text));
+  if (value < 0 || value > kMaxWaitSeconds) {
+    throw DriverError(fmt::format("seconds must be a number from 0 to {} in decimals, not '{}'",
+                                  static_cast<int>(kMaxWaitSeconds), text));
+  }
   return value;
 }
+
+// `start` of a mod that is not there.
+class NoModError : public DriverError {
+ public:
+  using DriverError::DriverError;
+};
 
 void RequireCount(const std::vector<std::string>& arguments, std::size_t count, const char* usage) {
   if (arguments.size() != count) throw DriverError(fmt::format("usage: {}", usage));
@@ -124,6 +143,8 @@ void HeadlessDriver::RunLine(const std::string& line, std::ostream& output) {
   if (handler == handlers_.end()) throw DriverError(fmt::format("unknown command '{}'", command));
   try {
     handler->second(words, output);
+  } catch (const NoModError&) {
+    throw;  // says all by itself
   } catch (const DriverError& error) {
     throw DriverError(fmt::format("{}: {}", command, error.what()));
   } catch (const std::exception& error) {
@@ -157,6 +178,9 @@ void HeadlessDriver::Start(const Arguments& arguments) {
   RequireCount(arguments, 1, "start MOD");
   MainUI* screen = MainUI::Find();
   if (screen == nullptr) throw DriverError("the scene has no main screen");
+  if (MainGameManager::Get<GameConfigDataManager>().MissingModReason(arguments[0])) {
+    throw NoModError(fmt::format("no mod \"{}\"", arguments[0]));
+  }
   modName_ = arguments[0];
   screen->StartMod(modName_);
   AdvanceUntil(

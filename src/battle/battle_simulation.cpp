@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <limits>
 
 #include "framework/q_random.h"
@@ -32,6 +33,14 @@ std::int32_t CeilDivideSingle(std::int32_t a, std::int32_t b) {
   if (quotient >= 2147483648.0f) return kInt32Max;
   if (quotient < -2147483648.0f) return kInt32Min;
   return static_cast<std::int32_t>(quotient);
+}
+
+// The product of the factors, held within the 32-bit range after each step (two 32-bit values
+// always multiply within 64 bits).
+std::int32_t SaturatingProduct(std::initializer_list<std::int32_t> factors) {
+  std::int64_t product = 1;
+  for (const std::int32_t factor : factors) product = std::clamp<std::int64_t>(product * factor, kInt32Min, kInt32Max);
+  return static_cast<std::int32_t>(product);
 }
 
 // Strikes per turn. A count of 0 or less strikes once, in the loop and in the prediction alike,
@@ -147,7 +156,7 @@ std::int32_t BattleSimulation::GetAllDanmage(const MonsterAttributes& monster, c
   const std::int32_t toHero = player.GetDanmage(monster);
   const std::int32_t preBattle = GetAbilityDanmage(monster, inputs.liveHeroHp);
   const std::int32_t monsterCombo = MonsterCombo(monster);
-  const std::int32_t heroTurnDamage = WrapMul(toMonster, HeroCombo(player));
+  const std::int32_t heroTurnDamage = SaturatingProduct({toMonster, HeroCombo(player)});
   if (heroTurnDamage < 1) {
     critical = WrapAdd(WrapSub(monster.def, player.atk), 1);
     return kInt32Max;
@@ -156,7 +165,9 @@ std::int32_t BattleSimulation::GetAllDanmage(const MonsterAttributes& monster, c
   // The hero's last turn ends the fight, so the monster gets one turn fewer unless it starts.
   const std::int32_t monsterTurns = inputs.hasSenteHalo ? heroTurns : WrapSub(heroTurns, 1);
   critical = CriticalValue(monster, player, heroTurns);
-  return WrapAdd(preBattle, WrapMul(WrapMul(toHero, monsterCombo), monsterTurns));
+  // Saturated, not wrapped: a cost beyond 32 bits is a fight that cannot be won, never a cheap one.
+  const std::int64_t cost = std::int64_t{preBattle} + SaturatingProduct({toHero, monsterCombo, monsterTurns});
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(cost, kInt32Min, kInt32Max));
 }
 
 bool BattleSimulation::CanFinishBattle(const PlayerAttributes& player, const MonsterAttributes& monster) {

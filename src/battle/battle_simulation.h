@@ -25,8 +25,9 @@ struct BattleInputs {
 // log, which the presentation plays back and applies to the live hero, and the prediction, which
 // refuses hopeless fights and feeds the damage previews and the handbook. Randomness comes only
 // from dodge and crit, through QRandom: each strike draws once (dodged) or twice (not dodged), in
-// strike order, so a seeded random source replays a battle exactly. Integer arithmetic wraps in
-// 32 bits. An ability argument that is not an integer throws model::FormatError to the caller.
+// strike order, so a seeded random source replays a battle exactly. Integer arithmetic of the
+// battle wraps in 32 bits; the prediction saturates, so that a hopeless fight never looks cheap.
+// An ability argument that is not an integer throws model::FormatError to the caller.
 //
 // A fight in which no strike can ever remove hp — each side's strike either does 0 damage or is
 // always dodged (the defender's dodge ≥ 100) — would never end. Such a stalemate stops after
@@ -48,7 +49,8 @@ class BattleSimulation {
 
   // The hp the fight would cost the hero, without dodges or crits, and into `critical` how much
   // more attack would save the hero one turn (0 when the monster falls in the first hero turn).
-  // 2147483647 when the hero cannot hurt the monster; critical is then def − atk + 1. A combo
+  // 2147483647 when the hero cannot hurt the monster, or when the cost is that much or more
+  // (both: the fight cannot be won); critical is def − atk + 1 in the first case. A combo
   // count of 0 or less counts as 1, as in the battle. Only hasSenteHalo and liveHeroHp of
   // `inputs` are read.
   static std::int32_t GetAllDanmage(const model::MonsterAttributes& monster, const model::PlayerAttributes& player,

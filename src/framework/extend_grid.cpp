@@ -1,16 +1,33 @@
 // Grid helpers: neighbours, direction codes and the square flat-array arithmetic.
 #include "framework/extend_grid.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace QFrame::Extend {
 
-int DistenceMHD(Vector2Int a, Vector2Int b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y); }
+namespace {
+
+// A coordinate one step away; a cell at the edge of the 32-bit range wraps to the other edge,
+// which no floor contains either.
+int Step(int coordinate, int by) {
+  return static_cast<int>(static_cast<unsigned>(coordinate) + static_cast<unsigned>(by));
+}
+
+}  // namespace
+
+int DistenceMHD(Vector2Int a, Vector2Int b) {
+  // In 64 bits, saturated: cells far outside any floor must not overflow.
+  const std::int64_t distance = std::llabs(std::int64_t{a.x} - b.x) + std::llabs(std::int64_t{a.y} - b.y);
+  return static_cast<int>(std::min<std::int64_t>(distance, std::numeric_limits<int>::max()));
+}
 
 std::array<Vector2Int, 4> GetNeighbors(Vector2Int cell) {
-  return {Vector2Int(cell.x - 1, cell.y), Vector2Int(cell.x, cell.y + 1), Vector2Int(cell.x + 1, cell.y),
-          Vector2Int(cell.x, cell.y - 1)};
+  return {Vector2Int(Step(cell.x, -1), cell.y), Vector2Int(cell.x, Step(cell.y, 1)),
+          Vector2Int(Step(cell.x, 1), cell.y), Vector2Int(cell.x, Step(cell.y, -1))};
 }
 
 bool IsNeighbor(Vector2Int start, Vector2Int target) { return DistenceMHD(start, target) == 1; }
@@ -18,13 +35,13 @@ bool IsNeighbor(Vector2Int start, Vector2Int target) { return DistenceMHD(start,
 Vector2Int GetNeighborTowardPostion(Vector2Int cell, int toward) {
   switch (toward) {
     case 0:
-      return {cell.x, cell.y - 1};
+      return {cell.x, Step(cell.y, -1)};
     case 1:
-      return {cell.x - 1, cell.y};
+      return {Step(cell.x, -1), cell.y};
     case 2:
-      return {cell.x + 1, cell.y};
+      return {Step(cell.x, 1), cell.y};
     case 3:
-      return {cell.x, cell.y + 1};
+      return {cell.x, Step(cell.y, 1)};
     default:
       return cell;
   }

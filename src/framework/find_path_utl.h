@@ -1,9 +1,12 @@
 // FindPathUtl: the cheapest four-way path between two cells, with a fully defined tie-break.
 #pragma once
 
+#include <algorithm>
 #include <concepts>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -22,7 +25,8 @@ struct NodeData {
   // Set when the node is expanded: the closed set is the nodes so marked.
   bool processed = false;
 
-  int F() const { return S + T; }
+  // In 64 bits: S may be any 32-bit sum of weights.
+  std::int64_t F() const { return std::int64_t{S} + T; }
 };
 
 // A* over four-way neighbours with the Manhattan distance as estimate. The same inputs always
@@ -50,7 +54,7 @@ class FindPathUtl {
         NodeData* known = search.Find(neighbor);
         if (known != nullptr && known->processed) continue;
         if (!std::invoke(walkable, neighbor)) continue;
-        const int cost = current->S + static_cast<int>(std::invoke(getWeight, neighbor));
+        const int cost = SaturatingAdd(current->S, static_cast<int>(std::invoke(getWeight, neighbor)));
         if (known == nullptr) {
           search.Open(neighbor, cost, Extend::DistenceMHD(neighbor, targetPos), current);
         } else if (cost < known->S) {
@@ -63,6 +67,13 @@ class FindPathUtl {
   }
 
  private:
+  // a + b, held within the int range: huge weights must not wrap a route's cost around.
+  static int SaturatingAdd(int a, int b) {
+    const std::int64_t sum = std::int64_t{a} + b;
+    return static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  }
+
   // The state of one call: every node discovered, and the open set over them.
   struct Search {
     std::deque<NodeData> nodes;

@@ -105,9 +105,9 @@ void MapElement::OnDestroy() {
 }
 
 void MapElement::OnArrived() {
-  if (model) eventParser->ParseEvents(model->ArrivedEvents);
+  if (model) eventParser->ParseEvents(model->ArrivedEvents, {model->tileID, "ArrivedEvents"});
 }
 
 void MapElement::OnEnter() {
-  if (model) eventParser->ParseEvents(model->EnterEvents);
+  if (model) eventParser->ParseEvents(model->EnterEvents, {model->tileID, "EnterEvents"});
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "framework/main_game_manager.h"
 #include "framework/extend_grid.h"
 #include "framework/extend_hierarchy.h"
@@ -216,7 +218,10 @@ void MapManager::RemoveMapDataAt(Vector2Int cell) {
   QFrame::Extend::Set2D(*currentMapData, cell, 0);
   mapElementDic.Remove(cell);
   for (const model::ConditionsAndEvents* listener : ListenersAt(cell)) {
-    if (eventParser->ParseConditions(listener->conditions)) eventParser->ParseEvents(listener->events);
+    if (!eventParser->ParseConditions(listener->conditions)) continue;
+    const std::string owner = fmt::format("floor {} listener \"{}\" at ({}, {})",
+                                          gameRunTimeData->playerAttributes.layer, listener->name, cell.x, cell.y);
+    eventParser->ParseEvents(listener->events, {owner, "mapChangeEvents"});
   }
 }
 

@@ -1,5 +1,6 @@
 // MapManager: floor changes, arrival cells and the search for floors that can be entered.
 #include <algorithm>
+#include <limits>
 
 #include "framework/extend_grid.h"
 #include "framework/vk_game_manager.h"
@@ -80,7 +81,10 @@ Vector2Int MapManager::GetDefaultPos(std::int32_t target, bool hold) const {
 }
 
 std::int32_t MapManager::GetCanInLayer(std::int32_t offset) const {
-  const std::int32_t target = gameRunTimeData->playerAttributes.layer + offset;
+  // Computed in 64 bits: a target beyond the 32-bit range clamps to the last floor as any other.
+  const std::int64_t wide = std::int64_t{gameRunTimeData->playerAttributes.layer} + offset;
+  const auto target = static_cast<std::int32_t>(std::clamp<std::int64_t>(wide, std::numeric_limits<std::int32_t>::min(),
+                                                                         std::numeric_limits<std::int32_t>::max()));
   const std::int32_t found = FindFarthestNormalInIndex(offset > 0, target);
   if (found != -1) return found;
   return FindFarthestNormalInIndex(offset < 0, target);

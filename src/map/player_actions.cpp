@@ -100,7 +100,7 @@ void Player::OnBattleFinish(const ElementRecord& record, const platform::Handle<
   } else {
     RemoveFromFloor(monster, MapManager::ChangeType::Immediate);
   }
-  eventParser->ParseEvents(enemy.onVictory);
+  eventParser->ParseEvents(enemy.onVictory, {record->tileID, "onVictory"});
 }
 
 std::string Player::GrowDefence() {
@@ -125,7 +125,7 @@ void Player::GetProp(const model::MapElementModel& propModel) {
   PlaySound(kPickSound);
   ShowMessage("获得" + propModel.showName + " " + eventParser->ParseStr(propModel.propAttributes.pickNotice),
               propModel.icon);
-  eventParser->ParseEvents(propModel.propAttributes.pickEvents);
+  eventParser->ParseEvents(propModel.propAttributes.pickEvents, {propModel.tileID, "pickEvents"});
   const PropType type = propModel.propAttributes.propType;
   if (type == PropType::Tool || type == PropType::Constant) AddItem(propModel.tileID, 1);
 }
@@ -172,7 +172,7 @@ void Player::TryOpenBlock(MapElement& block) {
   }
   RecordSavePoint();
   RemoveFromFloor(platform::Handle<MapElement>(&block), MapManager::ChangeType::Anim);
-  eventParser->ParseEvents(door.openEvents);
+  eventParser->ParseEvents(door.openEvents, {record->tileID, "openEvents"});
   PlaySound(kOpenSound);
 }
 

@@ -9,6 +9,7 @@ namespace {
 struct LogState {
   std::vector<LogLine> lines;
   bool echo = true;
+  LogLevel lowestEchoed = LogLevel::Info;
 };
 
 LogState& State() {
@@ -33,7 +34,10 @@ bool DiagnosticLog::Contains(LogLevel level, std::string_view fragment) {
 }
 
 void DiagnosticLog::Clear() { State().lines.clear(); }
-void DiagnosticLog::SetEcho(bool echo) { State().echo = echo; }
+void DiagnosticLog::SetEcho(bool echo, LogLevel lowest) {
+  State().echo = echo;
+  State().lowestEchoed = lowest;
+}
 
 void DiagnosticLog::Write(LogLevel level, std::string_view text) {
   LogState& state = State();
@@ -42,7 +46,7 @@ void DiagnosticLog::Write(LogLevel level, std::string_view text) {
     state.lines.erase(state.lines.begin(), state.lines.begin() + kMaxKeptLines / 2);
   }
   state.lines.push_back({level, std::string(text)});
-  if (state.echo) {
+  if (state.echo && static_cast<int>(level) >= static_cast<int>(state.lowestEchoed)) {
     std::fprintf(stderr, "%s %.*s\n", level == LogLevel::Info ? "[info]" : "[error]", static_cast<int>(text.size()),
                  text.data());
   }

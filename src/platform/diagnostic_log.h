@@ -36,8 +36,9 @@ class DiagnosticLog {
   // True when some line of the level contains the fragment.
   static bool Contains(LogLevel level, std::string_view fragment);
   static void Clear();
-  // Echo to standard error is on by default; tests and the headless driver may turn it off.
-  static void SetEcho(bool echo);
+  // Echo to standard error is on by default; tests and the headless driver may turn it off,
+  // or keep it for the lines of `lowest` level and above (LogLevel::Error: errors only).
+  static void SetEcho(bool echo, LogLevel lowest = LogLevel::Info);
 
  private:
   static void Write(LogLevel level, std::string_view text);

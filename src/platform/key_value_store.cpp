@@ -102,6 +102,11 @@ void SqliteKeyValueStore::Open() {
   std::error_code error;
   if (!folder.empty()) std::filesystem::create_directories(folder, error);
   if (error) throw KeyValueStoreError(file_, "cannot create its folder: " + error.message());
+  // SQLite's own message for these says little ("unable to open database file").
+  if (std::filesystem::is_directory(file_, error)) throw KeyValueStoreError(file_, "cannot open: it is a folder");
+  if (std::filesystem::exists(file_, error) && !std::filesystem::is_regular_file(file_, error)) {
+    throw KeyValueStoreError(file_, "cannot open: it is not a regular file");
+  }
 
   const int opened =
       sqlite3_open_v2(file_.string().c_str(), &database_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

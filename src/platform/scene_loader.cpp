@@ -10,6 +10,7 @@
 
 #include "platform/component_registry.h"
 #include "platform/diagnostic_log.h"
+#include "platform/json_reading.h"
 #include "platform/scene.h"
 
 namespace platform {
@@ -288,10 +289,9 @@ class JsonFieldReader final : public FieldVisitor {
 std::shared_ptr<const ObjectTemplate> SceneLoader::Parse(std::string_view text, std::string sourceName) {
   auto parsed = std::make_shared<ObjectTemplate>();
   parsed->source = std::move(sourceName);
-  parsed->document.Parse(text.data(), text.size());
-  if (parsed->document.HasParseError()) {
-    Report(parsed->source, fmt::format("offset {}", parsed->document.GetErrorOffset()),
-           fmt::format("unreadable JSON: {}", rapidjson::GetParseError_En(parsed->document.GetParseError())));
+  JsonReadError error;
+  if (!ReadJson(text, parsed->document, error)) {
+    Report(parsed->source, fmt::format("offset {}", error.offset), fmt::format("unreadable JSON: {}", error.message));
     return nullptr;
   }
   if (!parsed->document.IsObject()) {
@@ -405,9 +405,14 @@ void SceneLoader::BuildComponents(BuildContext& context, const rapidjson::Value&
     Report(source, path, "components: expected a list");
     return;
   }
-  for (const auto& entry : components->value.GetArray()) {
-    auto type = entry.IsObject() ? entry.FindMember("type") : entry.MemberEnd();
-    if (!entry.IsObject() || type == entry.MemberEnd() || !type->value.IsString()) {
+  for (rapidjson::SizeType i = 0; i < components->value.Size(); ++i) {
+    const rapidjson::Value& entry = components->value[i];
+    if (!entry.IsObject()) {
+      Report(source, path, fmt::format("components[{}]: expected an object with a \"type\"", i));
+      continue;
+    }
+    auto type = entry.FindMember("type");
+    if (type == entry.MemberEnd() || !type->value.IsString()) {
       Report(source, path, "components: each entry needs a \"type\"");
       continue;
     }

@@ -3,6 +3,8 @@
 
 #include <exception>
 
+#include <fmt/format.h>
+
 #include "framework/main_game_manager.h"
 #include "framework/extend_grid.h"
 #include "framework/input_manager.h"
@@ -37,11 +39,29 @@ std::string EventParser::ExpandEntry(const std::string& text) {
 
 void EventParser::StartEvent(std::string expanded) { StartRoutine(ParseEvent(std::move(expanded))); }
 
-void EventParser::ParseEvents(const std::vector<model::EventConfig>& gameEventConfigs) {
+EventParser::NestedList::NestedList(EventParser& parser, EventListOwner owner)
+    : parser_(parser), entered_(++parser.eventListDepth_ <= kMaxEventListDepth) {
+  if (entered_) return;
+  const std::string whose =
+      owner.record.empty() ? std::string("an event list")
+                           : fmt::format("the {} of \"{}\"", owner.list.empty() ? "events" : owner.list, owner.record);
+  platform::DiagnosticLog::ErrorFormat(
+      "{} abandoned: event lists started inside each other more than {} levels deep "
+      "(does it start itself again?)",
+      whose, kMaxEventListDepth);
+}
+
+void EventParser::ParseEvents(const std::vector<model::EventConfig>& gameEventConfigs, EventListOwner owner) {
+  if (gameEventConfigs.empty()) return;
+  const NestedList nested(*this, owner);
+  if (!nested.Entered()) return;
   for (const model::EventConfig& config : gameEventConfigs) StartEvent(ExpandEntry(config.args));
 }
 
-void EventParser::ParseEvents(const std::vector<std::string>& gameEventConfigs) {
+void EventParser::ParseEvents(const std::vector<std::string>& gameEventConfigs, EventListOwner owner) {
+  if (gameEventConfigs.empty()) return;
+  const NestedList nested(*this, owner);
+  if (!nested.Entered()) return;
   for (const std::string& text : gameEventConfigs) {
     std::string expanded = ExpandEntry(text);
     if (!expanded.empty()) StartEvent(std::move(expanded));

@@ -42,11 +42,21 @@ class EventParser : public QFrame::GameManagerBase {
   void InitSelf() override;
 
   // --- events
+  // Whose event list runs, for the message when it is abandoned: "the pickEvents of 红宝石".
+  struct EventListOwner {
+    std::string_view record;  // the record's name; empty when unknown
+    std::string_view list;    // the list's field name
+  };
+  // An event that runs at once may start another list while its own is still starting (an item
+  // that picks itself up, a listener that refills and clears its own cell). Past this many
+  // lists starting inside each other, the innermost list is abandoned with an error line.
+  static constexpr int kMaxEventListDepth = 64;
+
   // Runs a list of event records: expands each record's text, then starts its routine, in
   // list order. An empty list does nothing.
-  void ParseEvents(const std::vector<model::EventConfig>& gameEventConfigs);
+  void ParseEvents(const std::vector<model::EventConfig>& gameEventConfigs, EventListOwner owner = {});
   // Runs a list of event texts; texts that are empty after expansion are skipped.
-  void ParseEvents(const std::vector<std::string>& gameEventConfigs);
+  void ParseEvents(const std::vector<std::string>& gameEventConfigs, EventListOwner owner = {});
   // The routine of one expanded event text: reads it, waits its Delay and, when WaitMove is
   // true, until input is free, then executes it. Start it with StartRoutine. It never throws:
   // a failure is logged and ends the routine.
@@ -87,6 +97,20 @@ class EventParser : public QFrame::GameManagerBase {
   using EventHandler = void (EventParser::*)(const EventArgs& args);
 
   // --- runner
+  // Counts a list starting for as long as it starts; Entered() is false past the depth bound.
+  class NestedList {
+   public:
+    NestedList(EventParser& parser, EventListOwner owner);
+    ~NestedList() { --parser_.eventListDepth_; }
+    NestedList(const NestedList&) = delete;
+    NestedList& operator=(const NestedList&) = delete;
+    bool Entered() const { return entered_; }
+
+   private:
+    EventParser& parser_;
+    bool entered_;
+  };
+
   std::string ExpandEntry(const std::string& text);
   void StartEvent(std::string expanded);
   bool InputIsFree();
@@ -180,4 +204,5 @@ class EventParser : public QFrame::GameManagerBase {
 
   // Set while an event executes: the hero reference its routine took at its start.
   platform::Handle<Player> routineHero_;
+  int eventListDepth_ = 0;
 };

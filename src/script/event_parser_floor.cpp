@@ -74,7 +74,7 @@ void EventParser::CleanOpen(const EventArgs& args) {
   if (entry == nullptr) return;
   const GameConfigDataManager::ElementRecord record = entry->model;
   floor.CleanME(cell, ChangeTypeOf(args.Value), !args.Switch);
-  if (record) ParseEvents(record->blockAttributes.openEvents);
+  if (record) ParseEvents(record->blockAttributes.openEvents, {record->tileID, "openEvents"});
 }
 
 void EventParser::GetProp(const EventArgs& args) {

@@ -9,6 +9,7 @@
 #include <rapidjson/error/en.h>
 
 #include "model/number_text.h"
+#include "platform/json_reading.h"
 #include "script/script_error.h"
 
 namespace script {
@@ -40,10 +41,9 @@ std::optional<std::string_view> MemberText(const rapidjson::Value& value) {
 
 // `document` must outlive the result, whose views point into it.
 ScriptFields ReadFields(std::string_view text, rapidjson::Document& document) {
-  document.Parse<rapidjson::kParseNumbersAsStringsFlag>(text.data(), text.size());
-  if (document.HasParseError()) {
-    Fail(text, fmt::format("not JSON ({} at offset {})", rapidjson::GetParseError_En(document.GetParseError()),
-                           document.GetErrorOffset()));
+  platform::JsonReadError error;
+  if (!platform::ReadJson<rapidjson::kParseNumbersAsStringsFlag>(text, document, error)) {
+    Fail(text, fmt::format("not JSON ({} at offset {})", error.message, error.offset));
   }
   if (!document.IsObject()) Fail(text, "not a JSON object");
   ScriptFields fields;

@@ -18,6 +18,7 @@
 #include "model/record_reader.h"
 #include "platform/diagnostic_log.h"
 #include "platform/field_visitor.h"
+#include "platform/json_reading.h"
 #include "platform/scene_loader.h"
 #include "platform/services.h"
 
@@ -42,8 +43,8 @@ std::string RecordPlace(const std::string& file, const std::string& path) {
 }
 
 // "unreadable JSON at line 3, column 7: <what the parser says>".
-std::string ParseErrorText(std::string_view text, const rapidjson::Document& document) {
-  const std::size_t offset = std::min(document.GetErrorOffset(), text.size());
+std::string ParseErrorText(std::string_view text, const platform::JsonReadError& error) {
+  const std::size_t offset = std::min(error.offset, text.size());
   std::size_t line = 1;
   std::size_t lineStart = 0;
   for (std::size_t i = 0; i < offset; ++i) {
@@ -51,8 +52,7 @@ std::string ParseErrorText(std::string_view text, const rapidjson::Document& doc
     ++line;
     lineStart = i + 1;
   }
-  return fmt::format("unreadable JSON at line {}, column {}: {}", line, offset - lineStart + 1,
-                     rapidjson::GetParseError_En(document.GetParseError()));
+  return fmt::format("unreadable JSON at line {}, column {}: {}", line, offset - lineStart + 1, error.message);
 }
 
 // Calls visit(json, file, recordPath) for each record of one file: the file's top object, or
@@ -70,9 +70,9 @@ void VisitRecordFile(const platform::AssetLoader& assets, const std::string& ass
   }
   if (!text) return;
   rapidjson::Document document;
-  document.Parse<rapidjson::kParseValidateEncodingFlag>(text->data(), text->size());
-  if (document.HasParseError()) {
-    Report(problems, file, "", ParseErrorText(*text, document));
+  platform::JsonReadError error;
+  if (!platform::ReadJson<rapidjson::kParseValidateEncodingFlag>(*text, document, error)) {
+    Report(problems, file, "", ParseErrorText(*text, error));
     return;
   }
   if (!document.IsArray()) {
@@ -277,6 +277,12 @@ GameConfigDataManager::ModSource GameConfigDataManager::FindMod(const std::strin
   }
   source.missing = "no asset root has this mod folder";
   return source;
+}
+
+std::optional<std::string> GameConfigDataManager::MissingModReason(const std::string& modName) const {
+  ModSource source = FindMod(modName);
+  if (source.assets) return std::nullopt;
+  return std::move(source.missing);
 }
 
 std::vector<GameConfigDataManager::ModSource> GameConfigDataManager::LayeredMods() const {

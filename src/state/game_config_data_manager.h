@@ -83,6 +83,9 @@ class GameConfigDataManager : public QFrame::GameManagerBase {
   // "baseModName".
   void DescribeFields(platform::FieldVisitor& visitor) override;
 
+  // Why `modName` cannot be played ("no asset root has this mod folder"), or nothing when a
+  // folder for it exists.
+  std::optional<std::string> MissingModReason(const std::string& modName) const;
   // Makes `modName` the current mod and loads it, unless it already is the current one.
   void ChangeMod(const std::string& modName);
   // Loads the global record, the elements, the floors and the dialogues of the current mod.

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/json_reading.h"
+
 namespace state {
 namespace {
 
@@ -144,10 +146,9 @@ JsonReadFault::JsonReadFault(const JsonPath& path, std::string problem)
       problem_(std::move(problem)) {}
 
 bool ParseJsonText(std::string_view text, rapidjson::Document& document, std::string& error) {
-  document.Parse<rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
-  if (!document.HasParseError()) return true;
-  error = fmt::format("not JSON at offset {}: {}", document.GetErrorOffset(),
-                      rapidjson::GetParseError_En(document.GetParseError()));
+  platform::JsonReadError failure;
+  if (platform::ReadJson<rapidjson::kParseValidateEncodingFlag>(text, document, failure)) return true;
+  error = fmt::format("not JSON at offset {}: {}", failure.offset, failure.message);
   return false;
 }
 

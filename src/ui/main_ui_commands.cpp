@@ -2,12 +2,15 @@
 #include <functional>
 #include <map>
 
+#include <fmt/format.h>
+
 #include "battle/battle_panel.h"
 #include "dialogue/dialog_manager.h"
 #include "framework/extend_hierarchy.h"
 #include "framework/message_center.h"
 #include "media/audio_manager.h"
 #include "model/global_config_model.h"
+#include "platform/diagnostic_log.h"
 #include "platform/scene.h"
 #include "platform/scene_loader.h"
 #include "platform/services.h"
@@ -68,6 +71,13 @@ void MainUI::StartMod(const std::string& modName) {
 }
 
 void MainUI::StartModFromMenu(const std::string& modName, const std::string& caption) {
+  // A mod that is not there would start an empty board: the menu stays, and says why.
+  if (std::optional<std::string> missing = GetManager<GameConfigDataManager>().MissingModReason(modName)) {
+    const std::string text = fmt::format("no mod \"{}\" ({})", modName, *missing);
+    platform::DiagnosticLog::Error(text);
+    Log(text);
+    return;
+  }
   StartFade(
       0.5f, 0.0f, 0.5f,
       [this, modName] {

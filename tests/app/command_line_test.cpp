@@ -4,9 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include <fmt/format.h>
+
 #include <gtest/gtest.h>
+
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -61,6 +67,73 @@ TEST(CommandLineTest, HeadlessPlayRunsTheGameSceneAndKeepsItsStoreInTheDataFolde
   EXPECT_NE(output.find("managers ran 120 frames"), std::string::npos) << output;
   EXPECT_TRUE(std::filesystem::exists(folder / "store.sqlite3"));
   std::filesystem::remove_all(folder);
+}
+
+// Runs the executable through the shell with standard output dropped; returns its exit code,
+// with what it wrote to standard error in `errors`.
+int RunExecutable(const std::string& arguments, std::string& errors, const std::filesystem::path& folder) {
+  const std::filesystem::path errorFile = folder / "stderr.txt";
+  const std::string command =
+      std::string(STAIRWISE_EXECUTABLE) + " " + arguments + " >/dev/null 2>" + errorFile.string();
+  const int status = std::system(command.c_str());
+  std::ifstream in(errorFile);
+  errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return WEXITSTATUS(status);
+}
+
+TEST(CommandLineTest, RunWritesTheGamesErrorLinesToStandardErrorAsTheyHappen) {
+  test_support::TempFolder folder("run-errors");
+  std::filesystem::create_directories(folder.Path() / "mods" / "ModsConfig");
+  for (const char* mod : {"Tiny", "Common"}) {
+    std::filesystem::copy(std::filesystem::path(STAIRWISE_TEST_FIXTURES) / "ModsConfig" / mod,
+                          folder.Path() / "mods" / "ModsConfig" / mod, std::filesystem::copy_options::recursive);
+  }
+  const std::filesystem::path global = folder.Path() / "mods" / "ModsConfig" / "Tiny" / "Tiny.global.json";
+  std::ifstream in(global);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  const std::string start = R"("onGameStart": [ )";
+  text.insert(text.find(start) + start.size(), R"({ "eventType": "Insert", "Pos": "1,1", "Str": "不存在的东西" }, )");
+  std::ofstream(global) << text;
+  std::ofstream(folder.Path() / "script.txt") << "start Tiny\nstate\n";
+
+  std::string errors;
+  const int code =
+      RunExecutable(fmt::format("run --mods {} --data {} {}", (folder.Path() / "mods").string(),
+                                (folder.Path() / "data").string(), (folder.Path() / "script.txt").string()),
+                    errors, folder.Path());
+  EXPECT_EQ(code, 0) << errors;  // the driver's commands all ran
+  EXPECT_NE(errors.find("[error] "), std::string::npos) << errors;
+  EXPECT_NE(errors.find("不存在的东西"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("error: line"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("[info]"), std::string::npos) << errors;
+}
+
+TEST(CommandLineTest, ADataFolderThatCannotHoldTheStoreIsABadCommandLine) {
+  test_support::TempFolder folder("bad-data");
+  std::filesystem::create_directories(folder.Path() / "folder" / "store.sqlite3");
+  std::filesystem::create_directories(folder.Path() / "device");
+  std::filesystem::create_symlink("/dev/zero", folder.Path() / "device" / "store.sqlite3");
+  std::ofstream(folder.Path() / "plain-file") << "not a folder";
+  std::ofstream(folder.Path() / "script.txt") << "state\n";
+  struct Case {
+    const char* data;
+    const char* reason;
+  };
+  const Case cases[] = {{"folder", "cannot open: it is a folder"},
+                        {"device", "cannot open: it is not a regular file"},
+                        {"plain-file", "cannot create its folder"}};
+  for (const Case& c : cases) {
+    for (const char* command : {"run", "play"}) {
+      std::string errors;
+      const std::string script = std::string(command) == "run" ? (folder.Path() / "script.txt").string() : "";
+      const int code = RunExecutable(fmt::format("{} --data {} {}", command, (folder.Path() / c.data).string(), script),
+                                     errors, folder.Path());
+      EXPECT_EQ(code, 2) << command << " " << c.data << ": " << errors;
+      EXPECT_NE(errors.find("stairwise: key-value store"), std::string::npos) << errors;
+      EXPECT_NE(errors.find(c.reason), std::string::npos) << errors;
+    }
+  }
 }
 
 }  // namespace

@@ -354,6 +354,48 @@ std::vector<BrokenCase> BrokenCases() {
         // The floor that draws one is left out, and with it the floor a victory writes into.
         {"Tiny/Layer/floors.layer.json", "[1].legend.U", "上楼梯"},
         {"Tiny/MapElement/monsters.element.json", "[1].monsterAttributes.onVictory[0]", "floor 2"}}},
+      {"a record file nested a million levels deep",
+       {Write("Tiny/MapElement/zz_deep.element.json", std::string(1 << 20, '['))},
+       {{"Tiny/MapElement/zz_deep.element.json", "", "nested deeper than 128 levels"}}},
+      {"an event text nested a thousand levels deep",
+       {Write("Tiny/MapElement/zz_deep_args.element.json",
+              ElementWithEvents(1010, fmt::format(R"({{ "args": "{}" }})", std::string(1000, '['))))},
+       {{"Tiny/MapElement/zz_deep_args.element.json", "ArrivedEvents[0]", "nested deeper than 128 levels"}}},
+      {"a story scene nested a million levels deep",
+       {Write("Tiny/Story/zz_deep.scene.json", std::string(1 << 20, '['))},
+       {{"Tiny/Story/zz_deep.scene.json", "offset 128", "nested deeper than 128 levels"}}},
+      {"story components that are not objects",
+       {Write(
+           "Tiny/Story/zz_components.scene.json",
+           R"({ "name": "Bad", "components": [ 5, "x", null, [], { "type": "Text", "fields": { "text": "好" } } ] })")},
+       {{"Tiny/Story/zz_components.scene.json", "Bad", "components[0]: expected an object"},
+        {"Tiny/Story/zz_components.scene.json", "Bad", "components[1]: expected an object"},
+        {"Tiny/Story/zz_components.scene.json", "Bad", "components[2]: expected an object"},
+        {"Tiny/Story/zz_components.scene.json", "Bad", "components[3]: expected an object"}}},
+      {"an item that picks itself up",
+       {Write("Tiny/MapElement/zz_pick_self.element.json",
+              R"({ "tileID": "自拾", "tileIndex": 1011, "elementType": "Prop",
+                   "propAttributes": { "pickEvents": [ { "eventType": "AddHP", "Value": 1 },
+                                                       { "eventType": "PickProp" } ] } })")},
+       {{"Tiny/MapElement/zz_pick_self.element.json", "propAttributes.pickEvents[1]", "picks itself up"}}},
+      {"a listener that refills and clears its own cell",
+       {Write("Tiny/Layer/zz_loop.layer.json",
+              fmt::format(R"({{ "layerIndex": 22, "mapData": {}, "mapChangeEvents": [ {{ "name": "循环",
+                  "listenPoss": [ {{ "x": 2, "y": 2 }} ],
+                  "events": [ {{ "eventType": "Insert", "Pos": "2,2", "Str": "黄钥匙" }},
+                              {{ "eventType": "Clean", "Pos": "2,2" }} ] }} ] }})",
+                          Cells(121)))},
+       {{"Tiny/Layer/zz_loop.layer.json", "mapChangeEvents[0].events[1]", "without end"}}},
+      {"a start cell off the floor",
+       {Replace(kGlobal, R"("cellPos": { "x": 5, "y": 1 })", R"("cellPos": { "x": 11, "y": 11 })")},
+       {{kGlobal, "playerAttributes.cellPos", "(11, 11), which is off the floor"}}},
+      {"negative pre-battle damage",
+       {Write("Tiny/MapElement/zz_negative.element.json",
+              R"({ "tileID": "负伤", "tileIndex": 1012, "elementType": "Monster",
+                   "monsterAttributes": { "hp": 1, "abilities": [ "FixedDamage", "PercentageDamage" ],
+                                          "abilitiesArgs": [ "-5", "-1" ] } })")},
+       {{"Tiny/MapElement/zz_negative.element.json", "monsterAttributes.abilitiesArgs[0]", "FixedDamage"},
+        {"Tiny/MapElement/zz_negative.element.json", "monsterAttributes.abilitiesArgs[1]", "PercentageDamage"}}},
       {"no dialogue that a button opens",
        {Replace("Common/Dialogs/Dialogs.dialogs.json", R"("dialogName": "精灵强化")", R"("dialogName": "精灵的话")")},
        {{kDialogs, "dialogStructs", "\"精灵强化\""},
@@ -388,6 +430,24 @@ TEST(ContentCheckFaultTest, AllFaultsOfOneCopyAreReportedTogether) {
   }
   const std::vector<std::string> problems = stairwise::RunContentCheck({"Tiny"}, copy.Path());
   EXPECT_THAT(problems, testing::UnorderedElementsAreArray(Matchers(copy, expected))) << Lines(problems);
+}
+
+TEST_F(ContentCheckTest, StartCellsOffTheFloorAreProblems) {
+  for (const char* cell : {"{ \"x\": -1, \"y\": 5 }", "{ \"x\": 2147483647, \"y\": 0 }",
+                           "{ \"x\": 3, \"y\": -2147483648 }", "{ \"x\": 0, \"y\": 11 }"}) {
+    SCOPED_TRACE(cell);
+    SoundCopy edited;
+    edited.Apply(Replace(kGlobal, R"({ "x": 5, "y": 1 })", cell));
+    const std::vector<std::string> problems = stairwise::RunContentCheck({"Tiny"}, edited.Path());
+    EXPECT_THAT(problems,
+                testing::ElementsAre(ProblemAt(edited, {kGlobal, "playerAttributes.cellPos", "off the floor"})))
+        << Lines(problems);
+  }
+  for (const char* cell : {"{ \"x\": 0, \"y\": 0 }", "{ \"x\": 10, \"y\": 10 }"}) {
+    SoundCopy edited;
+    edited.Apply(Replace(kGlobal, R"({ "x": 5, "y": 1 })", cell));
+    EXPECT_THAT(stairwise::RunContentCheck({"Tiny"}, edited.Path()), IsEmpty()) << cell;
+  }
 }
 
 // ---- the shared mod --------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "framework/input_manager.h"
 #include "framework/main_game_manager.h"
 #include "platform/diagnostic_log.h"
+#include "ui/main_ui.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -109,6 +110,36 @@ TEST_F(HeadlessDriverTest, ErrorsNameTheLineAndTheCommand) {
     EXPECT_EQ(Run(c.script), 1) << c.script;
     EXPECT_THAT(errors.str(), HasSubstr(c.expected)) << c.script;
   }
+}
+
+TEST_F(HeadlessDriverTest, WaitTakesABoundedDecimalNumberOfSeconds) {
+  for (const char* seconds : {"1e9", "inf", "1e308", "nan", "0x10", "-0", "-1", "86400.5", "1e2", "+3", "."}) {
+    EXPECT_EQ(Run(std::string("wait ") + seconds + "\n"), 1) << seconds;
+    EXPECT_THAT(errors.str(), HasSubstr("error: line 1: wait: seconds must be a number from 0 to 86400")) << seconds;
+  }
+  ASSERT_EQ(Run("wait 0\nwait 0.25\nwait 2.\nstate\n"), 0) << errors.str();
+  EXPECT_NEAR(LastState()["time"].GetDouble(), 2.25, 0.02);
+}
+
+TEST_F(HeadlessDriverTest, StartingAModThatIsNotThereIsAnError) {
+  for (const std::string& name : {std::string("Nope"), std::string("../Trial"), std::string(50000, 'x')}) {
+    EXPECT_EQ(Run("start " + name + "\nstate\n"), 1) << name.substr(0, 20);
+    EXPECT_THAT(errors.str(), testing::StartsWith("error: line 1: no mod \"" + name + "\"")) << name.substr(0, 20);
+  }
+  ASSERT_EQ(Run("state\n"), 0) << errors.str();
+  EXPECT_STREQ(LastState()["screen"].GetString(), "menu");
+}
+
+TEST_F(HeadlessDriverTest, TheMenuButtonOfAMissingModSaysSoAndStaysOnTheMenu) {
+  MainUI* screen = MainUI::Find();
+  ASSERT_NE(screen, nullptr);
+  screen->StartMod("Nope");
+  ASSERT_EQ(Run("wait 2\nstate\n"), 0) << errors.str();
+  rapidjson::Document state = LastState();
+  EXPECT_STREQ(state["screen"].GetString(), "menu");
+  ASSERT_EQ(state["log"].Size(), 1u);
+  EXPECT_THAT(state["log"][0].GetString(), HasSubstr("no mod \"Nope\""));
+  EXPECT_TRUE(platform::DiagnosticLog::Contains(platform::LogLevel::Error, "no mod \"Nope\""));
 }
 
 TEST_F(HeadlessDriverTest, SettingsAndSeedsAreCommands) {

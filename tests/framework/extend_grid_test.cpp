@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <set>
 #include <span>
 #include <stdexcept>
@@ -17,6 +18,9 @@ namespace QFrame {
 namespace {
 
 using namespace Extend;
+
+constexpr int kMax = std::numeric_limits<int>::max();
+constexpr int kMin = std::numeric_limits<int>::min();
 
 class ExtendGridTest : public ::testing::Test {
  protected:
@@ -35,8 +39,16 @@ TEST_F(ExtendGridTest, ManhattanDistanceAndNeighbourTest) {
     bool neighbor;
   };
   const Case cases[] = {
-      {{5, 5}, {5, 5}, 0, false}, {{5, 5}, {6, 5}, 1, true},     {{5, 5}, {5, 4}, 1, true},
-      {{5, 5}, {6, 6}, 2, false}, {{0, 0}, {10, 10}, 20, false}, {{3, -2}, {-1, 1}, 7, false},
+      {{5, 5}, {5, 5}, 0, false},
+      {{5, 5}, {6, 5}, 1, true},
+      {{5, 5}, {5, 4}, 1, true},
+      {{5, 5}, {6, 6}, 2, false},
+      {{0, 0}, {10, 10}, 20, false},
+      {{3, -2}, {-1, 1}, 7, false},
+      // Cells far off any floor saturate instead of overflowing.
+      {{kMax, 0}, {kMin, 0}, kMax, false},
+      {{kMax, kMax}, {0, 0}, kMax, false},
+      {{kMin, 5}, {kMin, 6}, 1, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DistenceMHD(c.a, c.b), c.distance) << ::testing::PrintToString(c.a) << ::testing::PrintToString(c.b);
@@ -48,6 +60,11 @@ TEST_F(ExtendGridTest, ManhattanDistanceAndNeighbourTest) {
 TEST_F(ExtendGridTest, NeighboursComeLeftUpRightDownUnfiltered) {
   EXPECT_EQ(GetNeighbors({0, 0}), (std::array<Vector2Int, 4>{{{-1, 0}, {0, 1}, {1, 0}, {0, -1}}}));
   EXPECT_EQ(GetNeighbors({4, 7}), (std::array<Vector2Int, 4>{{{3, 7}, {4, 8}, {5, 7}, {4, 6}}}));
+  // At the edges of the 32-bit range a step wraps to the other edge, off every floor either way.
+  EXPECT_EQ(GetNeighbors({kMax, kMin}),
+            (std::array<Vector2Int, 4>{{{kMax - 1, kMin}, {kMax, kMin + 1}, {kMin, kMin}, {kMax, kMax}}}));
+  EXPECT_EQ(GetNeighborTowardPostion({kMin, kMax}, 1), (Vector2Int{kMax, kMax}));
+  EXPECT_EQ(GetNeighborTowardPostion({kMin, kMax}, 3), (Vector2Int{kMin, kMin}));
 }
 
 TEST_F(ExtendGridTest, NeighbourTowardADirectionCode) {

@@ -155,6 +155,24 @@ TEST_F(FindPathUtlTest, CostlyCellIsWalkedAround) {
   ExpectPaths(floor, {{"around (6, 5)", {5, 5}, {7, 5}, {{5, 6}, {6, 6}, {7, 6}, {7, 5}}}});
 }
 
+TEST_F(FindPathUtlTest, CostsHeldWithinTheIntRangeNeverWrapAround) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  Floor dear;
+  // Through (6, 5) would cost kMax + 1, which wrapped would be the cheapest route of all.
+  dear.weights[{6, 5}] = kMax;
+  dear.weights[{6, 6}] = kMax;
+  dear.weights[{6, 4}] = kMax;
+  ExpectPaths(dear, {{"around the dear cells", {5, 5}, {7, 5}, {{5, 6}, {5, 7}, {6, 7}, {7, 7}, {7, 6}, {7, 5}}}});
+
+  Floor cheap;
+  cheap.weights[{6, 5}] = kMin;
+  cheap.weights[{7, 5}] = kMin;
+  const std::optional<Path> path = cheap.Find({5, 5}, {8, 5});
+  ASSERT_TRUE(path);
+  EXPECT_EQ(*path, (Path{{6, 5}, {7, 5}, {8, 5}}));
+}
+
 TEST_F(FindPathUtlTest, TiesAmongDetoursDependOnLastFreedSlotReuse) {
   Floor blockedCorner;
   blockedCorner.walls = {{2, 4}, {3, 3}};

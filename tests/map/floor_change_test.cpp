@@ -64,7 +64,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, JumpTest,
                                          JumpCase{"AllAboveClosedTurnsBack", {7, 8, 9, 10}, 5, 2, 6},
                                          JumpCase{"ZeroOnAClosedFloorSearchesDown", {6}, 6, 0, 5},
                                          JumpCase{"NothingEnterable", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 5, 1, -1},
-                                         JumpCase{"ClampedAtTheBottom", {}, 0, -3, 0}),
+                                         JumpCase{"ClampedAtTheBottom", {}, 0, -3, 0},
+                                         // The sum leaves 32 bits: still clamped, never wrapped around.
+                                         JumpCase{"LargestOffsetGoesToTheTop", {}, 1, 2147483647, 10},
+                                         JumpCase{"SmallestOffsetGoesToTheBottom", {}, 9, -2147483647 - 1, 0},
+                                         JumpCase{"LargestOffsetOverClosedTopFloors", {9, 10}, 1, 2147483647, 8}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(FloorChangeTest, EnterableFloorBeyondAnIndex) {

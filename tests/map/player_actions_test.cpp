@@ -46,7 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
                     AcceptCase{"CostEqualToHpIsRefused", false, {.hp = 50, .atk = 260}, false},
                     AcceptCase{"HopelessButChanceMayWin", true, {.hp = 50, .atk = 260}, true},
                     AcceptCase{"NeitherSideCanHurt", true, {.hp = 50, .atk = 10, .def = 10}, false},
-                    AcceptCase{"HeroCannotHurtWithoutChance", false, {.hp = 50, .atk = 5, .def = 10}, false}),
+                    AcceptCase{"HeroCannotHurtWithoutChance", false, {.hp = 50, .atk = 5, .def = 10}, false},
+                    // 111,111 strikes of 29,990: a cost beyond 32 bits, which must not wrap to a cheap one.
+                    AcceptCase{"CostBeyond32BitsIsRefused", false, {.hp = 1000000, .atk = 30000, .def = 1}, false}),
     [](const testing::TestParamInfo<AcceptCase>& testCase) { return testCase.param.name; });
 
 TEST_P(BattleAcceptTest, RefusalChangesNothingAndAnAcceptedFightTakesASnapshotFirst) {
@@ -273,6 +275,44 @@ TEST_F(PlayerActionTest, PickEventsThatRemoveTheItemThemselvesLeaveTheNewOccupan
   ASSERT_NE(ElementAt({5, 5}), nullptr);
   EXPECT_EQ(ElementAt({5, 5})->model, wall);
   EXPECT_EQ(Inventory("钥匙"), 1);
+}
+
+TEST_F(PlayerActionTest, AnItemThatPicksItselfUpStopsAtTheNestingBoundAndTheGameGoesOn) {
+  model::MapElementModel record = ItemRecord(model::PropType::Item);
+  record.propAttributes.pickEvents =
+      Events({R"({"eventType":"AddYellowKey","Value":"1"})", R"({"eventType":"PickProp"})"});
+  const Record key = AddElement(std::move(record));
+  Put(key, {5, 5});
+  Enter();
+  HeroElement().PickProp(*ElementAt({5, 5}));
+  Advance(0.5);
+  // Each list ran its first event before starting the next; the one past the bound did not start.
+  EXPECT_EQ(Hero().yellowKey, EventParser::kMaxEventListDepth);
+  EXPECT_THAT(Errors(), testing::Contains(testing::HasSubstr("the pickEvents of \"钥匙\" abandoned")));
+  EXPECT_EQ(DataAt({5, 5}), 0);
+}
+
+TEST_F(PlayerActionTest, AListenerThatRefillsAndClearsItsOwnCellStopsAtTheNestingBound) {
+  const Record wall = AddElement(hero_test::ElementRecord("墙", 1, model::ElementType::Terrain));
+  model::LayerModel floor;
+  model::ConditionsAndEvents listener;
+  listener.name = "循环";
+  listener.listenPoss = {{3, 3}};
+  listener.events =
+      Events({R"({"eventType":"Insert","Pos":"3,3","Str":"墙"})", R"({"eventType":"Clean","Pos":"3,3"})"});
+  floor.mapChangeEvents.push_back(listener);
+  AddFloor(1, floor);
+  Put(wall, {3, 3});
+  Enter();
+  map->CleanME({3, 3}, MapManager::ChangeType::Immediate, true);
+  Advance(0.5);
+  EXPECT_THAT(Errors(), testing::Contains(testing::HasSubstr("listener \"循环\" at (3, 3)")));
+  EXPECT_THAT(Errors(), testing::Contains(testing::HasSubstr("64 levels deep")));
+  // The game goes on: events still run.
+  const Record key = AddElement(ItemRecord(model::PropType::Item));
+  map->InsertME(key, {7, 7}, MapManager::ChangeType::Immediate, true);
+  HeroElement().PickProp(*ElementAt({7, 7}));
+  EXPECT_EQ(Hero().yellowKey, 1);
 }
 
 struct ReduceCase {

@@ -14,6 +14,7 @@ using platform::Handle;
 using platform::Scene;
 using platform::SceneLoader;
 using platform::SceneObject;
+using testing::ElementsAre;
 using testing::HasSubstr;
 
 class Target : public platform::Component {
@@ -154,6 +155,33 @@ TEST_F(SceneLoaderTest, UnreadableJsonIsAProblemNotACrash) {
   ASSERT_EQ(loader.Problems().size(), 2u);
   EXPECT_THAT(loader.Problems()[0].ToString(), HasSubstr("broken"));
   EXPECT_THAT(loader.Problems()[0].problem, HasSubstr("unreadable JSON"));
+}
+
+TEST_F(SceneLoaderTest, TextNestedTooDeepIsUnreadableNotACrash) {
+  SceneLoader loader = MakeLoader();
+  EXPECT_EQ(loader.Parse(std::string(1 << 20, '['), "deep"), nullptr);
+  EXPECT_EQ(loader.Parse(std::string(1 << 20, '{'), "deep objects"), nullptr);
+  ASSERT_EQ(loader.Problems().size(), 2u);
+  EXPECT_THAT(loader.Problems()[0].problem, HasSubstr("nested deeper than 128 levels"));
+}
+
+TEST_F(SceneLoaderTest, ComponentEntriesThatAreNotObjectsAreReportedAndSkipped) {
+  SceneLoader loader = MakeLoader();
+  auto parsed = loader.Parse(R"({ "name": "Story", "components": [ 5, "x", null, [], {} ],
+                                  "children": [ { "name": "Kept" }, 7 ] })",
+                             "story");
+  ASSERT_NE(parsed, nullptr);
+  SceneObject& object = *loader.Instantiate(*parsed, scene.Root());
+  EXPECT_EQ(object.Name(), "Story");
+  EXPECT_TRUE(object.Components().empty());
+  EXPECT_NE(object.FindChild("Kept"), nullptr);
+  std::vector<std::string> problems;
+  for (const auto& problem : loader.Problems()) problems.push_back(problem.ToString());
+  EXPECT_THAT(
+      problems,
+      ElementsAre(HasSubstr("components[0]: expected an object"), HasSubstr("components[1]: expected an object"),
+                  HasSubstr("components[2]: expected an object"), HasSubstr("components[3]: expected an object"),
+                  HasSubstr("each entry needs a \"type\""), HasSubstr("expected an object")));
 }
 
 TEST_F(SceneLoaderTest, TemplateReferencesAreRelativeToTheTemplate) {

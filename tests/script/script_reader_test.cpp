@@ -95,6 +95,19 @@ INSTANTIATE_TEST_SUITE_P(
                     // Every present argument is decoded, also one the type does not use.
                     R"({"eventType":"ShowLog","Str":"hi","Value2":"x"})"));
 
+TEST(UnreadableScriptTest, NestingDeeperThanAnyScriptNeedsIsRefusedBeforeParsing) {
+  for (const std::string& text :
+       {std::string(1 << 20, '['), R"({"eventType":"AddHP","Str":)" + std::string(1 << 20, '{')}) {
+    try {
+      script::ReadEvent(text);
+      ADD_FAILURE() << "read a text nested a million levels deep";
+    } catch (const ScriptError& error) {
+      EXPECT_NE(std::string(error.what()).find("nested deeper than 128 levels"), std::string::npos);
+    }
+    EXPECT_THROW(script::ReadCondition(text), ScriptError);
+  }
+}
+
 TEST(ReadConditionTest, ReadsTheArgumentsConditionsUse) {
   ConditionArgs expected;
   expected.type = ConditionType::LayerDataIs;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "state/game_setting_item.h"
+#include "state/save_json.h"
+
 namespace {
 
 struct EscapeCase {
@@ -56,6 +59,19 @@ TEST(JsonTextReadTest, TextsThatAreNotOneJsonValueAreUnreadable) {
     const state::JsonReadResult<std::string> read = state::ReadJsonText<std::string>(text);
     EXPECT_FALSE(read) << text;
     EXPECT_NE(read.error.find("not JSON at offset"), std::string::npos) << read.error;
+  }
+}
+
+TEST(JsonTextReadTest, SavesAndSettingsNestedTooDeepAreUnreadable) {
+  const std::string deep(1 << 20, '[');
+  const std::string deepInField = R"({"playerAttributes":)" + std::string(1 << 20, '{');
+  for (const std::string* text : {&deep, &deepInField}) {
+    const state::JsonReadResult<SaveDataModel> save = state::ReadSaveJson(*text);
+    EXPECT_FALSE(save);
+    EXPECT_NE(save.error.find("nested deeper than 128 levels"), std::string::npos) << save.error;
+    const state::JsonReadResult<GameSettings> settings = state::ReadSettingsJson(*text);
+    EXPECT_FALSE(settings);
+    EXPECT_NE(settings.error.find("nested deeper than 128 levels"), std::string::npos) << settings.error;
   }
 }
 
