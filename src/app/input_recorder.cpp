@@ -72,8 +72,10 @@ void InputRecorder::BeginGame(const std::string& modName) {
   deferred_.clear();
   if (!file_) return;
   file_ << "seed " << seed << '\n';
-  // The settings change battles (SkipBattle shortens the log), so the replay starts with them.
+  // The settings change battles (SkipBattle shortens the log), so the replay starts with them:
+  // those stored now, which the game is about to load.
   if (auto* settings = QFrame::MainGameManager::TryGet<SettingManager>()) {
+    settings->LoadSettings();
     for (const auto& [key, item] : settings->Settings()) {
       if (item.value && !HasSpace(key) && !HasSpace(*item.value)) file_ << "setting " << key << ' ' << *item.value << '\n';
     }

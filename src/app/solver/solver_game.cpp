@@ -123,6 +123,10 @@ bool SolverGame::Start(std::string& problem) {
     return false;
   }
   const auto& config = MainGameManager::Get<GameConfigDataManager>().globalConfigModel;
+  if (!config || !HeadlessDriver::GameScreenShown()) {
+    problem = "there is no mod named " + modName_;
+    return false;
+  }
   dodgeCritEnable_ = config && config->dodgeCritEnable;
   driver_->ForgetLog();
   return true;
