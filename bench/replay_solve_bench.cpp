@@ -47,8 +47,8 @@ void BM_ReplayTenMinuteRecording(benchmark::State& state) {
     gameSeconds = at == std::string::npos ? 0 : std::stod(text.substr(at + 7));
   }
   // Game seconds replayed per second of wall time: the factor against real time.
-  state.counters["x_real_time"] = benchmark::Counter(gameSeconds * static_cast<double>(state.iterations()),
-                                                     benchmark::Counter::kIsRate);
+  state.counters["x_real_time"] =
+      benchmark::Counter(gameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["game_s"] = gameSeconds;
 }
 BENCHMARK(BM_ReplayTenMinuteRecording)->Unit(benchmark::kMillisecond);

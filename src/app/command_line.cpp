@@ -91,7 +91,8 @@ int RunReplay(const CommandLine& commandLine) {
   text << file.rdbuf();
   bool cut = false;
   std::string commands = WholeCommands(text.str(), cut);
-  if (cut) std::fprintf(stderr, "stairwise: the recording's last line is cut off; it is replayed up to the line before\n");
+  if (cut)
+    std::fprintf(stderr, "stairwise: the recording's last line is cut off; it is replayed up to the line before\n");
   // The last state is printed once, whether or not the recording ends with a state line.
   std::istringstream lines(commands);
   std::string last;
@@ -177,9 +178,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
   if (result.command == "play" && !result.positional.empty()) return Fail("play takes no file or mod names");
   if (result.command == "run" && result.positional.size() > 1) return Fail("run takes at most one file");
   if (result.command == "replay" && result.positional.size() != 1) return Fail("replay takes one recording");
-  if (result.command == "replay" && result.dataFolder) return Fail("replay keeps its saves in a scratch folder; --data does not apply");
+  if (result.command == "replay" && result.dataFolder)
+    return Fail("replay keeps its saves in a scratch folder; --data does not apply");
   if (result.command == "solve" && result.positional.size() != 1) return Fail("solve takes one mod name");
-  if (result.command == "solve" && result.dataFolder) return Fail("solve keeps its saves in a scratch folder; --data does not apply");
+  if (result.command == "solve" && result.dataFolder)
+    return Fail("solve keeps its saves in a scratch folder; --data does not apply");
   return result;
 }
 

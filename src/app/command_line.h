@@ -23,8 +23,7 @@ struct CommandLine {
 // Plays driver commands headless on a fresh game scene (what `run` does): 0 when all ran, 1
 // after the first failing command or when the scene cannot be built.
 int RunScript(const std::optional<std::string>& modsFolder, const std::optional<std::string>& dataFolder,
-              std::optional<unsigned long long> seed, std::istream& script, std::ostream& output,
-              std::ostream& errors);
+              std::optional<unsigned long long> seed, std::istream& script, std::ostream& output, std::ostream& errors);
 
 // The whole commands of a recording: a last line without its line end (the recording was cut
 // off there) is left out, and `cut` tells whether it was.

@@ -196,9 +196,8 @@ void HeadlessDriver::Key(const Arguments& arguments) {
 std::vector<platform::Button*> HeadlessDriver::ClickableButtons(platform::Scene& scene, const std::string& name) {
   std::vector<platform::Button*> buttons;
   scene.Root().CollectComponents(buttons);
-  std::erase_if(buttons, [&name](platform::Button* button) {
-    return button->Object().Name() != name || !button->IsUsable();
-  });
+  std::erase_if(buttons,
+                [&name](platform::Button* button) { return button->Object().Name() != name || !button->IsUsable(); });
   return buttons;
 }
 

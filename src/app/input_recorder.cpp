@@ -41,7 +41,8 @@ platform::Button* NearestButton(platform::SceneObject* object) {
 }
 
 bool HasSpace(const std::string& text) {
-  return text.empty() || std::any_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n'; });
+  return text.empty() ||
+         std::any_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n'; });
 }
 
 }  // namespace
@@ -77,7 +78,8 @@ void InputRecorder::BeginGame(const std::string& modName) {
   if (auto* settings = QFrame::MainGameManager::TryGet<SettingManager>()) {
     settings->LoadSettings();
     for (const auto& [key, item] : settings->Settings()) {
-      if (item.value && !HasSpace(key) && !HasSpace(*item.value)) file_ << "setting " << key << ' ' << *item.value << '\n';
+      if (item.value && !HasSpace(key) && !HasSpace(*item.value))
+        file_ << "setting " << key << ' ' << *item.value << '\n';
     }
   }
   file_ << "start " << modName << '\n';

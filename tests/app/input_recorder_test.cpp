@@ -155,7 +155,8 @@ TEST_F(InputRecorderTest, KeepsTheNewestTwentyRecordings) {
   std::ofstream(replays / "notes.md") << "not a recording";
   StartFromMenu("Trial");
   int recordings = 0;
-  for (const fs::directory_entry& entry : fs::directory_iterator(replays)) recordings += entry.path().extension() == ".txt";
+  for (const fs::directory_entry& entry : fs::directory_iterator(replays))
+    recordings += entry.path().extension() == ".txt";
   EXPECT_EQ(recordings, stairwise::InputRecorder::kKeptRecordings);
   EXPECT_FALSE(fs::exists(replays / "20000101-000005-000.txt"));
   EXPECT_TRUE(fs::exists(replays / "20000101-000006-000.txt"));

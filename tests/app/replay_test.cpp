@@ -86,11 +86,8 @@ TEST(ReplayTest, OnlyLinesWithTheirLineEndAreWholeCommands) {
     bool cut;
   };
   const Case cases[] = {
-      {"", "", false},
-      {"seed 1\n", "seed 1\n", false},
-      {"seed 1\nstart Tr", "seed 1\n", true},
-      {"seed 1", "", true},
-      {"seed 1\n\n", "seed 1\n\n", false},
+      {"", "", false},      {"seed 1\n", "seed 1\n", false},     {"seed 1\nstart Tr", "seed 1\n", true},
+      {"seed 1", "", true}, {"seed 1\n\n", "seed 1\n\n", false},
   };
   for (const Case& c : cases) {
     bool cut = false;

@@ -76,22 +76,23 @@ Solver::Seen Solver::Observe() {
   }
   for (const auto& [key, value] : data.vkPlayerFlags) hash = MixText(MixText(hash, key), value);
   if (hero.inventory) {
-    for (const auto& [item, count] : *hero.inventory) hash = Mix(MixText(hash, item), static_cast<std::uint32_t>(count));
+    for (const auto& [item, count] : *hero.inventory)
+      hash = Mix(MixText(hash, item), static_cast<std::uint32_t>(count));
   }
   for (std::size_t i = 0; i < hero.abilities.size(); ++i) {
     hash = Mix(hash, static_cast<std::uint64_t>(hero.abilities[i]));
     if (i < hero.abilitiesArgs.size()) hash = MixText(hash, hero.abilitiesArgs[i]);
   }
-  for (std::int32_t value : {hero.layer, game_.HeroRegion(), hero.maxLayer, hero.minLayer, hero.weaponLevel,
-                             hero.armorLevel}) {
+  for (std::int32_t value :
+       {hero.layer, game_.HeroRegion(), hero.maxLayer, hero.minLayer, hero.weaponLevel, hero.armorLevel}) {
     hash = Mix(hash, static_cast<std::uint32_t>(value));
   }
   if (hero.profession) hash = MixText(hash, *hero.profession);
   hash = Mix(hash, game_.DialogueHash());
   Seen seen;
   seen.structure = hash;
-  const std::int32_t numbers[Numbers::kCount] = {hero.hp,   hero.atk,       hero.def,     hero.crit,
-                                                 hero.dodge, hero.level,    hero.coin,    hero.exp,
+  const std::int32_t numbers[Numbers::kCount] = {hero.hp,        hero.atk,     hero.def,    hero.crit,
+                                                 hero.dodge,     hero.level,   hero.coin,   hero.exp,
                                                  hero.yellowKey, hero.blueKey, hero.redKey, -hero.buyTime};
   std::copy(std::begin(numbers), std::end(numbers), seen.numbers.values);
   return seen;
@@ -132,8 +133,8 @@ int Solver::AddNode(int parent, const Move& move, std::vector<std::string> ran, 
     if (node.dialogueDepth > kMaxDialogueDepth) return -1;
   } else {
     node.base = index;
-    node.snapshot = std::make_shared<const GameSnapshot>(
-        game_.Capture(nodes_[static_cast<std::size_t>(from.base)].snapshot.get()));
+    node.snapshot =
+        std::make_shared<const GameSnapshot>(game_.Capture(nodes_[static_cast<std::size_t>(from.base)].snapshot.get()));
   }
   nodes_.push_back(std::move(node));
   group.push_back(index);
@@ -159,8 +160,8 @@ void Solver::RestoreNode(int index) {
 std::vector<std::string> Solver::Route(int index, const std::string& last) const {
   std::vector<int> chain;
   for (int at = index; at > 0; at = nodes_[static_cast<std::size_t>(at)].parent) chain.push_back(at);
-  std::vector<std::string> route = {fmt::format("# A route through {} found by stairwise solve (seed {}).",
-                                                game_.ModName(), options_.seed)};
+  std::vector<std::string> route = {
+      fmt::format("# A route through {} found by stairwise solve (seed {}).", game_.ModName(), options_.seed)};
   route.insert(route.end(), game_.Prelude().begin(), game_.Prelude().end());
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const Node& node = nodes_[static_cast<std::size_t>(*it)];
@@ -313,9 +314,9 @@ SolveResult Solver::Greedy() {
       }
       if (outcome == Outcome::Died) {
         result.hero = game_.Hero();
-        result.summary = fmt::format("greedy: dies on floor {} at ({}, {}) by {} {} (hp {} before)", before.layer,
-                                     before.cellPos.x, before.cellPos.y, KindName(moves[m].kind), moves[m].target,
-                                     before.hp);
+        result.summary =
+            fmt::format("greedy: dies on floor {} at ({}, {}) by {} {} (hp {} before)", before.layer, before.cellPos.x,
+                        before.cellPos.y, KindName(moves[m].kind), moves[m].target, before.hp);
         moved = true;
         break;
       }
@@ -331,8 +332,8 @@ SolveResult Solver::Greedy() {
         node.base = parentBase;
       } else {
         node.base = index;
-        node.snapshot =
-            std::make_shared<const GameSnapshot>(game_.Capture(nodes_[static_cast<std::size_t>(parentBase)].snapshot.get()));
+        node.snapshot = std::make_shared<const GameSnapshot>(
+            game_.Capture(nodes_[static_cast<std::size_t>(parentBase)].snapshot.get()));
       }
       nodes_.push_back(std::move(node));
       current = index;

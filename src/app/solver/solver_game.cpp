@@ -113,6 +113,9 @@ bool SolverGame::Start(std::string& problem) {
     return false;
   }
   driver_ = std::make_unique<HeadlessDriver>(*game_);
+  // Automatic saves carry no picture of the map here: encoding it is most of a floor change's
+  // cost and changes nothing in the game.
+  MainGameManager::Get<GameRunTimeData>().captureProvider = nullptr;
   // Battles skip their playback (the same strikes and draws, fewer frames).
   prelude_ = {fmt::format("seed {}", seed_), "setting SkipBattle 1", "start " + modName_};
   try {
