@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Extra configure options, e.g. CMAKE_FLAGS=-DSTAIRWISE_WERROR=ON as CI passes.
 CMAKE_FLAGS ?=
 
-.PHONY: setup play test bench sanitize lint clean
+.PHONY: setup play test bench sanitize solve lint clean
 
 setup:
 	@bash scripts/setup.sh
@@ -25,6 +25,15 @@ bench: setup
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	cmake --build --preset release --target run_benchmarks
+
+# The solver on every shipped mod (release build): time, states seen and the winning hero of each.
+solve: setup
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target stairwise
+	@status=0; for mod in $$(ls assets/ModsConfig 2>/dev/null | grep -v '^Common$$'); do \
+	  echo "== $$mod"; ./build/release/stairwise solve $$mod --out build/release/$$mod.route.txt || status=1; \
+	  ./build/release/stairwise solve $$mod --greedy > /dev/null || true; \
+	done; exit $$status
 
 sanitize: setup
 	cmake --preset sanitize

@@ -39,6 +39,8 @@ model::MonsterAttributes BenchMonster(std::int32_t hp, std::int32_t atk, std::in
     monster.abilities.push_back(type);
     monster.abilitiesArgs.push_back(std::move(arg));
   }
+  // As a loaded record: the arguments read into numbers once.
+  monster.ReadAbilityNumbers();
   return monster;
 }
 
@@ -81,6 +83,22 @@ void BM_GetAllDanmageOneMonster(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GetAllDanmageOneMonster)->DenseRange(0, 7);
+
+// The same fights against the hero a search sees most: no abilities of his own (budget 15 ns).
+void BM_GetAllDanmagePlainHero(benchmark::State& state) {
+  model::PlayerAttributes hero;
+  hero.hp = 5000;
+  hero.atk = 120;
+  hero.def = 60;
+  const model::MonsterAttributes monster = MonsterKinds()[static_cast<std::size_t>(state.range(0))];
+  const BattleInputs inputs = BenchInputs(hero);
+  for (auto _ : state) {
+    int critical = 0;
+    benchmark::DoNotOptimize(BattleSimulation::GetAllDanmage(monster, hero, critical, inputs));
+    benchmark::DoNotOptimize(critical);
+  }
+}
+BENCHMARK(BM_GetAllDanmagePlainHero)->DenseRange(0, 7);
 
 void BM_GetAllDanmageFullFloor(benchmark::State& state) {
   const model::PlayerAttributes hero = BenchHero();

@@ -6,9 +6,15 @@
 #include <fstream>
 #include <iostream>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <sstream>
+
 #include "app/content_check.h"
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
+#include "app/solver/solve_command.h"
 #include "platform/random_source.h"
 #include "platform/diagnostic_log.h"
 
@@ -18,9 +24,13 @@ namespace {
 constexpr const char* kUsage =
     "usage: stairwise [play] [--mods DIR] [--data DIR]\n"
     "       stairwise run [--mods DIR] [--data DIR] [--seed N] [FILE]\n"
-    "       stairwise check [--mods DIR] [MOD...]\n";
+    "       stairwise check [--mods DIR] [MOD...]\n"
+    "       stairwise replay FILE [--mods DIR]\n"
+    "       stairwise solve MOD [--mods DIR] [--seed N] [--time S] [--out FILE] [--greedy]\n";
 
-bool IsCommand(const std::string& word) { return word == "play" || word == "run" || word == "check"; }
+bool IsCommand(const std::string& word) {
+  return word == "play" || word == "run" || word == "check" || word == "replay" || word == "solve";
+}
 
 std::optional<CommandLine> Fail(const std::string& message) {
   std::fprintf(stderr, "stairwise: %s\n%s", message.c_str(), kUsage);
@@ -48,9 +58,6 @@ int RunHeadlessSmoke(const CommandLine& commandLine) {
 
 // Plays the game scene headless from driver commands in a file or on standard input.
 int RunDriver(const CommandLine& commandLine) {
-  // The game's own error lines (content it cannot load, scripts that fail) reach standard error
-  // as they happen, as "[error] …", apart from the driver's "error: line N: …".
-  platform::DiagnosticLog::SetEcho(true, platform::LogLevel::Error);
   std::ifstream file;
   if (!commandLine.positional.empty()) {
     file.open(commandLine.positional.front());
@@ -59,15 +66,79 @@ int RunDriver(const CommandLine& commandLine) {
       return 2;
     }
   }
-  GameScene game(commandLine.modsFolder, commandLine.dataFolder);
-  if (!game.Load()) return FailedLoadExitCode(game);
-  if (commandLine.seed) platform::RandomSource::Seed(*commandLine.seed);
-  HeadlessDriver driver(game);
   std::istream& script = commandLine.positional.empty() ? std::cin : static_cast<std::istream&>(file);
-  return driver.Run(script, std::cout, std::cerr);
+  return RunScript(commandLine.modsFolder, commandLine.dataFolder, commandLine.seed, script, std::cout, std::cerr);
+}
+
+// A scratch folder for a replay's saves and settings, removed with it: a replay never touches
+// the player's own store.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "stairwise-replay-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Plays a recording headless as fast as it can and prints the last state.
+int RunReplay(const CommandLine& commandLine) {
+  std::ifstream file(commandLine.positional.front(), std::ios::binary);
+  if (!file) {
+    std::fprintf(stderr, "stairwise: cannot read %s\n", commandLine.positional.front().c_str());
+    return 2;
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  bool cut = false;
+  std::string commands = WholeCommands(text.str(), cut);
+  if (cut)
+    std::fprintf(stderr, "stairwise: the recording's last line is cut off; it is replayed up to the line before\n");
+  // The last state is printed once, whether or not the recording ends with a state line.
+  std::istringstream lines(commands);
+  std::string last;
+  for (std::string line; std::getline(lines, line);) {
+    const std::string command = line.substr(0, line.find('#'));
+    if (command.find_first_not_of(" \t\r") != std::string::npos) last = command;
+  }
+  if (last.find("state") != 0 || last.find_first_not_of(" \t\r", 5) != std::string::npos) commands += "state\n";
+  ScratchFolder scratch;
+  if (scratch.Path().empty()) {
+    std::fprintf(stderr, "stairwise: cannot make a scratch folder for the replay\n");
+    return 1;
+  }
+  std::istringstream script(commands);
+  return RunScript(commandLine.modsFolder, scratch.Path(), std::nullopt, script, std::cout, std::cerr);
 }
 
 }  // namespace
+
+std::string WholeCommands(const std::string& recording, bool& cut) {
+  const std::size_t end = recording.rfind('\n');
+  const std::size_t whole = end == std::string::npos ? 0 : end + 1;
+  cut = whole < recording.size();
+  return recording.substr(0, whole);
+}
+
+int RunScript(const std::optional<std::string>& modsFolder, const std::optional<std::string>& dataFolder,
+              std::optional<unsigned long long> seed, std::istream& script, std::ostream& output,
+              std::ostream& errors) {
+  // The game's own error lines (content it cannot load, scripts that fail) reach standard error
+  // as they happen, as "[error] …", apart from the driver's "error: line N: …".
+  platform::DiagnosticLog::SetEcho(true, platform::LogLevel::Error);
+  GameScene game(modsFolder, dataFolder);
+  if (!game.Load()) return FailedLoadExitCode(game);
+  if (seed) platform::RandomSource::Seed(*seed);
+  HeadlessDriver driver(game);
+  return driver.Run(script, output, errors);
+}
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine result;
@@ -75,20 +146,39 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
   if (!arguments.empty() && IsCommand(arguments[0])) result.command = arguments[i++];
   for (; i < arguments.size(); ++i) {
     const std::string& word = arguments[i];
-    const bool takesValue = word == "--mods" || word == "--data" || word == "--seed";
+    const bool takesValue =
+        word == "--mods" || word == "--data" || word == "--seed" || word == "--time" || word == "--out";
     if (takesValue && i + 1 >= arguments.size()) return Fail(word + " needs a value");
     if (word == "--mods") {
       result.modsFolder = arguments[++i];
     } else if (word == "--data") {
       result.dataFolder = arguments[++i];
     } else if (word == "--seed") {
-      if (result.command != "run") return Fail("--seed belongs to run");
+      if (result.command != "run" && result.command != "solve") return Fail("--seed belongs to run and solve");
       const std::string& text = arguments[++i];
       unsigned long long seed = 0;
       auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
       if (error != std::errc() || end != text.data() + text.size())
         return Fail("--seed needs a whole number, not " + text);
       result.seed = seed;
+    } else if (word == "--time") {
+      if (result.command != "solve") return Fail("--time belongs to solve");
+      const std::string& text = arguments[++i];
+      std::size_t used = 0;
+      double seconds = -1;
+      try {
+        seconds = std::stod(text, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used != text.size() || !(seconds > 0)) return Fail("--time needs a number of seconds above 0, not " + text);
+      result.seconds = seconds;
+    } else if (word == "--out") {
+      if (result.command != "solve") return Fail("--out belongs to solve");
+      result.outFile = arguments[++i];
+    } else if (word == "--greedy") {
+      if (result.command != "solve") return Fail("--greedy belongs to solve");
+      result.greedy = true;
     } else if (word.starts_with("--")) {
       return Fail("unknown option " + word);
     } else {
@@ -97,6 +187,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
   }
   if (result.command == "play" && !result.positional.empty()) return Fail("play takes no file or mod names");
   if (result.command == "run" && result.positional.size() > 1) return Fail("run takes at most one file");
+  if (result.command == "replay" && result.positional.size() != 1) return Fail("replay takes one recording");
+  if (result.command == "replay" && result.dataFolder)
+    return Fail("replay keeps its saves in a scratch folder; --data does not apply");
+  if (result.command == "solve" && result.positional.size() != 1) return Fail("solve takes one mod name");
+  if (result.command == "solve" && result.dataFolder)
+    return Fail("solve keeps its saves in a scratch folder; --data does not apply");
   return result;
 }
 
@@ -106,6 +202,8 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
   if (commandLine->command == "play") return RunHeadlessSmoke(*commandLine);
   if (commandLine->command == "run") return RunDriver(*commandLine);
   if (commandLine->command == "check") return RunCheckCommand(commandLine->positional, commandLine->modsFolder);
+  if (commandLine->command == "replay") return RunReplay(*commandLine);
+  if (commandLine->command == "solve") return solver::RunSolveCommand(*commandLine);
   std::fprintf(stderr, "stairwise: '%s' is not available in this build yet\n", commandLine->command.c_str());
   return 2;
 }

@@ -1,19 +1,33 @@
-// The command line of the stairwise executable: play, run and check.
+// The command line of the stairwise executable: play, run, check, replay and solve.
 #pragma once
 
+#include <istream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace stairwise {
 
 struct CommandLine {
-  std::string command = "play";  // play, run or check
+  std::string command = "play";  // play, run, check, replay or solve
   std::optional<std::string> modsFolder;
   std::optional<std::string> dataFolder;
   std::optional<unsigned long long> seed;
-  std::vector<std::string> positional;  // the driver file for run, mod names for check
+  std::optional<double> seconds;        // solve --time
+  std::optional<std::string> outFile;   // solve --out
+  bool greedy = false;                  // solve --greedy
+  std::vector<std::string> positional;  // the driver file for run and replay, mod names for check and solve
 };
+
+// Plays driver commands headless on a fresh game scene (what `run` does): 0 when all ran, 1
+// after the first failing command or when the scene cannot be built.
+int RunScript(const std::optional<std::string>& modsFolder, const std::optional<std::string>& dataFolder,
+              std::optional<unsigned long long> seed, std::istream& script, std::ostream& output, std::ostream& errors);
+
+// The whole commands of a recording: a last line without its line end (the recording was cut
+// off there) is left out, and `cut` tells whether it was.
+std::string WholeCommands(const std::string& recording, bool& cut);
 
 // Parses the arguments after the program name; nullopt (with a message on standard error) when
 // they are not a valid command line.

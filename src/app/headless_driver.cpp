@@ -101,6 +101,7 @@ HeadlessDriver::HeadlessDriver(GameScene& game) : game_(game) {
        }},
       {"option", [this](const Arguments& a, std::ostream&) { Option(a); }},
       {"wait", [this](const Arguments& a, std::ostream&) { Wait(a); }},
+      {"frames", [this](const Arguments& a, std::ostream&) { Frames(a); }},
       {"settle",
        [this](const Arguments& a, std::ostream&) {
          RequireCount(a, 0, "settle");
@@ -174,6 +175,11 @@ bool HeadlessDriver::IsSettled() {
   return motor == nullptr || (!motor->isMoving && !motor->IsStepping());
 }
 
+bool HeadlessDriver::GameScreenShown() {
+  MainUI* screen = MainUI::Find();
+  return screen != nullptr && screen->GamingPanel && screen->GamingPanel->ActiveInHierarchy();
+}
+
 void HeadlessDriver::Start(const Arguments& arguments) {
   RequireCount(arguments, 1, "start MOD");
   MainUI* screen = MainUI::Find();
@@ -183,9 +189,7 @@ void HeadlessDriver::Start(const Arguments& arguments) {
   }
   modName_ = arguments[0];
   screen->StartMod(modName_);
-  AdvanceUntil(
-      [this, screen] { return screen->GamingPanel && screen->GamingPanel->ActiveInHierarchy() && IsSettled(); },
-      "showing the game screen with input free");
+  AdvanceUntil([] { return GameScreenShown() && IsSettled(); }, "showing the game screen with input free");
 }
 
 void HeadlessDriver::Tap(const Arguments& arguments) {
@@ -213,37 +217,38 @@ void HeadlessDriver::Key(const Arguments& arguments) {
   StepFrame();
 }
 
-void HeadlessDriver::Click(const Arguments& arguments) {
-  RequireCount(arguments, 1, "click NAME");
+std::vector<platform::Button*> HeadlessDriver::ClickableButtons(platform::Scene& scene, const std::string& name) {
   std::vector<platform::Button*> buttons;
-  game_.GetScene().Root().CollectComponents(buttons);
-  for (platform::Button* button : buttons) {
-    if (button->Object().Name() == arguments[0] && button->IsUsable()) {
-      button->Click();
-      return;
-    }
-  }
-  throw DriverError(fmt::format("no active, usable button named '{}'", arguments[0]));
+  scene.Root().CollectComponents(buttons);
+  std::erase_if(buttons,
+                [&name](platform::Button* button) { return button->Object().Name() != name || !button->IsUsable(); });
+  return buttons;
 }
 
-namespace {
+void HeadlessDriver::Click(const Arguments& arguments) {
+  if (arguments.size() != 1 && arguments.size() != 2) throw DriverError("usage: click NAME [K]");
+  const int index = arguments.size() == 2 ? ParseInt(arguments[1], "K") : 0;
+  const std::vector<platform::Button*> buttons = ClickableButtons(game_.GetScene(), arguments[0]);
+  if (buttons.empty()) throw DriverError(fmt::format("no active, usable button named '{}'", arguments[0]));
+  if (index < 0 || index >= static_cast<int>(buttons.size())) {
+    throw DriverError(fmt::format("{} active, usable buttons are named '{}'; there is no button {}", buttons.size(),
+                                  arguments[0], index));
+  }
+  buttons[static_cast<std::size_t>(index)]->Click();
+}
 
-// The dialogue panel when it is shown, else nullptr.
-DialogPanel* ShownDialogPanel(platform::Scene& scene) {
+DialogPanel* HeadlessDriver::ShownDialogPanel(platform::Scene& scene) {
   DialogPanel* panel = scene.FindFirstComponent<DialogPanel>(true);
   return panel != nullptr && panel->Object().ActiveInHierarchy() ? panel : nullptr;
 }
 
-// The shown options of the dialogue panel, in pool order.
-std::vector<PlayerOptionItem*> ShownOptions(const DialogPanel& panel) {
+std::vector<PlayerOptionItem*> HeadlessDriver::ShownOptions(const DialogPanel& panel) {
   std::vector<PlayerOptionItem*> shown;
   for (PlayerOptionItem* option : panel.OptionPool()) {
     if (option->Object().ActiveInHierarchy()) shown.push_back(option);
   }
   return shown;
 }
-
-}  // namespace
 
 void HeadlessDriver::Next() {
   DialogPanel* panel = ShownDialogPanel(game_.GetScene());
@@ -270,6 +275,13 @@ void HeadlessDriver::Option(const Arguments& arguments) {
 void HeadlessDriver::Wait(const Arguments& arguments) {
   RequireCount(arguments, 1, "wait SECONDS");
   game_.GetScene().Advance(ParseSeconds(arguments[0]));
+}
+
+void HeadlessDriver::Frames(const Arguments& arguments) {
+  RequireCount(arguments, 1, "frames N");
+  const int count = ParseInt(arguments[0], "N");
+  if (count < 0) throw DriverError(fmt::format("N must be at least 0, not {}", count));
+  for (int frame = 0; frame < count; ++frame) StepFrame();
 }
 
 void HeadlessDriver::Settle() {
@@ -308,7 +320,7 @@ std::string HeadlessDriver::StateLine() {
   MainUI* screen = MainUI::Find();
   std::string line = "{\"mod\":";
   state::AppendJsonString(line, modName_);
-  const bool inGame = screen != nullptr && screen->GamingPanel && screen->GamingPanel->ActiveInHierarchy();
+  const bool inGame = GameScreenShown();
   line += fmt::format(",\"screen\":\"{}\",\"time\":{:.3f},\"hero\":", inGame ? "game" : "menu",
                       game_.GetScene().Clock().Time());
   line += state::WritePlayerAttributesJson(data.playerAttributes);

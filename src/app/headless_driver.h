@@ -10,9 +10,16 @@
 
 #include "app/game_scene.h"
 
+class DialogPanel;
+class PlayerOptionItem;
+
+namespace platform {
+class Button;
+}
+
 namespace stairwise {
 
-// Runs driver commands (start, tap, key, click, next, option, wait, settle,
+// Runs driver commands (start, tap, key, click, next, option, wait, frames, settle,
 // state, setting, seed, shot) against a loaded game scene. A line's `#` starts a comment; blank
 // lines are skipped. The first failing command stops the script with "error: line N: …".
 class HeadlessDriver {
@@ -26,6 +33,19 @@ class HeadlessDriver {
 
   // The JSON line of `state`.
   std::string StateLine();
+  // The message-log lines written since the last `state` line (or ForgetLog).
+  const std::vector<std::string>& LogSinceState() const { return logSinceState_; }
+  void ForgetLog() { logSinceState_.clear(); }
+  // The hero stands still, input is free and no fade runs (what `settle` waits for).
+  static bool IsSettled();
+  // The game screen is shown (not the start menu).
+  static bool GameScreenShown();
+  // The dialogue panel when it is shown, else nullptr; its shown options in pool order (what
+  // `option I` counts).
+  static DialogPanel* ShownDialogPanel(platform::Scene& scene);
+  static std::vector<PlayerOptionItem*> ShownOptions(const DialogPanel& panel);
+  // The active, usable buttons named `name`, in hierarchy order: what `click NAME K` counts.
+  static std::vector<platform::Button*> ClickableButtons(platform::Scene& scene, const std::string& name);
 
  private:
   using Arguments = std::vector<std::string>;
@@ -38,12 +58,12 @@ class HeadlessDriver {
   void Next();
   void Option(const Arguments& arguments);
   void Wait(const Arguments& arguments);
+  void Frames(const Arguments& arguments);
   void Settle();
   void Setting(const Arguments& arguments);
   void Seed(const Arguments& arguments);
   void Shot(const Arguments& arguments);
 
-  bool IsSettled();
   void StepFrame();
   // Advances until the condition holds; DriverError naming `what` after 30 s of game time.
   void AdvanceUntil(const std::function<bool()>& condition, const std::string& what);

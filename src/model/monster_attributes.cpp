@@ -63,14 +63,57 @@ bool HasWeaknessAgainst(const MonsterAttributes& monster, const PlayerAttributes
 
 }  // namespace
 
-bool MonsterAttributes::HasAbility(MonsterAbilitiesType type) const { return ContainsAbility(abilities, type); }
+namespace {
+
+std::uint32_t AbilityBit(MonsterAbilitiesType type) {
+  const std::int32_t value = EnumValue(type);
+  return value >= 0 && value < 32 ? std::uint32_t{1} << value : 0;
+}
+
+}  // namespace
+
+void MonsterAttributes::ReadAbilityNumbers() {
+  AbilityNumbers numbers;
+  for (std::size_t i = 0; i < abilities.size(); ++i) {
+    const std::uint32_t bit = AbilityBit(abilities[i]);
+    if (bit == 0 || (numbers.present & bit) != 0) continue;  // the first position counts
+    numbers.present |= bit;
+    std::int32_t* target = nullptr;
+    if (abilities[i] == MonsterAbilitiesType::FixedDamage) target = &numbers.fixedDamage;
+    if (abilities[i] == MonsterAbilitiesType::PercentageDamage) target = &numbers.percentageDamage;
+    if (abilities[i] == MonsterAbilitiesType::Combo) target = &numbers.combo;
+    if (target == nullptr) continue;
+    try {
+      *target = ParseInt32(abilitiesArgs.at(i));
+    } catch (const std::exception&) {
+      numbers.unreadable |= bit;
+    }
+  }
+  numbers.read = true;
+  abilityNumbers = numbers;
+}
+
+bool MonsterAttributes::HasAbility(MonsterAbilitiesType type) const {
+  if (abilityNumbers.read) return (abilityNumbers.present & AbilityBit(type)) != 0;
+  return ContainsAbility(abilities, type);
+}
 
 const std::string& MonsterAttributes::GetAbilitiesArg(MonsterAbilitiesType type) const {
   return AbilityArg(abilities, abilitiesArgs, type);
 }
 
 std::int32_t MonsterAttributes::GetAbilitiesArgInt(MonsterAbilitiesType type, std::int32_t defaultValue) const {
-  return AbilityArgInt(abilities, abilitiesArgs, type, defaultValue);
+  const AbilityNumbers& numbers = abilityNumbers;
+  const std::uint32_t bit = AbilityBit(type);
+  const bool cached = type == MonsterAbilitiesType::FixedDamage || type == MonsterAbilitiesType::PercentageDamage ||
+                      type == MonsterAbilitiesType::Combo;
+  if (!numbers.read || !cached || (numbers.unreadable & bit) != 0) {
+    return AbilityArgInt(abilities, abilitiesArgs, type, defaultValue);
+  }
+  if ((numbers.present & bit) == 0) return defaultValue;
+  if (type == MonsterAbilitiesType::FixedDamage) return numbers.fixedDamage;
+  if (type == MonsterAbilitiesType::PercentageDamage) return numbers.percentageDamage;
+  return numbers.combo;
 }
 
 std::int32_t MonsterAttributes::GetFinallyDEF(const PlayerAttributes& player) const {

@@ -17,6 +17,11 @@ struct PlayerAttributes;
 
 // The fixed description of a monster kind inside its element record. `abilities` and
 // `abilitiesArgs` run in parallel; an ability is looked up at its first position.
+//
+// Predictions run millions of times in a search, so the record reads its abilities once when it
+// loads (ReadAbilityNumbers): which abilities it has and the numbers of the arguments that are
+// numbers. The lookups below answer from those when they were read, and from the lists
+// otherwise; an argument that is not an integer still fails its lookup the same way.
 struct MonsterAttributes {
   enum class MonsterAbilitiesType : std::int32_t {
     FixedDamage = 0,
@@ -47,6 +52,21 @@ struct MonsterAttributes {
   std::vector<EventConfig> onVictory;
   std::vector<MonsterAbilitiesType> abilities;
   std::vector<std::string> abilitiesArgs;
+
+  // The abilities read into numbers; derived from the two lists, so not part of equality.
+  struct AbilityNumbers {
+    bool read = false;
+    std::uint32_t present = 0;     // bit per ability value held
+    std::uint32_t unreadable = 0;  // bit per ability whose argument is not a decimal integer
+    std::int32_t fixedDamage = 0;
+    std::int32_t percentageDamage = 0;
+    std::int32_t combo = 1;
+    friend bool operator==(const AbilityNumbers&, const AbilityNumbers&) { return true; }
+  };
+  AbilityNumbers abilityNumbers;
+
+  // Reads the abilities into abilityNumbers; call again after changing the lists.
+  void ReadAbilityNumbers();
 
   bool HasAbility(MonsterAbilitiesType type) const;
   // The argument at the ability's first position; std::out_of_range when the ability is absent.

@@ -227,6 +227,7 @@ bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordRead
   fields.Read("onVictory", out.onVictory);
   fields.Read("abilities", out.abilities);
   fields.Read("abilitiesArgs", out.abilitiesArgs);
+  out.ReadAbilityNumbers();
   if (watch.Clean()) {
     CheckAbilityArgs(fields, out.abilities, out.abilitiesArgs,
                      {M::FixedDamage, M::PercentageDamage, M::AroundDanmage, M::Combo}, {});

@@ -5,13 +5,22 @@
 
 namespace platform {
 
-std::mt19937_64& RandomSource::Engine() {
-  static std::mt19937_64 engine(
-      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+RandomSource::CountingEngine& RandomSource::Engine() {
+  static CountingEngine engine = [] {
+    CountingEngine fresh;
+    fresh.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    fresh.twister.seed(fresh.seed);
+    return fresh;
+  }();
   return engine;
 }
 
-void RandomSource::Seed(std::uint64_t seed) { Engine().seed(seed); }
+void RandomSource::Seed(std::uint64_t seed) {
+  CountingEngine& engine = Engine();
+  engine.twister.seed(seed);
+  engine.seed = seed;
+  engine.draws = 0;
+}
 
 int RandomSource::RangeInclusive(int minInclusive, int maxInclusive) {
   if (maxInclusive <= minInclusive) return minInclusive;
@@ -27,6 +36,15 @@ int RandomSource::Range(int minInclusive, int maxExclusive) {
 float RandomSource::Value() {
   std::uniform_real_distribution<float> distribution(0.0f, 1.0f);
   return distribution(Engine());
+}
+
+RandomSource::State RandomSource::Save() { return {Engine().seed, Engine().draws}; }
+
+void RandomSource::Restore(const State& state) {
+  CountingEngine& engine = Engine();
+  if (engine.seed != state.seed || engine.draws > state.draws) Seed(state.seed);
+  engine.twister.discard(state.draws - engine.draws);
+  engine.draws = state.draws;
 }
 
 }  // namespace platform

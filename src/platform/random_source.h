@@ -19,8 +19,32 @@ class RandomSource {
   // A uniform float in [0, 1).
   static float Value();
 
+  // Where the generator stands: its seed and the numbers drawn since. Restore puts it back there
+  // (a search that branches from a saved point draws the numbers a straight replay would); it
+  // costs a few nanoseconds per number drawn since the seed.
+  struct State {
+    std::uint64_t seed = 0;
+    std::uint64_t draws = 0;
+    bool operator==(const State&) const = default;
+  };
+  static State Save();
+  static void Restore(const State& state);
+
  private:
-  static std::mt19937_64& Engine();
+  // The twister, counting what it hands out.
+  struct CountingEngine {
+    using result_type = std::mt19937_64::result_type;
+    static constexpr result_type min() { return std::mt19937_64::min(); }
+    static constexpr result_type max() { return std::mt19937_64::max(); }
+    result_type operator()() {
+      ++draws;
+      return twister();
+    }
+    std::mt19937_64 twister;
+    std::uint64_t seed = 0;
+    std::uint64_t draws = 0;
+  };
+  static CountingEngine& Engine();
 };
 
 }  // namespace platform

@@ -47,6 +47,9 @@ class MainUI : public QFrame::EasyBehaviour {
 
   // Sees every line written with Log (the headless driver reports them); empty by default.
   std::function<void(const std::string& text)> logObserver;
+  // Sees every StartMod before the game starts (the input recorder seeds and names the game
+  // there); empty by default.
+  std::function<void(const std::string& modName)> startObserver;
 
   // Shows the story panel with a fresh copy of the mod's story scene of that name.
   void OpenStoryPanel(const std::string& name);

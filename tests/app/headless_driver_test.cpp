@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -105,6 +106,13 @@ TEST_F(HeadlessDriverTest, ErrorsNameTheLineAndTheCommand) {
       {"wait soon\n", "error: line 1: wait: seconds must be a number"},
       {"key sideways\n", "error: line 1: key: 'sideways' is not up, down, left or right"},
       {"tap 1\n", "error: line 1: tap: usage: tap X Y"},
+      {"frames -1\n", "error: line 1: frames: N must be at least 0, not -1"},
+      {"frames 1.5\n", "error: line 1: frames: N must be a whole number, not '1.5'"},
+      {"frames\n", "error: line 1: frames: usage: frames N"},
+      {"start Tiny\nclick Undo_Btn 1\n",
+       "error: line 2: click: 1 active, usable buttons are named 'Undo_Btn'; there is no button 1"},
+      {"start Tiny\nclick Undo_Btn -1\n", "there is no button -1"},
+      {"click Undo_Btn 0 0\n", "error: line 1: click: usage: click NAME [K]"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.script), 1) << c.script;
@@ -140,6 +148,28 @@ TEST_F(HeadlessDriverTest, TheMenuButtonOfAMissingModSaysSoAndStaysOnTheMenu) {
   ASSERT_EQ(state["log"].Size(), 1u);
   EXPECT_THAT(state["log"][0].GetString(), HasSubstr("no mod \"Nope\""));
   EXPECT_TRUE(platform::DiagnosticLog::Contains(platform::LogLevel::Error, "no mod \"Nope\""));
+}
+
+TEST_F(HeadlessDriverTest, FramesAdvanceExactlyThatManySixtiethsOfASecond) {
+  ASSERT_EQ(Run("start Tiny\nstate\n"), 0) << errors.str();
+  const double started = LastState()["time"].GetDouble();
+  const long long framesBefore = game.GetScene().Clock().FrameCount();
+  struct Case {
+    int frames;
+    double seconds;
+  };
+  double expected = started;
+  for (const Case c : {Case{0, 0.0}, Case{1, 1.0 / 60}, Case{90, 1.5}}) {
+    ASSERT_EQ(Run(fmt::format("frames {}\nstate\n", c.frames)), 0) << errors.str();
+    expected += c.seconds;
+    EXPECT_NEAR(LastState()["time"].GetDouble(), expected, 0.0015) << c.frames;
+  }
+  EXPECT_EQ(game.GetScene().Clock().FrameCount() - framesBefore, 91);
+}
+
+TEST_F(HeadlessDriverTest, ClickTakesTheIndexOfTheButtonAmongThoseOfTheName) {
+  ASSERT_EQ(Run("start Tiny\nclick Home_Btn 0\nsettle\nstate\n"), 0) << errors.str();
+  EXPECT_STREQ(LastState()["screen"].GetString(), "menu");
 }
 
 TEST_F(HeadlessDriverTest, SettingsAndSeedsAreCommands) {

@@ -38,3 +38,24 @@ TEST(RandomSourceTest, EmptyRangesGiveTheirLowerBound) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RandomSourceTest, ARestoredStateDrawsWhatFollowedItWhereverTheSourceHasGoneSince) {
+  using platform::RandomSource;
+  RandomSource::Seed(11);
+  for (int i = 0; i < 5; ++i) RandomSource::RangeInclusive(1, 100);
+  const RandomSource::State saved = RandomSource::Save();
+  std::vector<int> after;
+  for (int i = 0; i < 10; ++i) after.push_back(RandomSource::RangeInclusive(1, 100));
+  // Further along the same seed, then on another seed altogether: both come back.
+  for (int reseed : {0, 1}) {
+    if (reseed) RandomSource::Seed(99);
+    for (int i = 0; i < 30; ++i) RandomSource::Value();
+    RandomSource::Restore(saved);
+    EXPECT_EQ(RandomSource::Save(), saved);
+    for (int expected : after) EXPECT_EQ(RandomSource::RangeInclusive(1, 100), expected) << reseed;
+  }
+}
+
+}  // namespace

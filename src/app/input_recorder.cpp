@@ -1,0 +1,236 @@
+// InputRecorder: from the loop's taps and keys to driver commands in the data folder's recordings.
+#include "app/input_recorder.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/game_scene.h"
+#include "app/headless_driver.h"
+#include "dialogue/dialog_panel.h"
+#include "dialogue/player_option_item.h"
+#include "framework/main_game_manager.h"
+#include "map/map_manager.h"
+#include "model/const_game_data.h"
+#include "platform/camera.h"
+#include "platform/diagnostic_log.h"
+#include "platform/key_value_store.h"
+#include "platform/random_source.h"
+#include "platform/ui/tap_router.h"
+#include "platform/ui/ui_button.h"
+#include "state/setting_manager.h"
+#include "ui/main_ui.h"
+
+namespace stairwise {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::uint64_t SeedFromClock() {
+  return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000007ULL;
+}
+
+platform::Button* NearestButton(platform::SceneObject* object) {
+  for (; object != nullptr; object = object->Parent()) {
+    if (platform::Button* button = object->GetEnabledComponent<platform::Button>()) return button;
+  }
+  return nullptr;
+}
+
+bool HasSpace(const std::string& text) {
+  return text.empty() ||
+         std::any_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n'; });
+}
+
+}  // namespace
+
+InputRecorder::InputRecorder(GameScene& game, fs::path folder, std::function<std::uint64_t()> pickSeed)
+    : game_(game), folder_(std::move(folder)), pickSeed_(pickSeed ? std::move(pickSeed) : SeedFromClock) {
+  if (MainUI* screen = MainUI::Find()) {
+    screen->startObserver = [this](const std::string& modName) { BeginGame(modName); };
+  }
+}
+
+InputRecorder::~InputRecorder() {
+  if (MainUI* screen = MainUI::Find()) screen->startObserver = nullptr;
+}
+
+fs::path InputRecorder::ReplaysFolder(const std::optional<std::string>& dataFolder) {
+  std::optional<fs::path> folder;
+  if (dataFolder) folder = *dataFolder;
+  return platform::StoreFilePath(folder).parent_path() / "replays";
+}
+
+void InputRecorder::BeginGame(const std::string& modName) {
+  const std::uint64_t seed = pickSeed_();
+  platform::RandomSource::Seed(seed);
+  OpenNewFile();
+  phase_ = Phase::Starting;
+  pendingFrames_ = 0;
+  deferred_.clear();
+  if (!file_) return;
+  file_ << "seed " << seed << '\n';
+  // The settings change battles (SkipBattle shortens the log), so the replay starts with them:
+  // those stored now, which the game is about to load.
+  if (auto* settings = QFrame::MainGameManager::TryGet<SettingManager>()) {
+    settings->LoadSettings();
+    for (const auto& [key, item] : settings->Settings()) {
+      if (item.value && !HasSpace(key) && !HasSpace(*item.value))
+        file_ << "setting " << key << ' ' << *item.value << '\n';
+    }
+  }
+  file_ << "start " << modName << '\n';
+  file_.flush();
+}
+
+void InputRecorder::OpenNewFile() {
+  file_.close();
+  std::error_code error;
+  fs::create_directories(folder_, error);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string stamp = fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", local.tm_year + 1900, local.tm_mon + 1,
+                                        local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  for (int sequence = 0;; ++sequence) {
+    currentFile_ = folder_ / fmt::format("{}-{:03}.txt", stamp, sequence);
+    if (!fs::exists(currentFile_, error)) break;
+  }
+  file_.open(currentFile_, std::ios::binary);
+  if (!file_) {
+    platform::DiagnosticLog::ErrorFormat("cannot write the recording {}", currentFile_.string());
+    return;
+  }
+  DropOldRecordings();
+}
+
+void InputRecorder::DropOldRecordings() {
+  std::error_code error;
+  std::vector<fs::path> recordings;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder_, error)) {
+    if (entry.is_regular_file(error) && entry.path().extension() == ".txt") recordings.push_back(entry.path());
+  }
+  // The names start with the date and time, so name order is age order.
+  std::sort(recordings.begin(), recordings.end());
+  const std::size_t kept = static_cast<std::size_t>(kKeptRecordings);
+  for (std::size_t i = 0; i + kept < recordings.size(); ++i) fs::remove(recordings[i], error);
+}
+
+void InputRecorder::Write(const std::string& command) {
+  if (!file_) return;
+  if (pendingFrames_ > 0) file_ << "frames " << pendingFrames_ << '\n';
+  file_ << command << '\n';
+  file_.flush();
+  pendingFrames_ = 0;
+}
+
+void InputRecorder::Tap(platform::Vector2 screenPoint) { Handle({false, screenPoint, {}}); }
+
+void InputRecorder::Key(const std::string& key) { Handle({true, {}, key}); }
+
+void InputRecorder::Handle(const Deferred& input) {
+  if (phase_ != Phase::Recording) {
+    if (input.isKey) {
+      game_.Taps().PostKey(input.key);
+    } else {
+      game_.Taps().PostTap(input.point);
+    }
+    return;
+  }
+  if (frameInputThisFrame_) {
+    deferred_.push_back(input);
+    return;
+  }
+  if (!input.isKey) {
+    bool caught = false;
+    if (std::optional<std::string> command = UiCommand(input.point, caught)) Write(*command);
+    if (caught) {
+      game_.Taps().PostTap(input.point);
+      return;
+    }
+  }
+  FrameInput(input);
+}
+
+void InputRecorder::FrameInput(const Deferred& input) {
+  if (input.isKey) {
+    if (input.key != "up" && input.key != "down" && input.key != "left" && input.key != "right") return;
+    Write("key " + input.key);
+    game_.Taps().PostKey(input.key);
+  } else {
+    const std::optional<platform::Vector2Int> cell = FloorCell(input.point);
+    if (!cell) return;
+    Write(fmt::format("tap {} {}", cell->x, cell->y));
+    // The cell's centre, as the driver taps, so that the replay hits exactly what this tap hit.
+    const platform::Camera* camera = platform::Camera::FindMain(game_.GetScene().Root());
+    const platform::Vector3 centre =
+        camera->WorldToScreenPoint(QFrame::MainGameManager::Get<MapManager>().CellToWorldPos(*cell));
+    game_.Taps().PostTap({centre.x, centre.y});
+  }
+  frameInputThisFrame_ = true;
+  pendingFrames_ = -1;
+}
+
+std::optional<std::string> InputRecorder::UiCommand(platform::Vector2 screenPoint, bool& caught) {
+  platform::SceneObject* hit = game_.Taps().HitTest(screenPoint);
+  caught = hit != nullptr;
+  platform::Button* button = caught ? NearestButton(hit) : nullptr;
+  if (button == nullptr || !button->IsUsable()) return std::nullopt;
+  platform::Scene& scene = game_.GetScene();
+  if (DialogPanel* panel = HeadlessDriver::ShownDialogPanel(scene)) {
+    if (panel->nextBtn.Get() == button) return "next";
+    const std::vector<PlayerOptionItem*> options = HeadlessDriver::ShownOptions(*panel);
+    for (std::size_t i = 0; i < options.size(); ++i) {
+      if (options[i]->S_Button.Get() == button) return fmt::format("option {}", i);
+    }
+  }
+  const std::string& name = button->Object().Name();
+  if (HasSpace(name)) {
+    platform::DiagnosticLog::ErrorFormat("the recording cannot name the button '{}'", name);
+    return std::nullopt;
+  }
+  const std::vector<platform::Button*> buttons = HeadlessDriver::ClickableButtons(scene, name);
+  const auto found = std::find(buttons.begin(), buttons.end(), button);
+  if (found == buttons.end()) return std::nullopt;
+  const auto index = found - buttons.begin();
+  return index == 0 ? "click " + name : fmt::format("click {} {}", name, index);
+}
+
+std::optional<platform::Vector2Int> InputRecorder::FloorCell(platform::Vector2 screenPoint) {
+  const platform::Camera* camera = platform::Camera::FindMain(game_.GetScene().Root());
+  MapManager* map = QFrame::MainGameManager::TryGet<MapManager>();
+  if (camera == nullptr || map == nullptr) return std::nullopt;
+  const platform::Vector2Int cell = map->WorldToCell(camera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0.0f}));
+  if (!map->IsValidCoordinate(cell)) return std::nullopt;
+  return cell;
+}
+
+void InputRecorder::FrameDone() {
+  frameInputThisFrame_ = false;
+  if (phase_ == Phase::Starting) {
+    // The replay's "start" runs until this holds; the recorded frames count from there.
+    if (HeadlessDriver::GameScreenShown() && HeadlessDriver::IsSettled()) {
+      phase_ = Phase::Recording;
+      pendingFrames_ = 0;
+    }
+    return;
+  }
+  if (phase_ != Phase::Recording) return;
+  ++pendingFrames_;
+  if (!HeadlessDriver::GameScreenShown()) {
+    // Back at the start menu: this game's recording is complete.
+    phase_ = Phase::Idle;
+    file_.close();
+    return;
+  }
+  while (!deferred_.empty() && !frameInputThisFrame_) {
+    const Deferred input = deferred_.front();
+    deferred_.pop_front();
+    Handle(input);
+  }
+}
+
+}  // namespace stairwise

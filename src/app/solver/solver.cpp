@@ -1,0 +1,359 @@
+// Solver: best-first search over the game's moves with merging and dominance, and greedy play.
+#include "app/solver/solver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <queue>
+#include <unordered_set>
+
+#include <fmt/format.h>
+
+#include "framework/main_game_manager.h"
+#include "state/game_run_time_data.h"
+
+namespace stairwise::solver {
+namespace {
+
+// A dialogue that keeps answering without closing (a shop bought empty) is cut off here.
+constexpr int kMaxDialogueDepth = 40;
+
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
+  return hash ^ (value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2));
+}
+
+std::uint64_t MixText(std::uint64_t hash, const std::string& text) {
+  std::uint64_t own = 0xcbf29ce484222325ULL;
+  for (unsigned char c : text) own = (own ^ c) * 0x100000001b3ULL;
+  return Mix(Mix(hash, own), text.size());
+}
+
+double Now() {
+  using Clock = std::chrono::steady_clock;
+  return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+int KindRank(Move::Kind kind) {
+  switch (kind) {
+    case Move::Kind::PickUp:
+      return 0;
+    case Move::Kind::Dialogue:
+      return 1;
+    case Move::Kind::Open:
+      return 2;
+    case Move::Kind::Talk:
+      return 3;
+    case Move::Kind::Step:
+      return 4;
+    case Move::Kind::Fight:
+      return 5;
+    case Move::Kind::Stairs:
+      return 6;
+  }
+  return 7;
+}
+
+}  // namespace
+
+bool Solver::Numbers::AtLeast(const Numbers& other) const {
+  for (std::size_t i = 0; i < kCount; ++i) {
+    if (values[i] < other.values[i]) return false;
+  }
+  return true;
+}
+
+Solver::Solver(SolverGame& game, SolveOptions options, std::ostream& progress)
+    : game_(game), options_(std::move(options)), progress_(progress) {}
+
+double Solver::Elapsed() const { return Now() - startTime_; }
+
+Solver::Seen Solver::Observe() {
+  const GameRunTimeData& data = QFrame::MainGameManager::Get<GameRunTimeData>();
+  const model::PlayerAttributes& hero = data.playerAttributes;
+  std::uint64_t hash = 0x84222325cbf29ce4ULL;
+  for (const auto& [layer, floor] : data.mapDatas) {
+    hash = Mix(hash, static_cast<std::uint64_t>(layer));
+    for (std::int32_t cell : *floor) hash = hash * 31 + static_cast<std::uint32_t>(cell);
+  }
+  for (const auto& [key, value] : data.vkPlayerFlags) hash = MixText(MixText(hash, key), value);
+  if (hero.inventory) {
+    for (const auto& [item, count] : *hero.inventory)
+      hash = Mix(MixText(hash, item), static_cast<std::uint32_t>(count));
+  }
+  for (std::size_t i = 0; i < hero.abilities.size(); ++i) {
+    hash = Mix(hash, static_cast<std::uint64_t>(hero.abilities[i]));
+    if (i < hero.abilitiesArgs.size()) hash = MixText(hash, hero.abilitiesArgs[i]);
+  }
+  for (std::int32_t value :
+       {hero.layer, game_.HeroRegion(), hero.maxLayer, hero.minLayer, hero.weaponLevel, hero.armorLevel}) {
+    hash = Mix(hash, static_cast<std::uint32_t>(value));
+  }
+  if (hero.profession) hash = MixText(hash, *hero.profession);
+  hash = Mix(hash, game_.DialogueHash());
+  Seen seen;
+  seen.structure = hash;
+  const std::int32_t numbers[Numbers::kCount] = {hero.hp,        hero.atk,     hero.def,    hero.crit,
+                                                 hero.dodge,     hero.level,   hero.coin,   hero.exp,
+                                                 hero.yellowKey, hero.blueKey, hero.redKey, -hero.buyTime};
+  std::copy(std::begin(numbers), std::end(numbers), seen.numbers.values);
+  return seen;
+}
+
+double Solver::Score(const Numbers& numbers, std::int32_t maxLayer) const {
+  const auto* v = numbers.values;
+  const double strength = v[1] + v[2] + 0.05 * (v[3] + v[4]) + v[8] + 2.0 * v[9] + 4.0 * v[10] + 0.1 * v[6];
+  return v[0] + strengthWeight_ * strength + floorWeight_ * maxLayer;
+}
+
+int Solver::AddNode(int parent, const Move& move, std::vector<std::string> ran, Outcome outcome) {
+  const Seen seen = Observe();
+  std::vector<int>& group = groups_[seen.structure];
+  for (int other : group) {
+    if (nodes_[static_cast<std::size_t>(other)].numbers.AtLeast(seen.numbers)) return -1;
+  }
+  std::erase_if(group, [&](int other) {
+    Node& node = nodes_[static_cast<std::size_t>(other)];
+    if (!seen.numbers.AtLeast(node.numbers)) return false;
+    node.dropped = true;
+    return true;
+  });
+  Node node;
+  node.parent = parent;
+  node.commands = std::move(ran);
+  const Node& from = nodes_[static_cast<std::size_t>(parent)];
+  node.note = fmt::format("{} {}", KindName(move.kind), move.target);
+  if (move.kind == Move::Kind::Fight) node.note += fmt::format(" (predicted {} hp)", move.cost);
+  node.numbers = seen.numbers;
+  node.floor = game_.Hero().layer;
+  node.maxLayer = game_.Hero().maxLayer;
+  node.score = Score(node.numbers, node.maxLayer);
+  const int index = static_cast<int>(nodes_.size());
+  if (outcome == Outcome::InDialogue) {
+    node.base = from.base;
+    node.dialogueDepth = from.dialogueDepth + 1;
+    if (node.dialogueDepth > kMaxDialogueDepth) return -1;
+  } else {
+    node.base = index;
+    node.snapshot =
+        std::make_shared<const GameSnapshot>(game_.Capture(nodes_[static_cast<std::size_t>(from.base)].snapshot.get()));
+  }
+  nodes_.push_back(std::move(node));
+  group.push_back(index);
+  const Node& added = nodes_.back();
+  const Node& best = nodes_[static_cast<std::size_t>(bestNode_)];
+  if (added.maxLayer > best.maxLayer || (added.maxLayer == best.maxLayer && added.score > best.score)) {
+    bestNode_ = index;
+  }
+  return index;
+}
+
+void Solver::RestoreNode(int index) {
+  const Node& node = nodes_[static_cast<std::size_t>(index)];
+  std::vector<int> chain;
+  for (int at = index; at != node.base; at = nodes_[static_cast<std::size_t>(at)].parent) chain.push_back(at);
+  game_.Restore(*nodes_[static_cast<std::size_t>(node.base)].snapshot);
+  std::vector<std::string> ran;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    game_.Run(nodes_[static_cast<std::size_t>(*it)].commands, ran);
+  }
+}
+
+std::vector<std::string> Solver::Route(int index, const std::string& last) const {
+  std::vector<int> chain;
+  for (int at = index; at > 0; at = nodes_[static_cast<std::size_t>(at)].parent) chain.push_back(at);
+  std::vector<std::string> route = {
+      fmt::format("# A route through {} found by stairwise solve (seed {}).", game_.ModName(), options_.seed)};
+  route.insert(route.end(), game_.Prelude().begin(), game_.Prelude().end());
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const Node& node = nodes_[static_cast<std::size_t>(*it)];
+    route.push_back("# " + node.note);
+    route.insert(route.end(), node.commands.begin(), node.commands.end());
+  }
+  if (!last.empty()) route.push_back(last);
+  return route;
+}
+
+std::string Solver::Describe(const model::PlayerAttributes& hero) const {
+  return fmt::format("hp {} atk {} def {} coin {} exp {} keys {}/{}/{}", hero.hp, hero.atk, hero.def, hero.coin,
+                     hero.exp, hero.yellowKey, hero.blueKey, hero.redKey);
+}
+
+void Solver::ReportProgress(bool force) {
+  const double elapsed = Elapsed();
+  if (!force && elapsed - lastReport_ < 0.5) return;
+  lastReport_ = elapsed;
+  const Node& best = nodes_[static_cast<std::size_t>(bestNode_)];
+  progress_ << fmt::format("solve: {:.1f} s, deepest floor {}, {} states seen, {} expanded, {} moves run, best hp {}",
+                           elapsed, best.maxLayer, nodes_.size(), expanded_, movesRun_, best.numbers.values[0])
+            << std::endl;
+}
+
+SolveResult Solver::Search() {
+  startTime_ = Now();
+  const model::PlayerAttributes& start = game_.Hero();
+  strengthWeight_ = std::max(1.0, start.hp / 20.0);
+  floorWeight_ = std::max(1.0, static_cast<double>(start.hp));
+  nodes_.clear();
+  groups_.clear();
+  Node root;
+  root.snapshot = std::make_shared<const GameSnapshot>(game_.Capture(nullptr));
+  const Seen seen = Observe();
+  root.numbers = seen.numbers;
+  root.floor = start.layer;
+  root.maxLayer = start.maxLayer;
+  root.score = Score(root.numbers, root.maxLayer);
+  nodes_.push_back(root);
+  groups_[seen.structure].push_back(0);
+
+  using Entry = std::pair<double, int>;
+  std::priority_queue<Entry> open;
+  open.push({root.score, 0});
+  SolveResult result;
+  while (!open.empty()) {
+    if (Elapsed() > options_.seconds) {
+      result.summary = "the time ran out";
+      break;
+    }
+    const int index = open.top().second;
+    open.pop();
+    if (nodes_[static_cast<std::size_t>(index)].dropped) continue;
+    RestoreNode(index);
+    const std::vector<Move> moves = game_.Moves();
+    ++expanded_;
+    for (std::size_t m = 0; m < moves.size(); ++m) {
+      if (m > 0) RestoreNode(index);
+      std::vector<std::string> ran;
+      const Outcome outcome = game_.Run(moves[m].commands, ran);
+      ++movesRun_;
+      ReportProgress(false);
+      if (outcome == Outcome::Won) {
+        result.won = true;
+        result.hero = game_.Hero();
+        Node last;
+        last.parent = index;
+        last.commands = std::move(ran);
+        last.note = fmt::format("{} {}: the game is won", KindName(moves[m].kind), moves[m].target);
+        nodes_.push_back(std::move(last));
+        result.route = Route(static_cast<int>(nodes_.size()) - 1, "state");
+        result.summary = fmt::format("won with {}", Describe(result.hero));
+        break;
+      }
+      if (outcome != Outcome::Playing && outcome != Outcome::InDialogue) continue;
+      const int child = AddNode(index, moves[m], std::move(ran), outcome);
+      if (child >= 0) open.push({nodes_[static_cast<std::size_t>(child)].score, child});
+    }
+    if (result.won) break;
+  }
+  if (!result.won && result.summary.empty()) result.summary = "the search is exhausted";
+  if (!result.won) {
+    const Node& best = nodes_[static_cast<std::size_t>(bestNode_)];
+    RestoreNode(bestNode_);
+    result.hero = game_.Hero();
+    result.summary += fmt::format(": deepest floor {}, best there {}", best.maxLayer, Describe(result.hero));
+  }
+  ReportProgress(true);
+  result.statesSeen = nodes_.size();
+  result.statesExpanded = expanded_;
+  result.movesRun = movesRun_;
+  result.seconds = Elapsed();
+  return result;
+}
+
+SolveResult Solver::Greedy() {
+  startTime_ = Now();
+  nodes_.clear();
+  groups_.clear();
+  Node root;
+  root.snapshot = std::make_shared<const GameSnapshot>(game_.Capture(nullptr));
+  root.numbers = Observe().numbers;
+  root.maxLayer = game_.Hero().maxLayer;
+  nodes_.push_back(root);
+  std::unordered_set<std::uint64_t> visited;
+  auto key = [](const Seen& seen) {
+    std::uint64_t hash = seen.structure;
+    for (std::int32_t value : seen.numbers.values) hash = Mix(hash, static_cast<std::uint32_t>(value));
+    return hash;
+  };
+  visited.insert(key(Observe()));
+  SolveResult result;
+  int current = 0;
+  while (result.summary.empty()) {
+    if (Elapsed() > options_.seconds) {
+      result.summary = fmt::format("greedy: the time ran out on {}", game_.WhereText());
+      break;
+    }
+    RestoreNode(current);
+    std::vector<Move> moves = game_.Moves();
+    const std::string refused = game_.CheapestRefused();
+    const std::int32_t refusedCost = game_.CheapestRefusedCost();
+    ++expanded_;
+    std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) {
+      if (a.cost != b.cost) return a.cost < b.cost;
+      return KindRank(a.kind) < KindRank(b.kind);
+    });
+    bool moved = false;
+    for (std::size_t m = 0; m < moves.size() && !moved; ++m) {
+      if (m > 0) RestoreNode(current);
+      std::vector<std::string> ran;
+      const model::PlayerAttributes before = game_.Hero();
+      const Outcome outcome = game_.Run(moves[m].commands, ran);
+      ++movesRun_;
+      ReportProgress(false);
+      if (outcome == Outcome::Failed) continue;
+      if (outcome == Outcome::Won) {
+        result.won = true;
+        result.hero = game_.Hero();
+        Node last;
+        last.parent = current;
+        last.commands = std::move(ran);
+        last.note = fmt::format("{} {}: the game is won", KindName(moves[m].kind), moves[m].target);
+        nodes_.push_back(std::move(last));
+        result.route = Route(static_cast<int>(nodes_.size()) - 1, "state");
+        result.summary = fmt::format("greedy: won with {}", Describe(result.hero));
+        moved = true;
+        break;
+      }
+      if (outcome == Outcome::Died) {
+        result.hero = game_.Hero();
+        result.summary =
+            fmt::format("greedy: dies on floor {} at ({}, {}) by {} {} (hp {} before)", before.layer, before.cellPos.x,
+                        before.cellPos.y, KindName(moves[m].kind), moves[m].target, before.hp);
+        moved = true;
+        break;
+      }
+      if (!visited.insert(key(Observe())).second) continue;
+      Node node;
+      node.parent = current;
+      node.commands = std::move(ran);
+      node.note = fmt::format("{} {}", KindName(moves[m].kind), moves[m].target);
+      node.maxLayer = game_.Hero().maxLayer;
+      const int index = static_cast<int>(nodes_.size());
+      const int parentBase = nodes_[static_cast<std::size_t>(current)].base;
+      if (outcome == Outcome::InDialogue) {
+        node.base = parentBase;
+      } else {
+        node.base = index;
+        node.snapshot = std::make_shared<const GameSnapshot>(
+            game_.Capture(nodes_[static_cast<std::size_t>(parentBase)].snapshot.get()));
+      }
+      nodes_.push_back(std::move(node));
+      current = index;
+      bestNode_ = index;
+      moved = true;
+    }
+    if (!moved) {
+      RestoreNode(current);
+      result.hero = game_.Hero();
+      result.summary = fmt::format("greedy: stuck on {} with {}", game_.WhereText(), Describe(result.hero));
+      if (!refused.empty()) {
+        result.summary += fmt::format("; the cheapest fight left, {}, would cost {} hp", refused, refusedCost);
+      }
+    }
+  }
+  result.statesSeen = nodes_.size();
+  result.statesExpanded = expanded_;
+  result.movesRun = movesRun_;
+  result.seconds = Elapsed();
+  return result;
+}
+
+}  // namespace stairwise::solver

@@ -1,0 +1,102 @@
+// Solver: the search for a winning route through a mod, and the naive cheapest-move-first play.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/solver/solver_game.h"
+
+namespace stairwise::solver {
+
+struct SolveOptions {
+  std::optional<std::string> modsFolder;
+  std::string modName;
+  std::uint64_t seed = 1;
+  double seconds = 300.0;
+  bool greedy = false;
+};
+
+struct SolveResult {
+  bool won = false;
+  // The driver script of the route (with comments), ending in a `state` line; empty without a win.
+  std::vector<std::string> route;
+  // How far it got: the deepest floor, the best hero, where greedy play ended.
+  std::string summary;
+  std::size_t statesSeen = 0;
+  std::size_t statesExpanded = 0;
+  std::size_t movesRun = 0;
+  double seconds = 0.0;
+  model::PlayerAttributes hero;  // the winning hero, or the best one seen
+};
+
+// Searches the game's own moves (SolverGame) for a win. Each state is a settled point of the game
+// (or an open dialogue, reached by running its moves again from the last settled point). States
+// that are the same — every floor, the hero (his cell only as the region of empty cells he stands
+// in), the flags, the inventory, the open dialogue page — are merged, and a state dominated by
+// another of the same floors and flags (no number better: hp, attack, defence, crit, dodge,
+// level, coins, experience, keys, and no fewer purchases) is dropped. The open states are taken
+// best first by a score of the hero's strength and the floors reached; see docs/solver.md.
+class Solver {
+ public:
+  Solver(SolverGame& game, SolveOptions options, std::ostream& progress);
+
+  SolveResult Search();
+  // Always the cheapest move now (the predicted hp of a fight, 0 for anything else) that leads
+  // somewhere new, until the game is won, lost, or no move is left.
+  SolveResult Greedy();
+
+ private:
+  struct Numbers {
+    static constexpr std::size_t kCount = 12;
+    std::int32_t values[kCount] = {};
+    bool AtLeast(const Numbers& other) const;
+  };
+  struct Node {
+    int parent = -1;
+    std::vector<std::string> commands;
+    std::string note;
+    std::shared_ptr<const GameSnapshot> snapshot;  // none while a dialogue is open
+    int base = 0;                                  // the nearest node (itself included) with a snapshot
+    int dialogueDepth = 0;
+    Numbers numbers;
+    std::int32_t floor = 0;
+    std::int32_t maxLayer = 0;
+    double score = 0.0;
+    bool dropped = false;
+  };
+  struct Seen {
+    std::uint64_t structure = 0;
+    Numbers numbers;
+  };
+
+  // The merge key (everything but the numbers) and the numbers of the live state.
+  Seen Observe();
+  // Adds the live state as a child of `parent`; its index, or −1 when merged or dominated.
+  int AddNode(int parent, const Move& move, std::vector<std::string> ran, Outcome outcome);
+  void RestoreNode(int index);
+  std::vector<std::string> Route(int index, const std::string& last) const;
+  double Score(const Numbers& numbers, std::int32_t maxLayer) const;
+  void ReportProgress(bool force);
+  std::string Describe(const model::PlayerAttributes& hero) const;
+  double Elapsed() const;
+
+  SolverGame& game_;
+  SolveOptions options_;
+  std::ostream& progress_;
+  std::vector<Node> nodes_;
+  std::unordered_map<std::uint64_t, std::vector<int>> groups_;
+  std::size_t movesRun_ = 0;
+  std::size_t expanded_ = 0;
+  int bestNode_ = 0;
+  double startTime_ = 0.0;
+  double lastReport_ = 0.0;
+  double strengthWeight_ = 1.0;
+  double floorWeight_ = 1.0;
+};
+
+}  // namespace stairwise::solver

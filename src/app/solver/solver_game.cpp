@@ -1,0 +1,328 @@
+// SolverGame: snapshots of the live state, the moves of a point and what running one led to.
+#include "app/solver/solver_game.h"
+
+#include <stdlib.h>
+
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "battle/battle_manager.h"
+#include "dialogue/dialog_panel.h"
+#include "dialogue/player_option_item.h"
+#include "framework/main_game_manager.h"
+#include "framework/vk_game_manager.h"
+#include "map/map_manager.h"
+#include "map/player.h"
+#include "model/const_game_data.h"
+#include "platform/diagnostic_log.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_text.h"
+#include "state/game_config_data_manager.h"
+#include "state/game_process_manager.h"
+#include "state/game_run_time_data.h"
+#include "ui/main_ui.h"
+
+namespace stairwise::solver {
+namespace {
+
+namespace fs = std::filesystem;
+using QFrame::MainGameManager;
+
+constexpr const char* kWinLine = "恭喜你通关游戏！";
+constexpr const char* kLoseLine = "你死了...";
+constexpr int kCells = model::ConstGameData::mapSize * model::ConstGameData::mapSize;
+
+fs::path MakeScratchFolder() {
+  std::string pattern = (fs::temp_directory_path() / "stairwise-solve-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder");
+  return pattern;
+}
+
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
+  hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+  return hash;
+}
+
+std::uint64_t HashText(std::uint64_t hash, const std::string& text) {
+  for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ULL;
+  return Mix(hash, text.size());
+}
+
+platform::SceneObject* OpenPanel() {
+  MainUI* screen = MainUI::Find();
+  platform::SceneObject* panel = screen != nullptr ? screen->lastPanel.Get() : nullptr;
+  return panel != nullptr && panel->ActiveInHierarchy() ? panel : nullptr;
+}
+
+Move::Kind KindOf(const model::MapElementModel& record) {
+  using Type = model::ElementType;
+  if (record.tileID == MapManager::kUpStairs || record.tileID == MapManager::kDownStairs) return Move::Kind::Stairs;
+  switch (record.elementType) {
+    case Type::Monster:
+      return Move::Kind::Fight;
+    case Type::Block:
+      return Move::Kind::Open;
+    case Type::Prop:
+      return Move::Kind::PickUp;
+    case Type::Npc:
+      return Move::Kind::Talk;
+    default:
+      return Move::Kind::Step;
+  }
+}
+
+}  // namespace
+
+const char* KindName(Move::Kind kind) {
+  switch (kind) {
+    case Move::Kind::Fight:
+      return "fight";
+    case Move::Kind::Open:
+      return "open";
+    case Move::Kind::PickUp:
+      return "pick up";
+    case Move::Kind::Talk:
+      return "talk";
+    case Move::Kind::Stairs:
+      return "stairs";
+    case Move::Kind::Step:
+      return "step";
+    case Move::Kind::Dialogue:
+      return "answer";
+  }
+  return "move";
+}
+
+SolverGame::SolverGame(std::optional<std::string> modsFolder, std::string modName, std::uint64_t seed)
+    : modsFolder_(std::move(modsFolder)), modName_(std::move(modName)), seed_(seed) {}
+
+SolverGame::~SolverGame() {
+  driver_.reset();
+  game_.reset();
+  std::error_code ignored;
+  if (!dataFolder_.empty()) fs::remove_all(dataFolder_, ignored);
+}
+
+bool SolverGame::Start(std::string& problem) {
+  platform::DiagnosticLog::SetEcho(false);
+  dataFolder_ = MakeScratchFolder();
+  game_ = std::make_unique<GameScene>(modsFolder_, dataFolder_.string());
+  if (!game_->Load()) {
+    problem = "the game scene cannot be built";
+    return false;
+  }
+  driver_ = std::make_unique<HeadlessDriver>(*game_);
+  // Automatic saves carry no picture of the map here: encoding it is most of a floor change's
+  // cost and changes nothing in the game.
+  MainGameManager::Get<GameRunTimeData>().captureProvider = nullptr;
+  // Battles skip their playback (the same strikes and draws, fewer frames).
+  prelude_ = {fmt::format("seed {}", seed_), "setting SkipBattle 1", "start " + modName_};
+  try {
+    std::ostringstream ignored;
+    for (const std::string& line : prelude_) driver_->RunLine(line, ignored);
+  } catch (const std::exception& error) {
+    problem = error.what();
+    return false;
+  }
+  const auto& config = MainGameManager::Get<GameConfigDataManager>().globalConfigModel;
+  if (!config || !HeadlessDriver::GameScreenShown()) {
+    problem = "there is no mod named " + modName_;
+    return false;
+  }
+  dodgeCritEnable_ = config && config->dodgeCritEnable;
+  driver_->ForgetLog();
+  return true;
+}
+
+GameSnapshot SolverGame::Capture(const GameSnapshot* parent) const {
+  GameRunTimeData& data = MainGameManager::Get<GameRunTimeData>();
+  GameSnapshot snapshot;
+  snapshot.hero = data.playerAttributes;
+  snapshot.flags = data.vkPlayerFlags;
+  snapshot.random = platform::RandomSource::Save();
+  std::size_t index = 0;
+  for (const auto& [layer, floor] : data.mapDatas) {
+    GameSnapshot::Floor kept;
+    if (parent != nullptr && index < parent->floors.size() && parent->floors[index].first == layer &&
+        *parent->floors[index].second == *floor) {
+      kept = parent->floors[index].second;
+    } else {
+      kept = std::make_shared<const std::vector<std::int32_t>>(*floor);
+    }
+    snapshot.floors.emplace_back(layer, std::move(kept));
+    ++index;
+  }
+  return snapshot;
+}
+
+void SolverGame::Restore(const GameSnapshot& snapshot) {
+  if (DialogPanel* dialogue = HeadlessDriver::ShownDialogPanel(game_->GetScene())) dialogue->Object().SetActive(false);
+  if (platform::SceneObject* panel = OpenPanel()) panel->SetActive(false);
+  std::ostringstream ignored;
+  if (!HeadlessDriver::GameScreenShown()) driver_->RunLine("start " + modName_, ignored);
+  SaveDataModel record;
+  record.mapDatas.emplace();
+  for (const auto& [layer, floor] : snapshot.floors) {
+    record.mapDatas->Set(std::to_string(layer), std::make_shared<std::vector<std::int32_t>>(*floor));
+  }
+  record.playerAttributes = snapshot.hero;
+  record.vkPlayerFlags = snapshot.flags;
+  MainGameManager::Get<GameProcessManager>().LoadGame(std::move(record));
+  StepUntilSettled();
+  platform::RandomSource::Restore(snapshot.random);
+  driver_->ForgetLog();
+}
+
+bool SolverGame::StepUntilSettled() {
+  try {
+    std::ostringstream ignored;
+    driver_->RunLine("settle", ignored);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+Outcome SolverGame::Run(const std::vector<std::string>& commands, std::vector<std::string>& ran) {
+  std::ostringstream ignored;
+  try {
+    for (const std::string& line : commands) {
+      driver_->RunLine(line, ignored);
+      ran.push_back(line);
+    }
+  } catch (const std::exception&) {
+    return Outcome::Failed;
+  }
+  return Classify(ran);
+}
+
+Outcome SolverGame::Classify(std::vector<std::string>& ran) {
+  std::ostringstream ignored;
+  for (const std::string& line : driver_->LogSinceState()) {
+    if (line == kWinLine) return Outcome::Won;
+    if (line == kLoseLine) return Outcome::Died;
+  }
+  if (Hero().hp < 1) return Outcome::Died;
+  if (!HeadlessDriver::GameScreenShown()) return Outcome::Failed;
+  if (InDialogue()) return Outcome::InDialogue;
+  // A story panel that a script opened: its back button returns to the floor.
+  if (OpenPanel() != nullptr) {
+    if (HeadlessDriver::ClickableButtons(game_->GetScene(), "BackToGame_Btn").empty()) return Outcome::Failed;
+    return Run({"click BackToGame_Btn", "settle"}, ran);
+  }
+  return Outcome::Playing;
+}
+
+bool SolverGame::InDialogue() { return HeadlessDriver::ShownDialogPanel(game_->GetScene()) != nullptr; }
+
+std::uint64_t SolverGame::DialogueHash() {
+  DialogPanel* panel = HeadlessDriver::ShownDialogPanel(game_->GetScene());
+  if (panel == nullptr) return 0;
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  if (panel->speakerName) hash = HashText(hash, panel->speakerName->text);
+  if (panel->textContent) hash = HashText(hash, panel->textContent->text);
+  for (PlayerOptionItem* option : HeadlessDriver::ShownOptions(*panel)) {
+    if (option->S_OptionText) hash = HashText(hash, option->S_OptionText->text);
+  }
+  return Mix(hash, static_cast<std::uint64_t>(panel->currentIndex));
+}
+
+std::string SolverGame::WhereText() const {
+  const model::PlayerAttributes& hero = Hero();
+  return fmt::format("floor {} at ({}, {})", hero.layer, hero.cellPos.x, hero.cellPos.y);
+}
+
+const model::PlayerAttributes& SolverGame::Hero() const {
+  return MainGameManager::Get<GameRunTimeData>().playerAttributes;
+}
+
+std::int32_t SolverGame::HeroRegion() const {
+  const MapManager& map = MainGameManager::Get<MapManager>();
+  const model::PlayerAttributes& hero = Hero();
+  const int size = model::ConstGameData::mapSize;
+  if (!map.currentMapData || static_cast<int>(map.currentMapData->size()) != kCells) return -1;
+  const std::vector<std::int32_t>& cells = *map.currentMapData;
+  std::vector<char> seen(kCells, 0);
+  std::vector<platform::Vector2Int> open{hero.cellPos};
+  std::int32_t smallest = hero.cellPos.x * size + hero.cellPos.y;
+  if (smallest < 0 || smallest >= kCells) return -1;
+  seen[static_cast<std::size_t>(smallest)] = 1;
+  while (!open.empty()) {
+    const platform::Vector2Int cell = open.back();
+    open.pop_back();
+    for (platform::Vector2Int step : {platform::Vector2Int{-1, 0}, {0, 1}, {1, 0}, {0, -1}}) {
+      const platform::Vector2Int next = cell + step;
+      if (next.x < 0 || next.y < 0 || next.x >= size || next.y >= size) continue;
+      const int index = next.x * size + next.y;
+      if (seen[static_cast<std::size_t>(index)] || cells[static_cast<std::size_t>(index)] != 0) continue;
+      seen[static_cast<std::size_t>(index)] = 1;
+      smallest = std::min(smallest, index);
+      open.push_back(next);
+    }
+  }
+  return smallest;
+}
+
+std::vector<Move> SolverGame::Moves() {
+  std::vector<Move> moves;
+  if (DialogPanel* panel = HeadlessDriver::ShownDialogPanel(game_->GetScene())) {
+    const std::vector<PlayerOptionItem*> options = HeadlessDriver::ShownOptions(*panel);
+    for (std::size_t i = 0; i < options.size(); ++i) {
+      platform::Button* button = options[i]->S_Button.Get();
+      if (button == nullptr || !button->IsUsable()) continue;
+      Move move;
+      move.kind = Move::Kind::Dialogue;
+      move.commands = {fmt::format("option {}", i), "settle"};
+      move.target = options[i]->S_OptionText ? options[i]->S_OptionText->text : std::string();
+      moves.push_back(std::move(move));
+    }
+    platform::Button* next = panel->nextBtn.Get();
+    if (next != nullptr && next->IsUsable()) {
+      Move move;
+      move.kind = Move::Kind::Dialogue;
+      move.commands = {"next", "settle"};
+      move.target = "next";
+      moves.push_back(std::move(move));
+    }
+    return moves;
+  }
+  cheapestRefused_.clear();
+  cheapestRefusedCost_ = 0;
+  const MapManager& map = MainGameManager::Get<MapManager>();
+  BattleManager& battle = MainGameManager::Get<BattleManager>();
+  const model::PlayerAttributes& hero = Hero();
+  for (const auto& [cell, entry] : map.mapElementDic) {
+    if (!entry.model) continue;
+    const model::MapElementModel& record = *entry.model;
+    if (record.canPass ? record.EnterEvents.empty() : record.ArrivedEvents.empty()) continue;
+    const std::optional<MapManager::Path> path = map.GetANormalPath(hero.cellPos, cell);
+    if (!path || path->empty()) continue;
+    bool blocked = false;
+    for (std::size_t i = 0; i + 1 < path->size() && !blocked; ++i) {
+      const MapElementEntry* on = map.mapElementDic.Find((*path)[i]);
+      blocked = on != nullptr && on->model && !on->model->canPass;
+    }
+    if (blocked) continue;
+    Move move;
+    move.kind = KindOf(record);
+    move.target = record.tileID;
+    move.commands = {fmt::format("tap {} {}", cell.x, cell.y), "settle"};
+    if (move.kind == Move::Kind::Fight) {
+      int critical = 0;
+      move.cost = battle.GetAllDanmage(record.monsterAttributes, hero, critical);
+      // The game refuses it: walking up to it changes nothing worth a move.
+      if (move.cost >= hero.hp && !dodgeCritEnable_) {
+        if (cheapestRefused_.empty() || move.cost < cheapestRefusedCost_) {
+          cheapestRefused_ = record.tileID;
+          cheapestRefusedCost_ = move.cost;
+        }
+        continue;
+      }
+    }
+    moves.push_back(std::move(move));
+  }
+  return moves;
+}
+
+}  // namespace stairwise::solver

@@ -1,0 +1,96 @@
+// SolverGame: the game itself, headless, as the solver plays it: saved points, moves and outcomes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/game_scene.h"
+#include "app/headless_driver.h"
+#include "model/player_attributes.h"
+#include "platform/random_source.h"
+#include "state/save_data_model.h"
+
+namespace stairwise::solver {
+
+// A point of a game between moves: every floor (unchanged floors shared with the point it came
+// from), the hero, the flags and where the random source stands.
+struct GameSnapshot {
+  using Floor = std::shared_ptr<const std::vector<std::int32_t>>;
+  std::vector<std::pair<std::int32_t, Floor>> floors;
+  model::PlayerAttributes hero;
+  SaveDataModel::PlayerFlags flags;
+  platform::RandomSource::State random;
+};
+
+// One move a player thinks in: walk to one element and act on it, or answer the open dialogue.
+// `commands` are driver lines; `cost` is the predicted hp a fight takes (0 for other moves).
+struct Move {
+  enum class Kind { Fight, Open, PickUp, Talk, Stairs, Step, Dialogue };
+  Kind kind = Kind::Step;
+  std::vector<std::string> commands;
+  std::string target;  // the element's tileID, or the dialogue answer
+  std::int32_t cost = 0;
+};
+
+const char* KindName(Move::Kind kind);
+
+// What a move led to.
+enum class Outcome { Playing, InDialogue, Won, Died, Failed };
+
+// Owns a headless game scene over a throwaway data folder and plays it through the driver, so
+// every move runs the real rules, battles and scripts exactly as `stairwise run` would.
+class SolverGame {
+ public:
+  SolverGame(std::optional<std::string> modsFolder, std::string modName, std::uint64_t seed);
+  ~SolverGame();
+
+  // Builds the scene and starts the mod; false with `problem` set when that fails.
+  bool Start(std::string& problem);
+  // The driver lines that bring a fresh game to the first point (seed, settings, start).
+  const std::vector<std::string>& Prelude() const { return prelude_; }
+
+  GameSnapshot Capture(const GameSnapshot* parent) const;
+  // Makes the point the running game, settled on its floor.
+  void Restore(const GameSnapshot& snapshot);
+  // Runs driver lines, then the lines that finish what they started (a closing panel, settling);
+  // the outcome, and `ran` extended by every line that ran.
+  Outcome Run(const std::vector<std::string>& commands, std::vector<std::string>& ran);
+
+  // The moves from the current point: answers when a dialogue is shown, else one move per
+  // element the hero can walk up to (a fight the prediction refuses is left out).
+  std::vector<Move> Moves();
+
+  const model::PlayerAttributes& Hero() const;
+  // A hash of what a dialogue shows now (0 without one), so that equal pages merge.
+  std::uint64_t DialogueHash();
+  bool InDialogue();
+  // The cell the hero's region is known by: the smallest cell index reachable over empty cells.
+  std::int32_t HeroRegion() const;
+  const std::string& ModName() const { return modName_; }
+  // The cheapest fight the last Moves() left out because the game would refuse it ("" for none).
+  const std::string& CheapestRefused() const { return cheapestRefused_; }
+  std::int32_t CheapestRefusedCost() const { return cheapestRefusedCost_; }
+  // Where the hero stands, for reports.
+  std::string WhereText() const;
+
+ private:
+  bool StepUntilSettled();
+  Outcome Classify(std::vector<std::string>& ran);
+
+  std::optional<std::string> modsFolder_;
+  std::string modName_;
+  std::uint64_t seed_;
+  std::filesystem::path dataFolder_;
+  std::unique_ptr<GameScene> game_;
+  std::unique_ptr<HeadlessDriver> driver_;
+  std::vector<std::string> prelude_;
+  bool dodgeCritEnable_ = false;
+  std::string cheapestRefused_;
+  std::int32_t cheapestRefusedCost_ = 0;
+};
+
+}  // namespace stairwise::solver

@@ -1,0 +1,98 @@
+// Tests of stairwise solve: a won route that replays to the win, greedy play that a small fixture defeats.
+#include "app/solver/solve_command.h"
+
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/run_stairwise.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using test_support::LastLineOf;
+using test_support::ReadWholeFile;
+using test_support::RunStairwise;
+using testing::HasSubstr;
+
+const std::string kFixtures = STAIRWISE_TEST_FIXTURES;
+
+TEST(SolverTest, SolvesTheTrialFixtureWithARouteThatWinsWhenRun) {
+  test_support::TempFolder folder("solve");
+  const std::string route = (folder.Path() / "route.txt").string();
+  const test_support::RunResult solved =
+      RunStairwise({"solve", "Trial", "--mods", kFixtures, "--seed", "3", "--time", "120", "--out", route});
+  ASSERT_EQ(solved.exitCode, 0) << solved.errors;
+  EXPECT_THAT(solved.errors, HasSubstr("solve: won with hp"));
+  EXPECT_THAT(solved.errors, HasSubstr("states seen"));
+
+  const std::string script = ReadWholeFile(route);
+  EXPECT_THAT(script, HasSubstr("seed 3\n"));
+  EXPECT_THAT(script, HasSubstr("start Trial\n"));
+  EXPECT_EQ(LastLineOf(script), "state");
+
+  // The route is a plain driver script: run on its own, it ends at the start menu, won.
+  const test_support::RunResult played =
+      RunStairwise({"run", "--mods", kFixtures, "--data", (folder.Path() / "data").string(), route});
+  ASSERT_EQ(played.exitCode, 0) << played.errors;
+  EXPECT_TRUE(stairwise::solver::StateShowsWin(LastLineOf(played.output))) << LastLineOf(played.output);
+}
+
+// CheapFirst: 100 hp; a side soldier costs 10 hp and gains nothing, the gatekeeper who ends the
+// game costs 99. Cheapest first fights the soldier and can no longer afford the gatekeeper.
+TEST(SolverTest, GreedyPlayLosesWhereTheCheapestMoveFirstDoesAndTheSearchWins) {
+  const test_support::RunResult greedy = RunStairwise({"solve", "CheapFirst", "--mods", kFixtures, "--greedy"});
+  EXPECT_EQ(greedy.exitCode, 1);
+  EXPECT_THAT(greedy.errors, HasSubstr("greedy: stuck on floor 1"));
+  EXPECT_THAT(greedy.errors, HasSubstr("hp 90"));
+  EXPECT_THAT(greedy.errors, HasSubstr("守门人, would cost 99 hp"));
+  EXPECT_EQ(greedy.output, "");
+
+  const test_support::RunResult searched = RunStairwise({"solve", "CheapFirst", "--mods", kFixtures});
+  ASSERT_EQ(searched.exitCode, 0) << searched.errors;
+  EXPECT_THAT(searched.output, HasSubstr("tap 5 9\n"));
+  EXPECT_THAT(searched.output, testing::Not(HasSubstr("tap 2 2\n")));
+  EXPECT_THAT(searched.errors, HasSubstr("won with hp 1 "));
+}
+
+TEST(SolverTest, ReportsFailureAndBadCommandLines) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"solve", "NoSuchMod", "--mods", kFixtures, "--time", "5"}, 1, "NoSuchMod"},
+      {{"solve"}, 2, "solve takes one mod name"},
+      {{"solve", "Trial", "--time", "0"}, 2, "--time needs a number of seconds above 0"},
+      {{"solve", "Trial", "--time", "soon"}, 2, "--time needs a number of seconds above 0"},
+      {{"run", "--greedy"}, 2, "--greedy belongs to solve"},
+      {{"run", "--out", "x"}, 2, "--out belongs to solve"},
+      {{"solve", "Trial", "--data", "x"}, 2, "--data does not apply"},
+  };
+  for (const Case& c : cases) {
+    const test_support::RunResult result = RunStairwise(c.arguments);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments.back();
+    EXPECT_THAT(result.errors, HasSubstr(c.error)) << c.arguments.back();
+  }
+}
+
+TEST(SolverTest, AWonStateIsTheMenuWithTheWinningLine) {
+  struct Case {
+    std::string line;
+    bool won;
+  };
+  const Case cases[] = {
+      {R"({"screen":"menu","log":["打败魔王","恭喜你通关游戏！"]})", true},
+      {R"({"screen":"game","log":["恭喜你通关游戏！"]})", false},
+      {R"({"screen":"menu","log":["你死了..."]})", false},
+      {R"({"screen":"menu"})", false},
+      {"not json", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(stairwise::solver::StateShowsWin(c.line), c.won) << c.line;
+}
+
+}  // namespace
