@@ -167,14 +167,14 @@ function composeLayer(layer, index, size, context, where) {
   return { defs: filter || "", element: `<g ${attributes.join(" ")}>${inner}</g>`, source: drawing.source };
 }
 
-function idleTransform(kind, frame, [width, height]) {
+function idleTransform(kind, frame, [width, height], where) {
   if (frame !== 1) return "";
   if (kind === "squash") {
     const baseY = height * 0.94;
     return `translate(${width / 2} ${baseY}) scale(1.07 0.9) translate(${-width / 2} ${-baseY})`;
   }
   if (kind === "bob") return `translate(0 ${-Math.round(height * 0.05)})`;
-  throw new Error(`idle "${kind}" is not one of squash, bob`);
+  throw new Error(`${where}: idle "${kind}" is not one of squash, bob`);
 }
 
 // The outputs of one recipe entry: the picture, and its idle frames when asked for.
@@ -187,7 +187,7 @@ function entryOutputs(sprite, context) {
   const composed = layers.map((layer, i) => composeLayer(layer, i, size, context, where));
   const frames = entry.idle ? [[sprite.asset, 0], [`${sprite.asset}_0`, 0], [`${sprite.asset}_1`, 1]] : [[sprite.asset, 0]];
   return frames.map(([asset, frame]) => {
-    const transform = entry.idle ? idleTransform(entry.idle, frame, size) : "";
+    const transform = entry.idle ? idleTransform(entry.idle, frame, size, where) : "";
     const svg =
       `<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="${size[0]}" height="${size[1]}" viewBox="0 0 ${size[0]} ${size[1]}">` +
       `<defs>${composed.map((c) => c.defs).join("")}</defs>` +
