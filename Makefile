@@ -1,7 +1,7 @@
 # Thin wrapper over CMake presets: the README's commands.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: setup play test bench sanitize clean
+.PHONY: setup play test bench sanitize clean contact-sheet
 
 setup:
 	@bash scripts/setup.sh
@@ -26,6 +26,9 @@ sanitize: setup
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize
+
+contact-sheet: setup build/debug/build.ninja
+	cmake --build --preset debug --target contact_sheet
 
 clean:
 	rm -rf build

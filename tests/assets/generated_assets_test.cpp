@@ -128,6 +128,18 @@ TEST(GeneratedAssetsTest, EveryPictureAndSoundNamedByTheScenesAndModsIsFound) {
   EXPECT_THAT(missing, testing::IsEmpty()) << named << " paths named";
 }
 
+TEST(GeneratedAssetsTest, TheModdingGuideListsEveryPictureAndSoundTheRecipesMake) {
+  const std::string guide = test_support::ReadFile(kShippedAssets.parent_path() / "docs" / "modding.md");
+  std::vector<std::string> unlisted;
+  for (const RecipePicture& picture : test_support::RecipePictures(kShippedAssets / "art")) {
+    if (guide.find("`" + picture.asset + "`") == std::string::npos) unlisted.push_back(picture.asset);
+  }
+  for (const std::string& sound : test_support::RecipeSounds(kShippedAssets / "audio")) {
+    if (guide.find("`" + sound + "`") == std::string::npos) unlisted.push_back(sound);
+  }
+  EXPECT_THAT(unlisted, testing::IsEmpty()) << "regenerate the list with node tools/art/list_assets.js";
+}
+
 // A mod whose element, floor and hero use only pictures and sounds that the build makes.
 void WriteGeneratedAssetMod(const std::filesystem::path& root, const std::string& icon) {
   const std::filesystem::path mod = root / "ModsConfig" / "Gen";
