@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Extra configure options, e.g. CMAKE_FLAGS=-DSTAIRWISE_WERROR=ON as CI passes.
 CMAKE_FLAGS ?=
 
-.PHONY: setup play test bench sanitize solve lint clean
+.PHONY: setup play test bench sanitize solve lint clean contact-sheet
 
 setup:
 	@bash scripts/setup.sh
@@ -43,6 +43,9 @@ sanitize: setup
 # clang-tidy on the C++ files changed against main (LINT_BASE=branch for another base).
 lint: build/debug/build.ninja
 	@bash scripts/lint.sh
+
+contact-sheet: setup build/debug/build.ninja
+	cmake --build --preset debug --target contact_sheet
 
 clean:
 	rm -rf build

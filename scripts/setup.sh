@@ -7,7 +7,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-wqy-microhei
   rapidjson-dev libpcre2-dev libmuparser-dev libsqlite3-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  librsvg2-bin sox clang-tidy
+  nodejs librsvg2-bin sox libsox-fmt-base clang-tidy
 )
 
 missing=()
@@ -17,6 +17,12 @@ for package in "${PACKAGES[@]}"; do
     missing+=("$package")
   fi
 done
+
+# npm renders no picture itself but installs the pinned icon set; a Node.js from another source
+# may bring its own npm, which Debian's npm package would conflict with.
+if ! command -v npm >/dev/null 2>&1; then
+  missing+=(npm)
+fi
 
 if [[ ${#missing[@]} -eq 0 ]]; then
   exit 0

@@ -358,7 +358,7 @@ std::vector<std::string> UniqueLines(const std::vector<RecordProblem>& problems)
   return lines;
 }
 
-// The roots GameScene installs: the --mods folder before the shipped assets.
+// The roots GameScene installs: the --mods folder, the shipped assets, the generated pictures and sounds.
 ContentCheckReport CheckWithGameRoots(const std::vector<std::string>& modNames,
                                       const std::optional<std::string>& modsFolder) {
   std::vector<std::string> folderProblems;

@@ -31,10 +31,13 @@ GameScene::~GameScene() = default;
 
 std::string GameScene::AssetRoot() { return STAIRWISE_ASSET_ROOT; }
 
+std::string GameScene::GeneratedAssetRoot() { return STAIRWISE_GENERATED_ASSET_ROOT; }
+
 std::vector<std::string> GameScene::AssetRoots(const std::optional<std::string>& modsFolder) {
   std::vector<std::string> roots;
   if (modsFolder) roots.push_back(*modsFolder);
   roots.push_back(AssetRoot());
+  roots.push_back(GeneratedAssetRoot());
   return roots;
 }
 

@@ -37,13 +37,16 @@ class GameScene {
   const std::vector<platform::SceneProblem>& Problems() const { return problems_; }
   // True while the input gate or a fade keeps input from the floor.
   static bool InputIsHeld();
-  // The asset roots in search order: the --mods folder (when given) before the shipped assets.
+  // The asset roots in search order: the --mods folder (when given), the shipped assets, then
+  // the pictures and sounds the build made from the recipes.
   static std::vector<std::string> AssetRoots(const std::optional<std::string>& modsFolder);
   // The folder of the shipped assets.
   static std::string AssetRoot();
+  // The build's folder of generated pictures and sounds.
+  static std::string GeneratedAssetRoot();
 
  private:
-  // The asset roots (the --mods folder before the shipped assets) and the key-value store.
+  // The asset roots (see AssetRoots) and the key-value store.
   bool InstallServices();
   bool OpenStore(const std::filesystem::path& file);
   // Hooks between managers that the scene file cannot express (the save photo).

@@ -1,0 +1,180 @@
+// The pictures and sounds the build made from the recipes: present, of the recipe's size and length, and found by the
+// game.
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include "app/content_check.h"
+#include "app/game_scene.h"
+#include "platform/asset_loader.h"
+#include "platform/diagnostic_log.h"
+#include "support/asset_recipes.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using test_support::RecipePicture;
+
+const std::filesystem::path kShippedAssets = STAIRWISE_ASSET_ROOT_FOR_TESTS;
+const std::filesystem::path kGenerated = STAIRWISE_GENERATED_ASSET_ROOT;
+
+std::filesystem::path SoundFile(const std::string& asset) { return kGenerated / (asset + ".ogg"); }
+
+TEST(GeneratedPicturesTest, EveryRecipePictureExistsWithTheRecipeSize) {
+  const std::vector<RecipePicture> pictures = test_support::RecipePictures(kShippedAssets / "art");
+  ASSERT_GE(pictures.size(), 200u);
+  for (const RecipePicture& picture : pictures) {
+    const auto size = test_support::PngSize(kGenerated / (picture.asset + ".png"));
+    ASSERT_TRUE(size.has_value()) << picture.asset << ".png is missing or not a PNG";
+    EXPECT_EQ((*size)[0], picture.width) << picture.asset;
+    EXPECT_EQ((*size)[1], picture.height) << picture.asset;
+  }
+}
+
+TEST(GeneratedPicturesTest, TheRecipesMakeWhatTheGameAndItsModsNeed) {
+  const std::vector<RecipePicture> pictures = test_support::RecipePictures(kShippedAssets / "art");
+  auto count = [&pictures](const std::string& prefix, const std::string& suffix = "") {
+    return std::count_if(pictures.begin(), pictures.end(), [&](const RecipePicture& p) {
+      return p.asset.starts_with(prefix) && p.asset.ends_with(suffix);
+    });
+  };
+  // Each monster kind is a picture and its two idle frames.
+  EXPECT_GE(count("Sprites/Monsters/", "_1"), 30);
+  EXPECT_EQ(count("Sprites/Monsters/"), 3 * count("Sprites/Monsters/", "_1"));
+  EXPECT_EQ(count("Sprites/Hero/hero_"), 16);
+  EXPECT_GE(count("Sprites/Terrain/wall"), 3);
+  EXPECT_GE(count("Sprites/Terrain/floor_"), 3);
+  for (const std::string door : {"yellow", "blue", "red", "iron"}) {
+    EXPECT_EQ(count("Sprites/Doors/door_" + door), 4) << door << ": the door and three opening frames";
+  }
+}
+
+TEST(GeneratedSoundsTest, EveryEffectIsUnderOneSecondAndEveryLoopAtLeastTwentyAndSeamless) {
+  const std::vector<std::string> sounds = test_support::RecipeSounds(kShippedAssets / "audio");
+  ASSERT_FALSE(sounds.empty());
+  for (const std::string& asset : sounds) {
+    const std::filesystem::path file = SoundFile(asset);
+    ASSERT_TRUE(std::filesystem::is_regular_file(file)) << file;
+    const std::optional<double> seconds = test_support::SoxStat(file, "", "Length (seconds):");
+    ASSERT_TRUE(seconds.has_value()) << file << " is not a sound sox can read";
+    if (asset.starts_with("Audio/SE/")) {
+      EXPECT_GT(*seconds, 0.0) << asset;
+      EXPECT_LT(*seconds, 1.0) << asset;
+    } else {
+      ASSERT_TRUE(asset.starts_with("Audio/BGM/")) << asset;
+      EXPECT_GE(*seconds, 20.0) << asset;
+      const std::optional<double> first = test_support::SoxStat(file, "trim 0 1s", "Mean    amplitude:");
+      const std::optional<double> last = test_support::SoxStat(file, "reverse trim 0 1s", "Mean    amplitude:");
+      ASSERT_TRUE(first && last) << asset;
+      // The loop's end runs into its start: both are silence, up to the encoder's noise.
+      EXPECT_NEAR(*first, *last, 0.01) << asset;
+      EXPECT_NEAR(*first, 0.0, 0.01) << asset;
+    }
+  }
+}
+
+// The sound effects the game plays by their full path.
+const std::vector<std::string> kGameSounds = {
+    "Audio/SE/开门",  "Audio/SE/Decision2", "Audio/SE/slide",    "Audio/SE/handN",
+    "Audio/SE/handC", "Audio/SE/bravefang", "Audio/SE/dialogue", "Audio/SE/queren",
+    "Audio/SE/error", "Audio/SE/Save",      "Audio/SE/Load",
+};
+
+TEST(GeneratedSoundsTest, EverySoundTheGamePlaysIsFoundThroughTheGamesAssetRoots) {
+  const platform::AssetLoader assets(stairwise::GameScene::AssetRoots(std::nullopt));
+  for (const std::string& sound : kGameSounds) EXPECT_TRUE(assets.Exists(sound, platform::AssetKind::Sound)) << sound;
+}
+
+// Every string of a JSON value, visited depth first.
+void VisitStrings(const rapidjson::Value& value, const std::function<void(const std::string&)>& visit) {
+  if (value.IsString()) visit(value.GetString());
+  if (value.IsArray()) {
+    for (const auto& item : value.GetArray()) VisitStrings(item, visit);
+  }
+  if (value.IsObject()) {
+    for (const auto& member : value.GetObject()) VisitStrings(member.value, visit);
+  }
+}
+
+TEST(GeneratedAssetsTest, EveryPictureAndSoundNamedByTheScenesAndModsIsFound) {
+  const platform::AssetLoader assets(stairwise::GameScene::AssetRoots(std::nullopt));
+  std::vector<std::string> missing;
+  std::size_t named = 0;
+  for (const std::string folder : {"Scenes", "ModsConfig"}) {
+    if (!std::filesystem::is_directory(kShippedAssets / folder)) continue;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kShippedAssets / folder)) {
+      if (entry.path().extension() != ".json") continue;
+      rapidjson::Document document;
+      document.Parse(test_support::ReadFile(entry.path()).c_str());
+      ASSERT_FALSE(document.HasParseError()) << entry.path();
+      VisitStrings(document, [&](const std::string& text) {
+        const bool sprite = text.starts_with("Sprites/");
+        if (!sprite && !text.starts_with("Audio/")) return;
+        ++named;
+        const platform::AssetKind kind = sprite ? platform::AssetKind::Sprite : platform::AssetKind::Sound;
+        if (!assets.Exists(text, kind)) missing.push_back(fmt::format("{}: {}", entry.path().string(), text));
+      });
+    }
+  }
+  EXPECT_THAT(missing, testing::IsEmpty()) << named << " paths named";
+}
+
+TEST(GeneratedAssetsTest, TheModdingGuideListsEveryPictureAndSoundTheRecipesMake) {
+  const std::string guide = test_support::ReadFile(kShippedAssets.parent_path() / "docs" / "modding.md");
+  std::vector<std::string> unlisted;
+  for (const RecipePicture& picture : test_support::RecipePictures(kShippedAssets / "art")) {
+    if (guide.find("`" + picture.asset + "`") == std::string::npos) unlisted.push_back(picture.asset);
+  }
+  for (const std::string& sound : test_support::RecipeSounds(kShippedAssets / "audio")) {
+    if (guide.find("`" + sound + "`") == std::string::npos) unlisted.push_back(sound);
+  }
+  EXPECT_THAT(unlisted, testing::IsEmpty()) << "regenerate the list with node tools/art/list_assets.js";
+}
+
+// A mod whose element, floor and hero use only pictures and sounds that the build makes.
+void WriteGeneratedAssetMod(const std::filesystem::path& root, const std::string& icon) {
+  const std::filesystem::path mod = root / "ModsConfig" / "Gen";
+  std::filesystem::create_directories(mod / "MapElement");
+  std::filesystem::create_directories(mod / "Layer");
+  std::ofstream(mod / "Gen.global.json")
+      << R"({ "playerAttributes": { "hp": 100, "layer": 1, "cellPos": { "x": 1, "y": 1 } },
+  "playerInfo": { "icon": "Sprites/Hero/hero",
+    "moveSprites": [ "Sprites/Hero/hero_down_0", "Sprites/Hero/hero_down_1", "Sprites/Hero/hero_down_2", "Sprites/Hero/hero_down_3" ] } })";
+  std::ofstream(mod / "MapElement" / "dragon.element.json") << fmt::format(
+      R"({{ "tileID": "龙", "tileIndex": 301, "icon": "{}", "elementType": "Monster",
+  "animSprites": [ "Sprites/Monsters/dragon_red_0", "Sprites/Monsters/dragon_red_1" ],
+  "monsterAttributes": {{ "hp": 10, "atk": 10, "def": 1 }} }})",
+      icon);
+  std::string cells;
+  for (int i = 0; i < 121; ++i) cells += (i == 0 ? "" : ",") + std::string(i == 60 ? "301" : "0");
+  std::ofstream(mod / "Layer" / "one.layer.json")
+      << fmt::format(R"({{ "layer": 1, "bgm": "Audio/BGM/boss", "mapData": [ {} ] }})", cells);
+}
+
+TEST(GeneratedAssetsTest, TheContentCheckAcceptsGeneratedPicturesAndSoundsAndStillReportsMissingOnes) {
+  platform::DiagnosticLog::SetEcho(false);
+  test_support::TempFolder mods("generated-mod");
+  WriteGeneratedAssetMod(mods.Path(), "Sprites/Monsters/dragon_red");
+  const std::vector<std::string> sound = stairwise::RunContentCheck({"Gen"}, mods.Path().string());
+  auto mentions = [](const std::vector<std::string>& lines, const std::string& word) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.find(word) != std::string::npos; });
+  };
+  EXPECT_FALSE(mentions(sound, "Sprites/")) << fmt::format("{}", fmt::join(sound, "\n"));
+  EXPECT_FALSE(mentions(sound, "Audio/")) << fmt::format("{}", fmt::join(sound, "\n"));
+
+  WriteGeneratedAssetMod(mods.Path(), "Sprites/Monsters/dragon_plaid");
+  const std::vector<std::string> broken = stairwise::RunContentCheck({"Gen"}, mods.Path().string());
+  EXPECT_TRUE(mentions(broken, "Sprites/Monsters/dragon_plaid")) << fmt::format("{}", fmt::join(broken, "\n"));
+}
+
+}  // namespace
