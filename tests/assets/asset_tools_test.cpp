@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
             "UnknownIdle",
             R"({ "sprites": { "Sprites/Items/x": { "svg": "svg/dot.svg", "vars": { "COLOR": "red" }, "size": 64, "idle": "spin" } } })",
             "is not one of squash, bob"}),
-    [](const testing::TestParamInfo<BadRecipe>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BadRecipe>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(RecipeFolders, TwoRecipesForOnePictureAreRefused) {
   Write("svg/dot.svg", kDot);
