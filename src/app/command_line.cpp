@@ -9,6 +9,7 @@
 #include "app/content_check.h"
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
+#include "app/play_command.h"
 #include "platform/random_source.h"
 #include "platform/diagnostic_log.h"
 
@@ -25,17 +26,6 @@ bool IsCommand(const std::string& word) { return word == "play" || word == "run"
 std::optional<CommandLine> Fail(const std::string& message) {
   std::fprintf(stderr, "stairwise: %s\n%s", message.c_str(), kUsage);
   return std::nullopt;
-}
-
-// Until the window exists, play runs the game scene headless for a few seconds and reports it.
-int RunHeadlessSmoke(const CommandLine& commandLine) {
-  GameScene game(commandLine.modsFolder, commandLine.dataFolder);
-  if (!game.Load()) return 1;
-  constexpr double kSmokeSeconds = 2.0;
-  game.GetScene().Advance(kSmokeSeconds);
-  std::printf("Stairwise (headless run; the window comes later): %zu managers ran %lld frames, %.2f s of game time\n",
-              game.ManagerCount(), game.GetScene().Clock().FrameCount(), game.GetScene().Clock().Time());
-  return 0;
 }
 
 // Plays the game scene headless from driver commands in a file or on standard input.
@@ -93,7 +83,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
 int RunCommandLine(const std::vector<std::string>& arguments) {
   std::optional<CommandLine> commandLine = ParseCommandLine(arguments);
   if (!commandLine) return 2;
-  if (commandLine->command == "play") return RunHeadlessSmoke(*commandLine);
+  if (commandLine->command == "play") return RunPlay(*commandLine);
   if (commandLine->command == "run") return RunDriver(*commandLine);
   if (commandLine->command == "check") return RunCheckCommand(commandLine->positional, commandLine->modsFolder);
   std::fprintf(stderr, "stairwise: '%s' is not available in this build yet\n", commandLine->command.c_str());
