@@ -38,6 +38,12 @@ RgbImage OffscreenScreen::RenderFrame(const SceneObject& root) {
   return ReadPixels();
 }
 
+RgbImage OffscreenScreen::RenderFrame(const SceneObject& root, const SDL_Rect& output) {
+  renderer_->DrawFrame(root, output);
+  SDL_RenderPresent(sdlRenderer_);
+  return ReadPixels();
+}
+
 RgbImage OffscreenScreen::RenderWorld(const SceneObject& root, const CameraView& view, Color background) {
   renderer_->DrawWorld(root, view, background, SDL_Rect{0, 0, size_.x, size_.y});
   SDL_RenderPresent(sdlRenderer_);

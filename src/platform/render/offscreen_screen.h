@@ -9,8 +9,6 @@
 #include "platform/rgb_image.h"
 #include "platform/vector.h"
 
-struct SDL_Surface;
-struct SDL_Renderer;
 
 namespace platform {
 
@@ -30,6 +28,8 @@ class OffscreenScreen {
   Vector2Int Size() const { return size_; }
   // The whole frame, as a window of this size would show it.
   RgbImage RenderFrame(const SceneObject& root);
+  // The frame scaled into `output` (a part of the surface), bars around it.
+  RgbImage RenderFrame(const SceneObject& root, const SDL_Rect& output);
   // Only the world as the view sees it, over the background (the save photo).
   RgbImage RenderWorld(const SceneObject& root, const CameraView& view, Color background);
   // Draws the frame without reading the pixels back (for benchmarks).

@@ -290,7 +290,8 @@ void SceneRenderer::DrawUiGraphics(const SceneObject& object, const SDL_FRect& r
   if (const auto* image = object.GetEnabledComponent<Image>()) {
     const Color color = pressed ? Shade(image->color, pressedShade) : image->color;
     if (image->Sprite().empty()) {
-      if (color.a <= 0.0f) return;
+      // A picture slot (preserveAspect) without a picture shows nothing rather than a blank box.
+      if (color.a <= 0.0f || image->preserveAspect) return;
       Color fill = color;
       fill.a *= alpha;
       if (const auto* rounded = object.GetEnabledComponent<RoundedRect>()) {

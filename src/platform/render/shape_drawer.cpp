@@ -33,8 +33,10 @@ void ShapeDrawer::AddQuad(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_FPoint d
 void ShapeDrawer::AddRoundedRect(const SDL_FRect& rect, float radius, SDL_Color color) {
   const float r = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) * 0.5f);
   const float left = rect.x, top = rect.y, right = rect.x + rect.w, bottom = rect.y + rect.h;
-  // The cross of three rectangles, then a fan at each corner.
-  AddQuad({left + r, top}, {right - r, top}, {right - r, bottom}, {left + r, bottom}, color);
+  // The cross of three rectangles, then a fan at each corner. The middle one reaches a pixel
+  // into its neighbours: rasterisers may leave a seam between triangles that share an edge.
+  const float seam = r > 1.0f ? 1.0f : 0.0f;
+  AddQuad({left + r - seam, top}, {right - r + seam, top}, {right - r + seam, bottom}, {left + r - seam, bottom}, color);
   AddQuad({left, top + r}, {left + r, top + r}, {left + r, bottom - r}, {left, bottom - r}, color);
   AddQuad({right - r, top + r}, {right, top + r}, {right, bottom - r}, {right - r, bottom - r}, color);
   if (r <= 0.0f) return;
