@@ -15,6 +15,7 @@
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
 #include "app/solver/solve_command.h"
+#include "app/play_command.h"
 #include "platform/random_source.h"
 #include "platform/diagnostic_log.h"
 
@@ -43,17 +44,6 @@ int FailedLoadExitCode(const GameScene& game) {
   if (!game.StoreUnusable()) return 1;
   std::fprintf(stderr, "stairwise: the data folder cannot hold the saves and settings\n%s", kUsage);
   return 2;
-}
-
-// Until the window exists, play runs the game scene headless for a few seconds and reports it.
-int RunHeadlessSmoke(const CommandLine& commandLine) {
-  GameScene game(commandLine.modsFolder, commandLine.dataFolder);
-  if (!game.Load()) return FailedLoadExitCode(game);
-  constexpr double kSmokeSeconds = 2.0;
-  game.GetScene().Advance(kSmokeSeconds);
-  std::printf("Stairwise (headless run; the window comes later): %zu managers ran %lld frames, %.2f s of game time\n",
-              game.ManagerCount(), game.GetScene().Clock().FrameCount(), game.GetScene().Clock().Time());
-  return 0;
 }
 
 // Plays the game scene headless from driver commands in a file or on standard input.
@@ -199,7 +189,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
 int RunCommandLine(const std::vector<std::string>& arguments) {
   std::optional<CommandLine> commandLine = ParseCommandLine(arguments);
   if (!commandLine) return 2;
-  if (commandLine->command == "play") return RunHeadlessSmoke(*commandLine);
+  if (commandLine->command == "play") return RunPlay(*commandLine);
   if (commandLine->command == "run") return RunDriver(*commandLine);
   if (commandLine->command == "check") return RunCheckCommand(commandLine->positional, commandLine->modsFolder);
   if (commandLine->command == "replay") return RunReplay(*commandLine);

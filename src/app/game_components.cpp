@@ -23,6 +23,7 @@
 #include "platform/camera.h"
 #include "platform/component_registry.h"
 #include "platform/line_renderer.h"
+#include "platform/render/render_components.h"
 #include "platform/physics_body.h"
 #include "platform/sprite_renderer.h"
 #include "platform/tile_map.h"
@@ -43,6 +44,7 @@ namespace stairwise {
 void RegisterGameComponents() {
   using platform::ComponentRegistry;
   platform::RegisterUiComponents();
+  platform::RegisterRenderComponents();
   RegisterDialogueComponents();
   ComponentRegistry::Register<platform::Camera>("Camera");
   ComponentRegistry::Register<platform::SpriteRenderer>("SpriteRenderer");

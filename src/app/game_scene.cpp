@@ -16,7 +16,9 @@
 #include "map/player.h"
 #include "model/const_game_data.h"
 #include "platform/diagnostic_log.h"
+#include "platform/render/offscreen_screen.h"
 #include "platform/services.h"
+#include "platform/ui/ui_canvas.h"
 #include "platform/ui/tap_router.h"
 #include "state/game_run_time_data.h"
 #include "state/screen_capture.h"
@@ -41,8 +43,11 @@ std::vector<std::string> GameScene::AssetRoots(const std::optional<std::string>&
   return roots;
 }
 
+const char* GameScene::FontFile() { return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"; }
+
 bool GameScene::InstallServices() {
   platform::Services::SetAssets(platform::AssetLoader(AssetRoots(modsFolder_)));
+  platform::Services::SetFontFile(FontFile());
   std::filesystem::path file;
   try {
     std::optional<std::filesystem::path> dataFolder;
@@ -136,6 +141,16 @@ bool GameScene::InputIsHeld() {
   if (QFrame::MainGameManager::Get<InputManager>().IsPaused()) return true;
   MainUI* screen = MainUI::Find();
   return screen != nullptr && screen->fadeCanvasGroup && screen->fadeCanvasGroup->blocksRaycasts;
+}
+
+platform::RgbImage GameScene::Screenshot() {
+  platform::Vector2Int size{540, 960};
+  if (const auto* canvas = scene_->FindFirstComponent<platform::Canvas>()) size = canvas->pixelSize;
+  if (!offscreen_ || offscreen_->Size() != size) {
+    offscreen_ =
+        std::make_unique<platform::OffscreenScreen>(size, platform::Services::Assets(), platform::Services::FontFile());
+  }
+  return offscreen_->RenderFrame(scene_->Root());
 }
 
 std::size_t GameScene::ManagerCount() const { return QFrame::MainGameManager::GameManagers().size(); }

@@ -9,9 +9,12 @@
 #include "platform/scene.h"
 #include "platform/scene_loader.h"
 
+#include "platform/rgb_image.h"
+
 namespace platform {
+class OffscreenScreen;
 class TapRouter;
-}
+}  // namespace platform
 
 namespace stairwise {
 
@@ -33,6 +36,10 @@ class GameScene {
   // Where a backend or the headless driver posts taps and keys.
   platform::TapRouter& Taps() { return *tapRouter_; }
   std::size_t ManagerCount() const;
+  // The current screen drawn offscreen at the logical screen size, as the window shows it.
+  platform::RgbImage Screenshot();
+  // The font texts are drawn with on this platform.
+  static const char* FontFile();
   // What the scene loader reported while building (empty for a sound scene file).
   const std::vector<platform::SceneProblem>& Problems() const { return problems_; }
   // True while the input gate or a fade keeps input from the floor.
@@ -58,6 +65,7 @@ class GameScene {
   std::vector<platform::SceneProblem> problems_;
   std::unique_ptr<platform::TapRouter> tapRouter_;
   bool storeUnusable_ = false;
+  std::unique_ptr<platform::OffscreenScreen> offscreen_;
 };
 
 }  // namespace stairwise

@@ -18,6 +18,7 @@
 #include "map/player_motor.h"
 #include "model/const_game_data.h"
 #include "platform/camera.h"
+#include "platform/png.h"
 #include "platform/random_source.h"
 #include "platform/ui/tap_router.h"
 #include "platform/ui/ui_button.h"
@@ -307,7 +308,7 @@ void HeadlessDriver::Seed(const Arguments& arguments) {
 
 void HeadlessDriver::Shot(const Arguments& arguments) {
   RequireCount(arguments, 1, "shot FILE");
-  std::vector<std::uint8_t> png = MainGameManager::Get<ScreenCapture>().CaptureToByte(false);
+  std::vector<std::uint8_t> png = platform::EncodePng(game_.Screenshot());
   if (png.empty()) throw DriverError("the screen could not be captured");
   std::ofstream file(arguments[0], std::ios::binary);
   file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));

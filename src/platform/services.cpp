@@ -45,3 +45,20 @@ void Services::SetAudio(std::unique_ptr<AudioBackend> audio) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+namespace {
+
+std::string& FontSlot() {
+  static std::string file;
+  return file;
+}
+
+}  // namespace
+
+const std::string& Services::FontFile() { return FontSlot(); }
+
+void Services::SetFontFile(std::string file) { FontSlot() = std::move(file); }
+
+}  // namespace platform

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/asset_loader.h"
 #include "platform/audio_backend.h"
@@ -25,6 +26,11 @@ class Services {
   // installs the mixer.
   static AudioBackend& Audio();
   static void SetAudio(std::unique_ptr<AudioBackend> audio);
+
+  // The font file every text is drawn with; "" (texts are not drawn) until the application
+  // sets the one of its platform.
+  static const std::string& FontFile();
+  static void SetFontFile(std::string file);
 };
 
 }  // namespace platform

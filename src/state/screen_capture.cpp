@@ -1,4 +1,4 @@
-// ScreenCapture: rendering the capture camera's view with the software canvas, PNG bytes, the save hook.
+// ScreenCapture: rendering the capture camera's view offscreen with the scene renderer, PNG bytes, the save hook.
 #include "state/screen_capture.h"
 
 #include <exception>
@@ -10,7 +10,7 @@
 #include "platform/png.h"
 #include "platform/scene.h"
 #include "platform/services.h"
-#include "platform/software_canvas.h"
+#include "platform/render/offscreen_screen.h"
 #include "state/game_run_time_data.h"
 
 using platform::DiagnosticLog;
@@ -45,9 +45,12 @@ platform::RgbImage ScreenCapture::Capture() {
     DiagnosticLog::Error("ScreenCapture: no capture camera with a positive target size");
     return {};
   }
-  if (!canvas_) canvas_ = std::make_unique<platform::SoftwareCanvas>(platform::Services::Assets());
+  if (!screen_ || screen_->Size() != camera->pixelSize) {
+    screen_ = std::make_unique<platform::OffscreenScreen>(camera->pixelSize, platform::Services::Assets(),
+                                                          platform::Services::FontFile());
+  }
   const CameraWake wake(*camera, sleepCamera);
-  return canvas_->Render(camera->View(), canvas_->CollectSprites(GetScene().Root()), camera->backgroundColor);
+  return screen_->RenderWorld(GetScene().Root(), camera->View(), camera->backgroundColor);
 }
 
 std::vector<std::uint8_t> ScreenCapture::CaptureToByte(bool save) {

@@ -12,13 +12,14 @@
 #include "platform/rgb_image.h"
 
 namespace platform {
-class SoftwareCanvas;
+class OffscreenScreen;
 }  // namespace platform
 
 class GameRunTimeData;
 
-// Renders the sprites of the scene as the capture camera sees them, into an image of the
-// camera's target size (its pixelSize) over its background colour. A sleeping camera is kept
+// Renders the world of the scene (sprites, lines, world texts) as the capture camera sees it,
+// with the renderer the window uses, into an image of the camera's target size (its
+// pixelSize) over its background colour. A sleeping camera is kept
 // disabled, so it is never taken for the main camera, and enabled only while it renders.
 class ScreenCapture : public QFrame::GameManagerBase {
  public:
@@ -44,7 +45,7 @@ class ScreenCapture : public QFrame::GameManagerBase {
   void OnCreate() override;
 
  private:
-  std::unique_ptr<platform::SoftwareCanvas> canvas_;
+  std::unique_ptr<platform::OffscreenScreen> screen_;
 };
 
 // Makes the capture the provider of save photos: GenerateSaveDataJson(true) then carries the

@@ -1,0 +1,72 @@
+// The play command: window, sound, game scene and the play loop, and the time to the first frame.
+#include "app/play_command.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <SDL.h>
+
+#include "app/game_scene.h"
+#include "app/play_loop.h"
+#include "platform/audio_backend.h"
+#include "platform/diagnostic_log.h"
+#include "platform/render/game_window.h"
+#include "platform/services.h"
+
+namespace stairwise {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Taken while the program starts, before main runs.
+const Clock::time_point kProcessStart = Clock::now();
+
+constexpr platform::Vector2Int kLogicalScreen{540, 960};
+
+// Whether a desktop display can be reached: an X11 or Wayland session, or a video driver named
+// on purpose. Checked before SDL tries (and complains on standard error about) each driver.
+bool DisplayIsReachable() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int RunPlay(const CommandLine& commandLine) {
+  std::string problem = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  std::unique_ptr<platform::GameWindow> window;
+  if (DisplayIsReachable()) {
+    window = platform::GameWindow::Open("Stairwise", kLogicalScreen, platform::Services::Assets(),
+                                        GameScene::FontFile(), problem);
+  }
+  if (!window) {
+    std::fprintf(stderr, "stairwise: no display to open the game window on (%s); play headless with `stairwise run`\n",
+                 problem.c_str());
+    SDL_Quit();
+    return 2;
+  }
+  platform::Services::SetAudio(std::make_unique<platform::SdlMixerAudioBackend>(platform::Services::Assets()));
+  int code = 1;
+  {
+    GameScene game(commandLine.modsFolder, commandLine.dataFolder);
+    if (game.Load()) {
+      PlayLoop loop(game);
+      loop.onFirstPresent = [] {
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
+        platform::DiagnosticLog::InfoFormat("first frame shown {:.0f} ms after start", ms);
+      };
+      code = loop.Run(*window);
+    }
+  }
+  platform::Services::SetAudio(nullptr);
+  window.reset();
+  SDL_Quit();
+  return code;
+}
+
+}  // namespace stairwise

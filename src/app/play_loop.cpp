@@ -1,0 +1,164 @@
+// The play loop: fixed frames, pointer presses turned into taps and drags, and the input hook.
+#include "app/play_loop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include <SDL.h>
+
+#include "app/game_scene.h"
+#include "dialogue/dialog_panel.h"
+#include "platform/game_clock.h"
+#include "platform/render/game_window.h"
+#include "platform/scene.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/tap_router.h"
+#include "platform/ui/ui_button.h"
+#include "ui/main_ui.h"
+
+namespace stairwise {
+namespace {
+
+// How far (logical px) a pointer may move between press and release and still be a tap.
+constexpr float kTapSlop = 12.0f;
+// Frames run at most per drawing when the display falls behind; the rest of the backlog is dropped.
+constexpr int kMaxFramesPerDrawing = 4;
+
+template <typename T>
+T* FindOnOrAbove(platform::SceneObject* object) {
+  for (; object != nullptr; object = object->Parent()) {
+    if (T* found = object->GetEnabledComponent<T>()) return found;
+  }
+  return nullptr;
+}
+
+float Distance(platform::Vector2 a, platform::Vector2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+}  // namespace
+
+PlayLoop::PlayLoop(GameScene& game) : game_(game) {}
+
+void PlayLoop::Deliver(const GameInput& input) {
+  if (observer_) observer_(frame_, input);
+  platform::TapRouter& taps = game_.Taps();
+  switch (input.kind) {
+    case GameInput::Kind::Tap:
+      taps.PostTap(input.point);
+      break;
+    case GameInput::Kind::Scroll:
+      taps.PostScroll(input.point, input.amount);
+      break;
+    case GameInput::Kind::Drag:
+      if (auto* scroll = FindOnOrAbove<platform::ScrollView>(taps.HitTest(input.point))) scroll->ScrollBy(input.amount);
+      break;
+    case GameInput::Kind::Key:
+      if (input.key == "next") {
+        DialogPanel* panel = game_.GetScene().FindFirstComponent<DialogPanel>(true);
+        if (panel != nullptr && panel->Object().ActiveInHierarchy() && panel->nextBtn && panel->nextBtn->IsUsable()) {
+          panel->nextBtn->Click();
+        }
+      } else if (input.key == "back") {
+        if (MainUI* screen = MainUI::Find()) screen->ClosePanel();
+      } else {
+        taps.PostKey(input.key);
+      }
+      break;
+  }
+}
+
+void PlayLoop::StepFrame() {
+  game_.GetScene().Step(static_cast<float>(platform::GameClock::kHeadlessFrameTime));
+  ++frame_;
+}
+
+bool PlayLoop::OnWindowEvent(const platform::WindowEvent& event) {
+  using Kind = platform::WindowEvent::Kind;
+  switch (event.kind) {
+    case Kind::Quit:
+      return false;
+    case Kind::PointerDown:
+      PressAt(event.point, event.pointer);
+      break;
+    case Kind::PointerMove:
+      MoveTo(event.point, event.pointer);
+      break;
+    case Kind::PointerUp:
+      ReleaseAt(event.point, event.pointer);
+      break;
+    case Kind::Key:
+      Deliver({GameInput::Kind::Key, {}, event.key, 0.0f});
+      break;
+    // A notch up shows what lies above: toward the start of the list.
+    case Kind::Wheel:
+      Deliver({GameInput::Kind::Scroll, event.point, "", -event.wheel});
+      break;
+  }
+  return true;
+}
+
+void PlayLoop::PressAt(platform::Vector2 point, int pointer) {
+  if (press_) return;  // a second finger is ignored while the first is down
+  press_ = Press{pointer, point, point, false};
+  pressedButton_.Reset(FindOnOrAbove<platform::Button>(game_.Taps().HitTest(point)));
+}
+
+void PlayLoop::MoveTo(platform::Vector2 point, int pointer) {
+  if (!press_ || press_->pointer != pointer) return;
+  if (!press_->dragging && Distance(point, press_->start) > kTapSlop) {
+    press_->dragging = true;
+    pressedButton_.Reset();
+  }
+  if (press_->dragging && point.y != press_->last.y) {
+    Deliver({GameInput::Kind::Drag, press_->start, "", point.y - press_->last.y});
+  }
+  press_->last = point;
+}
+
+void PlayLoop::ReleaseAt(platform::Vector2 point, int pointer) {
+  if (!press_ || press_->pointer != pointer) return;
+  MoveTo(point, pointer);
+  const Press released = *press_;
+  press_.reset();
+  pressedButton_.Reset();
+  if (!released.dragging) Deliver({GameInput::Kind::Tap, released.start, "", 0.0f});
+}
+
+int PlayLoop::Run(platform::GameWindow& window) {
+  using Clock = std::chrono::steady_clock;
+  constexpr double kFrame = platform::GameClock::kHeadlessFrameTime;
+  std::vector<platform::WindowEvent> events;
+  events.reserve(64);
+  StepFrame();  // the scene starts before anything is shown
+  auto previous = Clock::now();
+  double owed = 0.0;
+  bool shown = false;
+  for (;;) {
+    events.clear();
+    window.Poll(events);
+    for (const platform::WindowEvent& event : events) {
+      if (!OnWindowEvent(event)) return 0;
+    }
+    const auto now = Clock::now();
+    owed += std::min(std::chrono::duration<double>(now - previous).count(), 0.25);
+    previous = now;
+    int frames = 0;
+    while (owed >= kFrame && frames < kMaxFramesPerDrawing) {
+      StepFrame();
+      owed -= kFrame;
+      ++frames;
+    }
+    if (frames == kMaxFramesPerDrawing) owed = std::min(owed, kFrame);
+    window.Renderer().SetPressedButton(PressedButton());
+    window.Present(game_.GetScene().Root());
+    if (!shown) {
+      shown = true;
+      if (onFirstPresent) onFirstPresent();
+    }
+    // Without vsync the loop would spin; a millisecond's rest costs no frame.
+    if (frames == 0) SDL_Delay(1);
+  }
+}
+
+}  // namespace stairwise

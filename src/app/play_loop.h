@@ -1,0 +1,75 @@
+// The play loop: fixed game frames of 1/60 s, and the one place where the player's input reaches the game.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "app/game_input.h"
+#include "platform/handle.h"
+#include "platform/render/window_events.h"
+
+namespace platform {
+class Button;
+class GameWindow;
+}  // namespace platform
+
+namespace stairwise {
+
+class GameScene;
+
+// Drives a game scene the way the window plays it. Game time advances only in frames of
+// exactly 1/60 s (StepFrame), however often the display shows them, so the same inputs
+// delivered before the same frames give the same game. Window events are turned into
+// GameInput here (a press and release without much movement is a tap; a press that moves is a
+// drag; keys; wheel notches) and every GameInput goes through Deliver, which is where a
+// recorder hooks in (SetInputObserver) and where a replay feeds its inputs.
+class PlayLoop {
+ public:
+  // Called for every delivered input with the number of the frame that will handle it.
+  using InputObserver = std::function<void(std::int64_t frame, const GameInput& input)>;
+
+  explicit PlayLoop(GameScene& game);
+
+  // Hands one input to the game: taps, keys and wheel steps are handled at the start of the
+  // next frame (the tap routing), "next", "back" and drags at once.
+  void Deliver(const GameInput& input);
+  void SetInputObserver(InputObserver observer) { observer_ = std::move(observer); }
+
+  // Runs one game frame of 1/60 s.
+  void StepFrame();
+  // Frames run so far.
+  std::int64_t Frame() const { return frame_; }
+
+  // Turns a raw window event into inputs (and the press state of the button under the pointer).
+  // False for a request to quit.
+  bool OnWindowEvent(const platform::WindowEvent& event);
+  // The button held down now, for the pressed look.
+  const platform::Button* PressedButton() const { return pressedButton_.Get(); }
+
+  // Plays in the window until it is closed: events, as many frames as real time asks for (at
+  // most a few per display refresh), then a drawing. Returns the exit code 0.
+  int Run(platform::GameWindow& window);
+  // Called once after the first frame was shown.
+  std::function<void()> onFirstPresent;
+
+ private:
+  void PressAt(platform::Vector2 point, int pointer);
+  void MoveTo(platform::Vector2 point, int pointer);
+  void ReleaseAt(platform::Vector2 point, int pointer);
+
+  GameScene& game_;
+  InputObserver observer_;
+  std::int64_t frame_ = 0;
+  // The pointer held down: where it went down, where it is, whether it became a drag.
+  struct Press {
+    int pointer = 0;
+    platform::Vector2 start;
+    platform::Vector2 last;
+    bool dragging = false;
+  };
+  std::optional<Press> press_;
+  platform::Handle<platform::Button> pressedButton_;
+};
+
+}  // namespace stairwise

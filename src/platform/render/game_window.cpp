@@ -1,0 +1,186 @@
+// The game window: opening it, translating SDL events and drawing letterboxed frames.
+#include "platform/render/game_window.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+namespace {
+
+std::string KeyName(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_UP:
+    case SDLK_w:
+      return "up";
+    case SDLK_DOWN:
+    case SDLK_s:
+      return "down";
+    case SDLK_LEFT:
+    case SDLK_a:
+      return "left";
+    case SDLK_RIGHT:
+    case SDLK_d:
+      return "right";
+    case SDLK_SPACE:
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return "next";
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return "back";
+    default:
+      return "";
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, Vector2Int logicalSize,
+                                             const AssetLoader& assets, std::string fontFile, std::string& error) {
+  SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  // SDL falls back to drivers that show nothing; they only count when asked for by name.
+  const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+    error = "only SDL's " + driver + " video driver is available";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, logicalSize.x,
+                                        logicalSize.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window == nullptr) {
+    error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer == nullptr) {
+    error = SDL_GetError();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(window, logicalSize.x / 3, logicalSize.y / 3);
+  std::unique_ptr<GameWindow> opened(new GameWindow(window, renderer, logicalSize));
+  opened->renderer_ = std::make_unique<SceneRenderer>(renderer, assets, std::move(fontFile));
+  return opened;
+}
+
+GameWindow::GameWindow(SDL_Window* window, SDL_Renderer* renderer, Vector2Int logicalSize)
+    : window_(window), sdlRenderer_(renderer), logicalSize_(logicalSize) {}
+
+GameWindow::~GameWindow() {
+  renderer_.reset();  // its textures belong to the SDL renderer
+  SDL_DestroyRenderer(sdlRenderer_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+SDL_Rect GameWindow::Viewport() const {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(sdlRenderer_, &width, &height);
+  const float scale = std::min(static_cast<float>(width) / static_cast<float>(logicalSize_.x),
+                               static_cast<float>(height) / static_cast<float>(logicalSize_.y));
+  const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(logicalSize_.x) * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(logicalSize_.y) * scale)));
+  return {(width - w) / 2, (height - h) / 2, w, h};
+}
+
+std::optional<Vector2> GameWindow::ToLogical(float windowX, float windowY, bool clamp) const {
+  int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  SDL_GetRendererOutputSize(sdlRenderer_, &outputWidth, &outputHeight);
+  if (windowWidth <= 0 || windowHeight <= 0) return std::nullopt;
+  // High-density windows have more output pixels than window coordinates.
+  const float px = windowX * static_cast<float>(outputWidth) / static_cast<float>(windowWidth);
+  const float py = windowY * static_cast<float>(outputHeight) / static_cast<float>(windowHeight);
+  const SDL_Rect view = Viewport();
+  float x = (px - static_cast<float>(view.x)) * static_cast<float>(logicalSize_.x) / static_cast<float>(view.w);
+  float y = (py - static_cast<float>(view.y)) * static_cast<float>(logicalSize_.y) / static_cast<float>(view.h);
+  const auto maxX = static_cast<float>(logicalSize_.x), maxY = static_cast<float>(logicalSize_.y);
+  if (clamp) {
+    x = std::clamp(x, 0.0f, maxX - 0.5f);
+    y = std::clamp(y, 0.0f, maxY - 0.5f);
+  } else if (x < 0.0f || y < 0.0f || x >= maxX || y >= maxY) {
+    return std::nullopt;
+  }
+  return Vector2{x, maxY - y};
+}
+
+void GameWindow::Poll(std::vector<WindowEvent>& events) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) Translate(event, events);
+}
+
+void GameWindow::Translate(const SDL_Event& event, std::vector<WindowEvent>& events) {
+  using Kind = WindowEvent::Kind;
+  switch (event.type) {
+    case SDL_QUIT:
+      events.push_back({Kind::Quit, {}, 0, "", 0.0f});
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) events.push_back({Kind::Quit, {}, 0, "", 0.0f});
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      if (down && mouseDown_) break;
+      const auto point = ToLogical(static_cast<float>(event.button.x), static_cast<float>(event.button.y), !down);
+      if (!point) break;
+      mouseDown_ = down;
+      events.push_back({down ? Kind::PointerDown : Kind::PointerUp, *point, 0, "", 0.0f});
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+      if (auto point = ToLogical(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), true)) {
+        events.push_back({Kind::PointerMove, *point, 0, "", 0.0f});
+      }
+      break;
+    case SDL_MOUSEWHEEL:
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+      {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        if (auto point = ToLogical(static_cast<float>(x), static_cast<float>(y), false)) {
+          const float notches = event.wheel.preciseY;
+          events.push_back(
+              {Kind::Wheel, *point, 0, "", event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches});
+        }
+      }
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      int windowWidth = 0, windowHeight = 0;
+      SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+      const bool down = event.type == SDL_FINGERDOWN;
+      const auto point = ToLogical(event.tfinger.x * static_cast<float>(windowWidth),
+                                   event.tfinger.y * static_cast<float>(windowHeight), !down);
+      if (!point) break;
+      const Kind kind = down ? Kind::PointerDown : event.type == SDL_FINGERUP ? Kind::PointerUp : Kind::PointerMove;
+      events.push_back({kind, *point, 1 + static_cast<int>(event.tfinger.fingerId % 1000), "", 0.0f});
+      break;
+    }
+    case SDL_KEYDOWN: {
+      std::string name = KeyName(event.key.keysym.sym);
+      if (!name.empty()) events.push_back({Kind::Key, {}, 0, std::move(name), 0.0f});
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void GameWindow::Present(const SceneObject& root) {
+  renderer_->DrawFrame(root, Viewport());
+  SDL_RenderPresent(sdlRenderer_);
+}
+
+}  // namespace platform

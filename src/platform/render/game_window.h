@@ -1,0 +1,55 @@
+// The game window: an SDL window with an accelerated renderer, letterboxing the logical screen.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/render/scene_renderer.h"
+#include "platform/render/window_events.h"
+#include "platform/vector.h"
+
+namespace platform {
+
+class AssetLoader;
+class SceneObject;
+
+// A resizable, high-density aware window titled as asked, showing the logical screen scaled to
+// fit and centred, with bars around it. Drawing waits for the display (vsync) when the driver
+// allows. Only one window exists at a time: it owns SDL's video subsystem while it lives.
+class GameWindow {
+ public:
+  // The window, or nothing with the reason in `error` when there is no display to open it on.
+  static std::unique_ptr<GameWindow> Open(const std::string& title, Vector2Int logicalSize, const AssetLoader& assets,
+                                          std::string fontFile, std::string& error);
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  // Appends the events that arrived since the last call.
+  void Poll(std::vector<WindowEvent>& events);
+  // Draws the scene and shows it.
+  void Present(const SceneObject& root);
+
+  SceneRenderer& Renderer() { return *renderer_; }
+  // Where the logical screen lies in the renderer's output, in output pixels.
+  SDL_Rect Viewport() const;
+  SDL_Window* Handle() const { return window_; }
+
+ private:
+  GameWindow(SDL_Window* window, SDL_Renderer* renderer, Vector2Int logicalSize);
+  // A point of the window (window coordinates) as a logical screen point; nothing outside the screen.
+  std::optional<Vector2> ToLogical(float windowX, float windowY, bool clamp) const;
+  void Translate(const SDL_Event& event, std::vector<WindowEvent>& events);
+
+  SDL_Window* window_;
+  SDL_Renderer* sdlRenderer_;
+  Vector2Int logicalSize_;
+  std::unique_ptr<SceneRenderer> renderer_;
+  bool mouseDown_ = false;
+};
+
+}  // namespace platform

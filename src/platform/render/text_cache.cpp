@@ -1,0 +1,298 @@
+// The text cache: breaking text into lines of coloured pieces and rendering them with SDL2_ttf.
+#include "platform/render/text_cache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "platform/diagnostic_log.h"
+#include "platform/ui/ui_text.h"
+
+namespace platform {
+namespace {
+
+constexpr std::uint64_t kEvictEvery = 120;  // frames between sweeps
+constexpr std::uint64_t kKeepUnused = 120;  // frames an unused entry survives
+
+// Decodes the UTF-8 code point at `at`, moving past it; a byte that is not valid UTF-8 is
+// taken as one character of its own value.
+char32_t NextCodePoint(std::string_view text, std::size_t& at) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  const int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 1;
+  if (length == 1 || at + length > text.size()) {
+    ++at;
+    return byte;
+  }
+  char32_t value = byte & (0x7F >> length);
+  for (int i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[at + i]);
+    if ((next & 0xC0) != 0x80) {
+      ++at;
+      return byte;
+    }
+    value = (value << 6) | (next & 0x3F);
+  }
+  at += length;
+  return value;
+}
+
+bool IsSpace(char32_t character) { return character == ' ' || character == '\t'; }
+
+// A word of Latin text, one wide character, one space or a line break: the units lines break between.
+struct Token {
+  std::size_t run = 0;
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  float width = 0.0f;
+  bool space = false;
+  bool lineBreak = false;
+};
+
+SDL_Color ToSdl(Color color) {
+  auto byte = [](float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); };
+  return {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
+}
+
+}  // namespace
+
+struct TextCache::Piece {
+  int line = 0;
+  float x = 0.0f;
+  std::string text;
+  Color color;
+};
+
+TextCache::TextCache(SDL_Renderer* renderer, std::string fontFile)
+    : renderer_(renderer), fontFile_(std::move(fontFile)) {}
+
+TextCache::~TextCache() {
+  for (auto& [key, entry] : entries_) {
+    if (entry.rendered.texture != nullptr) SDL_DestroyTexture(entry.rendered.texture);
+  }
+  for (auto& [key, font] : fonts_) {
+    if (font != nullptr) TTF_CloseFont(font);
+  }
+  if (ttfStarted_) TTF_Quit();
+}
+
+bool TextCache::LoadFontFile() {
+  if (!fontBytes_.empty()) return true;
+  if (fontFailed_) return false;
+  std::ifstream file(fontFile_, std::ios::binary);
+  fontBytes_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  if (fontBytes_.empty()) {
+    fontFailed_ = true;
+    DiagnosticLog::ErrorFormat("the font '{}' cannot be read; texts are not drawn", fontFile_);
+    return false;
+  }
+  if (TTF_Init() != 0) {
+    fontFailed_ = true;
+    fontBytes_.clear();
+    DiagnosticLog::ErrorFormat("SDL_ttf cannot start ({}); texts are not drawn", TTF_GetError());
+    return false;
+  }
+  ttfStarted_ = true;
+  return true;
+}
+
+TTF_Font* TextCache::Font(int pixelSize, int outline) {
+  const auto key = std::make_pair(pixelSize, outline);
+  if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
+  TTF_Font*& font = fonts_[key];
+  if (!LoadFontFile()) return nullptr;
+  SDL_RWops* stream = SDL_RWFromConstMem(fontBytes_.data(), static_cast<int>(fontBytes_.size()));
+  font = stream == nullptr ? nullptr : TTF_OpenFontRW(stream, 1, pixelSize);
+  if (font == nullptr) {
+    DiagnosticLog::ErrorFormat("the font '{}' cannot be opened at {} px ({})", fontFile_, pixelSize, TTF_GetError());
+    return nullptr;
+  }
+  if (outline > 0) TTF_SetFontOutline(font, outline);
+  return font;
+}
+
+const RenderedText& TextCache::Get(const void* owner, std::string_view text, bool rich, Color baseColor,
+                                   const TextStyle& style) {
+  Entry& entry = entries_[owner];
+  entry.lastUsed = frame_;
+  // A text without markup (and without an outline, which keeps its own colour) is rendered
+  // white once and tinted when drawn, so colour tweens cost nothing.
+  const bool hasMarkup = rich && text.find('<') != std::string_view::npos;
+  const bool tinted = !hasMarkup && style.outline == 0;
+  const bool colourMatters = !tinted;
+  const bool same = entry.rendered.texture != nullptr && entry.text == text && entry.rich == rich &&
+                    entry.style == style && entry.rendered.tinted == tinted &&
+                    (!colourMatters || (entry.baseColor.r == baseColor.r && entry.baseColor.g == baseColor.g &&
+                                        entry.baseColor.b == baseColor.b));
+  if (same) return entry.rendered;
+  if (entry.rendered.texture == nullptr && entry.text == text && entry.rich == rich && entry.style == style &&
+      entry.rendered.tinted == tinted && entry.rendered.size.x < 0) {
+    return entry.rendered;  // rendering failed before: not tried again every frame
+  }
+  entry.text.assign(text);
+  entry.rich = rich;
+  entry.baseColor = baseColor;
+  entry.style = style;
+  entry.rendered.tinted = tinted;
+  Render(entry);
+  return entry.rendered;
+}
+
+void TextCache::Render(Entry& entry) {
+  if (entry.rendered.texture != nullptr) SDL_DestroyTexture(entry.rendered.texture);
+  entry.rendered.texture = nullptr;
+  entry.rendered.size = {};
+  if (entry.text.empty()) return;
+  SDL_Surface* surface = Compose(entry, entry.rendered.tinted);
+  if (surface == nullptr) {
+    entry.rendered.size = {-1, -1};
+    return;
+  }
+  entry.rendered.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  entry.rendered.size = {surface->w, surface->h};
+  SDL_FreeSurface(surface);
+  if (entry.rendered.texture != nullptr) SDL_SetTextureBlendMode(entry.rendered.texture, SDL_BLENDMODE_BLEND);
+  ++renderCount_;
+}
+
+SDL_Surface* TextCache::Compose(const Entry& entry, bool tinted) {
+  const TextStyle& style = entry.style;
+  TTF_Font* font = Font(style.pixelSize, 0);
+  if (font == nullptr) return nullptr;
+  TTF_Font* outlineFont = style.outline > 0 ? Font(style.pixelSize, style.outline) : nullptr;
+
+  // Runs: one per colour; the texture keeps colours relative to the base alpha, which the
+  // drawing applies.
+  std::vector<TextRun> runs;
+  const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+  const Color base = tinted ? white : Color{entry.baseColor.r, entry.baseColor.g, entry.baseColor.b, 1.0f};
+  if (entry.rich) {
+    runs = ParseRichText(entry.text, base);
+  } else {
+    runs.push_back({entry.text, base});
+  }
+
+  // Tokens with their widths: narrow characters in a row form a word.
+  std::vector<Token> tokens;
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const std::string& text = runs[r].text;
+    bool inWord = false;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t begin = at;
+      const char32_t character = NextCodePoint(text, at);
+      if (character == '\r') continue;
+      const bool lineBreak = character == '\n';
+      int advance = 0;
+      if (!lineBreak) {
+        TTF_GlyphMetrics32(font, static_cast<Uint32>(character), nullptr, nullptr, nullptr, nullptr, &advance);
+      }
+      const bool space = IsSpace(character);
+      const bool wordCharacter = !lineBreak && !space && EstimateCharacterWidth(character) < 1.0f;
+      if (wordCharacter && inWord) {
+        tokens.back().end = at;
+        tokens.back().width += static_cast<float>(advance);
+      } else {
+        tokens.push_back({r, begin, at, static_cast<float>(advance), space, lineBreak});
+      }
+      inWord = wordCharacter;
+    }
+  }
+
+  // Lines of pieces: a piece is a stretch of one run on one line.
+  std::vector<Piece> pieces;
+  std::vector<float> lineWidths(1, 0.0f);
+  std::size_t lastRun = runs.size();
+  auto newLine = [&] { lineWidths.push_back(0.0f); };
+  auto place = [&](const Token& token, std::size_t begin, std::size_t end, float width) {
+    const int line = static_cast<int>(lineWidths.size()) - 1;
+    float& x = lineWidths.back();
+    if (!pieces.empty() && pieces.back().line == line && lastRun == token.run) {
+      pieces.back().text.append(runs[token.run].text, begin, end - begin);
+    } else {
+      pieces.push_back({line, x, runs[token.run].text.substr(begin, end - begin), runs[token.run].color});
+    }
+    lastRun = token.run;
+    x += width;
+  };
+  const float wrap = static_cast<float>(style.wrapWidth);
+  for (const Token& token : tokens) {
+    if (token.lineBreak) {
+      newLine();
+      continue;
+    }
+    if (wrap > 0.0f && lineWidths.back() > 0.0f && lineWidths.back() + token.width > wrap) {
+      if (token.space) continue;  // a space that would end the line is dropped
+      newLine();
+    }
+    if (token.space && wrap > 0.0f && lineWidths.back() == 0.0f && lineWidths.size() > 1) {
+      continue;  // no leading space on a wrapped line
+    }
+    if (wrap > 0.0f && token.width > wrap) {
+      // A word wider than the whole line is broken between characters.
+      const std::string& text = runs[token.run].text;
+      for (std::size_t at = token.begin; at < token.end;) {
+        const std::size_t begin = at;
+        int advance = 0;
+        TTF_GlyphMetrics32(font, static_cast<Uint32>(NextCodePoint(text, at)), nullptr, nullptr, nullptr, nullptr,
+                           &advance);
+        if (lineWidths.back() > 0.0f && lineWidths.back() + static_cast<float>(advance) > wrap) newLine();
+        place(token, begin, at, static_cast<float>(advance));
+      }
+      continue;
+    }
+    place(token, token.begin, token.end, token.width);
+  }
+
+  const int margin = style.outline;
+  const float blockWidth = *std::max_element(lineWidths.begin(), lineWidths.end());
+  const int lines = static_cast<int>(lineWidths.size());
+  const int width = static_cast<int>(std::ceil(blockWidth)) + 2 * margin + 1;
+  const int height = static_cast<int>(std::ceil(style.lineHeight * static_cast<float>(lines))) + 2 * margin;
+  if (blockWidth <= 0.0f || height <= 0) return nullptr;
+  SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (block == nullptr) return nullptr;
+  SDL_FillRect(block, nullptr, 0);
+  const float glyphTop = (style.lineHeight - static_cast<float>(TTF_FontHeight(font))) * 0.5f;
+
+  auto blit = [&](TTF_Font* with, const Piece& piece, Color color, int shift, SDL_BlendMode mode) {
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(with, piece.text.c_str(), ToSdl(color));
+    if (glyphs == nullptr) return;
+    const float lineX = (blockWidth - lineWidths[static_cast<std::size_t>(piece.line)]) * style.alignX;
+    SDL_Rect at{
+        static_cast<int>(std::lround(lineX + piece.x)) + margin - shift,
+        static_cast<int>(std::lround(style.lineHeight * static_cast<float>(piece.line) + glyphTop)) + margin - shift,
+        glyphs->w, glyphs->h};
+    SDL_SetSurfaceBlendMode(glyphs, mode);
+    SDL_BlitSurface(glyphs, nullptr, block, &at);
+    SDL_FreeSurface(glyphs);
+  };
+  for (const Piece& piece : pieces) {
+    if (outlineFont != nullptr) {
+      Color outline = style.outlineColor;
+      outline.a *= piece.color.a;
+      blit(outlineFont, piece, outline, style.outline, SDL_BLENDMODE_NONE);
+    }
+  }
+  for (const Piece& piece : pieces) {
+    blit(font, piece, piece.color, 0, outlineFont != nullptr ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  }
+  return block;
+}
+
+void TextCache::EndFrame() {
+  ++frame_;
+  if (frame_ % kEvictEvery != 0) return;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepUnused) {
+      if (it->second.rendered.texture != nullptr) SDL_DestroyTexture(it->second.rendered.texture);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+// The texture cache: pictures turned into textures of one SDL renderer, once per asset path.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/rgb_image.h"
+#include "platform/vector.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+class AssetLoader;
+
+// Loads sprite pictures through the asset loader the first time a path is asked for and keeps
+// them as textures of the renderer. A path that names no readable picture is reported once as
+// an error line of the diagnostic log and remembered as missing. Raw images (pixels in memory)
+// are turned into a texture once per image object and dropped when the image is gone.
+class TextureCache {
+ public:
+  struct Picture {
+    SDL_Texture* texture = nullptr;  // nullptr: missing
+    Vector2Int size;
+  };
+
+  // The renderer and the loader must outlive the cache.
+  TextureCache(SDL_Renderer* renderer, const AssetLoader& assets);
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // The picture at the asset path, loading it on first use.
+  const Picture& Find(const std::string& path);
+  // The texture of a raw image; nullptr for an invalid one.
+  const Picture& FromImage(const std::shared_ptr<const RgbImage>& image);
+
+  std::size_t Size() const { return pictures_.size() + images_.size(); }
+
+ private:
+  struct ImageEntry {
+    std::weak_ptr<const RgbImage> image;
+    Picture picture;
+  };
+  void DropExpiredImages();
+
+  SDL_Renderer* renderer_;
+  const AssetLoader& assets_;
+  std::unordered_map<std::string, Picture> pictures_;
+  std::unordered_map<const RgbImage*, ImageEntry> images_;
+};
+
+}  // namespace platform

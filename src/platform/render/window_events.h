@@ -1,0 +1,24 @@
+// Window events: what the window backend reports, in logical screen points.
+#pragma once
+
+#include <string>
+
+#include "platform/vector.h"
+
+namespace platform {
+
+// One event of the window. Points are logical screen points (the 540 × 960 screen, origin at
+// the bottom left, +y up), whatever the window's size or pixel density; `pointer` tells mouse
+// (0) from touch fingers (1 + finger index). Keys are named: "up", "down", "left", "right"
+// (arrows and W/A/S/D), "next" (Space, Enter), "back" (Escape).
+struct WindowEvent {
+  enum class Kind { Quit, PointerDown, PointerMove, PointerUp, Key, Wheel };
+  Kind kind = Kind::Quit;
+  Vector2 point;
+  int pointer = 0;
+  std::string key;
+  // Wheel notches, positive away from the user (up).
+  float wheel = 0.0f;
+};
+
+}  // namespace platform
