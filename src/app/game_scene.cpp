@@ -14,6 +14,10 @@
 #include "framework/vk_game_manager.h"
 #include "map/map_clicker.h"
 #include "map/player.h"
+#include "media/ad_video_manager.h"
+#include "media/advert_config.h"
+#include "media/own_rewarded_video.h"
+#include "media/reward_video_card.h"
 #include "model/const_game_data.h"
 #include "platform/diagnostic_log.h"
 #include "platform/render/offscreen_screen.h"
@@ -50,6 +54,7 @@ bool GameScene::InstallServices() {
     std::optional<std::filesystem::path> dataFolder;
     if (dataFolder_) dataFolder = *dataFolder_;
     file = platform::StoreFilePath(dataFolder);
+    storeFile_ = file;
   } catch (const platform::KeyValueStoreError& error) {
     std::fprintf(stderr, "stairwise: %s\n", error.what());
     return false;
@@ -108,6 +113,7 @@ void GameScene::ConnectServices() {
   auto* runTimeData = scene_->FindFirstComponent<GameRunTimeData>(true);
   auto* capture = scene_->FindFirstComponent<ScreenCapture>(true);
   if (runTimeData != nullptr && capture != nullptr) ConnectScreenCapture(*runTimeData, *capture);
+  ConnectAdverts();
 
   // Taps go to the user interface first; those it does not catch reach the floor.
   tapRouter_ = std::make_unique<platform::TapRouter>(*scene_);
@@ -131,6 +137,19 @@ void GameScene::ConnectServices() {
     if (QFrame::Extend::IsValidCoordinate(cell, model::ConstGameData::mapSize)) target->ClickCell(cell);
   });
   tapRouter_->Install();
+}
+
+void GameScene::ConnectAdverts() {
+  auto* adverts = scene_->FindFirstComponent<ADVideoManager>(true);
+  if (adverts == nullptr) return;
+  // The settings file in the data folder wins over the one beside the assets.
+  std::vector<std::filesystem::path> folders;
+  if (!storeFile_.empty()) folders.push_back(storeFile_.parent_path());
+  for (const std::string& root : AssetRoots(modsFolder_)) folders.emplace_back(root);
+  std::string problem;
+  std::optional<AdvertConfig> config = AdvertConfig::ReadFirst(folders, problem);
+  platform::Handle<RewardVideoCard> card(scene_->FindFirstComponent<RewardVideoCard>(true));
+  adverts->SetRewardedVideo(std::make_shared<OwnRewardedVideo>(card, std::move(config), std::move(problem)));
 }
 
 bool GameScene::InputIsHeld() {

@@ -20,6 +20,8 @@
 #include "platform/png.h"
 #include "platform/random_source.h"
 #include "platform/ui/tap_router.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_text.h"
 #include "platform/ui/ui_button.h"
 #include "state/game_run_time_data.h"
 #include "state/json_text.h"
@@ -191,19 +193,48 @@ void HeadlessDriver::Key(const Arguments& arguments) {
 }
 
 void HeadlessDriver::Click(const Arguments& arguments) {
-  RequireCount(arguments, 1, "click NAME");
+  if (arguments.size() != 1 && arguments.size() != 2) throw DriverError("usage: click NAME [K]");
+  const int wanted = arguments.size() == 2 ? ParseInt(arguments[1], "K") : 0;
+  if (wanted < 0) throw DriverError(fmt::format("K must be 0 or more, not {}", wanted));
   std::vector<platform::Button*> buttons;
   game_.GetScene().Root().CollectComponents(buttons);
+  int found = 0;
   for (platform::Button* button : buttons) {
-    if (button->Object().Name() == arguments[0] && button->IsUsable()) {
-      button->Click();
-      return;
-    }
+    if (button->Object().Name() != arguments[0] || !button->IsUsable()) continue;
+    if (found++ == wanted) return TapOn(*button);
   }
-  throw DriverError(fmt::format("no active, usable button named '{}'", arguments[0]));
+  if (found == 0) throw DriverError(fmt::format("no active, usable button named '{}'", arguments[0]));
+  throw DriverError(fmt::format("there are {} active, usable buttons named '{}'; there is no button {}", found,
+                                arguments[0], wanted));
+}
+
+void HeadlessDriver::TapOn(const platform::Button& button) {
+  // A real tap at the button's centre: whatever lies on top there (a pause panel, the fade
+  // cover) takes it as it would take the player's, and an error in the command is logged by
+  // the tap routing while the run goes on.
+  const platform::Canvas* canvas = nullptr;
+  for (const platform::SceneObject* above = &button.Object(); above != nullptr; above = above->Parent()) {
+    if (const auto* own = above->GetComponent<platform::Canvas>()) canvas = own;
+  }
+  if (canvas == nullptr) throw DriverError(fmt::format("'{}' is not on the screen", button.Object().Name()));
+  game_.Taps().PostTap(canvas->BoundsOf(button.Object()).Center());
+  StepFrame();
 }
 
 namespace {
+
+// The texts shown under the panel, in hierarchy order, without their markup, as JSON strings.
+void AppendShownTexts(std::string& line, const platform::SceneObject& panel) {
+  std::vector<platform::Text*> texts;
+  panel.CollectComponents(texts);
+  bool first = true;
+  for (const platform::Text* text : texts) {
+    if (!text->IsActiveAndEnabled()) continue;
+    if (!first) line += ',';
+    first = false;
+    state::AppendJsonString(line, text->PlainText());
+  }
+}
 
 // The dialogue panel when it is shown, else nullptr.
 DialogPanel* ShownDialogPanel(platform::Scene& scene) {
@@ -227,7 +258,7 @@ void HeadlessDriver::Next() {
   if (panel == nullptr) throw DriverError("no dialogue is shown");
   platform::Button* next = panel->nextBtn.Get();
   if (next == nullptr || !next->IsUsable()) throw DriverError("the dialogue's next button is not usable");
-  next->Click();
+  TapOn(*next);
 }
 
 void HeadlessDriver::Option(const Arguments& arguments) {
@@ -241,7 +272,7 @@ void HeadlessDriver::Option(const Arguments& arguments) {
   }
   platform::Button* button = options[static_cast<std::size_t>(index)]->S_Button.Get();
   if (button == nullptr || !button->IsUsable()) throw DriverError(fmt::format("option {} is not usable", index));
-  button->Click();
+  TapOn(*button);
 }
 
 void HeadlessDriver::Wait(const Arguments& arguments) {
@@ -327,12 +358,15 @@ std::string HeadlessDriver::StateLine() {
     line += "null";
   }
   line += ",\"panel\":";
-  platform::SceneObject* panel = screen != nullptr ? screen->lastPanel.Get() : nullptr;
-  if (panel != nullptr && panel->ActiveInHierarchy()) {
+  platform::SceneObject* panel = screen != nullptr ? screen->OpenPanel() : nullptr;
+  if (panel != nullptr) {
     state::AppendJsonString(line, panel->Name());
   } else {
     line += "null";
   }
+  line += ",\"texts\":[";
+  if (panel != nullptr) AppendShownTexts(line, *panel);
+  line += "]";
   line += fmt::format(",\"inputBlocked\":{},\"battling\":{}}}", GameScene::InputIsHeld() ? "true" : "false",
                       MainGameManager::Get<InputManager>().IsBattling.Value() ? "true" : "false");
   return line;

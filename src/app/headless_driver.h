@@ -10,6 +10,10 @@
 
 #include "app/game_scene.h"
 
+namespace platform {
+class Button;
+}
+
 namespace stairwise {
 
 // Runs driver commands (start, tap, key, click, next, option, wait, settle,
@@ -35,6 +39,8 @@ class HeadlessDriver {
   void Tap(const Arguments& arguments);
   void Key(const Arguments& arguments);
   void Click(const Arguments& arguments);
+  // Posts a tap at the button's centre and runs the frame that routes it.
+  void TapOn(const platform::Button& button);
   void Next();
   void Option(const Arguments& arguments);
   void Wait(const Arguments& arguments);
