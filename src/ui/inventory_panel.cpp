@@ -1,6 +1,7 @@
 // InventoryPanel and InventoryItem: rebuilding the rows, selecting one, and using a Tool.
 #include "ui/inventory_panel.h"
 
+#include "framework/extend_hierarchy.h"
 #include "framework/vk_game_manager.h"
 #include "map/player.h"
 #include "platform/field_visitor.h"
@@ -21,6 +22,21 @@ void InventoryPanel::OnEnable() {
   std::vector<InventoryEntry> entries;
   for (const auto& [tileID, count] : *hero.inventory) entries.emplace_back(tileID, count);
   GenerateItem(entries);
+  LayOutRows();
+}
+
+void InventoryPanel::LayOutRows() {
+  platform::SceneObject* parent = content.Get();
+  if (parent == nullptr || columns <= 0) return;
+  std::int32_t shown = 0;
+  QFrame::Extend::ForeachChildren(*parent, [this, &shown](platform::SceneObject& row) {
+    if (!row.ActiveSelf()) return;
+    const std::int32_t column = shown % columns;
+    const std::int32_t line = shown / columns;
+    row.Rect().position = {(static_cast<float>(column) - static_cast<float>(columns - 1) * 0.5f) * cellSize.x,
+                           -cellSize.y * (static_cast<float>(line) + 0.5f)};
+    ++shown;
+  });
 }
 
 void InventoryPanel::OnSelect(const model::MapElementModel& propModel, QFrame::ISingletonSelect* select) {
@@ -66,6 +82,8 @@ void InventoryPanel::DescribeFields(platform::FieldVisitor& visitor) {
   visitor.Field("S_Discribe", S_Discribe);
   visitor.Field("S_IntroducePanel", S_IntroducePanel);
   visitor.Field("S_UseNotice", S_UseNotice);
+  visitor.Field("columns", columns);
+  visitor.Field("cellSize", cellSize);
 }
 
 // ---- InventoryItem -----------------------------------------------------------------------------

@@ -27,6 +27,10 @@ class InventoryPanel : public QFrame::ListContent<InventoryEntry> {
   platform::Handle<platform::Text> S_Discribe;
   platform::Handle<platform::SceneObject> S_IntroducePanel;
   platform::Handle<platform::Text> S_UseNotice;
+  // The rows shown are laid out in a grid from the top of the content: `columns` per line,
+  // one cell of `cellSize` each.
+  std::int32_t columns = 5;
+  platform::Vector2 cellSize{200.0f, 200.0f};
 
   // Describes the item and makes `select` the one selected row.
   void OnSelect(const model::MapElementModel& propModel, QFrame::ISingletonSelect* select);
@@ -39,6 +43,8 @@ class InventoryPanel : public QFrame::ListContent<InventoryEntry> {
   void OnEnable() override;
 
  private:
+  void LayOutRows();
+
   QFrame::ISingletonSelect* lastSelect = nullptr;
   platform::Handle<platform::Component> lastSelectRow;
 };
