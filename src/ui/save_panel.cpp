@@ -75,11 +75,21 @@ void SavePanel::DescribeFields(platform::FieldVisitor& visitor) {
 
 // ---- SaveItem ----------------------------------------------------------------------------------
 
-void SaveItem::OnCreate() {
+void SaveItem::FindParts() {
+  // Every slot object is named "SaveItem", so scene paths cannot tell the slots' parts apart:
+  // parts not set in the scene are the slot's children of the usual names.
+  auto child = [this](const char* name) -> platform::SceneObject* { return Object().FindChild(name); };
+  if (!savePhoto && child("Photo") != nullptr) savePhoto.Reset(child("Photo")->GetComponent<platform::RawImage>());
+  if (!saveName && child("Name") != nullptr) saveName.Reset(child("Name")->GetComponent<platform::Text>());
+  if (!date && child("Date") != nullptr) date.Reset(child("Date")->GetComponent<platform::Text>());
   if (!button) button.Reset(Object().GetComponent<platform::Button>());
   for (platform::SceneObject* above = Object().Parent(); !savePanel && above != nullptr; above = above->Parent()) {
     savePanel.Reset(above->GetComponent<SavePanel>());
   }
+}
+
+void SaveItem::OnCreate() {
+  FindParts();
   const platform::Handle<SaveItem> self(this);
   if (platform::Button* area = button.Get()) {
     area->onClick.AddListener([self] {
@@ -99,6 +109,7 @@ std::string SaveItem::SlotKey() const {
 }
 
 void SaveItem::ReflashItem() {
+  FindParts();
   const std::int32_t slot = PageIndex();
   if (platform::Text* name = saveName.Get()) name->text = slot == 0 ? std::string("自动存档") : fmt::format("存档{}", slot);
   const SaveSlotRead read = GetManager<GameRunTimeData>().ReadSlot(SlotKey());

@@ -45,7 +45,8 @@ class SavePanel : public QFrame::EasyBehaviour {
 };
 
 // One slot on the save panel: position `index` on the page (0 the automatic slot, 1…5 the
-// numbered ones). Its object carries the slot's button.
+// numbered ones). Its object carries the slot's button; the photo, name and date not set in
+// the scene are its children "Photo", "Name" and "Date", and the panel is the nearest above.
 class SaveItem : public QFrame::EasyBehaviour {
  public:
   std::int32_t index = 0;
@@ -74,6 +75,7 @@ class SaveItem : public QFrame::EasyBehaviour {
   void OnCreate() override;
 
  private:
+  void FindParts();
   void SaveHere();
   void LoadHere();
   void ShowPhoto(const std::string& base64Png);
