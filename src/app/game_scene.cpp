@@ -26,6 +26,7 @@
 #include "platform/ui/tap_router.h"
 #include "state/game_run_time_data.h"
 #include "state/screen_capture.h"
+#include "ui/keyboard_shortcuts.h"
 #include "ui/main_ui.h"
 
 namespace stairwise {
@@ -123,7 +124,11 @@ void GameScene::ConnectServices() {
   });
   // The arrow keys step the hero one cell, as a tap on the neighbouring cell would, unless the
   // input gate or a fade holds input.
-  tapRouter_->SetKeyHandler([clicker](const std::string& key) {
+  platform::TapRouter* taps = tapRouter_.get();
+  platform::Scene* scene = scene_.get();
+  tapRouter_->SetKeyHandler([clicker, taps, scene](const std::string& key) {
+    // Command keys press their buttons, gated as taps are; the arrows step the hero.
+    if (KeyboardShortcuts::Press(scene->Root(), *taps, key)) return;
     MapClicker* target = clicker.Get();
     Player* hero = VKGameManager::player.Get();
     if (target == nullptr || hero == nullptr || InputIsHeld()) return;

@@ -28,6 +28,7 @@
 #include "state/save_json.h"
 #include "state/screen_capture.h"
 #include "state/setting_manager.h"
+#include "ui/keyboard_shortcuts.h"
 #include "ui/main_ui.h"
 
 namespace stairwise {
@@ -183,10 +184,11 @@ void HeadlessDriver::Tap(const Arguments& arguments) {
 }
 
 void HeadlessDriver::Key(const Arguments& arguments) {
-  RequireCount(arguments, 1, "key up|down|left|right");
+  RequireCount(arguments, 1, "key up|down|left|right|COMMAND");
   const std::string& direction = arguments[0];
-  if (direction != "up" && direction != "down" && direction != "left" && direction != "right") {
-    throw DriverError(fmt::format("'{}' is not up, down, left or right", direction));
+  if (direction != "up" && direction != "down" && direction != "left" && direction != "right" &&
+      !KeyboardShortcuts::IsShortcut(direction)) {
+    throw DriverError(fmt::format("'{}' is not up, down, left or right, nor a command key", direction));
   }
   game_.Taps().PostKey(direction);
   StepFrame();

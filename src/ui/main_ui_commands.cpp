@@ -43,6 +43,10 @@ void MainUI::RegisterEvent() {
       {"Undo_Btn", [this] { OnUndo(); }},
       {"Redo_Btn", [] { GetManager<GameRunTimeData>().Redo(); }},
       {"BackToGame_Btn", [this] { ClosePanel(); }},
+      {"Help_Close_Btn",
+       [this] {
+         if (platform::SceneObject* help = Object().FindDescendant("Help_Panel")) help->SetActive(false);
+       }},
       {"Sound_Btn",
        [this] {
          AudioSource& effects = GetManager<AudioManager>().soundEffectSource;
