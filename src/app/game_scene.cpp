@@ -131,7 +131,9 @@ void GameScene::ConnectServices() {
     if (KeyboardShortcuts::Press(scene->Root(), *taps, key)) return;
     MapClicker* target = clicker.Get();
     Player* hero = VKGameManager::player.Get();
-    if (target == nullptr || hero == nullptr || InputIsHeld()) return;
+    // An open panel covers the floor: the arrows wait until it is closed, as taps do.
+    const MainUI* screen = MainUI::Find();
+    if (target == nullptr || hero == nullptr || InputIsHeld() || (screen != nullptr && screen->OpenPanel())) return;
     platform::Vector2Int step;
     if (key == "up") step = {0, 1};
     else if (key == "down") step = {0, -1};
