@@ -14,6 +14,7 @@
 #include "framework/main_game_manager.h"
 #include "platform/diagnostic_log.h"
 #include "platform/scene.h"
+#include "platform/services.h"
 #include "platform/scene_object.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
