@@ -19,7 +19,7 @@ class HandBookTest : public ui_test::TrialGame {
     TrialGame::SetUp();
     Run("click HandBook_Btn\n");
   }
-  HandBoolSV& List() { return Component<HandBoolSV>(std::string(kPanels) + "handBook_Panel/List"); }
+  HandBoolSV& List() { return Component<HandBoolSV>(std::string(kPanels) + "handBook_Panel/Body/List"); }
   // The pooled rows that are shown, top first.
   std::vector<HandBookItem*> ShownRows() {
     std::vector<HandBookItem*> rows;

@@ -16,7 +16,7 @@ using Ability = model::PlayerAttributes::PlayerAbilitiesType;
 
 class StatusPanelsTest : public ui_test::TrialGame {
  protected:
-  static constexpr const char* kStatus = "Canvas/GameScreen/StatusPanels/";
+  static constexpr const char* kStatus = "Canvas/GameScreen/StatusStrip/PlayerAttributesPanels/";
   platform::SceneObject& Panel(const char* name) { return Object(std::string(kStatus) + name); }
   std::string TextAt(const char* panel, const char* path) {
     return Panel(panel).FindPath(path)->GetComponent<platform::Text>()->text;

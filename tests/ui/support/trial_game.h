@@ -86,7 +86,7 @@ class TrialGame : public testing::Test {
     return *copy;
   }
 
-  static constexpr const char* kPanels = "Canvas/GameScreen/Panels/";
+  static constexpr const char* kPanels = "Canvas/Panels/";
 
   test_support::TempFolder dataFolder{"panels"};
   stairwise::GameScene game{std::string(STAIRWISE_TEST_FIXTURES), dataFolder.Path().string()};
