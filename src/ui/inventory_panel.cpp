@@ -18,9 +18,10 @@ void InventoryPanel::OnEnable() {
   lastSelectRow.Reset();
   ClearItem();
   const model::PlayerAttributes& hero = GetManager<GameRunTimeData>().playerAttributes;
-  if (!hero.inventory) return;
   std::vector<InventoryEntry> entries;
-  for (const auto& [tileID, count] : *hero.inventory) entries.emplace_back(tileID, count);
+  if (hero.inventory) {
+    for (const auto& [tileID, count] : *hero.inventory) entries.emplace_back(tileID, count);
+  }
   GenerateItem(entries);
   LayOutRows();
 }
@@ -37,6 +38,7 @@ void InventoryPanel::LayOutRows() {
                            -cellSize.y * (static_cast<float>(line) + 0.5f)};
     ++shown;
   });
+  if (platform::SceneObject* empty = emptyNotice.Get()) empty->SetActive(shown == 0);
 }
 
 void InventoryPanel::OnSelect(const model::MapElementModel& propModel, QFrame::ISingletonSelect* select) {
@@ -82,6 +84,7 @@ void InventoryPanel::DescribeFields(platform::FieldVisitor& visitor) {
   visitor.Field("S_Discribe", S_Discribe);
   visitor.Field("S_IntroducePanel", S_IntroducePanel);
   visitor.Field("S_UseNotice", S_UseNotice);
+  visitor.Field("emptyNotice", emptyNotice);
   visitor.Field("columns", columns);
   visitor.Field("cellSize", cellSize);
 }

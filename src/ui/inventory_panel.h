@@ -30,6 +30,8 @@ class InventoryPanel : public QFrame::ListContent<InventoryEntry> {
   // The rows shown are laid out in a grid from the top of the content: `columns` per line,
   // one cell of `cellSize` each.
   std::int32_t columns = 5;
+  // Shown while no row is (a scene choice; may be left unset).
+  platform::Handle<platform::SceneObject> emptyNotice;
   platform::Vector2 cellSize{200.0f, 200.0f};
 
   // Describes the item and makes `select` the one selected row.
