@@ -20,6 +20,8 @@
 #include "map/record_motor.h"
 #include "media/ad_video_manager.h"
 #include "media/audio_manager.h"
+#include "media/reward_video_card.h"
+#include "media/video_btn.h"
 #include "platform/camera.h"
 #include "platform/component_registry.h"
 #include "platform/line_renderer.h"
@@ -36,10 +38,38 @@
 #include "state/setting_manager.h"
 #include "state/timer_manager.h"
 #include "state/ui_view_manager.h"
+#include "ui/game_option_panel.h"
+#include "ui/hand_book.h"
+#include "ui/inventory_panel.h"
+#include "ui/jump_panel.h"
 #include "ui/log_panel.h"
 #include "ui/main_ui.h"
+#include "ui/player_attributes_panel.h"
+#include "ui/save_panel.h"
 
 namespace stairwise {
+namespace {
+
+// The player's panels and the advert card.
+void RegisterPanelComponents() {
+  using platform::ComponentRegistry;
+  ComponentRegistry::Register<SavePanel>("SavePanel");
+  ComponentRegistry::Register<SaveItem>("SaveItem");
+  ComponentRegistry::Register<HandBoolSV>("HandBoolSV");
+  ComponentRegistry::Register<HandBookItem>("HandBookItem");
+  ComponentRegistry::Register<AbilityIntroductionPanel>("AbilityIntroductionPanel");
+  ComponentRegistry::Register<JumpPanel>("JumpPanel");
+  ComponentRegistry::Register<InventoryPanel>("InventoryPanel");
+  ComponentRegistry::Register<InventoryItem>("InventoryItem");
+  ComponentRegistry::Register<PlayerAttributesPanel>("PlayerAttributesPanel");
+  ComponentRegistry::Register<PlayerAttributesPanel_Ember>("PlayerAttributesPanel_Ember");
+  ComponentRegistry::Register<GameOptionPanel>("GameOptionPanel");
+  ComponentRegistry::Register<ClickStop>("ClickStop");
+  ComponentRegistry::Register<VideoBtn>("VideoBtn");
+  ComponentRegistry::Register<RewardVideoCard>("RewardVideoCard");
+}
+
+}  // namespace
 
 void RegisterGameComponents() {
   using platform::ComponentRegistry;
@@ -63,6 +93,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<ADVideoManager>("ADVideoManager");
   ComponentRegistry::Register<MainUI>("MainUI");
   ComponentRegistry::Register<LogPanel>("LogPanel");
+  RegisterPanelComponents();
   ComponentRegistry::Register<GameProcessManager>("GameProcessManager");
   ComponentRegistry::Register<UiViewManager>("UiViewManager");
   ComponentRegistry::Register<TimerManager>("TimerManager");

@@ -14,6 +14,10 @@
 #include "framework/vk_game_manager.h"
 #include "map/map_clicker.h"
 #include "map/player.h"
+#include "media/ad_video_manager.h"
+#include "media/advert_config.h"
+#include "media/own_rewarded_video.h"
+#include "media/reward_video_card.h"
 #include "model/const_game_data.h"
 #include "platform/diagnostic_log.h"
 #include "platform/render/offscreen_screen.h"
@@ -22,6 +26,7 @@
 #include "platform/ui/tap_router.h"
 #include "state/game_run_time_data.h"
 #include "state/screen_capture.h"
+#include "ui/keyboard_shortcuts.h"
 #include "ui/main_ui.h"
 
 namespace stairwise {
@@ -53,6 +58,7 @@ bool GameScene::InstallServices() {
     std::optional<std::filesystem::path> dataFolder;
     if (dataFolder_) dataFolder = *dataFolder_;
     file = platform::StoreFilePath(dataFolder);
+    storeFile_ = file;
   } catch (const platform::KeyValueStoreError& error) {
     std::fprintf(stderr, "stairwise: %s\n", error.what());
     return false;
@@ -112,6 +118,7 @@ void GameScene::ConnectServices() {
   auto* runTimeData = scene_->FindFirstComponent<GameRunTimeData>(true);
   auto* capture = scene_->FindFirstComponent<ScreenCapture>(true);
   if (runTimeData != nullptr && capture != nullptr) ConnectScreenCapture(*runTimeData, *capture);
+  ConnectAdverts();
 
   // Taps go to the user interface first; those it does not catch reach the floor.
   tapRouter_ = std::make_unique<platform::TapRouter>(*scene_);
@@ -121,10 +128,16 @@ void GameScene::ConnectServices() {
   });
   // The arrow keys step the hero one cell, as a tap on the neighbouring cell would, unless the
   // input gate or a fade holds input.
-  tapRouter_->SetKeyHandler([clicker](const std::string& key) {
+  platform::TapRouter* taps = tapRouter_.get();
+  platform::Scene* scene = scene_.get();
+  tapRouter_->SetKeyHandler([clicker, taps, scene](const std::string& key) {
+    // Command keys press their buttons, gated as taps are; the arrows step the hero.
+    if (KeyboardShortcuts::Press(scene->Root(), *taps, key)) return;
     MapClicker* target = clicker.Get();
     Player* hero = VKGameManager::player.Get();
-    if (target == nullptr || hero == nullptr || InputIsHeld()) return;
+    // An open panel covers the floor: the arrows wait until it is closed, as taps do.
+    const MainUI* screen = MainUI::Find();
+    if (target == nullptr || hero == nullptr || InputIsHeld() || (screen != nullptr && screen->OpenPanel())) return;
     platform::Vector2Int step;
     if (key == "up") step = {0, 1};
     else if (key == "down") step = {0, -1};
@@ -135,6 +148,19 @@ void GameScene::ConnectServices() {
     if (QFrame::Extend::IsValidCoordinate(cell, model::ConstGameData::mapSize)) target->ClickCell(cell);
   });
   tapRouter_->Install();
+}
+
+void GameScene::ConnectAdverts() {
+  auto* adverts = scene_->FindFirstComponent<ADVideoManager>(true);
+  if (adverts == nullptr) return;
+  // The settings file in the data folder wins over the one beside the assets.
+  std::vector<std::filesystem::path> folders;
+  if (!storeFile_.empty()) folders.push_back(storeFile_.parent_path());
+  for (const std::string& root : AssetRoots(modsFolder_)) folders.emplace_back(root);
+  std::string problem;
+  std::optional<AdvertConfig> config = AdvertConfig::ReadFirst(folders, problem);
+  platform::Handle<RewardVideoCard> card(scene_->FindFirstComponent<RewardVideoCard>(true));
+  adverts->SetRewardedVideo(std::make_shared<OwnRewardedVideo>(card, std::move(config), std::move(problem)));
 }
 
 bool GameScene::InputIsHeld() {

@@ -58,9 +58,12 @@ class GameScene {
   bool OpenStore(const std::filesystem::path& file);
   // Hooks between managers that the scene file cannot express (the save photo).
   void ConnectServices();
+  // The game's own advert card as the advertising layer, with the settings file's values.
+  void ConnectAdverts();
 
   std::optional<std::string> modsFolder_;
   std::optional<std::string> dataFolder_;
+  std::filesystem::path storeFile_;
   std::unique_ptr<platform::Scene> scene_;
   std::vector<platform::SceneProblem> problems_;
   std::unique_ptr<platform::TapRouter> tapRouter_;

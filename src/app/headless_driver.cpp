@@ -21,6 +21,8 @@
 #include "platform/png.h"
 #include "platform/random_source.h"
 #include "platform/ui/tap_router.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_text.h"
 #include "platform/ui/ui_button.h"
 #include "state/game_config_data_manager.h"
 #include "state/game_run_time_data.h"
@@ -28,6 +30,7 @@
 #include "state/save_json.h"
 #include "state/screen_capture.h"
 #include "state/setting_manager.h"
+#include "ui/keyboard_shortcuts.h"
 #include "ui/main_ui.h"
 
 namespace stairwise {
@@ -209,10 +212,11 @@ void HeadlessDriver::Tap(const Arguments& arguments) {
 }
 
 void HeadlessDriver::Key(const Arguments& arguments) {
-  RequireCount(arguments, 1, "key up|down|left|right");
+  RequireCount(arguments, 1, "key up|down|left|right|COMMAND");
   const std::string& direction = arguments[0];
-  if (direction != "up" && direction != "down" && direction != "left" && direction != "right") {
-    throw DriverError(fmt::format("'{}' is not up, down, left or right", direction));
+  if (direction != "up" && direction != "down" && direction != "left" && direction != "right" &&
+      !KeyboardShortcuts::IsShortcut(direction)) {
+    throw DriverError(fmt::format("'{}' is not up, down, left or right, nor a command key", direction));
   }
   game_.Taps().PostKey(direction);
   StepFrame();
@@ -226,17 +230,49 @@ std::vector<platform::Button*> HeadlessDriver::ClickableButtons(platform::Scene&
   return buttons;
 }
 
+void HeadlessDriver::TapOn(const platform::Button& button) {
+  // A real tap at the button's centre: whatever lies on top there (a pause panel, the fade
+  // cover) takes it as it would take the player's, and an error in the command is logged by
+  // the tap routing while the run goes on.
+  const platform::Canvas* canvas = nullptr;
+  for (const platform::SceneObject* above = &button.Object(); above != nullptr; above = above->Parent()) {
+    if (const auto* own = above->GetComponent<platform::Canvas>()) canvas = own;
+  }
+  if (canvas == nullptr) throw DriverError(fmt::format("'{}' is not on the screen", button.Object().Name()));
+  game_.Taps().PostTap(canvas->BoundsOf(button.Object()).Center());
+  StepFrame();
+}
+
 void HeadlessDriver::Click(const Arguments& arguments) {
   if (arguments.size() != 1 && arguments.size() != 2) throw DriverError("usage: click NAME [K]");
-  const int index = arguments.size() == 2 ? ParseInt(arguments[1], "K") : 0;
+  const int wanted = arguments.size() == 2 ? ParseInt(arguments[1], "K") : 0;
+  if (wanted < 0) throw DriverError(fmt::format("K must be 0 or more, not {}", wanted));
   const std::vector<platform::Button*> buttons = ClickableButtons(game_.GetScene(), arguments[0]);
   if (buttons.empty()) throw DriverError(fmt::format("no active, usable button named '{}'", arguments[0]));
-  if (index < 0 || index >= static_cast<int>(buttons.size())) {
-    throw DriverError(fmt::format("{} active, usable buttons are named '{}'; there is no button {}", buttons.size(),
-                                  arguments[0], index));
+  if (wanted >= static_cast<int>(buttons.size())) {
+    const std::size_t count = buttons.size();
+    throw DriverError(fmt::format("there {} {} active, usable button{} named '{}'; there is no button {}",
+                                  count == 1 ? "is" : "are", count, count == 1 ? "" : "s", arguments[0], wanted));
   }
-  buttons[static_cast<std::size_t>(index)]->Click();
+  TapOn(*buttons[static_cast<std::size_t>(wanted)]);
 }
+
+namespace {
+
+// The texts shown under the panel, in hierarchy order, without their markup, as JSON strings.
+void AppendShownTexts(std::string& line, const platform::SceneObject& panel) {
+  std::vector<platform::Text*> texts;
+  panel.CollectComponents(texts);
+  bool first = true;
+  for (const platform::Text* text : texts) {
+    if (!text->IsActiveAndEnabled()) continue;
+    if (!first) line += ',';
+    first = false;
+    state::AppendJsonString(line, text->PlainText());
+  }
+}
+
+}  // namespace
 
 DialogPanel* HeadlessDriver::ShownDialogPanel(platform::Scene& scene) {
   DialogPanel* panel = scene.FindFirstComponent<DialogPanel>(true);
@@ -256,7 +292,7 @@ void HeadlessDriver::Next() {
   if (panel == nullptr) throw DriverError("no dialogue is shown");
   platform::Button* next = panel->nextBtn.Get();
   if (next == nullptr || !next->IsUsable()) throw DriverError("the dialogue's next button is not usable");
-  next->Click();
+  TapOn(*next);
 }
 
 void HeadlessDriver::Option(const Arguments& arguments) {
@@ -270,7 +306,7 @@ void HeadlessDriver::Option(const Arguments& arguments) {
   }
   platform::Button* button = options[static_cast<std::size_t>(index)]->S_Button.Get();
   if (button == nullptr || !button->IsUsable()) throw DriverError(fmt::format("option {} is not usable", index));
-  button->Click();
+  TapOn(*button);
 }
 
 void HeadlessDriver::Wait(const Arguments& arguments) {
@@ -363,12 +399,15 @@ std::string HeadlessDriver::StateLine() {
     line += "null";
   }
   line += ",\"panel\":";
-  platform::SceneObject* panel = screen != nullptr ? screen->lastPanel.Get() : nullptr;
-  if (panel != nullptr && panel->ActiveInHierarchy()) {
+  platform::SceneObject* panel = screen != nullptr ? screen->OpenPanel() : nullptr;
+  if (panel != nullptr) {
     state::AppendJsonString(line, panel->Name());
   } else {
     line += "null";
   }
+  line += ",\"texts\":[";
+  if (panel != nullptr) AppendShownTexts(line, *panel);
+  line += "]";
   line += fmt::format(",\"inputBlocked\":{},\"battling\":{}}}", GameScene::InputIsHeld() ? "true" : "false",
                       MainGameManager::Get<InputManager>().IsBattling.Value() ? "true" : "false");
   return line;

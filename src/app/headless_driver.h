@@ -55,6 +55,8 @@ class HeadlessDriver {
   void Tap(const Arguments& arguments);
   void Key(const Arguments& arguments);
   void Click(const Arguments& arguments);
+  // Posts a tap at the button's centre and runs the frame that routes it.
+  void TapOn(const platform::Button& button);
   void Next();
   void Option(const Arguments& arguments);
   void Wait(const Arguments& arguments);

@@ -7,7 +7,9 @@
 #include "platform/field_visitor.h"
 #include "platform/scene.h"
 #include "battle/battle_panel.h"
+#include "ui/hand_book.h"
 #include "ui/log_panel.h"
+#include "ui/save_panel.h"
 
 namespace {
 
@@ -71,6 +73,14 @@ void MainUI::DescribeFields(platform::FieldVisitor& visitor) {
   visitor.Field("fadeCanvasGroup", fadeCanvasGroup);
   visitor.Field("storyPanel", storyPanel);
   visitor.Field("shop_Btn", shop_Btn);
+  visitor.Field("inventory_Panel", inventory_Panel);
+  visitor.Field("handBook_Panel", handBook_Panel);
+  visitor.Field("save_Panel", save_Panel);
+  visitor.Field("jump_Panel", jump_Panel);
+  visitor.Field("setting_Panel", setting_Panel);
+  visitor.Field("playerAttributesPanels", playerAttributesPanels);
+  visitor.Field("savePanel", savePanel);
+  visitor.Field("abilityIntroductionPanel", abilityIntroductionPanel);
   visitor.Field("battlePanel", battlePanel);
   visitor.Field("fadeLayerShow", fadeLayerShow);
   visitor.Field("logPanel", logPanel);

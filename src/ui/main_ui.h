@@ -14,10 +14,13 @@
 
 namespace model {
 struct GlobalConfigModel;
+struct MapElementModel;
 }
 
+class AbilityIntroductionPanel;
 class BattlePanel;
 class LogPanel;
+class SavePanel;
 
 // The main screen: the start menu and the in-game screen, the panels its buttons open, the
 // message log and the screen fade. Every notice the game shows goes through Log; StartFade
@@ -53,7 +56,8 @@ class MainUI : public QFrame::EasyBehaviour {
 
   // Shows the story panel with a fresh copy of the mod's story scene of that name.
   void OpenStoryPanel(const std::string& name);
-  // Adapts the screen to the mod: the quick-shop button.
+  // Adapts the screen to the mod: the quick-shop button, the status panel named by topUiName
+  // and the battle panel.
   void InitByConfig(const model::GlobalConfigModel& globalConfigModel);
   // Back to the start menu behind a fade of 1 s each way; the music stops.
   void Home();
@@ -61,6 +65,10 @@ class MainUI : public QFrame::EasyBehaviour {
   void ClosePanel();
   // Makes the button named "Undo_Btn" usable again.
   void EnableUndoBtn();
+  // Opens the ability introduction of the monster.
+  void ShowMonsterInfo(const model::MapElementModel& monsterModel);
+  // The panel shown last by a command, while it is still shown; nullptr otherwise.
+  platform::SceneObject* OpenPanel() const;
 
   void DescribeFields(platform::FieldVisitor& visitor) override;
 
@@ -69,6 +77,15 @@ class MainUI : public QFrame::EasyBehaviour {
   platform::Handle<platform::SceneObject> lastPanel;
   platform::Handle<platform::SceneObject> storyPanel;
   platform::Handle<platform::SceneObject> shop_Btn;
+  platform::Handle<platform::SceneObject> inventory_Panel;
+  platform::Handle<platform::SceneObject> handBook_Panel;
+  platform::Handle<platform::SceneObject> save_Panel;
+  platform::Handle<platform::SceneObject> jump_Panel;
+  platform::Handle<platform::SceneObject> setting_Panel;
+  // Parent of the alternative status panels; the mod's topUiName picks the one shown.
+  platform::Handle<platform::SceneObject> playerAttributesPanels;
+  platform::Handle<SavePanel> savePanel;
+  platform::Handle<AbilityIntroductionPanel> abilityIntroductionPanel;
   platform::Handle<BattlePanel> battlePanel;
   platform::Handle<platform::Text> soundSettingText;
   platform::Handle<platform::Text> bgmSettingText;
@@ -90,6 +107,10 @@ class MainUI : public QFrame::EasyBehaviour {
   void StartModFromMenu(const std::string& modName, const std::string& caption);
   void OnUndo();
   void OpenQuickShop();
+  void OpenHandBook();
+  void OpenJumpPanel();
+  void OpenSavePanel(const char* mode);
+  void ShowStatusPanel(const model::GlobalConfigModel& globalConfigModel);
   void ToggleSetting(const std::string& key, const char* onText, const char* offText);
   void CycleSkipBattle();
   void SetButtonUsable(const char* name, bool usable);

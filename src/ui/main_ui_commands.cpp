@@ -6,6 +6,7 @@
 
 #include "battle/battle_panel.h"
 #include "dialogue/dialog_manager.h"
+#include "map/map_manager.h"
 #include "framework/extend_hierarchy.h"
 #include "framework/message_center.h"
 #include "media/audio_manager.h"
@@ -19,7 +20,10 @@
 #include "state/game_process_manager.h"
 #include "state/game_run_time_data.h"
 #include "state/setting_manager.h"
+#include "ui/hand_book.h"
 #include "ui/main_ui.h"
+#include "ui/player_attributes_panel.h"
+#include "ui/save_panel.h"
 
 void MainUI::Start() {
   AddMessageListener(QFrame::MessageType::OnSettingChange, QFrame::Action<>(this, &MainUI::OnSettingChange));
@@ -33,9 +37,19 @@ void MainUI::RegisterEvent() {
       {"StartGameEmber_Btn", [this] { StartMod("VeskEmber"); }},
       {"OtherGame_Btn", [] {}},
       {"Home_Btn", [this] { Home(); }},
+      {"Inventory_Btn", [this] { ChangePanel(inventory_Panel.Get()); }},
+      {"HandBook_Btn", [this] { OpenHandBook(); }},
+      {"Jump_Btn", [this] { OpenJumpPanel(); }},
+      {"Setting_Btn", [this] { ChangePanel(setting_Panel.Get()); }},
+      {"Save_Btn", [this] { OpenSavePanel("Save"); }},
+      {"Load_Btn", [this] { OpenSavePanel("Load"); }},
       {"Undo_Btn", [this] { OnUndo(); }},
       {"Redo_Btn", [] { GetManager<GameRunTimeData>().Redo(); }},
       {"BackToGame_Btn", [this] { ClosePanel(); }},
+      {"Help_Close_Btn",
+       [this] {
+         if (platform::SceneObject* help = Object().FindDescendant("Help_Panel")) help->SetActive(false);
+       }},
       {"Sound_Btn",
        [this] {
          AudioSource& effects = GetManager<AudioManager>().soundEffectSource;
@@ -111,6 +125,45 @@ void MainUI::ClosePanel() {
   if (platform::SceneObject* panel = lastPanel.Get()) panel->SetActive(false);
 }
 
+platform::SceneObject* MainUI::OpenPanel() const {
+  platform::SceneObject* panel = lastPanel.Get();
+  return panel != nullptr && panel->ActiveInHierarchy() ? panel : nullptr;
+}
+
+void MainUI::OpenHandBook() {
+  platform::SceneObject* panel = handBook_Panel.Get();
+  if (panel == nullptr) return;
+  ChangePanel(panel);
+  if (auto* list = panel->GetComponentInChildren<HandBoolSV>(true)) {
+    list->ShowMonsters(GetManager<MapManager>().GetCurrentMonsterList());
+  }
+}
+
+void MainUI::OpenJumpPanel() {
+  const model::PlayerAttributes& hero = GetManager<GameRunTimeData>().playerAttributes;
+  const model::LayerModel* floor = GetManager<GameConfigDataManager>().LayerModelOf(hero.layer);
+  if (floor != nullptr && floor->banJump) {
+    Log("当前楼层不能使用");
+    return;
+  }
+  const std::optional<model::GlobalConfigModel>& config = GetManager<GameConfigDataManager>().globalConfigModel;
+  const bool atStairs = GetManager<MapManager>().IsAdjacentToId(hero.cellPos, {"上楼梯", "下楼梯"});
+  if (atStairs || (config && config->jumpNeedNotStairs)) {
+    ChangePanel(jump_Panel.Get());
+  } else {
+    Log("需要站在楼梯旁使用");
+  }
+}
+
+void MainUI::OpenSavePanel(const char* mode) {
+  if (SavePanel* panel = savePanel.Get()) panel->currentMenuName = mode;
+  ChangePanel(save_Panel.Get());
+}
+
+void MainUI::ShowMonsterInfo(const model::MapElementModel& monsterModel) {
+  if (AbilityIntroductionPanel* panel = abilityIntroductionPanel.Get()) panel->ShowIntroduction(monsterModel);
+}
+
 void MainUI::OpenStoryPanel(const std::string& name) {
   platform::SceneObject* panel = storyPanel.Get();
   if (panel == nullptr) return;
@@ -132,7 +185,18 @@ void MainUI::OpenStoryPanel(const std::string& name) {
 
 void MainUI::InitByConfig(const model::GlobalConfigModel& globalConfigModel) {
   if (platform::SceneObject* shop = shop_Btn.Get()) shop->SetActive(globalConfigModel.hasShopBtn);
+  ShowStatusPanel(globalConfigModel);
   if (BattlePanel* panel = battlePanel.Get()) panel->InitByConfig(globalConfigModel);
+}
+
+void MainUI::ShowStatusPanel(const model::GlobalConfigModel& globalConfigModel) {
+  platform::SceneObject* panels = playerAttributesPanels.Get();
+  if (panels == nullptr) return;
+  QFrame::Extend::ForeachChildren(*panels, [](platform::SceneObject& panel) { panel.SetActive(false); });
+  platform::SceneObject* chosen = panels->FindChild(globalConfigModel.topUiName);
+  if (chosen == nullptr) return;
+  chosen->SetActive(true);
+  if (auto* panel = chosen->GetComponent<PlayerAttributesPanel>()) panel->InitByConfig(globalConfigModel);
 }
 
 void MainUI::OpenQuickShop() {

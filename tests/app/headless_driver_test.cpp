@@ -110,8 +110,8 @@ TEST_F(HeadlessDriverTest, ErrorsNameTheLineAndTheCommand) {
       {"frames 1.5\n", "error: line 1: frames: N must be a whole number, not '1.5'"},
       {"frames\n", "error: line 1: frames: usage: frames N"},
       {"start Tiny\nclick Undo_Btn 1\n",
-       "error: line 2: click: 1 active, usable buttons are named 'Undo_Btn'; there is no button 1"},
-      {"start Tiny\nclick Undo_Btn -1\n", "there is no button -1"},
+       "error: line 2: click: there is 1 active, usable button named 'Undo_Btn'; there is no button 1"},
+      {"start Tiny\nclick Undo_Btn -1\n", "K must be 0 or more, not -1"},
       {"click Undo_Btn 0 0\n", "error: line 1: click: usage: click NAME [K]"},
   };
   for (const Case& c : cases) {

@@ -240,7 +240,7 @@ TEST_P(TrialRouteTest, PlaysToEveryExpectedState) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, TrialRouteTest,
                          testing::Values("trial_win", "trial_undo_redo", "trial_lose", "trial_autosave",
-                                         "trial_chance"),
+                                         "trial_chance", "trial_handbook", "trial_tools"),
                          [](const testing::TestParamInfo<const char*>& testCase) {
                            return std::string(testCase.param);
                          });
@@ -269,6 +269,26 @@ TEST(TrialSeedTest, TheSameSeedReplaysAChanceRouteExactlyAndAnotherSeedChangesIt
 std::optional<std::string> StoredText(const fs::path& dataFolder, const char* key) {
   platform::SqliteKeyValueStore store(platform::StoreFilePath(dataFolder));
   return store.FindString(key);
+}
+
+// ---- saving into a slot and loading it in a later run -----------------------------------------
+
+TEST(TrialSaveSlotTest, SlotSevenSavedOnPageTwoGivesTheSavedGameBackInASecondRun) {
+  test_support::TempFolder dataFolder("trial-slot");
+  CheckExpectations("trial_save", PlayScript("trial_save", dataFolder.Path()));
+  const std::optional<std::string> slot = StoredText(dataFolder.Path(), "TrialSaveData7");
+  ASSERT_TRUE(slot.has_value());
+  rapidjson::Document save;
+  save.Parse(slot->c_str());
+  ASSERT_FALSE(save.HasParseError());
+  EXPECT_EQ(save["playerAttributes"]["yellowKey"].GetInt(), 0);
+  ASSERT_TRUE(save["photo"].IsString());
+  EXPECT_GT(save["photo"].GetStringLength(), 0u);
+  // Only slot 7 was written by hand.
+  for (int other : {1, 2, 5, 6, 8, 12, 15}) {
+    EXPECT_FALSE(StoredText(dataFolder.Path(), ("TrialSaveData" + std::to_string(other)).c_str())) << other;
+  }
+  CheckExpectations("trial_load", PlayScript("trial_load", dataFolder.Path()));
 }
 
 // A game scene over the fixtures and a data folder, with its headless driver.

@@ -1,0 +1,35 @@
+// GameOptionPanel and ClickStop: item-gated command buttons and stopping the hero's walk.
+#include "ui/game_option_panel.h"
+
+#include "framework/vk_game_manager.h"
+#include "map/player.h"
+#include "map/player_motor.h"
+#include "platform/field_visitor.h"
+#include "platform/scene_object.h"
+
+void GameOptionPanel::OnCreate() {
+  AddMessageListener(QFrame::MessageType::OnPlayerAttributesChange,
+                     QFrame::Action<model::PlayerAttributes>(this, &GameOptionPanel::ReflashGameOptionPanel));
+}
+
+void GameOptionPanel::ReflashGameOptionPanel(const model::PlayerAttributes& playerAttributes) {
+  auto carries = [&playerAttributes](const char* tileID) {
+    return playerAttributes.inventory && playerAttributes.inventory->Contains(tileID);
+  };
+  if (platform::Button* button = handBook.Get()) button->interactable = carries("怪物图鉴");
+  if (platform::Button* button = jumpLayer.Get()) button->interactable = carries("楼层跳跃");
+}
+
+void GameOptionPanel::DescribeFields(platform::FieldVisitor& visitor) {
+  visitor.Field("handBook", handBook);
+  visitor.Field("jumpLayer", jumpLayer);
+}
+
+void ClickStop::OnCreate() {
+  if (auto* button = Object().GetComponent<platform::Button>()) {
+    button->onClick.AddListener([] {
+      Player* hero = VKGameManager::player.Get();
+      if (hero != nullptr && hero->playerMotor) hero->playerMotor->Stop();
+    });
+  }
+}

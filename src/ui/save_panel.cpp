@@ -1,0 +1,187 @@
+// SavePanel and SaveItem: page controls, reading slots with their photos, and saving or loading on a tap.
+#include "ui/save_panel.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "framework/extend_hierarchy.h"
+#include "media/audio_manager.h"
+#include "platform/base64.h"
+#include "platform/field_visitor.h"
+#include "platform/png.h"
+#include "state/game_config_data_manager.h"
+#include "state/game_process_manager.h"
+#include "ui/main_ui.h"
+
+namespace {
+
+constexpr platform::Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
+constexpr platform::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+void TellPlayer(const std::string& text) {
+  if (MainUI* screen = MainUI::Find()) screen->Log(text);
+}
+
+}  // namespace
+
+// ---- SavePanel ---------------------------------------------------------------------------------
+
+void SavePanel::OnCreate() {
+  const platform::Handle<SavePanel> self(this);
+  if (platform::Button* next = next_Btn.Get()) {
+    next->onClick.AddListener([self] {
+      if (SavePanel* panel = self.Get()) panel->ShowPage(panel->pageIndex + 1);
+    });
+  }
+  if (platform::Button* last = last_Btn.Get()) {
+    last->onClick.AddListener([self] {
+      if (SavePanel* panel = self.Get()) panel->ShowPage(panel->pageIndex - 1);
+    });
+  }
+}
+
+void SavePanel::OnEnable() {
+  ReflashPanel();
+  SaveContentPage_OnValueSet(pageIndex);
+  if (platform::Text* title = menuNameShow.Get()) title->text = currentMenuName == "Save" ? "保存游戏" : "加载游戏";
+}
+
+void SavePanel::ShowPage(std::int32_t value) {
+  pageIndex = std::clamp(value, 0, kPageCount - 1);
+  ReflashPanel();
+  SaveContentPage_OnValueSet(pageIndex);
+}
+
+void SavePanel::ReflashPanel() {
+  QFrame::Extend::ForeachChildren<SaveItem>(Object(), [](SaveItem& item) { item.ReflashItem(); });
+}
+
+void SavePanel::SaveContentPage_OnValueSet(std::int32_t value) {
+  if (platform::Button* next = next_Btn.Get()) next->interactable = value != kPageCount - 1;
+  if (platform::Button* last = last_Btn.Get()) last->interactable = value != 0;
+  if (platform::Text* page = pageShow.Get()) page->text = fmt::format("{}/{}", value + 1, kPageCount);
+}
+
+void SavePanel::DescribeFields(platform::FieldVisitor& visitor) {
+  visitor.Field("next_Btn", next_Btn);
+  visitor.Field("last_Btn", last_Btn);
+  visitor.Field("pageShow", pageShow);
+  visitor.Field("menuNameShow", menuNameShow);
+  visitor.Field("pageIndex", pageIndex);
+  visitor.Field("currentMenuName", currentMenuName);
+}
+
+// ---- SaveItem ----------------------------------------------------------------------------------
+
+void SaveItem::FindParts() {
+  // Every slot object is named "SaveItem", so scene paths cannot tell the slots' parts apart:
+  // parts not set in the scene are the slot's children of the usual names.
+  auto child = [this](const char* name) -> platform::SceneObject* { return Object().FindChild(name); };
+  if (!savePhoto && child("Photo") != nullptr) savePhoto.Reset(child("Photo")->GetComponent<platform::RawImage>());
+  if (!saveName && child("Name") != nullptr) saveName.Reset(child("Name")->GetComponent<platform::Text>());
+  if (!date && child("Date") != nullptr) date.Reset(child("Date")->GetComponent<platform::Text>());
+  if (!button) button.Reset(Object().GetComponent<platform::Button>());
+  for (platform::SceneObject* above = Object().Parent(); !savePanel && above != nullptr; above = above->Parent()) {
+    savePanel.Reset(above->GetComponent<SavePanel>());
+  }
+}
+
+void SaveItem::OnCreate() {
+  FindParts();
+  const platform::Handle<SaveItem> self(this);
+  if (platform::Button* area = button.Get()) {
+    area->onClick.AddListener([self] {
+      if (SaveItem* item = self.Get()) item->OnClick();
+    });
+  }
+}
+
+std::int32_t SaveItem::PageIndex() const {
+  if (index == 0) return 0;
+  const SavePanel* panel = savePanel.Get();
+  return index + (panel != nullptr ? panel->pageIndex : 0) * 5;
+}
+
+std::string SaveItem::SlotKey() const {
+  return GameRunTimeData::SaveSlotKey(GetManager<GameConfigDataManager>().currentModName, PageIndex());
+}
+
+void SaveItem::ReflashItem() {
+  FindParts();
+  const std::int32_t slot = PageIndex();
+  if (platform::Text* name = saveName.Get()) name->text = slot == 0 ? std::string("自动存档") : fmt::format("存档{}", slot);
+  const SaveSlotRead read = GetManager<GameRunTimeData>().ReadSlot(SlotKey());
+  slotState = read.state;
+  saveData = read.record;
+  platform::RawImage* photo = savePhoto.Get();
+  if (read.state != SaveSlotState::Saved) {
+    // An unreadable slot is shown as such and can be neither loaded nor shown as a game.
+    if (platform::Text* when = date.Get()) when->text = read.state == SaveSlotState::Unreadable ? "存档无法读取" : "";
+    if (photo != nullptr) {
+      photo->SetTexture(nullptr);
+      photo->color = kBlack;
+    }
+    return;
+  }
+  if (platform::Text* when = date.Get()) when->text = saveData.saveDate.value_or("");
+  if (saveData.photo && !saveData.photo->empty()) ShowPhoto(*saveData.photo);
+}
+
+void SaveItem::ShowPhoto(const std::string& base64Png) {
+  platform::RawImage* photo = savePhoto.Get();
+  if (photo == nullptr) return;
+  std::optional<std::vector<std::uint8_t>> bytes = platform::Base64Decode(base64Png);
+  std::optional<platform::RgbImage> image = bytes ? platform::DecodePng(*bytes) : std::nullopt;
+  if (!image) {
+    // A damaged photo leaves the game loadable; only its picture is missing.
+    photo->SetTexture(nullptr);
+    photo->color = kBlack;
+    return;
+  }
+  photo->SetTexture(std::make_shared<const platform::RgbImage>(std::move(*image)));
+  photo->color = kWhite;
+}
+
+void SaveItem::OnClick() {
+  const SavePanel* panel = savePanel.Get();
+  if (panel == nullptr) return;
+  if (panel->currentMenuName == "Save") {
+    SaveHere();
+  } else if (panel->currentMenuName == "Load") {
+    LoadHere();
+  }
+}
+
+void SaveItem::SaveHere() {
+  AudioManager& audio = GetManager<AudioManager>();
+  if (PageIndex() == 0) {
+    audio.PlaySoundEffect(std::string("Audio/SE/error"), 1.0f);
+    TellPlayer("自动存档无法覆盖");
+    return;
+  }
+  GameRunTimeData& data = GetManager<GameRunTimeData>();
+  data.Save(SlotKey(), data.GenerateSaveDataJson(true));
+  ReflashItem();
+  audio.PlaySoundEffect(std::string("Audio/SE/Save"), 1.0f);
+  TellPlayer("保存成功");
+}
+
+void SaveItem::LoadHere() {
+  if (slotState != SaveSlotState::Saved) return;
+  GetManager<GameRunTimeData>().CleanAutoList();
+  GetManager<GameProcessManager>().LoadGame(saveData);
+  if (MainUI* screen = MainUI::Find()) screen->ClosePanel();
+  GetManager<AudioManager>().PlaySoundEffect(std::string("Audio/SE/Load"), 1.0f);
+  TellPlayer("读取成功");
+}
+
+void SaveItem::DescribeFields(platform::FieldVisitor& visitor) {
+  visitor.Field("index", index);
+  visitor.Field("savePhoto", savePhoto);
+  visitor.Field("saveName", saveName);
+  visitor.Field("date", date);
+  visitor.Field("button", button);
+  visitor.Field("savePanel", savePanel);
+}

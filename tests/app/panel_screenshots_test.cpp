@@ -1,0 +1,96 @@
+// Screenshots of the player's panels compared with reference pictures within a tolerance.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include <gtest/gtest.h>
+
+#include "platform/png.h"
+#include "ui/save_panel.h"
+#include "ui/support/trial_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ReferencePath(const std::string& name) {
+  return fs::path(STAIRWISE_TEST_FIXTURES).parent_path() / "app" / "screenshots" / (name + ".png");
+}
+
+// The share of pixels whose largest channel difference exceeds `threshold`.
+double DifferingShare(const platform::RgbImage& a, const platform::RgbImage& b, int threshold) {
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i + 2 < a.pixels.size(); i += 3) {
+    int largest = 0;
+    for (std::size_t c = 0; c < 3; ++c) largest = std::max(largest, std::abs(int(a.pixels[i + c]) - int(b.pixels[i + c])));
+    if (largest > threshold) ++differing;
+  }
+  return static_cast<double>(differing) / static_cast<double>(a.pixels.size() / 3);
+}
+
+class PanelScreenshotTest : public ui_test::TrialGame {
+ protected:
+  // Compares the screen with the reference; STAIRWISE_UPDATE_SCREENSHOTS=1 writes it instead.
+  void ExpectScreenMatches(const std::string& name) {
+    const platform::RgbImage screen = game.Screenshot();
+    ASSERT_TRUE(screen.IsValid());
+    const fs::path reference = ReferencePath(name);
+    if (std::getenv("STAIRWISE_UPDATE_SCREENSHOTS") != nullptr) {
+      const std::vector<std::uint8_t> png = platform::EncodePng(screen);
+      std::ofstream(reference, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+      return;
+    }
+    std::ifstream file(reference, std::ios::binary);
+    ASSERT_TRUE(file) << "no reference " << reference;
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::optional<platform::RgbImage> expected = platform::DecodePng(bytes);
+    ASSERT_TRUE(expected.has_value());
+    ASSERT_EQ(expected->width, screen.width);
+    ASSERT_EQ(expected->height, screen.height);
+    // Text rendering may differ by a shade at glyph edges; a changed layout moves far more.
+    EXPECT_LT(DifferingShare(*expected, screen, 48), 0.005) << name;
+  }
+  // The stored date of the slot, fixed so that the picture does not depend on the clock.
+  void FixSlotDate(const std::string& key) {
+    const std::string text = platform::Services::Store().FindString(key).value_or("");
+    Data().Save(key, std::regex_replace(text, std::regex(R"("saveDate":"[^"]*")"), R"("saveDate":"2026-05-01 09:30:00")"));
+  }
+};
+
+TEST_F(PanelScreenshotTest, TheSavePanelWithAUsedAndAnEmptySlot) {
+  Run("tap 7 3\nsettle\nclick Save_Btn\nclick SaveItem 1\n");
+  FixSlotDate("TrialSaveData1");
+  Component<SavePanel>(std::string(kPanels) + "save_Panel").ReflashPanel();
+  Run("wait 3\n");  // the log lines and the path fade
+  ExpectScreenMatches("save_panel");
+}
+
+TEST_F(PanelScreenshotTest, TheHandbookWithThreeRows) {
+  Run("wait 3\nclick HandBook_Btn\n");
+  ExpectScreenMatches("handbook");
+}
+
+TEST_F(PanelScreenshotTest, TheInventoryWithASelectedItem) {
+  Run("wait 3\n");
+  Data().playerAttributes.inventory->Set("幸运金币", 1);
+  Data().playerAttributes.inventory->Set("炸弹", 3);
+  Run("click Inventory_Btn\nclick InventoryItem 1\n");
+  ExpectScreenMatches("inventory");
+}
+
+TEST_F(PanelScreenshotTest, TheProfessionStatusPanel) {
+  model::GlobalConfigModel config = *Config().globalConfigModel;
+  config.topUiName = "Ember";
+  Screen().InitByConfig(config);
+  model::PlayerAttributes& hero = Data().playerAttributes;
+  hero.profession = "剑士";
+  hero.level = 4;
+  hero.crit = 12;
+  hero.dodge = 5;
+  hero.AddAbilitie(model::PlayerAttributes::PlayerAbilitiesType::BrokenArmor, "8");
+  Run("wait 3\n");
+  ExpectScreenMatches("profession_status");
+}
+
+}  // namespace
