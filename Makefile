@@ -1,10 +1,12 @@
 # Thin wrapper over CMake presets: the README's commands.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Seconds each fuzz target runs in `make fuzz`.
+FUZZ_SECONDS ?= 60
 
 # Extra configure options, e.g. CMAKE_FLAGS=-DSTAIRWISE_WERROR=ON as CI passes.
 CMAKE_FLAGS ?=
 
-.PHONY: setup play test bench sanitize solve lint clean contact-sheet
+.PHONY: setup play test bench sanitize fuzz solve lint clean contact-sheet
 
 setup:
 	@bash scripts/setup.sh
@@ -46,6 +48,11 @@ lint: build/debug/build.ninja
 
 contact-sheet: setup build/debug/build.ninja
 	cmake --build --preset debug --target contact_sheet
+
+fuzz: setup
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	bash scripts/fuzz.sh $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -16,6 +16,7 @@
 #include "app/headless_driver.h"
 #include "app/solver/solve_command.h"
 #include "app/play_command.h"
+#include "app/soak.h"
 #include "platform/random_source.h"
 #include "platform/diagnostic_log.h"
 
@@ -27,10 +28,12 @@ constexpr const char* kUsage =
     "       stairwise run [--mods DIR] [--data DIR] [--seed N] [FILE]\n"
     "       stairwise check [--mods DIR] [MOD...]\n"
     "       stairwise replay FILE [--mods DIR]\n"
-    "       stairwise solve MOD [--mods DIR] [--seed N] [--time S] [--out FILE] [--greedy]\n";
+    "       stairwise solve MOD [--mods DIR] [--seed N] [--time S] [--out FILE] [--greedy]\n"
+    "       stairwise soak MOD [--mods DIR] [--actions N] [--seed N]\n";
 
 bool IsCommand(const std::string& word) {
-  return word == "play" || word == "run" || word == "check" || word == "replay" || word == "solve";
+  return word == "play" || word == "run" || word == "check" || word == "replay" || word == "solve" ||
+         word == "soak";
 }
 
 std::optional<CommandLine> Fail(const std::string& message) {
@@ -108,6 +111,13 @@ int RunReplay(const CommandLine& commandLine) {
   return RunScript(commandLine.modsFolder, scratch.Path(), std::nullopt, script, std::cout, std::cerr);
 }
 
+int RunSoakCommand(const CommandLine& commandLine) {
+  SoakOptions options{.modName = commandLine.positional.front(), .modsFolder = commandLine.modsFolder};
+  if (commandLine.actions) options.actions = *commandLine.actions;
+  if (commandLine.seed) options.seed = *commandLine.seed;
+  return RunSoak(options, std::cout, std::cerr);
+}
+
 }  // namespace
 
 std::string WholeCommands(const std::string& recording, bool& cut) {
@@ -137,14 +147,17 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
   for (; i < arguments.size(); ++i) {
     const std::string& word = arguments[i];
     const bool takesValue =
-        word == "--mods" || word == "--data" || word == "--seed" || word == "--time" || word == "--out";
+        word == "--mods" || word == "--data" || word == "--seed" || word == "--time" || word == "--out" ||
+                            word == "--actions";
     if (takesValue && i + 1 >= arguments.size()) return Fail(word + " needs a value");
     if (word == "--mods") {
       result.modsFolder = arguments[++i];
     } else if (word == "--data") {
       result.dataFolder = arguments[++i];
     } else if (word == "--seed") {
-      if (result.command != "run" && result.command != "solve") return Fail("--seed belongs to run and solve");
+      if (result.command != "run" && result.command != "solve" && result.command != "soak") {
+        return Fail("--seed belongs to run, solve and soak");
+      }
       const std::string& text = arguments[++i];
       unsigned long long seed = 0;
       auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
@@ -169,6 +182,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
     } else if (word == "--greedy") {
       if (result.command != "solve") return Fail("--greedy belongs to solve");
       result.greedy = true;
+    } else if (word == "--actions") {
+      if (result.command != "soak") return Fail("--actions belongs to soak");
+      const std::string& text = arguments[++i];
+      long long actions = -1;
+      auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), actions);
+      if (error != std::errc() || end != text.data() + text.size() || actions < 0)
+        return Fail("--actions needs a whole number of at least 0, not " + text);
+      result.actions = actions;
     } else if (word.starts_with("--")) {
       return Fail("unknown option " + word);
     } else {
@@ -183,6 +204,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
   if (result.command == "solve" && result.positional.size() != 1) return Fail("solve takes one mod name");
   if (result.command == "solve" && result.dataFolder)
     return Fail("solve keeps its saves in a scratch folder; --data does not apply");
+  if (result.command == "soak" && result.positional.size() != 1) return Fail("soak takes one mod name");
+  if (result.command == "soak" && result.dataFolder)
+    return Fail("soak keeps its saves in a scratch folder; --data does not apply");
   return result;
 }
 
@@ -194,6 +218,7 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
   if (commandLine->command == "check") return RunCheckCommand(commandLine->positional, commandLine->modsFolder);
   if (commandLine->command == "replay") return RunReplay(*commandLine);
   if (commandLine->command == "solve") return solver::RunSolveCommand(*commandLine);
+  if (commandLine->command == "soak") return RunSoakCommand(*commandLine);
   std::fprintf(stderr, "stairwise: '%s' is not available in this build yet\n", commandLine->command.c_str());
   return 2;
 }

@@ -1,4 +1,4 @@
-// The command line of the stairwise executable: play, run, check, replay and solve.
+// The command line of the stairwise executable: play, run, check, replay, solve and soak.
 #pragma once
 
 #include <istream>
@@ -10,14 +10,15 @@
 namespace stairwise {
 
 struct CommandLine {
-  std::string command = "play";  // play, run, check, replay or solve
+  std::string command = "play";  // play, run, check, replay, solve or soak
   std::optional<std::string> modsFolder;
   std::optional<std::string> dataFolder;
   std::optional<unsigned long long> seed;
   std::optional<double> seconds;        // solve --time
   std::optional<std::string> outFile;   // solve --out
   bool greedy = false;                  // solve --greedy
-  std::vector<std::string> positional;  // the driver file for run and replay, mod names for check and solve
+  std::optional<long long> actions;     // soak --actions
+  std::vector<std::string> positional;  // the driver file for run and replay, mod names for check, solve and soak
 };
 
 // Plays driver commands headless on a fresh game scene (what `run` does): 0 when all ran, 1

@@ -113,8 +113,13 @@ void SqliteKeyValueStore::Open() {
   if (opened != SQLITE_OK) Fail("cannot open");
   sqlite3_busy_timeout(database_, kBusyTimeoutMilliseconds);
   CheckIntegrity();
-  // FULL makes each committed write survive a power loss, not only a crash of the game.
-  if (sqlite3_exec(database_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+  // Every write is its own transaction under a rollback journal (DELETE, SQLite's default, set
+  // here so that it is not left to the file): the store stays one file a player can copy, and a
+  // write cut short by a kill leaves a hot journal that the next open rolls back, so a slot holds
+  // its old text or its new one, never part of either. synchronous FULL syncs the journal and the
+  // file before a write returns, so a write the game saw complete also survives a power loss.
+  if (sqlite3_exec(database_, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_exec(database_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK ||
       sqlite3_exec(database_, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
     Fail("cannot prepare its table");
   }
