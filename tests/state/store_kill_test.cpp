@@ -122,11 +122,11 @@ TEST(StoreKillTest, EverySaveReportedCompleteSurvivesAKillAtAnyMoment) {
       }
       const std::optional<std::int64_t> write = WriteOf(key, *stored);
       ASSERT_TRUE(write && *stored == TextOfWrite(*write)) << key << " holds a text no write made whole";
-      const bool last = expected != reported.end() && *write == expected->second;
+      const bool lastReported = expected != reported.end() && *write == expected->second;
       // Committed before the kill but not yet said so (now, or in an earlier round).
       const bool unreported =
           KeyOfWrite(*write) == key && *write <= inFlight && (expected == reported.end() || *write > expected->second);
-      EXPECT_TRUE(last || unreported) << key << " holds write " << *write << " instead of "
+      EXPECT_TRUE(lastReported || unreported) << key << " holds write " << *write << " instead of "
                                       << (expected == reported.end() ? -1 : expected->second);
       reported[key] = *write;
     }
