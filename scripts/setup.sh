@@ -8,6 +8,7 @@ PACKAGES=(
   rapidjson-dev libpcre2-dev libmuparser-dev libsqlite3-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nodejs librsvg2-bin sox libsox-fmt-base clang-tidy
+  xvfb xdotool
 )
 
 missing=()
