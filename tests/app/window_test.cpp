@@ -17,6 +17,7 @@
 #include "platform/png.h"
 #include "support/child_process.h"
 #include "support/temp_folder.h"
+#include "support/trial_as_base.h"
 
 namespace {
 
@@ -148,17 +149,6 @@ class WindowTest : public testing::Test {
     return std::nullopt;
   }
 
-  // A mods folder whose "Base" is a copy of the Trial fixture, with the shared mod and pictures.
-  fs::path MakeMods() {
-    const fs::path fixtures = STAIRWISE_TEST_FIXTURES;
-    const fs::path mods = folder.Path() / "mods";
-    fs::create_directories(mods / "ModsConfig");
-    fs::copy(fixtures / "ModsConfig" / "Trial", mods / "ModsConfig" / "Base", fs::copy_options::recursive);
-    fs::copy(fixtures / "ModsConfig" / "Common", mods / "ModsConfig" / "Common", fs::copy_options::recursive);
-    fs::copy(fixtures / "Sprites", mods / "Sprites", fs::copy_options::recursive);
-    return mods;
-  }
-
   test_support::TempFolder folder{"window"};
   std::string display;
   std::unique_ptr<ChildProcess> server;
@@ -167,11 +157,11 @@ class WindowTest : public testing::Test {
 TEST_F(WindowTest, PlayOpensTheWindowAndAClickOnBaseStartsTheGameOnTheBoard) {
   std::string reason;
   if (!StartXvfb(reason)) GTEST_SKIP() << "no real-window test: " << reason;
-  const fs::path mods = MakeMods();
+  const std::string mods = test_support::MakeTrialAsBase(folder.Path() / "mods");
   fs::create_directories(folder.Path() / "game");
-  ChildProcess game(
-      {STAIRWISE_EXECUTABLE, "play", "--mods", mods.string(), "--data", (folder.Path() / "data").string()},
-      ChangedEnvironment({"DISPLAY=" + display}, {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}), folder.Path() / "game");
+  ChildProcess game({STAIRWISE_EXECUTABLE, "play", "--mods", mods, "--data", (folder.Path() / "data").string()},
+                    ChangedEnvironment({"DISPLAY=" + display}, {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}),
+                    folder.Path() / "game");
 
   const std::optional<std::string> found =
       XDoTool(display, {"search", "--sync", "--onlyvisible", "--name", "^Stairwise$"}, folder.Path());
