@@ -41,14 +41,6 @@ std::optional<CommandLine> Fail(const std::string& message) {
   return std::nullopt;
 }
 
-// 2 when the --data folder holds no usable store (GameScene has said why), as for any unusable
-// argument; 1 when the game itself cannot load.
-int FailedLoadExitCode(const GameScene& game) {
-  if (!game.StoreUnusable()) return 1;
-  std::fprintf(stderr, "stairwise: the data folder cannot hold the saves and settings\n%s", kUsage);
-  return 2;
-}
-
 // Plays the game scene headless from driver commands in a file or on standard input.
 int RunDriver(const CommandLine& commandLine) {
   std::ifstream file;
@@ -119,6 +111,12 @@ int RunSoakCommand(const CommandLine& commandLine) {
 }
 
 }  // namespace
+
+int FailedLoadExitCode(const GameScene& game) {
+  if (!game.StoreUnusable()) return 1;
+  std::fprintf(stderr, "stairwise: the data folder cannot hold the saves and settings\n%s", kUsage);
+  return 2;
+}
 
 std::string WholeCommands(const std::string& recording, bool& cut) {
   const std::size_t end = recording.rfind('\n');

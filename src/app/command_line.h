@@ -34,6 +34,12 @@ std::string WholeCommands(const std::string& recording, bool& cut);
 // they are not a valid command line.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments);
 
+class GameScene;
+
+// The exit code of a game scene that did not load: 2 (after the usage) when its --data folder
+// cannot hold the store, as for any unusable argument; 1 when the game itself cannot load.
+int FailedLoadExitCode(const GameScene& game);
+
 // Runs the command; the result is the process exit code (2 for a bad command line).
 int RunCommandLine(const std::vector<std::string>& arguments);
 

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "app/game_scene.h"
+#include "app/input_recorder.h"
 #include "app/play_loop.h"
 #include "platform/audio_backend.h"
 #include "platform/diagnostic_log.h"
@@ -38,6 +39,11 @@ bool DisplayIsReachable() {
 }  // namespace
 
 int RunPlay(const CommandLine& commandLine) {
+  // A window's player reads no information lines; errors still go to standard error.
+  platform::DiagnosticLog::SetEcho(true, platform::LogLevel::Error);
+  // The data folder is checked first: a bad --data is a bad command line, display or not.
+  GameScene game(commandLine.modsFolder, commandLine.dataFolder);
+  if (!game.Load()) return FailedLoadExitCode(game);
   std::string problem = "neither DISPLAY nor WAYLAND_DISPLAY is set";
   std::unique_ptr<platform::GameWindow> window;
   if (DisplayIsReachable()) {
@@ -51,17 +57,17 @@ int RunPlay(const CommandLine& commandLine) {
     return 2;
   }
   platform::Services::SetAudio(std::make_unique<platform::SdlMixerAudioBackend>(platform::Services::Assets()));
-  int code = 1;
+  int code = 0;
   {
-    GameScene game(commandLine.modsFolder, commandLine.dataFolder);
-    if (game.Load()) {
-      PlayLoop loop(game);
-      loop.onFirstPresent = [] {
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
-        platform::DiagnosticLog::InfoFormat("first frame shown {:.0f} ms after start", ms);
-      };
-      code = loop.Run(*window);
-    }
+    InputRecorder recorder(game, InputRecorder::ReplaysFolder(commandLine.dataFolder));
+    PlayLoop loop(game);
+    loop.SetRecorder(&recorder);
+    loop.onFirstPresent = [] {
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
+      platform::DiagnosticLog::InfoFormat("first frame shown {:.0f} ms after start", ms);
+      std::fprintf(stderr, "stairwise: first frame shown %.0f ms after start\n", ms);
+    };
+    code = loop.Run(*window);
   }
   platform::Services::SetAudio(nullptr);
   window.reset();

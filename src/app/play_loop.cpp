@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "app/game_scene.h"
+#include "app/input_recorder.h"
 #include "dialogue/dialog_panel.h"
 #include "platform/game_clock.h"
 #include "platform/render/game_window.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/tap_router.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_canvas.h"
 #include "ui/main_ui.h"
 
 namespace stairwise {
@@ -57,10 +59,14 @@ void PlayLoop::Deliver(const GameInput& input) {
       if (input.key == "next") {
         DialogPanel* panel = game_.GetScene().FindFirstComponent<DialogPanel>(true);
         if (panel != nullptr && panel->Object().ActiveInHierarchy() && panel->nextBtn && panel->nextBtn->IsUsable()) {
-          panel->nextBtn->Click();
+          const auto* canvas = game_.GetScene().FindFirstComponent<platform::Canvas>();
+          if (canvas != nullptr)
+            Deliver({GameInput::Kind::Tap, canvas->BoundsOf(panel->nextBtn->Object()).Center(), "", 0.0f});
         }
       } else if (input.key == "back") {
         if (MainUI* screen = MainUI::Find()) screen->ClosePanel();
+      } else if (recorder_ != nullptr) {
+        recorder_->Key(input.key);
       } else {
         taps.PostKey(input.key);
       }
@@ -71,6 +77,7 @@ void PlayLoop::Deliver(const GameInput& input) {
 void PlayLoop::StepFrame() {
   game_.GetScene().Step(static_cast<float>(platform::GameClock::kHeadlessFrameTime));
   ++frame_;
+  if (recorder_ != nullptr) recorder_->FrameDone();
 }
 
 bool PlayLoop::OnWindowEvent(const platform::WindowEvent& event) {

@@ -17,13 +17,15 @@ class GameWindow;
 namespace stairwise {
 
 class GameScene;
+class InputRecorder;
 
 // Drives a game scene the way the window plays it. Game time advances only in frames of
 // exactly 1/60 s (StepFrame), however often the display shows them, so the same inputs
 // delivered before the same frames give the same game. Window events are turned into
 // GameInput here (a press and release without much movement is a tap; a press that moves is a
 // drag; keys; wheel notches) and every GameInput goes through Deliver, which is where a
-// recorder hooks in (SetInputObserver) and where a replay feeds its inputs.
+// recorder hooks in (SetRecorder, SetInputObserver) and where a replay feeds its inputs. The
+// dialogue's "next" key is delivered as a tap on its next button, so a recording sees it.
 class PlayLoop {
  public:
   // Called for every delivered input with the number of the frame that will handle it.
@@ -35,6 +37,9 @@ class PlayLoop {
   // next frame (the tap routing), "next", "back" and drags at once.
   void Deliver(const GameInput& input);
   void SetInputObserver(InputObserver observer) { observer_ = std::move(observer); }
+  // Taps and keys go through the recorder (which writes and posts them) and it hears of every
+  // frame; nullptr posts them directly. The recorder must outlive the loop's use of it.
+  void SetRecorder(InputRecorder* recorder) { recorder_ = recorder; }
 
   // Runs one game frame of 1/60 s.
   void StepFrame();
@@ -60,6 +65,7 @@ class PlayLoop {
 
   GameScene& game_;
   InputObserver observer_;
+  InputRecorder* recorder_ = nullptr;
   std::int64_t frame_ = 0;
   // The pointer held down: where it went down, where it is, whether it became a drag.
   struct Press {

@@ -52,19 +52,20 @@ TEST(CommandLineTest, RefusesBadCommandLines) {
   }
 }
 
-TEST(CommandLineTest, HeadlessPlayRunsTheGameSceneAndKeepsItsStoreInTheDataFolder) {
+TEST(CommandLineTest, PlayWithoutADisplayKeepsItsStoreInTheDataFolderAndPointsToRun) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("stairwise-play-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
-  const std::string command = std::string(STAIRWISE_EXECUTABLE) + " play --data " + folder.string() + " 2>&1";
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                              std::string(STAIRWISE_EXECUTABLE) + " play --data " + folder.string() + " 2>&1";
   FILE* pipe = ::popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string output;
   char buffer[256];
   while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
   const int status = ::pclose(pipe);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << output;
-  EXPECT_NE(output.find("managers ran 120 frames"), std::string::npos) << output;
+  EXPECT_EQ(WEXITSTATUS(status), 2) << output;
+  EXPECT_NE(output.find("stairwise run"), std::string::npos) << output;
   EXPECT_TRUE(std::filesystem::exists(folder / "store.sqlite3"));
   std::filesystem::remove_all(folder);
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_image.h"
 #include "support/temp_folder.h"
+#include "support/trial_as_base.h"
 #include "ui/main_ui.h"
 
 namespace {
@@ -44,7 +45,8 @@ class PlayLoopTest : public testing::Test {
   }
 
   test_support::TempFolder dataFolder{"play-loop"};
-  stairwise::GameScene game{std::string(STAIRWISE_TEST_FIXTURES), dataFolder.Path().string()};
+  test_support::TempFolder modsFolder{"play-loop-mods"};
+  stairwise::GameScene game{test_support::MakeTrialAsBase(modsFolder.Path()), dataFolder.Path().string()};
   std::unique_ptr<stairwise::PlayLoop> loop;
   std::vector<std::pair<std::int64_t, GameInput>> seen;
   MainUI* screen = nullptr;

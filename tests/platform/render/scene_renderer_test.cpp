@@ -121,7 +121,8 @@ TEST_F(SceneRendererTest, AMissingPictureIsANeutralPlaceholderReportedOnce) {
   EXPECT_NE(first.Pixel(20, 20), kBlue);
   EXPECT_EQ(first.Pixel(2, 2), kBlue);
   int reports = 0;
-  for (const auto& line : platform::DiagnosticLog::Lines()) reports += line.text.find("Sprites/absent") != std::string::npos;
+  for (const auto& line : platform::DiagnosticLog::Lines())
+    reports += line.text.find("Sprites/absent") != std::string::npos;
   EXPECT_EQ(reports, 1);
   platform::DiagnosticLog::SetEcho(true);
 }
