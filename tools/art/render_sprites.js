@@ -287,7 +287,8 @@ async function contactSheet(options) {
     const x = (i % columns) * boxW;
     const y = Math.floor(i / columns) * boxH;
     const board = output.size[0] === 64 && output.size[1] === 64;
-    const [w, h] = board ? [cell, cell] : output.size.map((n) => n * (output.size[0] > 64 ? 0.6 : 1));
+    const fit = Math.min(1, (boxW - 12) / output.size[0], Math.max(cell, 38) / output.size[1]);
+    const [w, h] = board ? [cell, cell] : output.size.map((n) => n * fit);
     const left = x + (boxW - w) / 2;
     const top = y + 6;
     if (board && floorData && !output.asset.startsWith("Sprites/Terrain/")) {
