@@ -46,6 +46,10 @@ function readRecipes(folder) {
       throw new Error(`${file}: not readable JSON: ${error.message}`);
     }
     for (const [asset, entry] of Object.entries(recipe.sounds || {})) {
+      const parts = asset.split("/");
+      if (asset.includes("\\") || parts.some((part) => part === "" || part === "." || part === "..")) {
+        throw new Error(`${file}: ${asset}: not an asset path (relative, "/" between names, no "." or ".." parts)`);
+      }
       if (seen.has(asset)) throw new Error(`${file}: ${asset}: already made by ${seen.get(asset)}`);
       seen.set(asset, file);
       sounds.push({ asset, entry, where: `${file}: ${asset}` });
