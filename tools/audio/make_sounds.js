@@ -20,7 +20,7 @@ const os = require("os");
 const path = require("path");
 const { spawn } = require("child_process");
 
-const MAKER_VERSION = "3";
+const MAKER_VERSION = "4";
 const RATE = 44100;
 
 function parseArguments(argv) {
@@ -121,7 +121,11 @@ async function makeSound(plan, file, scratch) {
   }
   const inputs = parts.length > 1 ? ["-m", ...parts.flatMap((p) => ["-v", "1", p])] : parts;
   // pad then trim: every voice lasts the loop's length exactly, whatever rounding sox did per note.
-  await run("sox", [...inputs, ...FORMAT, file, "pad", "0", "1", "trim", "0s", `${plan.samples}s`]);
+  // The loop then fades in and out over 10 ms: the encoder spreads a note's attack a little
+  // backwards in time, and the fades keep the seam silent all the same.
+  const loop = path.join(scratch, "loop.wav");
+  await run("sox", [...inputs, ...FORMAT, "-b", "16", loop, "pad", "0", "1", "trim", "0s", `${plan.samples}s`]);
+  await run("sox", [loop, ...FORMAT, file, "fade", "0.01", "-0", "0.01"]);
 }
 
 async function inParallel(items, jobs, work) {
