@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -55,6 +57,59 @@ TEST(GeneratedPicturesTest, TheRecipesMakeWhatTheGameAndItsModsNeed) {
   EXPECT_GE(count("Sprites/Terrain/floor_"), 3);
   for (const std::string door : {"yellow", "blue", "red", "iron"}) {
     EXPECT_EQ(count("Sprites/Doors/door_" + door), 4) << door << ": the door and three opening frames";
+  }
+}
+
+// The alpha of a picture's four corners, and how many of its pixels are at least half opaque.
+struct Coverage {
+  std::array<int, 4> corners{};
+  long visible = 0;
+  long total = 0;
+};
+
+std::optional<Coverage> MeasureCoverage(const std::filesystem::path& file) {
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  if (loaded == nullptr) return std::nullopt;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (rgba == nullptr) return std::nullopt;
+  auto alpha = [rgba](int x, int y) { return static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3]; };
+  Coverage coverage;
+  const int w = rgba->w;
+  const int h = rgba->h;
+  coverage.corners = {alpha(0, 0), alpha(w - 1, 0), alpha(0, h - 1), alpha(w - 1, h - 1)};
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) coverage.visible += alpha(x, y) >= 128 ? 1 : 0;
+  }
+  coverage.total = static_cast<long>(w) * h;
+  SDL_FreeSurface(rgba);
+  return coverage;
+}
+
+TEST(GeneratedPicturesTest, TilesFillTheirCellAndThingsOnACellStandOnATransparentGround) {
+  struct Rule {
+    std::string prefix;
+    bool fillsCell;
+    int minimumPercentShown;  // effect frames fade out to almost nothing
+  };
+  const std::vector<Rule> rules = {{"Sprites/Terrain/", true, 100}, {"Sprites/Doors/", true, 100},
+                                   {"Sprites/Monsters/", false, 3}, {"Sprites/Items/", false, 3},
+                                   {"Sprites/Npcs/", false, 3},     {"Sprites/Hero/", false, 3},
+                                   {"Sprites/Icons/", false, 3},    {"Sprites/Effects/", false, 0}};
+  for (const RecipePicture& picture : test_support::RecipePictures(kShippedAssets / "art")) {
+    const auto rule =
+        std::find_if(rules.begin(), rules.end(), [&](const Rule& r) { return picture.asset.starts_with(r.prefix); });
+    if (rule == rules.end()) continue;
+    const std::optional<Coverage> coverage = MeasureCoverage(kGenerated / (picture.asset + ".png"));
+    ASSERT_TRUE(coverage.has_value()) << picture.asset;
+    if (rule->fillsCell) {
+      EXPECT_THAT(coverage->corners, testing::Each(255)) << picture.asset << " leaves its corners see-through";
+      EXPECT_EQ(coverage->visible, coverage->total) << picture.asset;
+    } else {
+      EXPECT_THAT(coverage->corners, testing::Each(0)) << picture.asset << " hides the floor under it";
+      EXPECT_GE(coverage->visible * 100, coverage->total * rule->minimumPercentShown)
+          << picture.asset << " is nearly empty";
+    }
   }
 }
 

@@ -41,6 +41,14 @@ function parseArguments(argv) {
   return options;
 }
 
+// An asset path stays inside the output folder: relative, "/"-separated, no empty, "." or ".." part.
+function checkAssetPath(asset, file) {
+  const parts = asset.split("/");
+  if (asset.includes("\\") || parts.some((part) => part === "" || part === "." || part === "..")) {
+    throw new Error(`${file}: ${asset}: not an asset path (relative, "/" between names, no "." or ".." parts)`);
+  }
+}
+
 function readRecipes(folder) {
   const sprites = [];
   const seen = new Map();
@@ -53,6 +61,7 @@ function readRecipes(folder) {
       throw new Error(`${file}: not readable JSON: ${error.message}`);
     }
     for (const [asset, entry] of Object.entries(recipe.sprites || {})) {
+      checkAssetPath(asset, file);
       if (seen.has(asset)) throw new Error(`${file}: ${asset}: already made by ${seen.get(asset)}`);
       seen.set(asset, file);
       sprites.push({ asset, entry, file });
@@ -239,6 +248,11 @@ function allOutputs(options) {
   const iconSet = loadIconSet(options.icons);
   const context = { recipesFolder: path.resolve(options.recipes), iconSet };
   const outputs = readRecipes(context.recipesFolder).flatMap((sprite) => entryOutputs(sprite, context));
+  const made = new Set();
+  for (const output of outputs) {
+    if (made.has(output.asset)) throw new Error(`${output.asset}: made twice (an idle frame and a picture of its own)`);
+    made.add(output.asset);
+  }
   return { outputs, iconSet };
 }
 
@@ -287,7 +301,8 @@ async function contactSheet(options) {
     const x = (i % columns) * boxW;
     const y = Math.floor(i / columns) * boxH;
     const board = output.size[0] === 64 && output.size[1] === 64;
-    const [w, h] = board ? [cell, cell] : output.size.map((n) => n * (output.size[0] > 64 ? 0.6 : 1));
+    const fit = Math.min(1, (boxW - 12) / output.size[0], Math.max(cell, 38) / output.size[1]);
+    const [w, h] = board ? [cell, cell] : output.size.map((n) => n * fit);
     const left = x + (boxW - w) / 2;
     const top = y + 6;
     if (board && floorData && !output.asset.startsWith("Sprites/Terrain/")) {

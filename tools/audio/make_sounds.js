@@ -20,7 +20,7 @@ const os = require("os");
 const path = require("path");
 const { spawn } = require("child_process");
 
-const MAKER_VERSION = "3";
+const MAKER_VERSION = "4";
 const RATE = 44100;
 
 function parseArguments(argv) {
@@ -46,6 +46,10 @@ function readRecipes(folder) {
       throw new Error(`${file}: not readable JSON: ${error.message}`);
     }
     for (const [asset, entry] of Object.entries(recipe.sounds || {})) {
+      const parts = asset.split("/");
+      if (asset.includes("\\") || parts.some((part) => part === "" || part === "." || part === "..")) {
+        throw new Error(`${file}: ${asset}: not an asset path (relative, "/" between names, no "." or ".." parts)`);
+      }
       if (seen.has(asset)) throw new Error(`${file}: ${asset}: already made by ${seen.get(asset)}`);
       seen.set(asset, file);
       sounds.push({ asset, entry, where: `${file}: ${asset}` });
@@ -117,7 +121,11 @@ async function makeSound(plan, file, scratch) {
   }
   const inputs = parts.length > 1 ? ["-m", ...parts.flatMap((p) => ["-v", "1", p])] : parts;
   // pad then trim: every voice lasts the loop's length exactly, whatever rounding sox did per note.
-  await run("sox", [...inputs, ...FORMAT, file, "pad", "0", "1", "trim", "0s", `${plan.samples}s`]);
+  // The loop then fades in and out over 10 ms: the encoder spreads a note's attack a little
+  // backwards in time, and the fades keep the seam silent all the same.
+  const loop = path.join(scratch, "loop.wav");
+  await run("sox", [...inputs, ...FORMAT, "-b", "16", loop, "pad", "0", "1", "trim", "0s", `${plan.samples}s`]);
+  await run("sox", [loop, ...FORMAT, file, "fade", "0.01", "-0", "0.01"]);
 }
 
 async function inParallel(items, jobs, work) {
