@@ -1,4 +1,5 @@
-// Benchmark of the monster handbook: binding the rows of a floor of 40 monster kinds and scrolling through to the end (budget 1 ms).
+// Benchmark of the monster handbook: binding the rows of a floor of 40 monster kinds and scrolling through to the end
+// (budget 1 ms).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -44,8 +45,10 @@ fs::path WriteMod() {
   }
   Write(mod / "MapElement" / "monsters.element.json", elements + "]");
   std::string cells;
-  for (int cell = 0; cell < 121; ++cell) cells += fmt::format("{}{}", cell == 0 ? "" : ",", cell < kKinds ? 300 + cell : 0);
-  Write(mod / "Layer" / "floor.layer.json", fmt::format(R"({{ "layerIndex": 1, "layerName": "动物园", "mapData": [{}] }})", cells));
+  for (int cell = 0; cell < 121; ++cell)
+    cells += fmt::format("{}{}", cell == 0 ? "" : ",", cell < kKinds ? 300 + cell : 0);
+  Write(mod / "Layer" / "floor.layer.json",
+        fmt::format(R"({{ "layerIndex": 1, "layerName": "动物园", "mapData": [{}] }})", cells));
   Write(mod / "Zoo.global.json",
         R"({ "showExp": true, "dodgeCritEnable": true, "playerAttributes": { "hp": 1000, "atk": 30, "def": 10,
              "layer": 1, "cellPos": { "x": 10, "y": 10 }, "maxLayer": 1, "minLayer": 1 } })");
