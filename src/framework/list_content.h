@@ -58,8 +58,7 @@ class ListContent : public EasyBehaviour {
   void ClearItem() {
     platform::SceneObject* parent = content.Get();
     if (parent == nullptr) return;
-    Extend::ForeachChildrenInverted(*parent,
-                                    [](platform::SceneObject& row) { row.GetScene().DestroyImmediate(row); });
+    Extend::ForeachChildrenInverted(*parent, [](platform::SceneObject& row) { row.GetScene().DestroyImmediate(row); });
   }
 
   void DescribeFields(platform::FieldVisitor& visitor) override {

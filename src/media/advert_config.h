@@ -24,6 +24,5 @@ struct AdvertConfig {
   static std::optional<AdvertConfig> Parse(const std::string& text, std::string& problem);
   // The first folder (in order) that holds the file, read; nullopt with the reason in `problem`
   // when none holds it or the one found cannot be used.
-  static std::optional<AdvertConfig> ReadFirst(const std::vector<std::filesystem::path>& folders,
-                                               std::string& problem);
+  static std::optional<AdvertConfig> ReadFirst(const std::vector<std::filesystem::path>& folders, std::string& problem);
 };

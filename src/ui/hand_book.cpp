@@ -83,7 +83,8 @@ void HandBookItem::SetData(const MonsterRecord& value) {
   if (platform::Text* exp = S_EXP.Get(); exp != nullptr && exp->Object().Parent() != nullptr) {
     exp->Object().Parent()->SetActive(config && config->showExp);
   }
-  if (platform::SceneObject* critAndDodge = S_CritAndDodge.Get()) critAndDodge->SetActive(config && config->dodgeCritEnable);
+  if (platform::SceneObject* critAndDodge = S_CritAndDodge.Get())
+    critAndDodge->SetActive(config && config->dodgeCritEnable);
   ShowAbilityNames(monster);
   ShowPrediction(monster, hero);
 }

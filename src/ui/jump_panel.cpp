@@ -17,10 +17,14 @@ void JumpPanel::OnCreate() {
       });
     }
   };
-  connect(up1, [](const model::PlayerAttributes&) { return 1; }, false);
-  connect(up2, [](const model::PlayerAttributes& hero) { return std::min(hero.maxLayer - hero.layer, 10); }, false);
-  connect(down1, [](const model::PlayerAttributes&) { return -1; }, true);
-  connect(down2, [](const model::PlayerAttributes& hero) { return std::max(hero.minLayer - hero.layer, -10); }, true);
+  connect(
+      up1, [](const model::PlayerAttributes&) { return 1; }, false);
+  connect(
+      up2, [](const model::PlayerAttributes& hero) { return std::min(hero.maxLayer - hero.layer, 10); }, false);
+  connect(
+      down1, [](const model::PlayerAttributes&) { return -1; }, true);
+  connect(
+      down2, [](const model::PlayerAttributes& hero) { return std::max(hero.minLayer - hero.layer, -10); }, true);
 }
 
 void JumpPanel::RefrashButton() {

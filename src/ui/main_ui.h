@@ -15,7 +15,7 @@
 namespace model {
 struct GlobalConfigModel;
 struct MapElementModel;
-}
+}  // namespace model
 
 class AbilityIntroductionPanel;
 class BattlePanel;

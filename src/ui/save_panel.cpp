@@ -111,7 +111,8 @@ std::string SaveItem::SlotKey() const {
 void SaveItem::ReflashItem() {
   FindParts();
   const std::int32_t slot = PageIndex();
-  if (platform::Text* name = saveName.Get()) name->text = slot == 0 ? std::string("自动存档") : fmt::format("存档{}", slot);
+  if (platform::Text* name = saveName.Get())
+    name->text = slot == 0 ? std::string("自动存档") : fmt::format("存档{}", slot);
   const SaveSlotRead read = GetManager<GameRunTimeData>().ReadSlot(SlotKey());
   slotState = read.state;
   saveData = read.record;

@@ -1,4 +1,5 @@
-// Tests of the driver's clicks as real taps: the K-th button, gates that swallow them, errors the game survives, and `texts`.
+// Tests of the driver's clicks as real taps: the K-th button, gates that swallow them, errors the game survives, and
+// `texts`.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

@@ -23,7 +23,8 @@ double DifferingShare(const platform::RgbImage& a, const platform::RgbImage& b, 
   std::size_t differing = 0;
   for (std::size_t i = 0; i + 2 < a.pixels.size(); i += 3) {
     int largest = 0;
-    for (std::size_t c = 0; c < 3; ++c) largest = std::max(largest, std::abs(int(a.pixels[i + c]) - int(b.pixels[i + c])));
+    for (std::size_t c = 0; c < 3; ++c)
+      largest = std::max(largest, std::abs(int(a.pixels[i + c]) - int(b.pixels[i + c])));
     if (largest > threshold) ++differing;
   }
   return static_cast<double>(differing) / static_cast<double>(a.pixels.size() / 3);
@@ -54,7 +55,8 @@ class PanelScreenshotTest : public ui_test::TrialGame {
   // The stored date of the slot, fixed so that the picture does not depend on the clock.
   void FixSlotDate(const std::string& key) {
     const std::string text = platform::Services::Store().FindString(key).value_or("");
-    Data().Save(key, std::regex_replace(text, std::regex(R"("saveDate":"[^"]*")"), R"("saveDate":"2026-05-01 09:30:00")"));
+    Data().Save(key,
+                std::regex_replace(text, std::regex(R"("saveDate":"[^"]*")"), R"("saveDate":"2026-05-01 09:30:00")"));
   }
 };
 

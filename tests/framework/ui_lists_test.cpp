@@ -44,9 +44,8 @@ class LoopSVTest : public testing::Test {
     scroll = view->AddComponent<platform::ScrollView>();
     scroll->content.Reset(content);
     list = view->AddComponent<NumberList>();
-    list->S_item.loaded =
-        loader.Parse(R"({ "name": "Row", "rect": { "size": [300, 100] }, "components": [ { "type": "CountingRow" } ] })",
-                     "row");
+    list->S_item.loaded = loader.Parse(
+        R"({ "name": "Row", "rect": { "size": [300, 100] }, "components": [ { "type": "CountingRow" } ] })", "row");
     list->S_content.Reset(content);
     list->Init();
   }

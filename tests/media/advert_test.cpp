@@ -1,4 +1,5 @@
-// Tests of the game's own adverts: the settings file, and the card skipped, watched to the end and closed in a running game.
+// Tests of the game's own adverts: the settings file, and the card skipped, watched to the end and closed in a running
+// game.
 #include <filesystem>
 #include <fstream>
 

@@ -1,4 +1,5 @@
-// Tests of the monster handbook: its rows against the live hero, the cost's colours, the mod's rows and the ability introduction.
+// Tests of the monster handbook: its rows against the live hero, the cost's colours, the mod's rows and the ability
+// introduction.
 #include "ui/hand_book.h"
 
 #include <gmock/gmock.h>
@@ -144,10 +145,9 @@ TEST_F(HandBookTest, TheIntroductionExplainsEachAbilityOrSaysThereIsNone) {
   model::MapElementModel wizard = *Config().GetElementById("巫师");
   panel.ShowIntroduction(wizard);
   platform::SceneObject& slots = *panel.content.Get();
-  const std::string expected = wizard.monsterAttributes.GetAbilitiesTypeShowName(model::MonsterAbilitiesType::AroundDanmage) +
-                               ":" +
-                               model::MonsterAttributes::GetAbilitiesTypeIntroduction(
-                                   model::MonsterAbilitiesType::AroundDanmage, "46");
+  const std::string expected =
+      wizard.monsterAttributes.GetAbilitiesTypeShowName(model::MonsterAbilitiesType::AroundDanmage) + ":" +
+      model::MonsterAttributes::GetAbilitiesTypeIntroduction(model::MonsterAbilitiesType::AroundDanmage, "46");
   EXPECT_EQ(slots.FindChild("AbilityIntroduction0")->GetComponent<platform::Text>()->text, expected);
   EXPECT_FALSE(slots.FindChild("AbilityIntroduction1")->ActiveSelf());
   EXPECT_EQ(panel.nameText->text, "巫师");

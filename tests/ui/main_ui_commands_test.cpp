@@ -29,12 +29,9 @@ class MainUICommandsTest : public ui_test::TrialGame {
 
 TEST_F(MainUICommandsTest, EachCommandButtonOpensItsPanelAndTheBackButtonClosesIt) {
   Global().jumpNeedNotStairs = true;
-  const std::pair<const char*, const char*> commands[] = {{"Save_Btn", "save_Panel"},
-                                                          {"Load_Btn", "save_Panel"},
-                                                          {"HandBook_Btn", "handBook_Panel"},
-                                                          {"Jump_Btn", "jump_Panel"},
-                                                          {"Inventory_Btn", "inventory_Panel"},
-                                                          {"Setting_Btn", "setting_Panel"}};
+  const std::pair<const char*, const char*> commands[] = {
+      {"Save_Btn", "save_Panel"}, {"Load_Btn", "save_Panel"},           {"HandBook_Btn", "handBook_Panel"},
+      {"Jump_Btn", "jump_Panel"}, {"Inventory_Btn", "inventory_Panel"}, {"Setting_Btn", "setting_Panel"}};
   for (const auto& [button, panel] : commands) {
     SCOPED_TRACE(button);
     Run(std::string("click ") + button + "\n");
@@ -61,10 +58,8 @@ TEST_F(MainUICommandsTest, TheJumpNeedsAStaircaseUnlessTheModSaysNotAndNeverOnAB
     const char* panel;
   };
   const Case cases[] = {
-      {false, false, false, "需要站在楼梯旁使用", ""},
-      {false, true, false, nullptr, "jump_Panel"},
-      {false, false, true, nullptr, "jump_Panel"},
-      {true, false, true, "当前楼层不能使用", ""},
+      {false, false, false, "需要站在楼梯旁使用", ""}, {false, true, false, nullptr, "jump_Panel"},
+      {false, false, true, nullptr, "jump_Panel"},     {true, false, true, "当前楼层不能使用", ""},
       {true, true, false, "当前楼层不能使用", ""},
   };
   for (const Case& c : cases) {

@@ -24,7 +24,9 @@ class SavePanelTest : public ui_test::TrialGame {
   platform::Text& SlotText(SaveItem& slot, const char* child) {
     return *slot.Object().FindChild(child)->GetComponent<platform::Text>();
   }
-  platform::RawImage& Photo(SaveItem& slot) { return *slot.Object().FindChild("Photo")->GetComponent<platform::RawImage>(); }
+  platform::RawImage& Photo(SaveItem& slot) {
+    return *slot.Object().FindChild("Photo")->GetComponent<platform::RawImage>();
+  }
 };
 
 TEST_F(SavePanelTest, PageButtonsAreUnusableAtBothEndsAndThePageTextRunsFromOneToThree) {

@@ -1,4 +1,5 @@
-// Tests of the status panels chosen by the mod, the profession values, the option panel's item gates and the stop button.
+// Tests of the status panels chosen by the mod, the profession values, the option panel's item gates and the stop
+// button.
 #include "ui/player_attributes_panel.h"
 
 #include <gmock/gmock.h>

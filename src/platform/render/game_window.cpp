@@ -5,35 +5,35 @@
 #include <cmath>
 
 namespace platform {
-namespace {
-
-std::string KeyName(SDL_Keycode key) {
+std::string KeyName(SDL_Keycode key, bool shift) {
   switch (key) {
     case SDLK_UP:
-    case SDLK_w:
       return "up";
     case SDLK_DOWN:
-    case SDLK_s:
       return "down";
     case SDLK_LEFT:
-    case SDLK_a:
       return "left";
     case SDLK_RIGHT:
-    case SDLK_d:
       return "right";
     case SDLK_SPACE:
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
       return "next";
     case SDLK_ESCAPE:
+      return "escape";
     case SDLK_AC_BACK:
       return "back";
+    case SDLK_F1:
+    case SDLK_QUESTION:
+      return key == SDLK_F1 ? "f1" : "?";
+    case SDLK_SLASH:
+      return shift ? "?" : "";
     default:
+      // Letters go by their lower-case letter; the game decides which it uses.
+      if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>(key));
       return "";
   }
 }
-
-}  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, Vector2Int logicalSize,
                                              const AssetLoader& assets, std::string fontFile, std::string& error) {
@@ -169,7 +169,7 @@ void GameWindow::Translate(const SDL_Event& event, std::vector<WindowEvent>& eve
       break;
     }
     case SDL_KEYDOWN: {
-      std::string name = KeyName(event.key.keysym.sym);
+      std::string name = KeyName(event.key.keysym.sym, (event.key.keysym.mod & KMOD_SHIFT) != 0);
       if (!name.empty()) events.push_back({Kind::Key, {}, 0, std::move(name), 0.0f});
       break;
     }

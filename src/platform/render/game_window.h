@@ -17,6 +17,11 @@ namespace platform {
 class AssetLoader;
 class SceneObject;
 
+// The name a key is posted under: "up", "down", "left", "right", "next" (space, enter),
+// "escape", "back" (the phone's back key), "f1", "?" (also shift and slash) and "a" … "z" for
+// the letters; "" for any other key.
+std::string KeyName(SDL_Keycode key, bool shift);
+
 // A resizable, high-density aware window titled as asked, showing the logical screen scaled to
 // fit and centred, with bars around it. Drawing waits for the display (vsync) when the driver
 // allows. Only one window exists at a time: it owns SDL's video subsystem while it lives.
