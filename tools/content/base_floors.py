@@ -1,0 +1,378 @@
+"""The 50 floors of Base, drawn by hand, with the characters, stories and bosses that belong to them.
+
+Each floor is drawn with 11 rows of 11 characters, the top row first. The zone's legend (below)
+gives every floor the same meaning of the common characters; a floor adds its own. In the
+drawings `.` is an empty cell.
+"""
+
+import common_mod
+
+ZONES = [
+    # (name, wall, music, monster legend "1".."9" and "K" the zone's boss)
+    ("石之塔", "石墙", "Audio/BGM/floors_low",
+     ["绿色史莱姆", "红色史莱姆", "小蝙蝠", "骷髅人", "初级法师", "哥布林", "骷髅士兵", "大蝙蝠", "小偷"], "骷髅队长"),
+    ("红砖回廊", "砖墙", "Audio/BGM/floors_mid",
+     ["蓝色史莱姆", "僵尸", "兽人", "巫师", "蜘蛛", "守卫", "幽灵", "兽人战士", "骷髅士兵"], "兽人酋长"),
+    ("空中花园", "树篱", "Audio/BGM/floors_garden",
+     ["黑色史莱姆", "毒蛇", "吸血蝙蝠", "僵尸骑士", "石像魔", "吸血鬼", "狼人", "兽人战士", "幽灵"], "吸血鬼伯爵"),
+    ("冰封王座", "冰墙", "Audio/BGM/floors_ice",
+     ["巨魔", "蝎子", "骑士", "章鱼怪", "火焰法师", "绿龙", "铁魔像", "狼人", "僵尸骑士"], "暗黑骑士"),
+    ("魔王殿", "水晶墙", "Audio/BGM/floors_high",
+     ["暗影幽灵", "恶魔", "红龙", "黄金骑士", "水晶魔像", "黑暗大法师", "黑龙", "绿龙", "骑士"], "魔王"),
+]
+
+COMMON_LEGEND = {
+    "U": "上楼梯", "D": "下楼梯", "X": "裂缝墙", "H": "暗墙", "L": "岩浆", "W": "水",
+    "y": "黄钥匙", "b": "蓝钥匙", "r": "红钥匙", "Y": "黄门", "B": "蓝门", "R": "红门", "I": "铁门",
+    "p": "红药水", "P": "蓝药水", "q": "金药水", "a": "红宝石", "d": "蓝宝石", "A": "大红宝石", "E": "大蓝宝石",
+    "c": "金币袋", "$": "商店", "F": "精灵", "O": "智者", "M": "行商",
+}
+
+GLOBAL = {
+    "showExp": False, "hasShopBtn": True, "jumpNeedNotStairs": False, "dodgeCritEnable": False,
+    "topUiName": "Default",
+    "onGameStart": [{"eventType": "ShowLog", "Str": "勇者踏进了石之塔。公主就在第50层。"},
+                    {"eventType": "ReflashVideoTime", "Key": "50"}],
+    "playerAttributes": {"hp": 1000, "atk": 10, "def": 10, "crit": 0, "dodge": 0, "level": 1, "coin": 0, "exp": 0,
+                         "yellowKey": 1, "blueKey": 0, "redKey": 0, "layer": 1, "cellPos": {"x": 5, "y": 1},
+                         "toward": 3, "buyTime": 0, "maxLayer": 1, "minLayer": 1,
+                         "abilities": [], "abilitiesArgs": []},
+    "playerInfo": {"name": "勇者", "icon": "Sprites/Hero/hero",
+                   "moveSprites": [f"Sprites/Hero/hero_{facing}_{i}" for facing in ("down", "left", "right", "up")
+                                   for i in range(4)]},
+}
+
+FLOORS = {}
+
+
+def floor(number, rows, legend=None, **fields):
+    """Registers floor `number`; `fields` are floor-record fields, or `hint` (the old man's words),
+    `deal` (the merchant's offer) and `jack` (the thief's words) for the characters on it."""
+    assert len(rows) == 11, f"floor {number}: {len(rows)} rows"
+    for row in rows:
+        assert len(row) == 11, f"floor {number}: row {row!r} has {len(row)} cells"
+    FLOORS[number] = (rows, legend or {}, fields)
+
+
+# ==== zone 1: 石之塔 (floors 1-10) ====================================================================
+floor(1, [
+    "###########",
+    "#a.2#U#y..#",
+    "#...#1#.3.#",
+    "##Y##.##Y##",
+    "#p.1...1.p#",
+    "#####.#####",
+    "#d.1Y.Y.2y#",
+    "#.y.#.#...#",
+    "#####.#####",
+    "#.....仙...#",
+    "###########"], {"仙": "引路仙子"})
+
+floor(2, [
+    "#U..#a.d..#",
+    "#.3.#.4.3.#",
+    "##Y###Y####",
+    "#.....2...#",
+    "#.##Y##.#.#",
+    "#.#p.y#.#b#",
+    "#.#######.#",
+    "#.#.杰#..y1#",
+    "#.#I###.#.#",
+    "#y..2.O2..#",
+    "#####D#####"], {"杰": "杰克"},
+    hint=["二楼那间带铁门的牢房，是魔王的手下关押闯塔者的地方。",
+          "听说被关进去的人，会被夺走六百点生命和九十点攻防……不过总有人能逃出来。"])
+
+floor(3, [
+    "D..1#.3...U",
+    "##.##.#.###",
+    "#y.2#.#.4.#",
+    "#.###.###.#",
+    "#...Y..a#.#",
+    "###.#####.#",
+    "#剑B.#盾B..2#",
+    "####p####.#",
+    "#a.1.Y..d.#",
+    "#.#####.#.#",
+    "#M.....p#p#"], {"剑": "木剑", "盾": "木盾"},
+    deal=(15, "黄钥匙", 2))
+
+floor(4, [
+    "###########",
+    "#P.H.$.H.P#",
+    "#..#...#..#",
+    "#4##...##4#",
+    "#.#######.#",
+    "#.Y.3.3.Y.#",
+    "#d#.....#a#",
+    "###.#3#.###",
+    "#U..#.#..y#",
+    "#####D#####",
+    "###########"],
+    listeners=[("两名骷髅人倒下，暗墙就打开了", [(1, 7), (9, 7)],
+                [(3, 9), (7, 9)], "墙壁轰然打开了！")])
+
+floor(5, [
+    "#####U#####",
+    "#...#6#.O.#",
+    "#.c.#.#...#",
+    "#.B.#Y#.3.#",
+    "#4...4...Y#",
+    "#####.#####",
+    "#币B..5...B#",
+    "###.###.#d#",
+    "#p..2.#.#a#",
+    "#y#.D.#.Y.#",
+    "###########"], {"币": "幸运金币"},
+    hint=["六楼的走廊里有陷阱，一旦踩上去……我也救不了你。",
+          "那枚幸运金币，要是早点拿到，以后每一仗的金币都能翻倍。"])
+
+
+floor(6, [
+    "#U#########",
+    "#.#P.4.y..#",
+    "#陷#.###.#.#",
+    "#.#.#d.6#.#",
+    "#.Y.#.###.#",
+    "#.#.5..Y..#",
+    "#.#####.#B#",
+    "#p.4..#.#a#",
+    "###.#.#.###",
+    "#b.5#.y.2.#",
+    "#####D#####"], {"陷": "陷阱"})
+
+floor(7, [
+    "#翼.5#U#5.c#",
+    "#...#7#...#",
+    "##Y##.##Y##",
+    "#...6.6...#",
+    "#.###.###.#",
+    "#.#剑B.#a#.#",
+    "#.#####.#.#",
+    "#p.4.Y.4.p#",
+    "#####.#####",
+    "#y..3.3..y#",
+    "#####D#####"], {"翼": "楼层跳跃", "剑": "铁剑"})
+
+floor(8, [
+    "#U.7..#8.r#",
+    "#.###.#.###",
+    "#.#a.5.d#M#",
+    "#Y#.###.#.#",
+    "#...4.4...#",
+    "###.###.###",
+    "#P.6#盾#6.P#",
+    "#.###R###.#",
+    "#y.......y#",
+    "#####.#####",
+    "#####D#####"], {"盾": "铁盾"},
+    deal=(25, "蓝钥匙", 1))
+
+floor(9, [
+    "#P.a.U.d.P#",
+    "#...###...#",
+    "#.8.#O#.8.#",
+    "##Y##.##Y##",
+    "#.........#",
+    "#7###B###7#",
+    "#.#p...p#.#",
+    "#.###$###.#",
+    "#y.5...5.y#",
+    "#####.#####",
+    "#####D#####"],
+    hint=["楼上的骷髅队长有四百点生命、七十点攻击、十五点防御。",
+          "打开图鉴看看和他一战要付出多少生命。不够的话，就回头去把落下的宝石捡回来。"])
+
+floor(10, [
+    "#####U#####",
+    "####.K.####",
+    "###.....###",
+    "##7.....7##",
+    "#.........#",
+    "#P.#...#.P#",
+    "#..#...#..#",
+    "#a.#...#.d#",
+    "#.##...##.#",
+    "#.........#",
+    "#####D#####"])
+
+
+# ==== building the records ===========================================================================
+def zone_of(number):
+    return min(4, (number - 1) // 10)
+
+
+def floors():
+    records = []
+    for number in sorted(FLOORS):
+        rows, extra, fields = FLOORS[number]
+        name, wall, music, monsters, boss = ZONES[zone_of(number)]
+        legend = dict(COMMON_LEGEND)
+        legend["#"] = wall
+        legend.update({str(i + 1): tile for i, tile in enumerate(monsters)})
+        legend["K"] = boss
+        legend.update(extra)
+        used = {c for row in rows for c in row if c != "."}
+        missing = used - legend.keys()
+        assert not missing, f"floor {number}: no legend for {missing}"
+        record = {"layerIndex": number, "layerName": f"第{number}层", "itemRatio": zone_of(number) + 1,
+                  "bgm": "Audio/BGM/boss" if number % 10 == 0 else music}
+        for key in ("canNormalIn", "banQuickShop", "banJump", "upPoint", "downPoint"):
+            if key in fields:
+                record[key] = fields[key]
+        listeners = []
+        for label, listen, opens, notice in fields.get("listeners", []):
+            listeners.append({
+                "name": label, "listenPoss": [{"x": x, "y": y} for x, y in listen],
+                "conditions": [{"eventType": "PosNoME", "Pos": f"{x},{y}"} for x, y in listen],
+                "events": [{"eventType": "Clean", "Pos": f"{x},{y}", "Value": 0} for x, y in opens]
+                + [{"eventType": "ShowLog", "Str": notice}]})
+        listeners += fields.get("rawListeners", [])
+        if listeners:
+            record["mapChangeEvents"] = listeners
+        record["mapRows"] = rows
+        record["legend"] = {c: legend[c] for c in sorted(used)}
+        records.append(record)
+    return records
+
+
+def on_floor(number):
+    return [{"eventType": "CurrentLayerIs", "Value": number}]
+
+
+def characters():
+    old_man = []
+    merchant = []
+    for number in sorted(FLOORS):
+        fields = FLOORS[number][2]
+        if "hint" in fields:
+            old_man.append({"dialogName": f"智者{number}", "startConditions": on_floor(number),
+                            "dialogItems": [{"Pawn": "智者", "content": text} for text in fields["hint"]]})
+        if "deal" in fields:
+            price, tile, count = fields["deal"]
+            gets = [{"eventType": "GetProp", "Str": tile} for _ in range(count)]
+            merchant.append({"dialogName": f"行商{number}", "startConditions": on_floor(number), "dialogItems": [{
+                "Pawn": "行商", "content": f"嘿，勇士！{price} 枚金币，换我 {count} 个{tile}，怎么样？",
+                "hasOption": True, "playerOptions": [
+                    {"name": f"成交（{price}金币）",
+                     "selectConditions": [{"eventType": "CoinMoreThan", "Value": price}],
+                     "selectEvents": [{"eventType": "AddCoin", "Value": -price}] + gets
+                     + [{"eventType": "ShowLog", "Str": "行商收起金币，消失在阴影里"},
+                        {"eventType": "Clean", "Pos": "-1,-1", "Value": 0}, {"eventType": "EndDialogue"}],
+                     "notice": "金币不够"},
+                    {"name": "再想想", "mute": True, "selectEvents": [{"eventType": "EndDialogue"}]}]}]})
+    return [
+        {"tileID": "智者", "tileIndex": 1001, "showName": "老人", "icon": "Sprites/Npcs/old_man",
+         "animSprites": ["Sprites/Npcs/old_man_0", "Sprites/Npcs/old_man_1"], "elementType": "Npc",
+         "ArrivedEvents": [{"eventType": "DialogueNpc"}], "npcAttributes": {"dialogs": old_man}},
+        {"tileID": "行商", "tileIndex": 1002, "showName": "商人", "icon": "Sprites/Npcs/merchant",
+         "animSprites": ["Sprites/Npcs/merchant_0", "Sprites/Npcs/merchant_1"], "elementType": "Npc",
+         "ArrivedEvents": [{"eventType": "DialogueNpc"}], "npcAttributes": {"dialogs": merchant}},
+    ]
+
+
+BOSS_WORDS = {
+    "骷髅队长": ["站住！第十层由我骷髅队长把守。", "想上去？先问问我的剑！"],
+    "兽人酋长": ["人类……你杀了我那么多族人。", "今天，我要用你的头骨祭奠他们！"],
+    "吸血鬼伯爵": ["多么甘美的血的气味……", "勇者，跪下吧，成为我永远的仆人。"],
+    "暗黑骑士": ["我也曾是一名勇者，也曾发誓要救出公主。", "可魔王的力量无人能敌……让我看看，你是否不同。"],
+    "魔王": ["你竟然真的走到了这里。", "公主就在我身后。来吧，勇者——让这一切结束！"],
+}
+
+
+def npc(tile, index, icon, dialogs, name=None, events=None):
+    return {"tileID": tile, "tileIndex": index, "showName": name or tile, "icon": f"Sprites/{icon}",
+            "animSprites": [f"Sprites/{icon}_0", f"Sprites/{icon}_1"], "elementType": "Npc",
+            "ArrivedEvents": events or [{"eventType": "DialogueNpc"}], "npcAttributes": {"dialogs": dialogs}}
+
+
+def story_elements():
+    fairy_pages = [
+        {"Pawn": "引路仙子", "content": "勇者，你终于醒了！魔王把公主抓到了这座塔的第50层。"},
+        {"Pawn": "引路仙子", "content": "这本怪物图鉴送给你。怪物头上的数字，就是和它战斗要损失的生命。",
+         "gameEvent": [{"eventType": "GetProp", "Str": "怪物图鉴"},
+                       {"eventType": "AddPlayerFlags", "Key": "仙子", "Str": "1"}]},
+        {"Pawn": "引路仙子", "content": "门要用钥匙打开。有的门后面还藏着钥匙——先开哪扇门，可要想清楚哦。"},
+        {"Pawn": "引路仙子", "content": "以后再来找我，我可以用法力帮你变强。去吧！"},
+    ]
+    jack_pages = [
+        {"Pawn": "杰克", "content": "嘘——别出声！我是盗贼杰克，也被关在隔壁。"},
+        {"Pawn": "杰克", "content": "他们把你的剑和盾扔在墙角，我顺手替你摸回来了。伤口可还得你自己撑着。",
+         "gameEvent": [{"eventType": "AddATK", "Value": 90, "Switch2": True},
+                       {"eventType": "AddDEF", "Value": 90, "Switch2": True},
+                       {"eventType": "AddHP", "Value": 400, "Switch2": True}]},
+        {"Pawn": "杰克", "content": "我这就撬开铁门。后会有期！",
+         "gameEvent": [{"eventType": "Clean", "Pos": "3,2", "Value": 2},
+                       {"eventType": "Clean", "Pos": "4,3", "Value": 0},
+                       {"eventType": "AddPlayerFlags", "Key": "杰克", "Str": "1"}]},
+    ]
+    records = [
+        npc("引路仙子", 1010, "Npcs/fairy", [
+            {"dialogName": "仙子的指引", "dialogItems": fairy_pages},
+            {"dialogName": "精灵强化", "findDialogByBame": True,
+             "startConditions": [{"eventType": "ContainsPlayerFlags", "Str": "仙子"}]}], name="仙子"),
+        npc("杰克", 1011, "Npcs/thief", [{"dialogName": "杰克越狱", "dialogItems": jack_pages}], name="盗贼杰克"),
+        npc("魔王的爪牙", 1012, "Monsters/demon", [], name="魔王的爪牙"),
+        {"tileID": "陷阱", "tileIndex": 1013, "showName": "陷阱", "showAlpha": 0, "elementType": "Terrain",
+         "canPass": True, "passWeight": 1,
+         "EnterEvents": [{"eventType": "Clean", "Pos": "-2,-2", "Value": 1}, {"eventType": "PlayStop"},
+                         {"eventType": "StartDialogue", "Str": "魔王的埋伏"}]},
+    ]
+    for row in common_mod.MONSTERS:
+        tile = row[0]
+        if tile not in BOSS_WORDS:
+            continue
+        record = next(m for m in common_mod.monsters() if m["tileID"] == tile)
+        words = BOSS_WORDS[tile]
+        pages = [{"Pawn": tile, "content": text} for text in words]
+        pages[-1]["gameEvent"] = [{"eventType": "Battle", "Switch": True}]
+        attributes = record["monsterAttributes"]
+        attributes["CannotSpeedKill"] = True
+        attributes["beforeBattle"] = [{"dialogName": f"{tile}的挑战", "dialogItems": pages}]
+        if tile == "魔王":
+            attributes["onVictory"] = [{"eventType": "ShowStory", "Str": "Win"}]
+        else:
+            attributes["onVictory"] = [{"eventType": "ShowLog", "Str": f"{tile}倒下了，通往上层的路打开了"}]
+        records.append(record)
+    return records
+
+
+def dialogues():
+    return {"dialogStructs": [
+        {"dialogName": "魔王的埋伏", "dialogItems": [
+            {"Pawn": "魔王的爪牙", "content": "哈哈哈！又一个自不量力的勇者。"},
+            {"Pawn": "魔王的爪牙", "content": "把他的装备扒了，扔进二楼的牢房！",
+             "gameEvent": [{"eventType": "ToJail"}]}]},
+    ]}
+
+
+def text_object(name, text, y, size=22, color="#F2EEDFFF", height=60):
+    return {"name": name, "rect": {"position": [0, y], "size": [460, height]},
+            "components": [{"type": "Text", "fields": {"text": text, "fontSize": size, "alignment": "MiddleCenter",
+                                                       "color": color}}]}
+
+
+def story_events(events):
+    return {"name": "Events", "components": [{"type": "StoryEvent", "fields": {
+        "storyGameEvent": [json_text(event) for event in events]}}]}
+
+
+def json_text(value):
+    import json
+    return json.dumps(value, ensure_ascii=False, separators=(",", ":"))
+
+
+def stories():
+    return {
+        "Die": {"name": "Die", "children": [
+            text_object("Title", "勇者倒下了……", 160, 40, "#E5534BFF"),
+            text_object("Words", "塔里的怪物又多了一副骸骨。\n公主仍在第50层等待着。", 40, 22, height=120),
+            story_events([{"eventType": "PlaySE", "Str": "game_lost"}, {"eventType": "LoseGame"}])]},
+        "Win": {"name": "Win", "children": [
+            text_object("Title", "魔王倒下了", 300, 40, "#E8B84AFF"),
+            text_object("Words1", "黑色的雾气散去，塔顶透进了第一缕阳光。", 180, 22, height=80),
+            text_object("Words2", "公主从王座后走出来：“勇者，我知道你一定会来。”", 80, 22, height=80),
+            text_object("Words3", "五十层的石阶、钥匙与伤痕，都成了回家路上的故事。", -20, 22, height=80),
+            text_object("End", "—— 全剧终 ——", -140, 28, "#E8B84AFF"),
+            story_events([{"eventType": "PlaySE", "Str": "game_won"}, {"eventType": "FinishGame"}])]},
+    }
