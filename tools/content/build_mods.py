@@ -106,7 +106,61 @@ def print_costs(hero_atk, hero_def, hero_hp):
         print(f"{row[0]:<8}\t{row[3]:>6}/{row[4]:>4}/{row[5]:>4}\t{'—' if cost is None else cost:>7}\tcoin {row[6]}")
 
 
+BLOCKING = {"石墙", "砖墙", "树篱", "冰墙", "水晶墙", "水", "裂缝墙", "暗墙", "铁门"}
+
+
+def cuts(grid, legend, stairs):
+    """True when the stairs are the only way between two of their neighbours: a walk from one
+    part of the floor to the other would step on them and change floors."""
+    x, y = stairs
+    ways = [c for c in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1))
+            if c in grid and legend.get(grid[c]) not in BLOCKING]
+    if len(ways) < 2:
+        return False
+    seen, queue = {ways[0], stairs}, [ways[0]]
+    while queue:
+        cx, cy = queue.pop()
+        for n in ((cx - 1, cy), (cx + 1, cy), (cx, cy - 1), (cx, cy + 1)):
+            if n in grid and n not in seen and legend.get(grid[n]) not in BLOCKING:
+                seen.add(n)
+                queue.append(n)
+    return any(w not in seen for w in ways[1:])
+
+
+def audit():
+    """Cells of each drawing that cannot be reached from the floor's down stairs (or the start),
+    counting monsters, doors and characters as passable, walls, water and hidden walls not."""
+    problems = 0
+    for record in base_floors.floors():
+        rows, legend = record["mapRows"], record["legend"]
+        grid = {(x, 10 - r): rows[r][x] for r in range(11) for x in range(11)}
+        starts = [c for c, ch in grid.items() if legend.get(ch) == "下楼梯"]
+        if record["layerIndex"] == 1:
+            starts = [(5, 1)]
+        if not starts:
+            starts = [c for c, ch in grid.items() if legend.get(ch) == "上楼梯"]
+        seen, queue = set(starts), list(starts)
+        while queue:
+            x, y = queue.pop()
+            for nx, ny in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)):
+                if (nx, ny) in grid and (nx, ny) not in seen and legend.get(grid[nx, ny]) not in BLOCKING:
+                    seen.add((nx, ny))
+                    queue.append((nx, ny))
+        for (x, y), ch in grid.items():
+            if legend.get(ch) in ("上楼梯", "下楼梯") and cuts(grid, legend, (x, y)):
+                problems += 1
+                print(f"floor {record['layerIndex']}: the only way between two parts leads over the stairs at {(x, y)}")
+        lost = sorted(c for c, ch in grid.items() if c not in seen and ch != "." and legend.get(ch) not in BLOCKING)
+        lost_empty = sorted(c for c, ch in grid.items() if c not in seen and ch == ".")
+        if lost or lost_empty:
+            problems += 1
+            print(f"floor {record['layerIndex']}: unreachable {[(c, grid[c]) for c in lost]} empty {lost_empty}")
+    return problems
+
+
 def main():
+    if len(sys.argv) == 2 and sys.argv[1] == "audit":
+        sys.exit(1 if audit() else 0)
     if len(sys.argv) == 5 and sys.argv[1] == "cost":
         print_costs(*(int(v) for v in sys.argv[2:]))
         return
