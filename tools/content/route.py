@@ -224,7 +224,7 @@ def main():
                 fail(f"line {number}: the game stopped after '{word}'")
             if arguments.show:
                 print(f"  {word:<6} {summary(state)} {state['log']}")
-            refused = [text for text in state["log"] if "打不过" in text or "需要" in text or "没有" in text]
+            refused = [text for text in state["log"] if any(word in text for word in ("打不过", "需要", "没有", "不够"))]
             if refused:
                 fail(f"line {number}: '{word}' refused: {refused}")
         if commands:
