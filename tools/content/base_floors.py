@@ -1,0 +1,814 @@
+"""The 50 floors of Base, drawn by hand, with the characters, stories and bosses that belong to them.
+
+Each floor is drawn with 11 rows of 11 characters, the top row first. The zone's legend (below)
+gives every floor the same meaning of the common characters; a floor adds its own. In the
+drawings `.` is an empty cell.
+"""
+
+import common_mod
+
+ZONES = [
+    # (name, wall, music, monster legend "1".."9" and "K" the zone's boss)
+    ("石之塔", "石墙", "Audio/BGM/floors_low",
+     ["绿色史莱姆", "红色史莱姆", "小蝙蝠", "骷髅人", "初级法师", "哥布林", "骷髅士兵", "大蝙蝠", "小偷"], "骷髅队长"),
+    ("红砖回廊", "砖墙", "Audio/BGM/floors_mid",
+     ["蓝色史莱姆", "僵尸", "兽人", "巫师", "蜘蛛", "守卫", "幽灵", "兽人战士", "骷髅士兵"], "兽人酋长"),
+    ("空中花园", "树篱", "Audio/BGM/floors_garden",
+     ["黑色史莱姆", "毒蛇", "吸血蝙蝠", "僵尸骑士", "石像魔", "吸血鬼", "狼人", "兽人战士", "幽灵"], "吸血鬼伯爵"),
+    ("冰封王座", "冰墙", "Audio/BGM/floors_ice",
+     ["巨魔", "蝎子", "骑士", "章鱼怪", "火焰法师", "绿龙", "铁魔像", "狼人", "僵尸骑士"], "暗黑骑士"),
+    ("魔王殿", "水晶墙", "Audio/BGM/floors_high",
+     ["暗影幽灵", "恶魔", "红龙", "黄金骑士", "水晶魔像", "黑暗大法师", "黑龙", "绿龙", "骑士"], "魔王"),
+]
+
+COMMON_LEGEND = {
+    "U": "上楼梯", "D": "下楼梯", "X": "裂缝墙", "H": "暗墙", "L": "岩浆", "W": "水",
+    "y": "黄钥匙", "b": "蓝钥匙", "r": "红钥匙", "Y": "黄门", "B": "蓝门", "R": "红门", "I": "铁门",
+    "p": "红药水", "P": "蓝药水", "q": "金药水", "a": "红宝石", "d": "蓝宝石", "A": "大红宝石", "E": "大蓝宝石",
+    "c": "金币袋", "$": "商店", "F": "精灵", "O": "智者", "M": "行商",
+}
+
+GLOBAL = {
+    "showExp": False, "hasShopBtn": True, "jumpNeedNotStairs": False, "dodgeCritEnable": False,
+    "topUiName": "Default",
+    "onGameStart": [{"eventType": "ShowLog", "Str": "勇者踏进了石之塔。公主就在第50层。"},
+                    {"eventType": "ReflashVideoTime", "Key": "50"}],
+    "playerAttributes": {"hp": 1000, "atk": 10, "def": 10, "crit": 0, "dodge": 0, "level": 1, "coin": 0, "exp": 0,
+                         "yellowKey": 1, "blueKey": 0, "redKey": 0, "layer": 1, "cellPos": {"x": 5, "y": 1},
+                         "toward": 3, "buyTime": 0, "maxLayer": 1, "minLayer": 1,
+                         "abilities": [], "abilitiesArgs": []},
+    "playerInfo": {"name": "勇者", "icon": "Sprites/Hero/hero",
+                   "moveSprites": [f"Sprites/Hero/hero_{facing}_{i}" for facing in ("down", "left", "right", "up")
+                                   for i in range(4)]},
+}
+
+FLOORS = {}
+
+
+def floor(number, rows, legend=None, **fields):
+    """Registers floor `number`; `fields` are floor-record fields, or `hint` (the old man's words),
+    `deal` (the merchant's offer) and `jack` (the thief's words) for the characters on it."""
+    assert len(rows) == 11, f"floor {number}: {len(rows)} rows"
+    for row in rows:
+        assert len(row) == 11, f"floor {number}: row {row!r} has {len(row)} cells"
+    FLOORS[number] = (rows, legend or {}, fields)
+
+
+# ==== zone 1: 石之塔 (floors 1-10) ====================================================================
+floor(1, [
+    "###########",
+    "#a.2#U#y..#",
+    "#...#1#.3.#",
+    "##Y##.##Y##",
+    "#p.1...1.p#",
+    "#####.#####",
+    "#d.1Y.Y.2y#",
+    "#.y.#.#...#",
+    "#####.#####",
+    "#.....仙...#",
+    "###########"], {"仙": "引路仙子"})
+
+floor(2, [
+    "#U..#a.d..#",
+    "#.3.#.4.3.#",
+    "##Y###Y####",
+    "#.....2...#",
+    "#.##Y##.#.#",
+    "#.#p.y#.#b#",
+    "#.#######.#",
+    "#.#.杰#..y1#",
+    "#.#I###.#.#",
+    "#y..2.O2..#",
+    "#####D#####"], {"杰": "杰克"},
+    hint=["二楼那间带铁门的牢房，是魔王的手下关押闯塔者的地方。",
+          "听说被关进去的人，会被夺走六百点生命和九十点攻防……不过总有人能逃出来。"])
+
+floor(3, [
+    "D..1#.3...U",
+    "##.##.#.###",
+    "#y.2#.#.4.#",
+    "#.###.###.#",
+    "#...Y..a#.#",
+    "###.#####.#",
+    "#剑B.#盾B..2#",
+    "####p####.#",
+    "#a.1.Y..d.#",
+    "#.#####.#.#",
+    "#M.....p#p#"], {"剑": "木剑", "盾": "木盾"},
+    deal=(15, "黄钥匙", 2))
+
+floor(4, [
+    "###########",
+    "#P.H.$.H.P#",
+    "#..#...#..#",
+    "#4##...##4#",
+    "#.#######.#",
+    "#.Y.3.3.Y.#",
+    "#d#.....#a#",
+    "###.#3#.###",
+    "#U..#.#..y#",
+    "#####D#####",
+    "###########"],
+    listeners=[("两名骷髅人倒下，暗墙就打开了", [(1, 7), (9, 7)],
+                [(3, 9), (7, 9)], "墙壁轰然打开了！")])
+
+floor(5, [
+    "#####U#####",
+    "#...#6#.O.#",
+    "#.c.#.#...#",
+    "#.B.#Y#.3.#",
+    "#4...4...Y#",
+    "#####.#####",
+    "#币B..5...B#",
+    "###.###.#d#",
+    "#p..2.#.#a#",
+    "#y#.D.#.Y.#",
+    "###########"], {"币": "幸运金币"},
+    hint=["六楼的走廊里有陷阱，一旦踩上去……我也救不了你。",
+          "那枚幸运金币，要是早点拿到，以后每一仗的金币都能翻倍。"])
+
+
+floor(6, [
+    "#U#########",
+    "#.#P.4.y..#",
+    "#陷#.###.#.#",
+    "#.#.#d.6#.#",
+    "#.Y.#.###.#",
+    "#.#.5..Y..#",
+    "#.#####.#B#",
+    "#p.4..#.#a#",
+    "###.#.#.###",
+    "#b.5#.y.2.#",
+    "#####D#####"], {"陷": "陷阱"})
+
+floor(7, [
+    "#翼.5#U#5.c#",
+    "#...#7#...#",
+    "##Y##.##Y##",
+    "#...6.6...#",
+    "#.###.###.#",
+    "#.#剑B.#a#.#",
+    "#.#####.#.#",
+    "#p.4.Y.4.p#",
+    "#####.#####",
+    "#y..3.3..y#",
+    "#####D#####"], {"翼": "楼层跳跃", "剑": "铁剑"})
+
+floor(8, [
+    "#U.7..#8.r#",
+    "#.###.#.###",
+    "#.#a.5.d#M#",
+    "#Y#.###.#.#",
+    "#...4.4...#",
+    "###.###.###",
+    "#P.6#盾#6.P#",
+    "#.###R###.#",
+    "#y.......y#",
+    "#####.#####",
+    "#####D#####"], {"盾": "铁盾"},
+    deal=(25, "蓝钥匙", 1))
+
+floor(9, [
+    "#P.a.U.d.P#",
+    "#...###...#",
+    "#.8.#O#.8.#",
+    "##Y##.##Y##",
+    "#.........#",
+    "#7###B###7#",
+    "#.#p...p#.#",
+    "#.###$###.#",
+    "#y.5...5.y#",
+    "#####.#####",
+    "#####D#####"],
+    hint=["楼上的骷髅队长有四百点生命、七十点攻击、十五点防御。",
+          "打开图鉴看看和他一战要付出多少生命。不够的话，就回头去把落下的宝石捡回来。"])
+
+floor(10, [
+    "#####U#####",
+    "####.K.####",
+    "###.....###",
+    "##7.....7##",
+    "#.........#",
+    "#P.#...#.P#",
+    "#..#...#..#",
+    "#a.#...#.d#",
+    "#.##...##.#",
+    "#.........#",
+    "#####D#####"])
+
+
+
+# ==== zone 2: 红砖回廊 (floors 11-20) =================================================================
+floor(11, [
+    "#D#######U#",
+    "#..1a#c...#",
+    "#.#######.#",
+    "#.#a.1.d#.#",
+    "#2#.###.#4#",
+    "#.Y.#P#.Y.#",
+    "#.#.#B#.#.#",
+    "#1#.....#1#",
+    "#.###O###.#",
+    "#y..2.2..y#",
+    "###########"],
+    hint=["兽人皮糙肉厚，硬拼划不来。第13层有一卷兽人图腾，读懂它，对兽人的攻击就能加倍。",
+          "图腾藏在两只蜘蛛守着的暗墙后面。"])
+
+floor(12, [
+    "#U#...#.d.#",
+    "#.#.1.#.2.#",
+    "#.#a.a#...#",
+    "#2##Y###Y##",
+    "#.........#",
+    "####.$.####",
+    "#.........#",
+    "##Y###1##B#",
+    "#p.2#y..#P#",
+    "#...#.#.#.#",
+    "#y.D#...#d#"])
+
+floor(13, [
+    "#####U#####",
+    "#a.H.5.H.d#",
+    "#.#H###H#.#",
+    "#.#图###b#.#",
+    "#5#######5#",
+    "#.2.Y.Y.2.#",
+    "###.#.#.###",
+    "#p1.#D#.1p#",
+    "#.###.###.#",
+    "#y...1...y#",
+    "###########"], {"图": "兽人图腾"},
+    listeners=[("两只蜘蛛倒下，暗墙就打开了", [(1, 6), (9, 6)], [(3, 9), (3, 8), (7, 9), (7, 8)],
+                "暗墙打开了，里面藏着什么？")])
+
+floor(14, [
+    "###########",
+    "#U#.6.6.#r#",
+    "#.Y.......#",
+    "###.6.6.#.#",
+    "#.#######.#",
+    "#.#剑R.1.A.#",
+    "#.#######.#",
+    "#.2.y.y.2.#",
+    "#.#######.#",
+    "#P.......P#",
+    "#####D#####"], {"剑": "银剑"})
+
+floor(15, [
+    "####4#4#4##",
+    "#D........#",
+    "#########.#",
+    "#M..Y.p.3.#",
+    "#.#########",
+    "#.d.4.a.4.#",
+    "#########.#",
+    "#U.2.b.7..#",
+    "#####.#####",
+    "#P..y.y..P#",
+    "###########"],
+    deal=(60, "红钥匙", 1))
+
+floor(16, [
+    "#U2.#y#.d.#",
+    "#.a.Y.Y.7.#",
+    "#...#.#...#",
+    "##B#####Y##",
+    "#...#.#...#",
+    "#.3.B.Y.2.#",
+    "#...#.#...#",
+    "##Y##.##B##",
+    "#...#..#..#",
+    "#盾P.#yD#q.#",
+    "###########"], {"盾": "银盾"})
+
+floor(17, [
+    "###########",
+    "#D.......2#",
+    "#########.#",
+    "#.4...y..3#",
+    "#.#######X#",
+    "#.Ya.7.P#q#",
+    "#.#.###.#E#",
+    "#2#.#U#.###",
+    "#.#.....#镐#",
+    "#.#######.#",
+    "#c........#"], {"镐": "破墙镐"})
+
+floor(18, [
+    "#####D#####",
+    "#...#.#...#",
+    "#.a.3.3.d.#",
+    "#...#.#...#",
+    "##Y##杰##Y##",
+    "#.........#",
+    "#.#WWWWW#.#",
+    "#4#WWWWW#4#",
+    "#.#WWWWW#.#",
+    "#P...U...P#",
+    "###########"], {"杰": "杰克"})
+
+floor(19, [
+    "#P.8.U.8.P#",
+    "#.###Y###.#",
+    "#.#a...d#.#",
+    "#.#O....#.#",
+    "#7###.###7#",
+    "#.#P...P#.#",
+    "#.#.#$#.#.#",
+    "#.........#",
+    "#.#.....#.#",
+    "#y#p.D.p#y#",
+    "###########"],
+    hint=["楼上的兽人酋长有一千五百点生命。没有兽人图腾的话，别去送死。",
+          "有图腾，你的攻击翻倍，他的防御就算不了什么了。"])
+
+floor(20, [
+    "#####U#####",
+    "#...#K#...#",
+    "#.8.#.#.8.#",
+    "#.........#",
+    "##.#####.##",
+    "#p.#...#.p#",
+    "#..#...#..#",
+    "#A.#...#.E#",
+    "#.##...##.#",
+    "#.........#",
+    "#####D#####"])
+
+
+
+# ==== zone 3: 空中花园 (floors 21-30) =================================================================
+floor(21, [
+    "#D#########",
+    "#..2a#..a.#",
+    "#.###.#.#.#",
+    "#.#O..1.#1#",
+    "#.#######.#",
+    "#1..Y.d.Y.#",
+    "###.###.###",
+    "#p.2#P#1.p#",
+    "#.###B###.#",
+    "#y.......y#",
+    "#####U#####"],
+    hint=["吸血鬼只怕十字架。拿不到圣十字架，就别去招惹它们。",
+          "第25层没有楼梯能到。可第24层的角落里，有一座传送阵。",
+          "毒蛇吸走的是你现有生命的一成——生命少的时候再去打它，最划算。"])
+
+floor(22, [
+    "#U#########",
+    "#a.1.$.1.d#",
+    "#.#######.#",
+    "#.#.2.2.#.#",
+    "#1#.#M#.#1#",
+    "#.Y.#.#.Y.#",
+    "#.#.....#.#",
+    "#.###Y###.#",
+    "#y.p...p.y#",
+    "#####.#####",
+    "#####D#####"],
+    deal=(120, "蓝钥匙", 2))
+
+floor(23, [
+    "#####U#####",
+    "#a..#5#..d#",
+    "#.2.#.#.2.#",
+    "#...Y.Y...#",
+    "#####.#####",
+    "#剑R..1.1.r#",
+    "#########.#",
+    "#.1.P.P.1.#",
+    "#.#######.#",
+    "#y.......y#",
+    "#####D#####"], {"剑": "骑士剑"})
+
+floor(24, [
+    "###########",
+    "#U.2..3..a#",
+    "#######.#.#",
+    "#阵.Y.1....#",
+    "####.######",
+    "#d.4.7.4.P#",
+    "#.#######.#",
+    "#.2.y.y.2.#",
+    "#.#######.#",
+    "#p.......p#",
+    "#####D#####"], {"阵": "传送阵"})
+
+floor(25, [
+    "#####U#####",
+    "#A..#6#..E#",
+    "#.3.#.#.3.#",
+    "#...#.#...#",
+    "##Y##.##Y##",
+    "#.........#",
+    "#.###十###.#",
+    "#.#q...q#.#",
+    "#.#.....#.#",
+    "#D.......p#",
+    "###########"], {"十": "圣十字架"}, canNormalIn=False)
+
+floor(26, [
+    "#####D#####",
+    "#...#.#...#",
+    "#.7.Y.Y.7.#",
+    "#...#.#...#",
+    "##Y##1##Y##",
+    "#a..#.#..d#",
+    "#.2.B.B.2.#",
+    "#...#.#...#",
+    "###Y#R#Y###",
+    "#p..#盾#..U#",
+    "###########"], {"盾": "骑士盾"})
+
+floor(27, [
+    "#D#########",
+    "#.LLLLLLLE#",
+    "#.#######.#",
+    "#.#a.1.d#.#",
+    "#.#.###.#.#",
+    "#2#.#P#.#4#",
+    "#.#.....#.#",
+    "#.###Y###.#",
+    "#.........#",
+    "#y.p#U#p.y#",
+    "###########"])
+
+floor(28, [
+    "#D...#...U#",
+    "#.2.1#1.2.#",
+    "#...###...#",
+    "##Y#####Y##",
+    "#.........#",
+    "#.###M###.#",
+    "#a.6...6.d#",
+    "#.#######.#",
+    "#P.Y.y.Y.P#",
+    "#...#q#...#",
+    "###########"],
+    deal=(150, "大红宝石", 1))
+
+floor(29, [
+    "#####U#####",
+    "#q..#7#..q#",
+    "#...#Y#...#",
+    "#.4.....4.#",
+    "#...#O#...#",
+    "##Y##.##Y##",
+    "#.........#",
+    "#.#A...E#.#",
+    "#.#.....#.#",
+    "#p.......p#",
+    "#####D#####"],
+    hint=["吸血鬼伯爵有五千点生命。有十字架，你的每一击都是平时的两倍。",
+          "他身边的两只吸血鬼也别小看，先把防御练上去。"])
+
+floor(30, [
+    "#####U#####",
+    "#..3#K#3..#",
+    "#.#.....#.#",
+    "#.#.#.#.#.#",
+    "#q.......q#",
+    "###.#.#.###",
+    "#6.......6#",
+    "#.###.###.#",
+    "#A.......E#",
+    "#####.#####",
+    "#####D#####"])
+
+
+
+# ==== zone 4: 冰封王座 (floors 31-40) =================================================================
+floor(31, [
+    "#####D#####",
+    "####...####",
+    "###.1.1.###",
+    "##a.#Y#.d##",
+    "#.Y.#O#.Y.#",
+    "#1..#.#..1#",
+    "#.#######.#",
+    "#.2.y.y.2.#",
+    "###.###.###",
+    "#p...U...p#",
+    "###########"],
+    hint=["龙族刀枪不入，第33层的红门后面有一枚屠龙之戒。",
+          "红钥匙就在那一层的右下角，别在路上把它浪费了。",
+          "章鱼怪一回合打三下，防御不够的话，碰都别碰。"])
+
+floor(32, [
+    "#D#.....#U#",
+    "#.#.###.#.#",
+    "#.#.#$#.#.#",
+    "#.#.#.#.#.#",
+    "#.Y...1.Y.#",
+    "###.#M#.###",
+    "#a..#.#..d#",
+    "#.1.Y.Y.1.#",
+    "#...#.#...#",
+    "#P..#y#..P#",
+    "###########"],
+    deal=(200, "红钥匙", 1))
+
+floor(33, [
+    "#U#######D#",
+    "#.4.....4.#",
+    "#.#######.#",
+    "#.#戒R1.a#.#",
+    "#.#####.#.#",
+    "#5..Y...Y.#",
+    "#.#######.#",
+    "#.2.y.P.2.#",
+    "#.#######r#",
+    "#P...E...P#",
+    "###########"], {"戒": "屠龙之戒"})
+
+floor(34, [
+    "#####D#####",
+    "#冰..#.#..a#",
+    "#.1.Y.Y.1.#",
+    "#...#.#...#",
+    "#.5##5##5.#",
+    "#.........#",
+    "#.5##5##5.#",
+    "#...#.#...#",
+    "#q.2#剑#2.E#",
+    "#...#.#...#",
+    "#U#########"], {"冰": "冰晶", "剑": "圣剑"})
+
+floor(35, [
+    "###########",
+    "#D.#a.d#.U#",
+    "#..#3.3#..#",
+    "#..#...#..#",
+    "#.##.3.##Y#",
+    "#.3.....3.#",
+    "#...3.3...#",
+    "#.2.....2.#",
+    "#...y.y...#",
+    "#P.......P#",
+    "###########"])
+
+floor(36, [
+    "#####D#####",
+    "#.2.#.#.2.#",
+    "#a..Y.Y..d#",
+    "#...#.#...#",
+    "##R##6##B##",
+    "#盾.#...#.P#",
+    "#..#...#..#",
+    "#.##...##.#",
+    "#....Y....#",
+    "#y.2...2.y#",
+    "#####U#####"], {"盾": "圣盾"})
+
+floor(37, [
+    "#D#######U#",
+    "#.#.....#7#",
+    "#.#.###.#.#",
+    "#.#.#E#.#.#",
+    "#.#.#H#.#.#",
+    "#.1.....1.#",
+    "#.#.###.#.#",
+    "#.#.#A#.#.#",
+    "#.#.#H#.#.#",
+    "#p..y.y..p#",
+    "###########"],
+    listeners=[("两只巨魔倒下，两面暗墙都打开了", [(2, 5), (8, 5)], [(5, 6), (5, 2)],
+                "轰隆一声，两面暗墙同时打开了！")])
+
+floor(38, [
+    "#####U#####",
+    "#.6.#6#.6.#",
+    "#...#.#...#",
+    "#a..Y.Y..d#",
+    "###.###.###",
+    "#M..4.4..P#",
+    "#.#######.#",
+    "#.3.y.y.3.#",
+    "#.#######.#",
+    "#p.......p#",
+    "#####D#####"],
+    deal=(300, "大蓝宝石", 1))
+
+floor(39, [
+    "#####U#####",
+    "#E..#1#..A#",
+    "#.2.#Y#.2.#",
+    "#...#.#...#",
+    "##Y#O..#Y##",
+    "#....#....#",
+    "#q#.....#q#",
+    "#.#.#$#.#.#",
+    "#...#.#...#",
+    "#p.......p#",
+    "#####D#####"],
+    hint=["暗黑骑士无畏：你的攻击再高，他的攻击也会跟着涨到一样高。",
+          "所以防御才是关键。去商店把防御练上去再来。"])
+
+floor(40, [
+    "#####U#####",
+    "#q..#K#..q#",
+    "#...#.#...#",
+    "#.1.....1.#",
+    "#...#.#...#",
+    "##.##.##.##",
+    "#A.......E#",
+    "#...#.#...#",
+    "#.6.#.#.6.#",
+    "#.........#",
+    "#####D#####"])
+
+
+# ==== building the records ===========================================================================
+def zone_of(number):
+    return min(4, (number - 1) // 10)
+
+
+def floors():
+    records = []
+    for number in sorted(FLOORS):
+        rows, extra, fields = FLOORS[number]
+        name, wall, music, monsters, boss = ZONES[zone_of(number)]
+        legend = dict(COMMON_LEGEND)
+        legend["#"] = wall
+        legend.update({str(i + 1): tile for i, tile in enumerate(monsters)})
+        legend["K"] = boss
+        legend.update(extra)
+        used = {c for row in rows for c in row if c != "."}
+        missing = used - legend.keys()
+        assert not missing, f"floor {number}: no legend for {missing}"
+        record = {"layerIndex": number, "layerName": f"第{number}层", "itemRatio": zone_of(number) + 1,
+                  "bgm": "Audio/BGM/boss" if number % 10 == 0 else music}
+        for key in ("canNormalIn", "banQuickShop", "banJump", "upPoint", "downPoint"):
+            if key in fields:
+                record[key] = fields[key]
+        listeners = []
+        for label, listen, opens, notice in fields.get("listeners", []):
+            listeners.append({
+                "name": label, "listenPoss": [{"x": x, "y": y} for x, y in listen],
+                "conditions": [{"eventType": "PosNoME", "Pos": f"{x},{y}"} for x, y in listen],
+                "events": [{"eventType": "Clean", "Pos": f"{x},{y}", "Value": 0} for x, y in opens]
+                + [{"eventType": "ShowLog", "Str": notice}]})
+        listeners += fields.get("rawListeners", [])
+        if listeners:
+            record["mapChangeEvents"] = listeners
+        record["mapRows"] = rows
+        record["legend"] = {c: legend[c] for c in sorted(used)}
+        records.append(record)
+    return records
+
+
+def on_floor(number):
+    return [{"eventType": "CurrentLayerIs", "Value": number}]
+
+
+def characters():
+    old_man = []
+    merchant = []
+    for number in sorted(FLOORS):
+        fields = FLOORS[number][2]
+        if "hint" in fields:
+            old_man.append({"dialogName": f"智者{number}", "startConditions": on_floor(number),
+                            "dialogItems": [{"Pawn": "智者", "content": text} for text in fields["hint"]]})
+        if "deal" in fields:
+            price, tile, count = fields["deal"]
+            gets = [{"eventType": "GetProp", "Str": tile} for _ in range(count)]
+            merchant.append({"dialogName": f"行商{number}", "startConditions": on_floor(number), "dialogItems": [{
+                "Pawn": "行商", "content": f"嘿，勇士！{price} 枚金币，换我 {count} 个{tile}，怎么样？",
+                "hasOption": True, "playerOptions": [
+                    {"name": f"成交（{price}金币）",
+                     "selectConditions": [{"eventType": "CoinMoreThan", "Value": price}],
+                     "selectEvents": [{"eventType": "AddCoin", "Value": -price}] + gets
+                     + [{"eventType": "ShowLog", "Str": "行商收起金币，消失在阴影里"},
+                        {"eventType": "Clean", "Pos": "-1,-1", "Value": 0}, {"eventType": "EndDialogue"}],
+                     "notice": "金币不够"},
+                    {"name": "再想想", "mute": True, "selectEvents": [{"eventType": "EndDialogue"}]}]}]})
+    return [
+        {"tileID": "智者", "tileIndex": 1001, "showName": "老人", "icon": "Sprites/Npcs/old_man",
+         "animSprites": ["Sprites/Npcs/old_man_0", "Sprites/Npcs/old_man_1"], "elementType": "Npc",
+         "ArrivedEvents": [{"eventType": "DialogueNpc"}], "npcAttributes": {"dialogs": old_man}},
+        {"tileID": "行商", "tileIndex": 1002, "showName": "商人", "icon": "Sprites/Npcs/merchant",
+         "animSprites": ["Sprites/Npcs/merchant_0", "Sprites/Npcs/merchant_1"], "elementType": "Npc",
+         "ArrivedEvents": [{"eventType": "DialogueNpc"}], "npcAttributes": {"dialogs": merchant}},
+    ]
+
+
+BOSS_WORDS = {
+    "骷髅队长": ["站住！第十层由我骷髅队长把守。", "想上去？先问问我的剑！"],
+    "兽人酋长": ["人类……你杀了我那么多族人。", "今天，我要用你的头骨祭奠他们！"],
+    "吸血鬼伯爵": ["多么甘美的血的气味……", "勇者，跪下吧，成为我永远的仆人。"],
+    "暗黑骑士": ["我也曾是一名勇者，也曾发誓要救出公主。", "可魔王的力量无人能敌……让我看看，你是否不同。"],
+    "魔王": ["你竟然真的走到了这里。", "公主就在我身后。来吧，勇者——让这一切结束！"],
+}
+
+
+def npc(tile, index, icon, dialogs, name=None, events=None):
+    return {"tileID": tile, "tileIndex": index, "showName": name or tile, "icon": f"Sprites/{icon}",
+            "animSprites": [f"Sprites/{icon}_0", f"Sprites/{icon}_1"], "elementType": "Npc",
+            "ArrivedEvents": events or [{"eventType": "DialogueNpc"}], "npcAttributes": {"dialogs": dialogs}}
+
+
+def story_elements():
+    fairy_pages = [
+        {"Pawn": "引路仙子", "content": "勇者，你终于醒了！魔王把公主抓到了这座塔的第50层。"},
+        {"Pawn": "引路仙子", "content": "这本怪物图鉴送给你。怪物头上的数字，就是和它战斗要损失的生命。",
+         "gameEvent": [{"eventType": "GetProp", "Str": "怪物图鉴"},
+                       {"eventType": "AddPlayerFlags", "Key": "仙子", "Str": "1"}]},
+        {"Pawn": "引路仙子", "content": "门要用钥匙打开。有的门后面还藏着钥匙——先开哪扇门，可要想清楚哦。"},
+        {"Pawn": "引路仙子", "content": "以后再来找我，我可以用法力帮你变强。去吧！"},
+    ]
+    jack_pages = [
+        {"Pawn": "杰克", "content": "嘘——别出声！我是盗贼杰克，也被关在隔壁。"},
+        {"Pawn": "杰克", "content": "他们把你的剑和盾扔在墙角，我顺手替你摸回来了。伤口可还得你自己撑着。",
+         "gameEvent": [{"eventType": "AddATK", "Value": 90, "Switch2": True},
+                       {"eventType": "AddDEF", "Value": 90, "Switch2": True},
+                       {"eventType": "AddHP", "Value": 400, "Switch2": True}]},
+        {"Pawn": "杰克", "content": "我这就撬开铁门。后会有期！",
+         "gameEvent": [{"eventType": "Clean", "Pos": "3,2", "Value": 2},
+                       {"eventType": "Clean", "Pos": "4,3", "Value": 0},
+                       {"eventType": "AddPlayerFlags", "Key": "杰克", "Str": "1"}]},
+    ]
+    jack_again = [
+        {"Pawn": "杰克", "content": "哟，勇者！又见面了。这一层的门，守卫的钥匙都在我兜里。"},
+        {"Pawn": "杰克", "content": "两把黄钥匙、一把蓝钥匙，拿去吧。这条近路我也替你打通了！",
+         "gameEvent": [{"eventType": "AddYellowKey", "Value": 2, "Switch2": True},
+                       {"eventType": "AddBlueKey", "Value": 1, "Switch2": True},
+                       {"eventType": "Clean", "Pos": "5,6", "Value": 0}]},
+    ]
+    records = [
+        npc("引路仙子", 1010, "Npcs/fairy", [
+            {"dialogName": "仙子的指引", "dialogItems": fairy_pages},
+            {"dialogName": "精灵强化", "findDialogByBame": True,
+             "startConditions": [{"eventType": "ContainsPlayerFlags", "Str": "仙子"}]}], name="仙子"),
+        npc("杰克", 1011, "Npcs/thief", [
+            {"dialogName": "杰克越狱", "startConditions": on_floor(2), "dialogItems": jack_pages},
+            {"dialogName": "杰克报恩", "startConditions": on_floor(18), "dialogItems": jack_again}],
+            name="盗贼杰克"),
+        npc("魔王的爪牙", 1012, "Monsters/demon", [], name="魔王的爪牙"),
+        {"tileID": "传送阵", "tileIndex": 1014, "showName": "传送阵", "icon": "Sprites/Terrain/portal",
+         "elementType": "Terrain", "canPass": True, "passWeight": 1,
+         "EnterEvents": [{"eventType": "ShowLog", "Str": "传送阵发出耀眼的光……"},
+                         {"eventType": "SetLayer", "Value": 25, "Pos": "5,1"}]},
+        {"tileID": "陷阱", "tileIndex": 1013, "showName": "陷阱", "showAlpha": 0, "elementType": "Terrain",
+         "canPass": True, "passWeight": 1,
+         "EnterEvents": [{"eventType": "Clean", "Pos": "-2,-2", "Value": 1}, {"eventType": "PlayStop"},
+                         {"eventType": "StartDialogue", "Str": "魔王的埋伏"}]},
+    ]
+    for row in common_mod.MONSTERS:
+        tile = row[0]
+        if tile not in BOSS_WORDS:
+            continue
+        record = next(m for m in common_mod.monsters() if m["tileID"] == tile)
+        words = BOSS_WORDS[tile]
+        pages = [{"Pawn": tile, "content": text} for text in words]
+        pages[-1]["gameEvent"] = [{"eventType": "Battle", "Switch": True}]
+        attributes = record["monsterAttributes"]
+        attributes["CannotSpeedKill"] = True
+        attributes["beforeBattle"] = [{"dialogName": f"{tile}的挑战", "dialogItems": pages}]
+        if tile == "魔王":
+            attributes["onVictory"] = [{"eventType": "ShowStory", "Str": "Win"}]
+        else:
+            attributes["onVictory"] = [{"eventType": "ShowLog", "Str": f"{tile}倒下了，通往上层的路打开了"}]
+        records.append(record)
+    return records
+
+
+def dialogues():
+    return {"dialogStructs": [
+        {"dialogName": "魔王的埋伏", "dialogItems": [
+            {"Pawn": "魔王的爪牙", "content": "哈哈哈！又一个自不量力的勇者。"},
+            {"Pawn": "魔王的爪牙", "content": "把他的装备扒了，扔进二楼的牢房！",
+             "gameEvent": [{"eventType": "ToJail"}]}]},
+    ]}
+
+
+def text_object(name, text, y, size=22, color="#F2EEDFFF", height=60):
+    return {"name": name, "rect": {"position": [0, y], "size": [460, height]},
+            "components": [{"type": "Text", "fields": {"text": text, "fontSize": size, "alignment": "MiddleCenter",
+                                                       "color": color}}]}
+
+
+def story_events(events):
+    return {"name": "Events", "components": [{"type": "StoryEvent", "fields": {
+        "storyGameEvent": [json_text(event) for event in events]}}]}
+
+
+def json_text(value):
+    import json
+    return json.dumps(value, ensure_ascii=False, separators=(",", ":"))
+
+
+def stories():
+    return {
+        "Die": {"name": "Die", "children": [
+            text_object("Title", "勇者倒下了……", 160, 40, "#E5534BFF"),
+            text_object("Words", "塔里的怪物又多了一副骸骨。\n公主仍在第50层等待着。", 40, 22, height=120),
+            story_events([{"eventType": "PlaySE", "Str": "game_lost"}, {"eventType": "LoseGame"}])]},
+        "Win": {"name": "Win", "children": [
+            text_object("Title", "魔王倒下了", 300, 40, "#E8B84AFF"),
+            text_object("Words1", "黑色的雾气散去，塔顶透进了第一缕阳光。", 180, 22, height=80),
+            text_object("Words2", "公主从王座后走出来：“勇者，我知道你一定会来。”", 80, 22, height=80),
+            text_object("Words3", "五十层的石阶、钥匙与伤痕，都成了回家路上的故事。", -20, 22, height=80),
+            text_object("End", "—— 全剧终 ——", -140, 28, "#E8B84AFF"),
+            story_events([{"eventType": "PlaySE", "Str": "game_won"}, {"eventType": "FinishGame"}])]},
+    }
