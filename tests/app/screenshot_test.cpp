@@ -131,6 +131,6 @@ TEST_P(ScreenshotTest, MatchesItsReferencePicture) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenshotTest,
                          testing::Values("start_menu", "game_floor1", "dialogue_options", "battle_panel"),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const testing::TestParamInfo<std::string>& testCase) { return testCase.param; });
 
 }  // namespace

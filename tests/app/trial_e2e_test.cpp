@@ -95,7 +95,7 @@ std::optional<std::string> StoredText(const fs::path& dataFolder, const char* ke
 
 TEST(TrialSaveSlotTest, SlotSevenSavedOnPageTwoGivesTheSavedGameBackInASecondRun) {
   test_support::TempFolder dataFolder("trial-slot");
-  CheckExpectations("trial_save", PlayScript("trial_save", dataFolder.Path()));
+  CheckScript("trial_save", PlayScript("trial_save", dataFolder.Path()));
   const std::optional<std::string> slot = StoredText(dataFolder.Path(), "TrialSaveData7");
   ASSERT_TRUE(slot.has_value());
   rapidjson::Document save;
@@ -108,7 +108,7 @@ TEST(TrialSaveSlotTest, SlotSevenSavedOnPageTwoGivesTheSavedGameBackInASecondRun
   for (int other : {1, 2, 5, 6, 8, 12, 15}) {
     EXPECT_FALSE(StoredText(dataFolder.Path(), ("TrialSaveData" + std::to_string(other)).c_str())) << other;
   }
-  CheckExpectations("trial_load", PlayScript("trial_load", dataFolder.Path()));
+  CheckScript("trial_load", PlayScript("trial_load", dataFolder.Path()));
 }
 
 // A game scene over the fixtures and a data folder, with its headless driver.
