@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecipe{
             "UnknownIdle",
             R"({ "sprites": { "Sprites/Items/x": { "svg": "svg/dot.svg", "vars": { "COLOR": "red" }, "size": 64, "idle": "spin" } } })",
-            "is not one of squash, bob"}),
+            "is not one of squash, bob, glow"}),
     [](const testing::TestParamInfo<BadRecipe>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(RecipeFolders, TwoRecipesForOnePictureAreRefused) {

@@ -200,6 +200,8 @@ void WriteGeneratedAssetMod(const std::filesystem::path& root, const std::string
   const std::filesystem::path mod = root / "ModsConfig" / "Gen";
   std::filesystem::create_directories(mod / "MapElement");
   std::filesystem::create_directories(mod / "Layer");
+  std::filesystem::create_directories(mod / "Dialogs");
+  std::ofstream(mod / "Dialogs" / "Dialogs.dialogs.json") << R"({ "dialogStructs": [] })";
   std::ofstream(mod / "Gen.global.json")
       << R"({ "playerAttributes": { "hp": 100, "layer": 1, "cellPos": { "x": 1, "y": 1 } },
   "playerInfo": { "icon": "Sprites/Hero/hero",
@@ -212,7 +214,7 @@ void WriteGeneratedAssetMod(const std::filesystem::path& root, const std::string
   std::string cells;
   for (int i = 0; i < 121; ++i) cells += (i == 0 ? "" : ",") + std::string(i == 60 ? "301" : "0");
   std::ofstream(mod / "Layer" / "one.layer.json")
-      << fmt::format(R"({{ "layer": 1, "bgm": "Audio/BGM/boss", "mapData": [ {} ] }})", cells);
+      << fmt::format(R"({{ "layerIndex": 1, "bgm": "Audio/BGM/boss", "mapData": [ {} ] }})", cells);
 }
 
 TEST(GeneratedAssetsTest, TheContentCheckAcceptsGeneratedPicturesAndSoundsAndStillReportsMissingOnes) {

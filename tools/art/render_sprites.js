@@ -11,8 +11,9 @@
 // (offset of its centre, in picture sizes), "flip", "rotate" (degrees), "opacity" and colour
 // changes "hue" (degrees), "saturate" (0 grey, 1 unchanged), "tint" (a colour the picture's
 // brightness is painted in) with "tintAmount" (0 to 1, 0.65 by default), "brightness" (factor).
-// The entry gives "size" (pixels, a number or [width, height]) and may ask for "idle": "squash"
-// or "bob", which adds <path>_0 (the picture) and <path>_1 (squashed or raised) for animSprites.
+// The entry gives "size" (pixels, a number or [width, height]) and may ask for "idle": "squash",
+// "bob" or "glow", which adds <path>_0 (the picture) and <path>_1 (squashed, raised or lit up)
+// for animSprites.
 // In our SVG files "{{NAME}}" is replaced by vars.NAME; a name without a value is an error.
 //
 // When the icon set is missing (--icons absent or not installed), every icon layer is drawn as
@@ -176,14 +177,17 @@ function composeLayer(layer, index, size, context, where) {
   return { defs: filter || "", element: `<g ${attributes.join(" ")}>${inner}</g>`, source: drawing.source };
 }
 
-function idleTransform(kind, frame, [width, height], where) {
-  if (frame !== 1) return "";
+// How the second idle frame differs from the picture: squashed, raised, or lit up.
+function idleFrame(kind, frame, [width, height], where) {
+  if (!["squash", "bob", "glow"].includes(kind)) throw new Error(`${where}: idle "${kind}" is not one of squash, bob, glow`);
+  if (frame !== 1) return { transform: "", filter: "" };
   if (kind === "squash") {
     const baseY = height * 0.94;
-    return `translate(${width / 2} ${baseY}) scale(1.07 0.9) translate(${-width / 2} ${-baseY})`;
+    return { transform: `translate(${width / 2} ${baseY}) scale(1.07 0.9) translate(${-width / 2} ${-baseY})`, filter: "" };
   }
-  if (kind === "bob") return `translate(0 ${-Math.round(height * 0.05)})`;
-  throw new Error(`${where}: idle "${kind}" is not one of squash, bob`);
+  if (kind === "bob") return { transform: `translate(0 ${-Math.round(height * 0.05)})`, filter: "" };
+  const lift = '<feComponentTransfer><feFuncR type="linear" slope="1.25"/><feFuncG type="linear" slope="1.25"/><feFuncB type="linear" slope="1.35"/></feComponentTransfer>';
+  return { transform: "", filter: `<filter id="idle_glow" color-interpolation-filters="sRGB">${lift}</filter>` };
 }
 
 // The outputs of one recipe entry: the picture, and its idle frames when asked for.
@@ -196,11 +200,12 @@ function entryOutputs(sprite, context) {
   const composed = layers.map((layer, i) => composeLayer(layer, i, size, context, where));
   const frames = entry.idle ? [[sprite.asset, 0], [`${sprite.asset}_0`, 0], [`${sprite.asset}_1`, 1]] : [[sprite.asset, 0]];
   return frames.map(([asset, frame]) => {
-    const transform = entry.idle ? idleTransform(entry.idle, frame, size, where) : "";
+    const idle = entry.idle ? idleFrame(entry.idle, frame, size, where) : { transform: "", filter: "" };
+    const group = [`transform="${idle.transform}"`, idle.filter ? 'filter="url(#idle_glow)"' : ""].join(" ");
     const svg =
       `<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="${size[0]}" height="${size[1]}" viewBox="0 0 ${size[0]} ${size[1]}">` +
-      `<defs>${composed.map((c) => c.defs).join("")}</defs>` +
-      `<g transform="${transform}">${composed.map((c) => c.element).join("")}</g></svg>`;
+      `<defs>${composed.map((c) => c.defs).join("")}${idle.filter}</defs>` +
+      `<g ${group}>${composed.map((c) => c.element).join("")}</g></svg>`;
     const hash = crypto.createHash("sha1").update(RENDERER_VERSION).update(svg).digest("hex");
     return { asset, size, svg, hash, repeatsPicture: Boolean(entry.idle) && frame === 0 && asset !== sprite.asset };
   });
