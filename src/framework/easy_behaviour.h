@@ -36,9 +36,9 @@ class EasyBehaviour : public platform::Component {
     RemoveListner.push_back([type, listener] { MessageCenter::RemoveListener(type, listener); });
   }
 
-  // The first manager that is a T (defined with MainGameManager).
+  // The first manager that is a T in this component's runtime (defined with MainGameManager).
   template <typename T>
-  static T& GetManager();
+  T& GetManager() const;
 
   void OnDestroy() override;
 

@@ -1,6 +1,8 @@
 // MessageCenter: the channel table and the fixed error texts.
 #include "framework/message_center.h"
 
+#include "platform/runtime.h"
+
 #if __has_include(<cxxabi.h>)
 #include <cxxabi.h>
 
@@ -39,9 +41,13 @@ std::string TypeName(const std::type_info& type) {
 
 }  // namespace
 
+// Each runtime has its own channels: two games never hear each other.
+struct MessageCenter::RuntimeChannels {
+  Table table;
+};
+
 MessageCenter::Table& MessageCenter::Channels() {
-  static Table table;
-  return table;
+  return platform::Runtime::Current().Extension<RuntimeChannels>().table;
 }
 
 MessageCenter::Entry* MessageCenter::FindEntry(MessageType type) {
@@ -54,8 +60,6 @@ void MessageCenter::InsertEntry(MessageType type, std::unique_ptr<Entry> entry) 
 }
 
 void MessageCenter::EraseEntry(MessageType type) { Channels().erase(type); }
-
-void MessageCenter::ResetForTests() { Channels().clear(); }
 
 std::string MessageCenter::DescribeTypes(const std::type_info* const* types, std::size_t count) {
   std::string text = "Action<";

@@ -1,4 +1,4 @@
-// MessageCenter: the process-wide message bus from channels to chains of listeners.
+// MessageCenter: the message bus of the current runtime, from channels to chains of listeners.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +27,8 @@ class MessageCenterError : public std::runtime_error {
 // (`Action<>`), one (`Action<T>`) or two (`Action<T, W>`). The first listener added to a channel
 // fixes its signature; adding, removing or broadcasting with another one throws
 // MessageCenterError and changes nothing. A channel's entry exists only while it has listeners.
-// Main thread only.
+// The channels belong to the current runtime (platform::Runtime::Current()), so each game has its
+// own. Main thread only.
 class MessageCenter {
  public:
   // Appends `listener` to the channel's chain; the same listener may be added more than once.
@@ -75,9 +76,6 @@ class MessageCenter {
     for (const Action<Args...>& listener : listeners) listener(args...);
   }
 
-  // For tests only: forgets every channel and listener.
-  static void ResetForTests();
-
  private:
   enum class SignatureUse { Add, Remove };
 
@@ -111,7 +109,8 @@ class MessageCenter {
 
   using Table = std::unordered_map<MessageType, std::unique_ptr<Entry>>;
 
-  // The channel table, created empty on first use.
+  // The current runtime's channel table, created empty on first use.
+  struct RuntimeChannels;
   static Table& Channels();
   static Entry* FindEntry(MessageType type);
   static void InsertEntry(MessageType type, std::unique_ptr<Entry> entry);

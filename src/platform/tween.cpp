@@ -17,6 +17,16 @@ int TweenRunner::Start(Handle<Trackable> owner, TweenSpec spec) {
   return id;
 }
 
+void TweenRunner::Release(const void* value, const void* claimant) {
+  const auto found = claims_.find(value);
+  if (found != claims_.end() && found->second == claimant) claims_.erase(found);
+}
+
+bool TweenRunner::Holds(const void* value, const void* claimant) const {
+  const auto found = claims_.find(value);
+  return found != claims_.end() && found->second == claimant;
+}
+
 void TweenRunner::Kill(int id) {
   for (RunningTween& tween : tweens_) {
     if (tween.id == id) tween.killed = true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/handle.h"
@@ -29,6 +30,12 @@ class TweenRunner {
   void Advance(float deltaTime);
   std::size_t Count() const { return tweens_.size(); }
 
+  // Take-over of a shared value: the newest claimant of a value's address holds it, so a tween
+  // started on a value silently takes it from older ones. A claimant releases its claim when done.
+  void Claim(const void* value, const void* claimant) { claims_[value] = claimant; }
+  void Release(const void* value, const void* claimant);
+  bool Holds(const void* value, const void* claimant) const;
+
  private:
   struct RunningTween {
     int id;
@@ -37,6 +44,8 @@ class TweenRunner {
     float elapsed = 0.0f;
     bool killed = false;
   };
+  // Declared before the tweens: claims held by their callbacks are released into it.
+  std::unordered_map<const void*, const void*> claims_;
   std::vector<RunningTween> tweens_;
   int nextId_ = 1;
 };

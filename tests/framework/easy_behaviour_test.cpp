@@ -27,12 +27,6 @@ class Listening : public QFrame::EasyBehaviour {
 
 class EasyBehaviourTest : public testing::Test {
  protected:
-  void SetUp() override {
-    platform::DiagnosticLog::SetEcho(false);
-    platform::DiagnosticLog::Clear();
-    MessageCenter::ResetForTests();
-  }
-  void TearDown() override { MessageCenter::ResetForTests(); }
   platform::Scene scene;
   platform::SceneObject& object = scene.Root().CreateChild("object");
   Listening* behaviour = object.AddComponent<Listening>();

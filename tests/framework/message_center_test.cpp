@@ -27,9 +27,6 @@ struct Listener {
 
 class MessageCenterTest : public ::testing::Test {
  protected:
-  void SetUp() override { MessageCenter::ResetForTests(); }
-  void TearDown() override { MessageCenter::ResetForTests(); }
-
   // The message of the MessageCenterError thrown by `call`, or "" when none is thrown.
   template <typename Call>
   static std::string ErrorOf(Call call) {
