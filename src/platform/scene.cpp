@@ -163,6 +163,13 @@ void Scene::DestroyComponentNow(Component& component) {
   routines_.StopAllOf(component);
   if (component.created_) Invoke(component, "OnDestroy", [&] { component.OnDestroy(); });
   routines_.StopAllOf(component);
+  // Whatever the handlers did, nothing the component subscribed to may call it from now on.
+  {
+    platform::Runtime::Scope scope(runtime_);
+    std::vector<Connection> connections = std::move(component.connections_);
+    component.connections_.clear();
+    connections.clear();
+  }
   if (component.creationIndex_ < components_.size() && components_[component.creationIndex_] == &component) {
     components_[component.creationIndex_] = nullptr;
   }

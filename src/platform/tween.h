@@ -26,7 +26,8 @@ class TweenRunner {
   // completion callback, once the owner is destroyed. Returns an id for Kill.
   int Start(Handle<Trackable> owner, TweenSpec spec);
   void Kill(int id);
-  // Advances every tween by deltaTime; tweens started during the call begin next frame.
+  // Advances every tween by deltaTime; tweens started during the call begin next frame. A
+  // callback that throws is reported as an error line and its tween dropped; the others go on.
   void Advance(float deltaTime);
   std::size_t Count() const { return tweens_.size(); }
 
@@ -37,6 +38,10 @@ class TweenRunner {
   bool Holds(const void* value, const void* claimant) const;
 
  private:
+  // Runs a callback, reporting what it throws; false when it threw.
+  template <typename Callback>
+  bool Contained(int id, const char* what, Callback&& callback);
+
   struct RunningTween {
     int id;
     Handle<Trackable> owner;

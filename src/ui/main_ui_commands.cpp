@@ -74,7 +74,7 @@ void MainUI::RegisterEvent() {
   Object().CollectComponents(buttons);
   for (platform::Button* button : buttons) {
     auto command = commands.find(button->Object().Name());
-    if (command != commands.end()) button->onClick.AddListener(command->second);
+    if (command != commands.end()) KeepConnection(button->onClick.Connect(command->second));
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/runtime.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -219,4 +221,36 @@ TEST_F(MessageCenterTest, ChannelNamesInErrorsMatchTheirValues) {
 }
 
 }  // namespace
+TEST_F(MessageCenterTest, AConnectionRemovesItsRegistrationAndTheEmptiedChannel) {
+  std::vector<std::string> log;
+  Listener first{&log, "first"};
+  {
+    platform::Connection connection =
+        MessageCenter::Connect(MessageType::OnSettingChange, Action<>(&first, &Listener::OnNothing));
+    MessageCenter::AddListener(MessageType::OnSettingChange, Action<>(&first, &Listener::OnNothing));
+    MessageCenter::Broadcast(MessageType::OnSettingChange);
+  }
+  MessageCenter::Broadcast(MessageType::OnSettingChange);
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "first", "first"}));
+  MessageCenter::RemoveListener(MessageType::OnSettingChange, Action<>(&first, &Listener::OnNothing));
+  {
+    platform::Connection connection =
+        MessageCenter::Connect(MessageType::OnAnimFrameChange, Action<std::uint32_t>(&first, &Listener::OnTick));
+  }
+  EXPECT_NE(ErrorOf([] { MessageCenter::RemoveListener(MessageType::OnAnimFrameChange, Action<std::uint32_t>()); }),
+            "");
+}
+
+TEST_F(MessageCenterTest, EachRuntimeHasItsOwnChannels) {
+  std::vector<std::string> log;
+  Listener here{&log, "here"};
+  MessageCenter::AddListener(MessageType::OnSettingChange, Action<>(&here, &Listener::OnNothing));
+  {
+    platform::Runtime elsewhere;
+    MessageCenter::Broadcast(MessageType::OnSettingChange);  // the newer runtime has no listener
+  }
+  MessageCenter::Broadcast(MessageType::OnSettingChange);
+  EXPECT_EQ(log, (std::vector<std::string>{"here"}));
+}
+
 }  // namespace QFrame
