@@ -222,35 +222,35 @@ TEST_F(MessageCenterTest, ChannelNamesInErrorsMatchTheirValues) {
 
 }  // namespace
 TEST_F(MessageCenterTest, AConnectionRemovesItsRegistrationAndTheEmptiedChannel) {
-  std::vector<std::string> log;
-  Listener first{&log, "first"};
+  std::vector<std::string> heard;
+  Listener listener{&heard, "first"};
   {
     platform::Connection connection =
-        MessageCenter::Connect(MessageType::OnSettingChange, Action<>(&first, &Listener::OnNothing));
-    MessageCenter::AddListener(MessageType::OnSettingChange, Action<>(&first, &Listener::OnNothing));
+        MessageCenter::Connect(MessageType::OnSettingChange, Action<>(&listener, &Listener::OnNothing));
+    MessageCenter::AddListener(MessageType::OnSettingChange, Action<>(&listener, &Listener::OnNothing));
     MessageCenter::Broadcast(MessageType::OnSettingChange);
   }
   MessageCenter::Broadcast(MessageType::OnSettingChange);
-  EXPECT_EQ(log, (std::vector<std::string>{"first", "first", "first"}));
-  MessageCenter::RemoveListener(MessageType::OnSettingChange, Action<>(&first, &Listener::OnNothing));
+  EXPECT_EQ(heard, (std::vector<std::string>{"first", "first", "first"}));
+  MessageCenter::RemoveListener(MessageType::OnSettingChange, Action<>(&listener, &Listener::OnNothing));
   {
     platform::Connection connection =
-        MessageCenter::Connect(MessageType::OnAnimFrameChange, Action<std::uint32_t>(&first, &Listener::OnTick));
+        MessageCenter::Connect(MessageType::OnAnimFrameChange, Action<std::uint32_t>(&listener, &Listener::OnTick));
   }
   EXPECT_NE(ErrorOf([] { MessageCenter::RemoveListener(MessageType::OnAnimFrameChange, Action<std::uint32_t>()); }),
             "");
 }
 
 TEST_F(MessageCenterTest, EachRuntimeHasItsOwnChannels) {
-  std::vector<std::string> log;
-  Listener here{&log, "here"};
+  std::vector<std::string> heard;
+  Listener here{&heard, "here"};
   MessageCenter::AddListener(MessageType::OnSettingChange, Action<>(&here, &Listener::OnNothing));
   {
     platform::Runtime elsewhere;
     MessageCenter::Broadcast(MessageType::OnSettingChange);  // the newer runtime has no listener
   }
   MessageCenter::Broadcast(MessageType::OnSettingChange);
-  EXPECT_EQ(log, (std::vector<std::string>{"here"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"here"}));
 }
 
 }  // namespace QFrame
