@@ -7,6 +7,25 @@
 #include "platform/runtime.h"
 
 namespace platform {
+namespace {
+
+// The 128-bit product of two 64-bit numbers, from 32-bit halves (no compiler extension needed).
+struct WideProduct {
+  std::uint64_t high;
+  std::uint64_t low;
+};
+
+WideProduct Multiply(std::uint64_t a, std::uint64_t b) {
+  constexpr std::uint64_t kHalf = 0xffffffffu;
+  const std::uint64_t lowLow = (a & kHalf) * (b & kHalf);
+  const std::uint64_t lowHigh = (a & kHalf) * (b >> 32);
+  const std::uint64_t highLow = (a >> 32) * (b & kHalf);
+  const std::uint64_t highHigh = (a >> 32) * (b >> 32);
+  const std::uint64_t middle = (lowLow >> 32) + (lowHigh & kHalf) + (highLow & kHalf);
+  return {highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32), (middle << 32) | (lowLow & kHalf)};
+}
+
+}  // namespace
 
 RandomGenerator::RandomGenerator() {
   Seed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -30,16 +49,12 @@ int RandomGenerator::RangeInclusive(int minInclusive, int maxInclusive) {
   // generation in an interval", 2019): one 64-bit draw almost always, no bias.
   const std::uint64_t span =
       static_cast<std::uint64_t>(static_cast<std::int64_t>(maxInclusive) - static_cast<std::int64_t>(minInclusive)) + 1;
-  unsigned __int128 product = static_cast<unsigned __int128>(Draw()) * span;
-  auto low = static_cast<std::uint64_t>(product);
-  if (low < span) {
+  WideProduct product = Multiply(Draw(), span);
+  if (product.low < span) {
     const std::uint64_t threshold = (0 - span) % span;
-    while (low < threshold) {
-      product = static_cast<unsigned __int128>(Draw()) * span;
-      low = static_cast<std::uint64_t>(product);
-    }
+    while (product.low < threshold) product = Multiply(Draw(), span);
   }
-  return static_cast<int>(static_cast<std::int64_t>(minInclusive) + static_cast<std::int64_t>(product >> 64));
+  return static_cast<int>(static_cast<std::int64_t>(minInclusive) + static_cast<std::int64_t>(product.high));
 }
 
 int RandomGenerator::Range(int minInclusive, int maxExclusive) {
