@@ -22,6 +22,7 @@
 #include "platform/component_registry.h"
 #include "platform/diagnostic_log.h"
 #include "platform/line_renderer.h"
+#include "platform/runtime.h"
 #include "platform/scene.h"
 #include "platform/sprite_renderer.h"
 #include "platform/tile_map.h"
@@ -75,8 +76,7 @@ std::shared_ptr<const model::MapElementModel> Record(std::string id, std::int32_
 class FullFloorGame {
  public:
   FullFloorGame() {
-    platform::DiagnosticLog::SetEcho(false);
-    QFrame::MessageCenter::ResetForTests();
+    runtime.Log().SetEcho(false);
     RegisterTypes();
     platform::SceneObject& managers = scene.Root().CreateChild("Managers");
     data = managers.CreateChild("GameRunTimeData").AddComponent<GameRunTimeData>();
@@ -125,10 +125,7 @@ class FullFloorGame {
     scene.RunFrames(2);
   }
 
-  ~FullFloorGame() {
-    scene.DestroyImmediate(scene.Root());
-    QFrame::MessageCenter::ResetForTests();
-  }
+  ~FullFloorGame() { scene.DestroyImmediate(scene.Root()); }
 
   void Frame() {
     PlayerMotor& motor = *hero->playerMotor;
@@ -145,7 +142,8 @@ class FullFloorGame {
 
   std::size_t ElementCount() const { return map->mapElementDic.Count(); }
 
-  platform::Scene scene;
+  platform::Runtime runtime;  // the game's own: its listeners and log end with it
+  platform::Scene scene{runtime};
   platform::SceneLoader loader;
   GameRunTimeData* data = nullptr;
   GameConfigDataManager* config = nullptr;

@@ -133,7 +133,7 @@ int RunScript(const std::optional<std::string>& modsFolder, const std::optional<
   platform::DiagnosticLog::SetEcho(true, platform::LogLevel::Error);
   GameScene game(modsFolder, dataFolder);
   if (!game.Load()) return FailedLoadExitCode(game);
-  if (seed) platform::RandomSource::Seed(*seed);
+  if (seed) game.Runtime().Random().Seed(*seed);
   HeadlessDriver driver(game);
   return driver.Run(script, output, errors);
 }

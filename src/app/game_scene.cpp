@@ -30,11 +30,27 @@
 #include "ui/main_ui.h"
 
 namespace stairwise {
+namespace {
+
+// A fresh runtime whose log echoes as the current one's does (the command line may have silenced it).
+std::unique_ptr<platform::Runtime> RuntimeEchoingAs(const platform::Runtime& current) {
+  auto runtime = std::make_unique<platform::Runtime>();
+  runtime->Log().SetEcho(current.Log().Echo(), current.Log().LowestEchoed());
+  return runtime;
+}
+
+}  // namespace
 
 GameScene::GameScene(std::optional<std::string> modsFolder, std::optional<std::string> dataFolder)
-    : modsFolder_(std::move(modsFolder)), dataFolder_(std::move(dataFolder)) {}
+    : modsFolder_(std::move(modsFolder)),
+      dataFolder_(std::move(dataFolder)),
+      runtime_(RuntimeEchoingAs(platform::Runtime::Current())) {}
 
-GameScene::~GameScene() = default;
+GameScene::~GameScene() {
+  // The scene's handlers still reach the runtime while it is taken down.
+  tapRouter_.reset();
+  scene_.reset();
+}
 
 std::string GameScene::AssetRoot() { return STAIRWISE_ASSET_ROOT; }
 
@@ -51,8 +67,8 @@ std::vector<std::string> GameScene::AssetRoots(const std::optional<std::string>&
 const char* GameScene::FontFile() { return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"; }
 
 bool GameScene::InstallServices() {
-  platform::Services::SetAssets(platform::AssetLoader(AssetRoots(modsFolder_)));
-  platform::Services::SetFontFile(FontFile());
+  runtime_->SetAssets(platform::AssetLoader(AssetRoots(modsFolder_)));
+  runtime_->SetFontFile(FontFile());
   std::filesystem::path file;
   try {
     std::optional<std::filesystem::path> dataFolder;
@@ -71,8 +87,9 @@ bool GameScene::InstallServices() {
   const std::filesystem::path kept = file.string() + ".unreadable-" + std::to_string(std::time(nullptr));
   std::filesystem::rename(file, kept, ignored);
   if (ignored) return false;
-  platform::DiagnosticLog::ErrorFormat("the saves and settings in {} cannot be read; they are kept as {}",
-                                       file.string(), kept.string());
+  runtime_->Log().Write(
+      platform::LogLevel::Error,
+      fmt::format("the saves and settings in {} cannot be read; they are kept as {}", file.string(), kept.string()));
   std::fprintf(stderr, "stairwise: the store %s cannot be read; it is kept as %s and a new one is used\n",
                file.string().c_str(), kept.string().c_str());
   return OpenStore(file);
@@ -80,7 +97,7 @@ bool GameScene::InstallServices() {
 
 bool GameScene::OpenStore(const std::filesystem::path& file) {
   try {
-    platform::Services::SetStore(std::make_unique<platform::SqliteKeyValueStore>(file));
+    runtime_->SetStore(std::make_unique<platform::SqliteKeyValueStore>(file));
     return true;
   } catch (const platform::KeyValueStoreError& error) {
     std::fprintf(stderr, "stairwise: %s\n", error.what());
@@ -92,8 +109,8 @@ bool GameScene::Load() {
   RegisterGameComponents();
   storeUnusable_ = !InstallServices();
   if (storeUnusable_) return false;
-  scene_ = std::make_unique<platform::Scene>("Game");
-  const platform::AssetLoader& assets = platform::Services::Assets();
+  scene_ = std::make_unique<platform::Scene>(*runtime_, "Game");
+  const platform::AssetLoader& assets = runtime_->Assets();
   platform::SceneLoader loader([&assets](std::string_view path) -> std::optional<std::string> {
     try {
       return assets.ReadText(path, platform::AssetKind::Scene);
@@ -174,7 +191,7 @@ platform::RgbImage GameScene::Screenshot() {
   if (const auto* canvas = scene_->FindFirstComponent<platform::Canvas>()) size = canvas->pixelSize;
   if (!offscreen_ || offscreen_->Size() != size) {
     offscreen_ =
-        std::make_unique<platform::OffscreenScreen>(size, platform::Services::Assets(), platform::Services::FontFile());
+        std::make_unique<platform::OffscreenScreen>(size, runtime_->Assets(), runtime_->FontFile());
   }
   return offscreen_->RenderFrame(scene_->Root());
 }

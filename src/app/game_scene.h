@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/runtime.h"
 #include "platform/scene.h"
 #include "platform/scene_loader.h"
 
@@ -18,7 +19,8 @@ class TapRouter;
 
 namespace stairwise {
 
-// Owns the scene of a running game and builds it from "Scenes/Game".
+// Owns the runtime and the scene of a running game and builds the scene from "Scenes/Game".
+// While it lives, its runtime is the current one unless a newer runtime is made.
 class GameScene {
  public:
   GameScene(std::optional<std::string> modsFolder, std::optional<std::string> dataFolder);
@@ -33,6 +35,7 @@ class GameScene {
   bool StoreUnusable() const { return storeUnusable_; }
 
   platform::Scene& GetScene() { return *scene_; }
+  platform::Runtime& Runtime() { return *runtime_; }
   // Where a backend or the headless driver posts taps and keys.
   platform::TapRouter& Taps() { return *tapRouter_; }
   std::size_t ManagerCount() const;
@@ -64,6 +67,7 @@ class GameScene {
   std::optional<std::string> modsFolder_;
   std::optional<std::string> dataFolder_;
   std::filesystem::path storeFile_;
+  std::unique_ptr<platform::Runtime> runtime_;  // outlives the scene
   std::unique_ptr<platform::Scene> scene_;
   std::vector<platform::SceneProblem> problems_;
   std::unique_ptr<platform::TapRouter> tapRouter_;

@@ -188,7 +188,7 @@ void HeadlessDriver::Start(const Arguments& arguments) {
   RequireCount(arguments, 1, "start MOD");
   MainUI* screen = MainUI::Find();
   if (screen == nullptr) throw DriverError("the scene has no main screen");
-  if (MainGameManager::Get<GameConfigDataManager>().MissingModReason(arguments[0])) {
+  if (MainGameManager::GetIn<GameConfigDataManager>(game_.Runtime()).MissingModReason(arguments[0])) {
     throw NoModError(fmt::format("no mod \"{}\"", arguments[0]));
   }
   modName_ = arguments[0];
@@ -205,7 +205,7 @@ void HeadlessDriver::Tap(const Arguments& arguments) {
   }
   platform::Camera* camera = platform::Camera::FindMain(game_.GetScene().Root());
   if (camera == nullptr) throw DriverError("the scene has no main camera");
-  const platform::Vector3 world = MainGameManager::Get<MapManager>().CellToWorldPos(cell);
+  const platform::Vector3 world = MainGameManager::GetIn<MapManager>(game_.Runtime()).CellToWorldPos(cell);
   const platform::Vector3 screenPoint = camera->View().WorldToScreenPoint(world);
   game_.Taps().PostTap({screenPoint.x, screenPoint.y});
   StepFrame();
@@ -329,7 +329,7 @@ void HeadlessDriver::Setting(const Arguments& arguments) {
   RequireCount(arguments, 2, "setting KEY VALUE");
   GameSettingItem item;
   item.value = arguments[1];
-  MainGameManager::Get<SettingManager>().ChangeSetting(arguments[0], item);
+  MainGameManager::GetIn<SettingManager>(game_.Runtime()).ChangeSetting(arguments[0], item);
 }
 
 void HeadlessDriver::Seed(const Arguments& arguments) {
@@ -339,7 +339,7 @@ void HeadlessDriver::Seed(const Arguments& arguments) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
   if (error != std::errc() || end != text.data() + text.size())
     throw DriverError(fmt::format("'{}' is not a seed", text));
-  platform::RandomSource::Seed(seed);
+  game_.Runtime().Random().Seed(seed);
 }
 
 void HeadlessDriver::Shot(const Arguments& arguments) {
@@ -352,8 +352,8 @@ void HeadlessDriver::Shot(const Arguments& arguments) {
 }
 
 std::string HeadlessDriver::StateLine() {
-  GameRunTimeData& data = MainGameManager::Get<GameRunTimeData>();
-  MapManager& map = MainGameManager::Get<MapManager>();
+  GameRunTimeData& data = MainGameManager::GetIn<GameRunTimeData>(game_.Runtime());
+  MapManager& map = MainGameManager::GetIn<MapManager>(game_.Runtime());
   MainUI* screen = MainUI::Find();
   std::string line = "{\"mod\":";
   state::AppendJsonString(line, modName_);
@@ -409,7 +409,7 @@ std::string HeadlessDriver::StateLine() {
   if (panel != nullptr) AppendShownTexts(line, *panel);
   line += "]";
   line += fmt::format(",\"inputBlocked\":{},\"battling\":{}}}", GameScene::InputIsHeld() ? "true" : "false",
-                      MainGameManager::Get<InputManager>().IsBattling.Value() ? "true" : "false");
+                      MainGameManager::GetIn<InputManager>(game_.Runtime()).IsBattling.Value() ? "true" : "false");
   return line;
 }
 

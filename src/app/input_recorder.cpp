@@ -66,7 +66,7 @@ fs::path InputRecorder::ReplaysFolder(const std::optional<std::string>& dataFold
 
 void InputRecorder::BeginGame(const std::string& modName) {
   const std::uint64_t seed = pickSeed_();
-  platform::RandomSource::Seed(seed);
+  game_.Runtime().Random().Seed(seed);
   OpenNewFile();
   phase_ = Phase::Starting;
   pendingFrames_ = 0;

@@ -243,7 +243,7 @@ int RunSoak(const SoakOptions& options, std::ostream& out, std::ostream& errors)
     errors << fmt::format("stairwise soak: no mod \"{}\"\n", options.modName);
     return 2;
   }
-  platform::RandomSource::Seed(options.seed);
+  game.Runtime().Random().Seed(options.seed);
   Soak soak(game, options);
   for (std::int64_t number = 1; number <= options.actions; ++number) {
     const std::string action = soak.NextAction();

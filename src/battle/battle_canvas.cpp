@@ -33,16 +33,10 @@ void BattleCanvas::Init() {
   settingManager_ = &GetManager<SettingManager>();
   if (!subscribed_) {
     subscribed_ = true;
-    // The listeners hold a weak handle: a preview destroyed before it was ever active skips the
-    // listener removal of its destruction, and must then be skipped by the broadcasts instead.
-    const platform::Handle<BattleCanvas> self(this);
+    // Kept as connections: even a preview destroyed before it was ever active is disconnected.
     AddMessageListener(QFrame::MessageType::OnPlayerAttributesChange,
-                       QFrame::Action<model::PlayerAttributes>([self](const model::PlayerAttributes& attributes) {
-                         if (BattleCanvas* canvas = self.Get()) canvas->ChangeDanmageShowText(attributes);
-                       }));
-    AddMessageListener(QFrame::MessageType::OnSettingChange, QFrame::Action<>([self] {
-                         if (BattleCanvas* canvas = self.Get()) canvas->OnSettingChange();
-                       }));
+                       QFrame::Action<model::PlayerAttributes>(this, &BattleCanvas::ChangeDanmageShowText));
+    AddMessageListener(QFrame::MessageType::OnSettingChange, QFrame::Action<>(this, &BattleCanvas::OnSettingChange));
   }
   ChangeDanmageShowText(gameRunTimeData_->playerAttributes);
   OnSettingChange();

@@ -48,6 +48,9 @@ class BattleCanvas : public MEComponent {
  private:
   static platform::Color CostColor(std::int32_t total, std::int32_t heroHp);
 
+  // Peers cached at initialisation, as raw pointers on purpose: they are managers of this
+  // component's own scene, which live as long as the scene, and the scene frees no component's
+  // memory before every component of a teardown is destroyed, so these cannot dangle.
   BattleManager* battleManager_ = nullptr;
   GameRunTimeData* gameRunTimeData_ = nullptr;
   SettingManager* settingManager_ = nullptr;

@@ -62,6 +62,9 @@ class BattleManager : public QFrame::GameManagerBase {
   bool IsBattling = false;
   // One damage number: a Text with a PhysicsBody2D, at or below the template's top object.
   platform::TemplateRef danmageSource;
+  // Peers cached at initialisation, as raw pointers on purpose: they are managers of this
+  // component's own scene, which live as long as the scene, and the scene frees no component's
+  // memory before every component of a teardown is destroyed, so these cannot dangle.
   GameRunTimeData* gameRunTimeData = nullptr;
   UiViewManager* uiViewManager = nullptr;
   GameConfigDataManager* gameConfigDataManager = nullptr;

@@ -63,5 +63,8 @@ class BattlePanel : public QFrame::EasyBehaviour {
  private:
   GameRunTimeData& LiveData();
 
+  // Peers cached at initialisation, as raw pointers on purpose: they are managers of this
+  // component's own scene, which live as long as the scene, and the scene frees no component's
+  // memory before every component of a teardown is destroyed, so these cannot dangle.
   GameRunTimeData* gameRunTimeData_ = nullptr;
 };

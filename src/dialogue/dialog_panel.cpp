@@ -117,10 +117,7 @@ void DialogPanel::OnEnable() {
   if (nextBound_) return;
   nextBound_ = true;
   if (platform::Button* button = nextBtn.Get()) {
-    platform::Handle<DialogPanel> panel(this);
-    button->onClick.AddListener([panel] {
-      if (DialogPanel* target = panel.Get()) target->OnNextClick();
-    });
+    KeepConnection(button->onClick.Connect([this] { OnNextClick(); }));
   }
 }
 

@@ -34,10 +34,7 @@ void PlayerOptionItem::OnClick() {
 
 void PlayerOptionItem::OnCreate() {
   if (platform::Button* button = S_Button.Get()) {
-    platform::Handle<PlayerOptionItem> entry(this);
-    button->onClick.AddListener([entry] {
-      if (PlayerOptionItem* target = entry.Get()) target->OnClick();
-    });
+    KeepConnection(button->onClick.Connect([this] { OnClick(); }));
   }
 }
 

@@ -26,10 +26,7 @@ void StoryPanel::OnEnable() {
   if (backBound_) return;
   backBound_ = true;
   if (platform::Button* button = backBtn.Get()) {
-    platform::Handle<StoryPanel> panel(this);
-    button->onClick.AddListener([panel] {
-      if (StoryPanel* target = panel.Get()) target->OnBackClick();
-    });
+    KeepConnection(button->onClick.Connect([this] { OnBackClick(); }));
   }
 }
 

@@ -7,13 +7,15 @@
 #include "framework/action.h"
 #include "framework/message_center.h"
 #include "platform/component.h"
+#include "platform/scene.h"
 #include "platform/routine.h"
 
 namespace QFrame {
 
 // Adds to the platform's component:
-// - message listeners that are removed, in the order they were added, when the component is
-//   destroyed, so the message center never calls a destroyed component;
+// - message listeners held by connections the component keeps: removed, in the order they were
+//   added, when the component is destroyed (also when it was never active), so the message
+//   center never calls a destroyed component;
 // - timed callbacks run as routines owned by the component: they end, without calling back,
 //   when its object is destroyed or deactivated first;
 // - manager lookup.
@@ -30,15 +32,17 @@ class EasyBehaviour : public platform::Component {
   platform::RoutineHandle DelayWithElapsedTime(float time, Action<float> elapsedTimeCallback, float updateInterval);
 
  protected:
+  // Registers the listener on this component's runtime for as long as the component lives: the
+  // connection is kept, and RemoveListner gets the matching removal.
   template <typename... Args>
   void AddMessageListener(MessageType type, const Action<Args...>& listener) {
-    MessageCenter::AddListener(type, listener);
-    RemoveListner.push_back([type, listener] { MessageCenter::RemoveListener(type, listener); });
+    const std::size_t kept = KeepConnection(MessageCenter::ConnectIn(GetScene().Runtime(), type, listener));
+    RemoveListner.push_back([this, kept] { DisconnectKept(kept); });
   }
 
-  // The first manager that is a T (defined with MainGameManager).
+  // The first manager that is a T in this component's runtime (defined with MainGameManager).
   template <typename T>
-  static T& GetManager();
+  T& GetManager() const;
 
   void OnDestroy() override;
 

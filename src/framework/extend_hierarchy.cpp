@@ -3,18 +3,19 @@
 
 namespace QFrame::Extend {
 
+// Every walk goes through the scene object's guarded one: a change to the children during it is
+// an error that names both objects, instead of a skipped or repeated child.
 void ForeachChildren(platform::SceneObject& parent, const std::function<void(platform::SceneObject&)>& action) {
-  for (std::size_t i = 0; i < parent.ChildCount(); ++i) action(parent.Child(i));
+  parent.ForEachChild(action);
 }
 
 void ForeachChildrenInverted(platform::SceneObject& parent, const std::function<void(platform::SceneObject&)>& action) {
-  for (std::size_t i = parent.ChildCount(); i > 0; --i) {
-    if (i - 1 < parent.ChildCount()) action(parent.Child(i - 1));
-  }
+  parent.ForEachChild(action, platform::SceneObject::WalkOrder::LastToFirst);
 }
 
 void ClearChildren(platform::SceneObject& parent) {
-  for (std::size_t i = 0; i < parent.ChildCount(); ++i) parent.GetScene().Destroy(parent.Child(i));
+  platform::Scene& scene = parent.GetScene();
+  parent.ForEachChild([&scene](platform::SceneObject& child) { scene.Destroy(child); });
 }
 
 void SetSizeY(platform::SceneObject& rect, float y) { rect.Rect().size.y = y; }

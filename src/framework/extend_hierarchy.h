@@ -9,7 +9,8 @@
 
 namespace QFrame::Extend {
 
-// Calls the action on each direct child, first to last; the child count is re-read before each step.
+// Calls the action on each direct child, first to last. Changing the parent's children during the
+// walk is an error (std::logic_error naming both objects): destroy with Scene::Destroy.
 void ForeachChildren(platform::SceneObject& parent, const std::function<void(platform::SceneObject&)>& action);
 
 // Calls the action on every T of the parent and all its descendants, inactive ones included, depth first.
@@ -20,7 +21,7 @@ void ForeachChildren(platform::SceneObject& parent, const std::function<void(T&)
   for (T* component : found) action(*component);
 }
 
-// Calls the action on each direct child, last to first: safe when the action removes the child.
+// Calls the action on each direct child, last to first, under the same guard.
 void ForeachChildrenInverted(platform::SceneObject& parent, const std::function<void(platform::SceneObject&)>& action);
 
 // Destroys every direct child at the end of the frame.

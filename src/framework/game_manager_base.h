@@ -13,9 +13,10 @@ class GameManagerBase : public EasyBehaviour {
   virtual void InitSelf() {}
 
  protected:
+  // The first manager that is a T in this manager's runtime.
   template <typename T>
-  static T& Get() {
-    return MainGameManager::Get<T>();
+  T& Get() const {
+    return GetManager<T>();
   }
 };
 

@@ -3,10 +3,10 @@
 
 void InputManager::InitSelf() {
   GameManagerBase::InitSelf();
-  FadingCount.AddOnValueChanged({this, &InputManager::OnGateValueChanged});
-  EnterStoryLine.AddOnValueChanged({this, &InputManager::OnGateFlagChanged});
-  MovingPawnCount.AddOnValueChanged({this, &InputManager::OnGateValueChanged});
-  IsBattling.AddOnValueChanged({this, &InputManager::OnGateFlagChanged});
+  KeepConnection(FadingCount.ConnectOnValueChanged({this, &InputManager::OnGateValueChanged}));
+  KeepConnection(EnterStoryLine.ConnectOnValueChanged({this, &InputManager::OnGateFlagChanged}));
+  KeepConnection(MovingPawnCount.ConnectOnValueChanged({this, &InputManager::OnGateValueChanged}));
+  KeepConnection(IsBattling.ConnectOnValueChanged({this, &InputManager::OnGateFlagChanged}));
 }
 
 void InputManager::DetactNeedPause() {

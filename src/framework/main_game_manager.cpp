@@ -6,25 +6,37 @@
 
 namespace QFrame {
 
-std::vector<GameManagerBase*>& MainGameManager::Registry() {
-  static std::vector<GameManagerBase*> managers;
+const std::vector<GameManagerBase*>& ManagerRegistry::Collect(platform::Runtime& runtime) {
+  if (managers.empty()) {
+    if (platform::Scene* scene = runtime.ActiveScene()) {
+      managers = scene->FindAllComponents<GameManagerBase>();
+      alive.assign(managers.begin(), managers.end());
+    }
+  }
   return managers;
 }
 
+void ManagerRegistry::Clear() {
+  managers.clear();
+  alive.clear();
+}
+
 const std::vector<GameManagerBase*>& MainGameManager::GameManagers() {
-  if (Registry().empty()) {
-    platform::Scene* scene = platform::Scene::Current();
-    if (scene != nullptr) Registry() = scene->FindAllComponents<GameManagerBase>();
-  }
-  return Registry();
+  platform::Runtime& runtime = platform::Runtime::Current();
+  return ManagerRegistry::Of(runtime).Collect(runtime);
 }
 
 void MainGameManager::OnCreate() {
+  platform::Runtime& runtime = GetScene().Runtime();
   // A copy: an InitSelf must not see the array change under it.
-  const std::vector<GameManagerBase*> managers = GameManagers();
-  for (GameManagerBase* manager : managers) manager->InitSelf();
+  ManagerRegistry& registry = ManagerRegistry::Of(runtime);
+  const std::vector<GameManagerBase*> managers = registry.Collect(runtime);
+  const std::vector<platform::Handle<GameManagerBase>> alive = registry.alive;
+  for (std::size_t i = 0; i < managers.size(); ++i) {
+    if (alive[i]) managers[i]->InitSelf();
+  }
 }
 
-void MainGameManager::OnDestroy() { Registry().clear(); }
+void MainGameManager::OnDestroy() { ManagerRegistry::Of(GetScene().Runtime()).Clear(); }
 
 }  // namespace QFrame

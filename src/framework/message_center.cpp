@@ -1,6 +1,8 @@
 // MessageCenter: the channel table and the fixed error texts.
 #include "framework/message_center.h"
 
+#include "platform/runtime.h"
+
 #if __has_include(<cxxabi.h>)
 #include <cxxabi.h>
 
@@ -39,23 +41,36 @@ std::string TypeName(const std::type_info& type) {
 
 }  // namespace
 
-MessageCenter::Table& MessageCenter::Channels() {
-  static Table table;
-  return table;
+// Each runtime has its own channels: two games never hear each other.
+struct MessageCenter::RuntimeChannels {
+  Table table;
+  std::uint64_t lastId = 0;
+  platform::LifeToken life;
+};
+
+MessageCenter::RuntimeChannels& MessageCenter::ChannelsOf(platform::Runtime& runtime) {
+  return runtime.Extension<RuntimeChannels>();
 }
 
-MessageCenter::Entry* MessageCenter::FindEntry(MessageType type) {
-  auto found = Channels().find(type);
-  return found == Channels().end() ? nullptr : found->second.get();
+const platform::LifeToken& MessageCenter::LifeOf(const RuntimeChannels& channels) { return channels.life; }
+
+std::uint64_t MessageCenter::NextId(RuntimeChannels& channels) { return ++channels.lastId; }
+
+MessageCenter::Entry* MessageCenter::FindEntry(RuntimeChannels& channels, MessageType type) {
+  auto found = channels.table.find(type);
+  return found == channels.table.end() ? nullptr : found->second.get();
 }
 
-void MessageCenter::InsertEntry(MessageType type, std::unique_ptr<Entry> entry) {
-  Channels().emplace(type, std::move(entry));
+void MessageCenter::InsertEntry(RuntimeChannels& channels, MessageType type, std::unique_ptr<Entry> entry) {
+  channels.table.emplace(type, std::move(entry));
 }
 
-void MessageCenter::EraseEntry(MessageType type) { Channels().erase(type); }
+void MessageCenter::EraseEntry(RuntimeChannels& channels, MessageType type) { channels.table.erase(type); }
 
-void MessageCenter::ResetForTests() { Channels().clear(); }
+void MessageCenter::RemoveById(RuntimeChannels& channels, MessageType type, std::uint64_t id) {
+  Entry* entry = FindEntry(channels, type);
+  if (entry != nullptr && entry->EraseId(id) && entry->Empty()) EraseEntry(channels, type);
+}
 
 std::string MessageCenter::DescribeTypes(const std::type_info* const* types, std::size_t count) {
   std::string text = "Action<";

@@ -1,7 +1,8 @@
-// MessageCenter: the process-wide message bus from channels to chains of listeners.
+// MessageCenter: the message bus of the current runtime, from channels to chains of listeners.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
@@ -13,6 +14,8 @@
 
 #include "framework/action.h"
 #include "framework/message_type.h"
+#include "platform/connection.h"
+#include "platform/runtime.h"
 
 namespace QFrame {
 
@@ -27,39 +30,49 @@ class MessageCenterError : public std::runtime_error {
 // (`Action<>`), one (`Action<T>`) or two (`Action<T, W>`). The first listener added to a channel
 // fixes its signature; adding, removing or broadcasting with another one throws
 // MessageCenterError and changes nothing. A channel's entry exists only while it has listeners.
-// Main thread only.
+// The channels belong to the current runtime (platform::Runtime::Current()), so each game has its
+// own. Main thread only.
 class MessageCenter {
  public:
   // Appends `listener` to the channel's chain; the same listener may be added more than once.
   template <typename... Args>
   requires(sizeof...(Args) <= 2) static void AddListener(MessageType type, const Action<Args...>& listener) {
-    Entry* entry = FindEntry(type);
-    if (entry == nullptr) {
-      auto chain = std::make_unique<Chain<Args...>>();
-      chain->listeners.push_back(listener);
-      InsertEntry(type, std::move(chain));
-      return;
-    }
-    RequireSignature<Args...>(*entry, type, SignatureUse::Add);
-    static_cast<Chain<Args...>&>(*entry).listeners.push_back(listener);
+    Add(CurrentChannels(), type, listener);
+  }
+
+  // AddListener on the channels of `runtime`, for as long as the returned connection lives: its
+  // destruction removes exactly this registration (and drops the channel's entry once empty).
+  template <typename... Args>
+  requires(sizeof...(Args) <= 2) static platform::Connection
+      ConnectIn(platform::Runtime& runtime, MessageType type, const Action<Args...>& listener) {
+    RuntimeChannels& channels = ChannelsOf(runtime);
+    const std::uint64_t id = Add(channels, type, listener);
+    return platform::Connection(LifeOf(channels), [&channels, type, id] { RemoveById(channels, type, id); });
+  }
+  // ConnectIn on the current runtime.
+  template <typename... Args>
+  requires(sizeof...(Args) <= 2) static platform::Connection
+      Connect(MessageType type, const Action<Args...>& listener) {
+    return ConnectIn(platform::Runtime::Current(), type, listener);
   }
 
   // Removes the last occurrence of `listener` (nothing when it is absent) and drops the channel's
   // entry once its chain is empty. Throws when the channel has no entry.
   template <typename... Args>
   requires(sizeof...(Args) <= 2) static void RemoveListener(MessageType type, const Action<Args...>& listener) {
-    Entry* entry = FindEntry(type);
+    RuntimeChannels& channels = CurrentChannels();
+    Entry* entry = FindEntry(channels, type);
     if (entry == nullptr) ThrowNoChannel(type);
     if (entry->Empty()) ThrowEmptyChannel(type);
     RequireSignature<Args...>(*entry, type, SignatureUse::Remove);
-    auto& listeners = static_cast<Chain<Args...>&>(*entry).listeners;
-    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) {
-      if (*it == listener) {
-        listeners.erase(std::next(it).base());
+    auto& chain = static_cast<Chain<Args...>&>(*entry);
+    for (std::size_t i = chain.listeners.size(); i-- > 0;) {
+      if (chain.listeners[i] == listener) {
+        chain.Erase(i);
         break;
       }
     }
-    if (listeners.empty()) EraseEntry(type);
+    if (chain.Empty()) EraseEntry(channels, type);
   }
 
   // Calls every listener of the channel in the order added, with the same arguments. The chain is
@@ -68,15 +81,12 @@ class MessageCenter {
   // exactly the channel's (`Broadcast<std::uint32_t>(type, 5)` for a channel of uint32_t).
   template <typename... Args>
   requires(sizeof...(Args) <= 2) static void Broadcast(MessageType type, const Args&... args) {
-    Entry* entry = FindEntry(type);
+    Entry* entry = FindEntry(CurrentChannels(), type);
     if (entry == nullptr) return;
     if (entry->Signature() != typeid(Action<Args...>)) ThrowWrongArguments(type);
     const std::vector<Action<Args...>> listeners = static_cast<Chain<Args...>&>(*entry).listeners;
     for (const Action<Args...>& listener : listeners) listener(args...);
   }
-
-  // For tests only: forgets every channel and listener.
-  static void ResetForTests();
 
  private:
   enum class SignatureUse { Add, Remove };
@@ -86,16 +96,53 @@ class MessageCenter {
     virtual const std::type_info& Signature() const = 0;
     virtual std::string DescribeSignature() const = 0;
     virtual bool Empty() const = 0;
+    // Removes the registration made under `id`; false when there is none.
+    virtual bool EraseId(std::uint64_t id) = 0;
   };
 
   template <typename... Args>
   struct Chain final : Entry {
     std::vector<Action<Args...>> listeners;
+    std::vector<std::uint64_t> ids;  // the number each listener was added under
 
     const std::type_info& Signature() const override { return typeid(Action<Args...>); }
     std::string DescribeSignature() const override { return Describe<Args...>(); }
     bool Empty() const override { return listeners.empty(); }
+    void Erase(std::size_t index) {
+      listeners.erase(listeners.begin() + static_cast<std::ptrdiff_t>(index));
+      ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    bool EraseId(std::uint64_t id) override {
+      for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (ids[i] == id) {
+          Erase(i);
+          return true;
+        }
+      }
+      return false;
+    }
   };
+
+  struct RuntimeChannels;
+
+  // Adds to the chain (creating the channel's entry) and returns the registration's number.
+  template <typename... Args>
+  static std::uint64_t Add(RuntimeChannels& channels, MessageType type, const Action<Args...>& listener) {
+    const std::uint64_t id = NextId(channels);
+    Entry* entry = FindEntry(channels, type);
+    if (entry == nullptr) {
+      auto chain = std::make_unique<Chain<Args...>>();
+      chain->listeners.push_back(listener);
+      chain->ids.push_back(id);
+      InsertEntry(channels, type, std::move(chain));
+      return id;
+    }
+    RequireSignature<Args...>(*entry, type, SignatureUse::Add);
+    auto& chain = static_cast<Chain<Args...>&>(*entry);
+    chain.listeners.push_back(listener);
+    chain.ids.push_back(id);
+    return id;
+  }
 
   template <typename... Args>
   static std::string Describe() {
@@ -111,11 +158,15 @@ class MessageCenter {
 
   using Table = std::unordered_map<MessageType, std::unique_ptr<Entry>>;
 
-  // The channel table, created empty on first use.
-  static Table& Channels();
-  static Entry* FindEntry(MessageType type);
-  static void InsertEntry(MessageType type, std::unique_ptr<Entry> entry);
-  static void EraseEntry(MessageType type);
+  // A runtime's channel table, created empty on first use.
+  static RuntimeChannels& ChannelsOf(platform::Runtime& runtime);
+  static RuntimeChannels& CurrentChannels() { return ChannelsOf(platform::Runtime::Current()); }
+  static const platform::LifeToken& LifeOf(const RuntimeChannels& channels);
+  static std::uint64_t NextId(RuntimeChannels& channels);
+  static Entry* FindEntry(RuntimeChannels& channels, MessageType type);
+  static void InsertEntry(RuntimeChannels& channels, MessageType type, std::unique_ptr<Entry> entry);
+  static void EraseEntry(RuntimeChannels& channels, MessageType type);
+  static void RemoveById(RuntimeChannels& channels, MessageType type, std::uint64_t id);
   static std::string DescribeTypes(const std::type_info* const* types, std::size_t count);
   [[noreturn]] static void ThrowNoChannel(MessageType type);
   [[noreturn]] static void ThrowEmptyChannel(MessageType type);

@@ -6,6 +6,7 @@
 #include "framework/easy_behaviour.h"
 #include "platform/diagnostic_log.h"
 #include "platform/handle.h"
+#include "platform/runtime.h"
 #include "platform/scene.h"
 #include "platform/type_name.h"
 
@@ -13,13 +14,15 @@ namespace QFrame {
 
 // The instance is bound when the first T is created, or found on first read of Instance
 // (active objects only); Init runs once per bound instance. A second T created while one is
-// bound stays in the scene but is not the instance.
+// bound stays in the scene but is not the instance. Each runtime binds its own instance.
 template <typename T>
 class SceneSingleton : public EasyBehaviour {
  public:
   static T* Instance() {
+    platform::Runtime& runtime = platform::Runtime::Current();
+    platform::Handle<T>& instance = Slot(runtime);
     if (T* bound = instance.Get()) return bound;
-    platform::Scene* scene = platform::Scene::Current();
+    platform::Scene* scene = runtime.ActiveScene();
     T* found = scene != nullptr ? scene->FindFirstComponent<T>() : nullptr;
     if (found == nullptr) {
       platform::DiagnosticLog::InfoFormat("未找到单例{}", platform::TypeNameOf<T>());
@@ -34,13 +37,17 @@ class SceneSingleton : public EasyBehaviour {
 
  protected:
   void OnCreate() override {
+    platform::Handle<T>& instance = Slot(GetScene().Runtime());
     if (instance) return;
     instance.Reset(static_cast<T*>(this));
     Init();
   }
 
  private:
-  static inline platform::Handle<T> instance;
+  struct InstanceSlot {
+    platform::Handle<T> instance;
+  };
+  static platform::Handle<T>& Slot(platform::Runtime& runtime) { return runtime.Extension<InstanceSlot>().instance; }
 };
 
 }  // namespace QFrame

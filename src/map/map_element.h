@@ -38,6 +38,9 @@ class MapElement : public QFrame::EasyBehaviour {
   ElementRecord model;
   platform::Handle<MEMotor> motor;
   platform::Handle<platform::SpriteRenderer> spriteRenderer;
+  // Peers cached at initialisation, as raw pointers on purpose: they are managers of this
+  // component's own scene, which live as long as the scene, and the scene frees no component's
+  // memory before every component of a teardown is destroyed, so these cannot dangle.
   MapManager* map = nullptr;
   GameRunTimeData* gameRunTimeData = nullptr;
   // Set by the battle and view subsystems once they exist; null until then.

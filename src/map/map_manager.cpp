@@ -16,6 +16,7 @@
 #include "map/me_factory.h"
 #include "media/audio_manager.h"
 #include "model/const_game_data.h"
+#include "platform/runtime.h"
 #include "platform/field_visitor.h"
 #include "platform/scene.h"
 #include "platform/services.h"
@@ -255,7 +256,7 @@ void MapManager::PlayFloorMusic(const std::string& clip) {
     return;
   }
   // A scene without the audio manager still keeps the floor's track, with the same-clip rule.
-  platform::AudioBackend& backend = platform::Services::Audio();
+  platform::AudioBackend& backend = GetScene().Runtime().Audio();
   if (backend.MusicClip() != clip) backend.PlayMusic(clip, 1.0f, true);
 }
 

@@ -58,6 +58,9 @@ class MapManager : public QFrame::GameManagerBase {
   platform::Handle<platform::TileMap> tilemap;
   // The live element of each occupied cell; enumeration order is slot order.
   ElementTable mapElementDic;
+  // Peers cached at initialisation, as raw pointers on purpose: they are managers of this
+  // component's own scene, which live as long as the scene, and the scene frees no component's
+  // memory before every component of a teardown is destroyed, so these cannot dangle.
   GameRunTimeData* gameRunTimeData = nullptr;
   GameConfigDataManager* gameConfigDataManager = nullptr;
   // Parent of every element object of the floor (not of the hero); shares the tile map's frame.

@@ -26,7 +26,7 @@ void MEAnimator::OnEnable() {
   subscribed_ = true;
   AddMessageListener(QFrame::MessageType::OnAnimFrameChange,
                      QFrame::Action<std::uint32_t>(this, &MEAnimator::OnAnimFrameChange));
-  Process.AddOnValueChanged({this, &MEAnimator::Process_OnValueChanged});
+  KeepConnection(Process.ConnectOnValueChanged({this, &MEAnimator::Process_OnValueChanged}));
 }
 
 void MEAnimator::OnAnimFrameChange(std::uint32_t frame) {

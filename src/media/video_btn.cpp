@@ -14,11 +14,11 @@ void VideoBtn::Start() {
   }
   if (platform::Button* video = video_Btn.Get()) {
     const std::string dialog = dialogName;
-    video->onClick.AddListener([dialog] {
+    KeepConnection(video->onClick.Connect([this, dialog] {
       GetManager<DialogManager>().StartDialog(dialog);
       Player* hero = VKGameManager::player.Get();
       if (hero != nullptr && hero->playerMotor) hero->playerMotor->Stop();
-    });
+    }));
   }
 }
 

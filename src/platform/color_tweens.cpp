@@ -11,43 +11,33 @@
 namespace platform {
 namespace {
 
-// The newest tween of each tweened value, by the value's address. A claim lives in its
-// tween's callbacks, so it is released whenever the runner drops the tween (completed,
-// killed, or its owner destroyed).
+// A tween's claim on the value it drives, in the scene's tween runner. It lives in its tween's
+// callbacks, so it is released whenever the runner drops the tween (completed, killed, or its
+// owner destroyed).
 class ValueClaim {
  public:
-  explicit ValueClaim(const void* value) : value_(value) { Claims()[value_] = this; }
-  ~ValueClaim() {
-    auto found = Claims().find(value_);
-    if (found != Claims().end() && found->second == this) Claims().erase(found);
-  }
+  ValueClaim(TweenRunner& runner, const void* value) : runner_(runner), value_(value) { runner_.Claim(value_, this); }
+  ~ValueClaim() { runner_.Release(value_, this); }
   ValueClaim(const ValueClaim&) = delete;
   ValueClaim& operator=(const ValueClaim&) = delete;
 
-  bool Holds() const {
-    auto found = Claims().find(value_);
-    return found != Claims().end() && found->second == this;
-  }
+  bool Holds() const { return runner_.Holds(value_, this); }
 
  private:
-  // Never destroyed, so tweens released during static destruction still find it.
-  static std::unordered_map<const void*, const ValueClaim*>& Claims() {
-    static auto* claims = new std::unordered_map<const void*, const ValueClaim*>();
-    return *claims;
-  }
-
+  TweenRunner& runner_;
   const void* value_;
 };
 
 template <typename T, typename Lerp>
 int TweenValue(Component& owner, T& value, T target, float duration, std::function<void()> onComplete, Lerp lerp) {
   struct Progress {
-    explicit Progress(const void* address) : claim(address) {}
+    Progress(TweenRunner& runner, const void* address) : claim(runner, address) {}
     ValueClaim claim;
     bool begun = false;
     T from{};
   };
-  auto progress = std::make_shared<Progress>(&value);
+  TweenRunner& runner = owner.GetScene().Tweens();
+  auto progress = std::make_shared<Progress>(runner, &value);
   TweenSpec spec;
   spec.duration = duration;
   spec.apply = [progress, &value, target, lerp](float t) {
@@ -59,7 +49,7 @@ int TweenValue(Component& owner, T& value, T target, float duration, std::functi
     value = t >= 1.0f ? target : lerp(progress->from, target, t);
   };
   spec.onComplete = std::move(onComplete);
-  return owner.GetScene().Tweens().Start(Handle<Trackable>(&owner), std::move(spec));
+  return runner.Start(Handle<Trackable>(&owner), std::move(spec));
 }
 
 }  // namespace

@@ -30,3 +30,16 @@ void Component::StopAllRoutines() {
 void Component::DescribeFields(FieldVisitor& visitor) { (void)visitor; }
 
 }  // namespace platform
+
+namespace platform {
+
+std::size_t Component::KeepConnection(Connection connection) {
+  connections_.push_back(std::move(connection));
+  return connections_.size() - 1;
+}
+
+void Component::DisconnectKept(std::size_t index) {
+  if (index < connections_.size()) connections_[index].Disconnect();
+}
+
+}  // namespace platform

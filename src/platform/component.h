@@ -2,7 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "platform/connection.h"
 #include "platform/handle.h"
 #include "platform/routine.h"
 
@@ -28,7 +30,9 @@ class SceneObject;
 //   OnDestroy   once, when it or its object is destroyed (only if OnCreate ran)
 //
 // Leaving the active hierarchy or being destroyed ends every routine the component owns,
-// without resuming them. Disabling the component alone does not.
+// without resuming them. Disabling the component alone does not. Connections the component
+// keeps (KeepConnection) are disconnected when it is destroyed, after OnDestroy, whether or not
+// OnCreate ever ran.
 class Component : public Trackable {
  public:
   Component() = default;
@@ -47,6 +51,12 @@ class Component : public Trackable {
   // error line in the diagnostic log, when the object is not active in the hierarchy.
   RoutineHandle StartRoutine(Routine routine);
   void StopAllRoutines();
+
+  // Keeps a subscription for the component's life: it is disconnected when the component is
+  // destroyed. Returns its index for DisconnectKept.
+  std::size_t KeepConnection(Connection connection);
+  // Disconnects one kept connection early; nothing for an index already disconnected.
+  void DisconnectKept(std::size_t index);
 
   // The type name under which the component registry knows this component ("" when unregistered).
   const std::string& TypeName() const { return typeName_; }
@@ -70,6 +80,7 @@ class Component : public Trackable {
 
   SceneObject* object_ = nullptr;
   std::string typeName_;
+  std::vector<Connection> connections_;
   std::size_t creationIndex_ = 0;
   bool enabled_ = true;
   bool created_ = false;

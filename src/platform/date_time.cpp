@@ -6,15 +6,19 @@
 
 #include <fmt/format.h>
 
+#include "platform/runtime.h"
+
 namespace platform {
 namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
 
-std::optional<DateTime>& PinnedNow() {
-  static std::optional<DateTime> pinned;
-  return pinned;
-}
+// Each runtime keeps its own pinned time.
+struct PinnedClock {
+  std::optional<DateTime> pinned;
+};
+
+std::optional<DateTime>& PinnedNow() { return Runtime::Current().Extension<PinnedClock>().pinned; }
 
 std::chrono::year_month_day CalendarDate(const DateTime& value) {
   return std::chrono::year_month_day{std::chrono::year{value.year},

@@ -4,11 +4,10 @@
 #include <exception>
 
 #include "platform/diagnostic_log.h"
+#include "platform/runtime.h"
 
 namespace platform {
 namespace {
-
-Scene* currentScene = nullptr;
 
 template <typename T>
 std::vector<Handle<T>> Snapshot(const std::vector<std::unique_ptr<T>>& items) {
@@ -20,11 +19,15 @@ std::vector<Handle<T>> Snapshot(const std::vector<std::unique_ptr<T>>& items) {
 
 }  // namespace
 
-Scene::Scene(std::string rootName) : root_(std::make_unique<SceneObject>(*this, std::move(rootName))) {
-  currentScene = this;
+Scene::Scene(platform::Runtime& runtime, std::string rootName)
+    : runtime_(runtime), root_(std::make_unique<SceneObject>(*this, std::move(rootName))) {
+  runtime_.Attach(*this);
 }
 
+Scene::Scene(std::string rootName) : Scene(platform::Runtime::Current(), std::move(rootName)) {}
+
 Scene::~Scene() {
+  platform::Runtime::Scope scope(runtime_);
   DestroyImmediate(*root_);
   for (const Handle<Component>& component : Snapshot(root_->components_)) {
     if (component) DestroyComponentNow(*component);
@@ -32,14 +35,15 @@ Scene::~Scene() {
   tearingDown_ = true;
   destroyedObjects_.clear();
   destroyedComponents_.clear();
-  if (currentScene == this) currentScene = nullptr;
+  runtime_.Detach(*this);
 }
 
-Scene* Scene::Current() { return currentScene; }
-void Scene::MakeCurrent() { currentScene = this; }
+Scene* Scene::Current() { return platform::Runtime::Current().ActiveScene(); }
+void Scene::MakeCurrent() { runtime_.MakeActive(*this); }
 
 template <typename Handler>
 void Scene::Invoke(Component& component, const char* handlerName, Handler&& handler) {
+  platform::Runtime::Scope scope(runtime_);
   try {
     handler();
   } catch (const std::exception& exception) {
@@ -159,6 +163,13 @@ void Scene::DestroyComponentNow(Component& component) {
   routines_.StopAllOf(component);
   if (component.created_) Invoke(component, "OnDestroy", [&] { component.OnDestroy(); });
   routines_.StopAllOf(component);
+  // Whatever the handlers did, nothing the component subscribed to may call it from now on.
+  {
+    platform::Runtime::Scope scope(runtime_);
+    std::vector<Connection> connections = std::move(component.connections_);
+    component.connections_.clear();
+    connections.clear();
+  }
   if (component.creationIndex_ < components_.size() && components_[component.creationIndex_] == &component) {
     components_[component.creationIndex_] = nullptr;
   }
@@ -204,6 +215,7 @@ void Scene::CompactComponents() {
 }
 
 void Scene::Step(float deltaTime) {
+  platform::Runtime::Scope scope(runtime_);
   clock_.BeginFrame(deltaTime);
   if (inputStep_) inputStep_();
 

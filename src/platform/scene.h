@@ -12,6 +12,8 @@
 
 namespace platform {
 
+class Runtime;
+
 // One scene of the game. It owns the root object (and so the whole tree), the clock, the
 // routines and the tweens, and runs a frame in this order:
 //
@@ -24,18 +26,29 @@ namespace platform {
 //   6. objects and components marked with Destroy are destroyed
 //   7. the present step given by the backend draws the frame
 //
-// Components created during a step are first updated in the next frame. Handlers that throw are
-// reported as error lines in the diagnostic log; the frame goes on.
+// Components created during a step are first updated in the next frame. Handlers and tween
+// callbacks that throw are reported as error lines in the diagnostic log; the frame goes on.
+//
+// A scene is built on a runtime (platform/runtime.h), which must outlive it; while the scene runs
+// a frame or a handler, its runtime is the current one.
 class Scene {
  public:
+  // A scene on the given runtime.
+  explicit Scene(platform::Runtime& runtime, std::string rootName = "Scene");
+  // A scene on the current runtime (Runtime::Current()).
   explicit Scene(std::string rootName = "Scene");
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  // The scene that static lookups search: the most recently created one still alive.
+  // The scene that static lookups search: the current runtime's newest scene still alive (when
+  // it dies, the one built before it on that runtime is current again).
   static Scene* Current();
+  // Makes this scene the one its runtime's static lookups search.
   void MakeCurrent();
+
+  platform::Runtime& Runtime() { return runtime_; }
+  const platform::Runtime& Runtime() const { return runtime_; }
 
   SceneObject& Root() { return *root_; }
   const SceneObject& Root() const { return *root_; }
@@ -95,6 +108,7 @@ class Scene {
   template <typename Handler>
   void Invoke(Component& component, const char* handlerName, Handler&& handler);
 
+  platform::Runtime& runtime_;
   GameClock clock_;
   RoutineScheduler routines_{clock_};
   TweenRunner tweens_;

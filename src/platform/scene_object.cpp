@@ -143,13 +143,30 @@ SceneObject* SceneObject::FindDescendant(std::string_view name) const {
   return nullptr;
 }
 
-void SceneObject::ForEachChild(const std::function<void(SceneObject&)>& action) {
+void SceneObject::ForEachChild(const std::function<void(SceneObject&)>& action, WalkOrder order) {
   ChildrenWalk walk(walkDepth_);
-  for (std::size_t i = 0; i < children_.size(); ++i) action(*children_[i]);
+  if (order == WalkOrder::FirstToLast) {
+    for (std::size_t i = 0; i < children_.size(); ++i) action(*children_[i]);
+  } else {
+    const SceneObject* outer = removableDuringWalk_;
+    for (std::size_t i = children_.size(); i > 0; --i) {
+      if (i > children_.size()) continue;  // only the visited child may go, so this cannot happen
+      SceneObject& child = *children_[i - 1];
+      removableDuringWalk_ = &child;
+      try {
+        action(child);
+      } catch (...) {
+        removableDuringWalk_ = outer;
+        throw;
+      }
+    }
+    removableDuringWalk_ = outer;
+  }
 }
 
 void SceneObject::GuardChildrenChange(std::string_view change, const SceneObject& other) const {
   if (walkDepth_ == 0) return;
+  if (change == "removing" && &other == removableDuringWalk_) return;
   throw std::logic_error(
       fmt::format("the children of '{}' changed while they were being walked ({} '{}'); destroy with "
                   "Scene::Destroy, which takes effect at the end of the frame, or make the change after the walk",

@@ -68,10 +68,12 @@ class SceneObject : public Trackable {
   SceneObject* FindPath(std::string_view path) const;
   // Depth first, pre-order: each child is compared before its own subtree is searched.
   SceneObject* FindDescendant(std::string_view name) const;
-  // Calls the action on each direct child, first to last. Adding, removing or reordering this
-  // object's children during the walk is an error (std::logic_error naming both objects);
-  // use Scene::Destroy, which takes effect at the end of the frame.
-  void ForEachChild(const std::function<void(SceneObject&)>& action);
+  // Calls the action on each direct child, first to last (or last to first). Adding, removing or
+  // reordering this object's children during the walk is an error (std::logic_error naming both
+  // objects); use Scene::Destroy, which takes effect at the end of the frame. Last to first, the
+  // action may remove the one child it was given (DestroyImmediate), which the walk is safe for.
+  enum class WalkOrder { FirstToLast, LastToFirst };
+  void ForEachChild(const std::function<void(SceneObject&)>& action, WalkOrder order = WalkOrder::FirstToLast);
 
   // --- components
   template <typename T, typename... Args>
@@ -146,6 +148,7 @@ class SceneObject : public Trackable {
   bool active_ = true;
   bool dying_ = false;
   bool destroyQueued_ = false;
+  const SceneObject* removableDuringWalk_ = nullptr;  // the child a last-to-first walk is at
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -1,64 +1,17 @@
-// The runtime's shared services.
+// The current runtime's services.
 #include "platform/services.h"
 
-namespace platform {
-namespace {
-
-std::unique_ptr<KeyValueStore>& StoreSlot() {
-  static std::unique_ptr<KeyValueStore> store = std::make_unique<MemoryKeyValueStore>();
-  return store;
-}
-
-AssetLoader& LoaderSlot() {
-  static AssetLoader loader;
-  return loader;
-}
-
-std::unique_ptr<AudioBackend>& AudioSlot() {
-  static std::unique_ptr<AudioBackend> audio = std::make_unique<SilentAudioBackend>(LoaderSlot());
-  return audio;
-}
-
-}  // namespace
-
-KeyValueStore& Services::Store() { return *StoreSlot(); }
-
-void Services::SetStore(std::unique_ptr<KeyValueStore> store) {
-  StoreSlot() = store ? std::move(store) : std::make_unique<MemoryKeyValueStore>();
-}
-
-AssetLoader& Services::Assets() { return LoaderSlot(); }
-
-void Services::SetAssets(AssetLoader loader) {
-  LoaderSlot() = std::move(loader);
-  AudioSlot()->ForgetClips();
-}
-
-}  // namespace platform
+#include "platform/runtime.h"
 
 namespace platform {
 
-AudioBackend& Services::Audio() { return *AudioSlot(); }
-
-void Services::SetAudio(std::unique_ptr<AudioBackend> audio) {
-  AudioSlot() = audio ? std::move(audio) : std::make_unique<SilentAudioBackend>(LoaderSlot());
-}
-
-}  // namespace platform
-
-namespace platform {
-
-namespace {
-
-std::string& FontSlot() {
-  static std::string file;
-  return file;
-}
-
-}  // namespace
-
-const std::string& Services::FontFile() { return FontSlot(); }
-
-void Services::SetFontFile(std::string file) { FontSlot() = std::move(file); }
+KeyValueStore& Services::Store() { return Runtime::Current().Store(); }
+void Services::SetStore(std::unique_ptr<KeyValueStore> store) { Runtime::Current().SetStore(std::move(store)); }
+AssetLoader& Services::Assets() { return Runtime::Current().Assets(); }
+void Services::SetAssets(AssetLoader loader) { Runtime::Current().SetAssets(std::move(loader)); }
+AudioBackend& Services::Audio() { return Runtime::Current().Audio(); }
+void Services::SetAudio(std::unique_ptr<AudioBackend> audio) { Runtime::Current().SetAudio(std::move(audio)); }
+const std::string& Services::FontFile() { return Runtime::Current().FontFile(); }
+void Services::SetFontFile(std::string file) { Runtime::Current().SetFontFile(std::move(file)); }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// The runtime's shared services: the key-value store and the asset loader the game uses.
+// The current runtime's store, asset loader and sound output, for code with no scene at hand.
 #pragma once
 
 #include <memory>
@@ -10,9 +10,8 @@
 
 namespace platform {
 
-// The services that game code reaches without a scene reference. The application installs the
-// real ones at start (an SQLite store, the asset roots); until then the store is an empty
-// in-memory one, the loader has no roots and the audio is silent, which unit tests replace as they need.
+// Shorthands for Runtime::Current()'s services (see platform/runtime.h). Components reach the
+// same through their scene: GetScene().Runtime().Store().
 class Services {
  public:
   static KeyValueStore& Store();

@@ -83,6 +83,9 @@ class EventParser : public QFrame::GameManagerBase {
   static std::int32_t GetCoinCost(std::int32_t buyTime);
 
  protected:
+  // Peers cached at initialisation, as raw pointers on purpose: they are managers of this
+  // component's own scene, which live as long as the scene, and the scene frees no component's
+  // memory before every component of a teardown is destroyed, so these cannot dangle.
   GameRunTimeData* gameRunTimeData = nullptr;
   GameConfigDataManager* gameConfigDataManager = nullptr;
   MapManager* map = nullptr;

@@ -16,6 +16,7 @@
 #include "model/const_game_data.h"
 #include "model/record_json.h"
 #include "model/record_reader.h"
+#include "platform/runtime.h"
 #include "platform/diagnostic_log.h"
 #include "platform/field_visitor.h"
 #include "platform/json_reading.h"
@@ -267,7 +268,7 @@ GameConfigDataManager::ModSource GameConfigDataManager::FindMod(const std::strin
   }
   // The whole folder comes from the first root that has it; later roots are not searched for
   // files it lacks.
-  for (const std::string& root : platform::Services::Assets().Roots()) {
+  for (const std::string& root : GetScene().Runtime().Assets().Roots()) {
     const std::filesystem::path folder = std::filesystem::path(root) / source.folder;
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) continue;

@@ -19,7 +19,7 @@ void GameProcessManager::InitSelf() {
   gameRunTimeData->logLine = [](std::string_view text) {
     if (MainUI* mainUI = MainUI::Find()) mainUI->Log(std::string(text));
   };
-  gameRunTimeData->playSound = [](std::string_view path) {
+  gameRunTimeData->playSound = [this](std::string_view path) {
     Get<AudioManager>().PlaySoundEffect(std::string(path), 1.0f);
   };
 }

@@ -30,6 +30,9 @@ class GameProcessManager : public QFrame::GameManagerBase {
   void EnterHeroFloor();
   void EndGame(const char* logLine);
 
+  // Peers cached at initialisation, as raw pointers on purpose: they are managers of this
+  // component's own scene, which live as long as the scene, and the scene frees no component's
+  // memory before every component of a teardown is destroyed, so these cannot dangle.
   GameConfigDataManager* gameConfigDataManager = nullptr;
   GameRunTimeData* gameRunTimeData = nullptr;
 };

@@ -9,6 +9,7 @@
 
 #include "framework/message_center.h"
 #include "model/number_text.h"
+#include "platform/runtime.h"
 #include "platform/base64.h"
 #include "platform/date_time.h"
 #include "platform/diagnostic_log.h"
@@ -29,7 +30,7 @@ std::string GameRunTimeData::SaveSlotKey(std::string_view modName, std::int32_t 
 void GameRunTimeData::InitSelf() {
   GameManagerBase::InitSelf();
   previousPlayerAttributesCode = playerAttributes.GetHashCode();
-  platform::KeyValueStore& store = platform::Services::Store();
+  platform::KeyValueStore& store = GetScene().Runtime().Store();
   if (store.GetFloat(kSaveLevelKey, 0.0f) == saveLevel) return;
   platform::DiagnosticLog::Info("清理过期存档");
   store.DeleteAll();
@@ -82,7 +83,7 @@ std::string GameRunTimeData::GenerateSaveDataJson(bool withCapture) const {
 }
 
 void GameRunTimeData::Save(const std::string& key, const std::string& data) {
-  platform::Services::Store().SetString(key, data);
+  GetScene().Runtime().Store().SetString(key, data);
 }
 
 SaveDataModel GameRunTimeData::Load(const std::string& key) const {
@@ -93,7 +94,7 @@ SaveDataModel GameRunTimeData::Load(const std::string& key) const {
 
 SaveSlotRead GameRunTimeData::ReadSlot(const std::string& key) const {
   SaveSlotRead slot;
-  const std::optional<platform::StoredValue> stored = platform::Services::Store().Find(key);
+  const std::optional<platform::StoredValue> stored = GetScene().Runtime().Store().Find(key);
   if (!stored) return slot;
   const std::string* text = std::get_if<std::string>(&*stored);
   if (text != nullptr && text->empty()) return slot;

@@ -4,6 +4,7 @@
 #include <exception>
 #include <fstream>
 
+#include "platform/runtime.h"
 #include "platform/diagnostic_log.h"
 #include "platform/field_visitor.h"
 #include "platform/key_value_store.h"
@@ -46,8 +47,8 @@ platform::RgbImage ScreenCapture::Capture() {
     return {};
   }
   if (!screen_ || screen_->Size() != camera->pixelSize) {
-    screen_ = std::make_unique<platform::OffscreenScreen>(camera->pixelSize, platform::Services::Assets(),
-                                                          platform::Services::FontFile());
+    platform::Runtime& runtime = GetScene().Runtime();
+    screen_ = std::make_unique<platform::OffscreenScreen>(camera->pixelSize, runtime.Assets(), runtime.FontFile());
   }
   const CameraWake wake(*camera, sleepCamera);
   return screen_->RenderWorld(GetScene().Root(), camera->View(), camera->backgroundColor);

@@ -5,6 +5,7 @@
 
 #include "framework/message_center.h"
 #include "model/number_text.h"
+#include "platform/runtime.h"
 #include "platform/date_time.h"
 #include "platform/diagnostic_log.h"
 #include "platform/services.h"
@@ -42,11 +43,11 @@ void SettingManager::SaveSettings() {
     platform::DiagnosticLog::Error("GameSettings: the unreadable stored settings are replaced now");
     storedTextUnreadable = false;
   }
-  platform::Services::Store().SetString(kStoreKey, state::WriteSettingsJson(gameSettings));
+  GetScene().Runtime().Store().SetString(kStoreKey, state::WriteSettingsJson(gameSettings));
 }
 
 void SettingManager::LoadSettings() {
-  const std::optional<platform::StoredValue> stored = platform::Services::Store().Find(kStoreKey);
+  const std::optional<platform::StoredValue> stored = GetScene().Runtime().Store().Find(kStoreKey);
   if (!stored) return;
   const std::string* text = std::get_if<std::string>(&*stored);
   if (text == nullptr) return ForgetUnreadableText("the key holds a number, not a settings text");

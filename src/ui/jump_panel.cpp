@@ -13,7 +13,9 @@ void JumpPanel::OnCreate() {
   auto connect = [self](const platform::Handle<platform::Button>& button, auto offsetOf, bool down) {
     if (platform::Button* shown = button.Get()) {
       shown->onClick.AddListener([self, offsetOf, down] {
-        if (JumpPanel* panel = self.Get()) panel->Jump(offsetOf(GetManager<GameRunTimeData>().playerAttributes), down);
+        if (JumpPanel* panel = self.Get()) {
+          panel->Jump(offsetOf(panel->GetManager<GameRunTimeData>().playerAttributes), down);
+        }
       });
     }
   };

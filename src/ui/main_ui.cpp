@@ -5,6 +5,7 @@
 
 #include "platform/color_tweens.h"
 #include "platform/field_visitor.h"
+#include "platform/runtime.h"
 #include "platform/scene.h"
 #include "battle/battle_panel.h"
 #include "ui/hand_book.h"
@@ -18,12 +19,21 @@ constexpr platform::Color kTransparentBlack{0.0f, 0.0f, 0.0f, 0.0f};
 
 }  // namespace
 
+namespace {
+
+// The main screen found last in a runtime: every notice goes through Find.
+struct FoundMainUI {
+  platform::Handle<MainUI> screen;
+};
+
+}  // namespace
+
 MainUI* MainUI::Find() {
-  platform::Scene* scene = platform::Scene::Current();
+  platform::Runtime& runtime = platform::Runtime::Current();
+  platform::Scene* scene = runtime.ActiveScene();
   if (scene == nullptr) return nullptr;
-  // Every notice goes through here: search the scene only when the one found last is gone or
-  // belongs to another scene.
-  static platform::Handle<MainUI> found;
+  // Search the scene only when the one found last is gone or belongs to another scene.
+  platform::Handle<MainUI>& found = runtime.Extension<FoundMainUI>().screen;
   if (MainUI* cached = found.Get(); cached != nullptr && &cached->GetScene() == scene) return cached;
   found.Reset(scene->FindFirstComponent<MainUI>(true));
   return found.Get();

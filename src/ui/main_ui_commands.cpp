@@ -44,7 +44,7 @@ void MainUI::RegisterEvent() {
       {"Save_Btn", [this] { OpenSavePanel("Save"); }},
       {"Load_Btn", [this] { OpenSavePanel("Load"); }},
       {"Undo_Btn", [this] { OnUndo(); }},
-      {"Redo_Btn", [] { GetManager<GameRunTimeData>().Redo(); }},
+      {"Redo_Btn", [this] { GetManager<GameRunTimeData>().Redo(); }},
       {"BackToGame_Btn", [this] { ClosePanel(); }},
       {"Help_Close_Btn",
        [this] {
@@ -68,13 +68,13 @@ void MainUI::RegisterEvent() {
       {"ShowCritical_Btn", [this] { ToggleSetting("ShowCritical", "临界显示：开", "临界显示：关"); }},
       {"SkipBattle_Btn", [this] { CycleSkipBattle(); }},
       {"Shop_Btn", [this] { OpenQuickShop(); }},
-      {"FairyEnhancement_Btn", [] { GetManager<DialogManager>().StartDialog(std::string("精灵强化")); }},
+      {"FairyEnhancement_Btn", [this] { GetManager<DialogManager>().StartDialog(std::string("精灵强化")); }},
   };
   std::vector<platform::Button*> buttons;
   Object().CollectComponents(buttons);
   for (platform::Button* button : buttons) {
     auto command = commands.find(button->Object().Name());
-    if (command != commands.end()) button->onClick.AddListener(command->second);
+    if (command != commands.end()) KeepConnection(button->onClick.Connect(command->second));
   }
 }
 

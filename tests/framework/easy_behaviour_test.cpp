@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/diagnostic_log.h"
+#include "platform/runtime.h"
 #include "platform/scene.h"
 
 namespace {
@@ -27,12 +28,6 @@ class Listening : public QFrame::EasyBehaviour {
 
 class EasyBehaviourTest : public testing::Test {
  protected:
-  void SetUp() override {
-    platform::DiagnosticLog::SetEcho(false);
-    platform::DiagnosticLog::Clear();
-    MessageCenter::ResetForTests();
-  }
-  void TearDown() override { MessageCenter::ResetForTests(); }
   platform::Scene scene;
   platform::SceneObject& object = scene.Root().CreateChild("object");
   Listening* behaviour = object.AddComponent<Listening>();
@@ -103,6 +98,33 @@ TEST_F(EasyBehaviourTest, AnEmptyCallbackFailsWhenTheWaitEnds) {
   EXPECT_FALSE(platform::DiagnosticLog::Contains(platform::LogLevel::Error, "callback is empty"));
   scene.Advance(0.2);
   EXPECT_TRUE(platform::DiagnosticLog::Contains(platform::LogLevel::Error, "callback is empty"));
+}
+
+TEST_F(EasyBehaviourTest, AComponentDestroyedBeforeItWasEverActiveIsDisconnected) {
+  platform::SceneObject& hidden = scene.Root().CreateChild("hidden");
+  hidden.SetActive(false);
+  auto* sleeper = hidden.AddComponent<Listening>();
+  sleeper->ListenTwice();  // subscribed although its creation handler never ran
+  MessageCenter::Broadcast(MessageType::OnSettingChange);
+  EXPECT_THAT(sleeper->heard, testing::ElementsAre("setting"));
+  scene.DestroyImmediate(hidden);
+  // No broadcast reaches it, and both channels went with their only listener.
+  EXPECT_NO_THROW(MessageCenter::Broadcast(MessageType::OnSettingChange));
+  EXPECT_NO_THROW(MessageCenter::Broadcast(MessageType::OnAnimFrameChange, 3u));
+  EXPECT_THROW(MessageCenter::RemoveListener(MessageType::OnSettingChange, Action<>([] {})),
+               QFrame::MessageCenterError);
+}
+
+TEST_F(EasyBehaviourTest, ListenersGoToTheComponentsOwnRuntime) {
+  platform::Runtime other;  // now current, but the behaviour's scene is on the test's runtime
+  behaviour->ListenTwice();
+  MessageCenter::Broadcast(MessageType::OnSettingChange);
+  EXPECT_TRUE(behaviour->heard.empty());
+  {
+    platform::Runtime::Scope scope(scene.Runtime());
+    MessageCenter::Broadcast(MessageType::OnSettingChange);
+  }
+  EXPECT_THAT(behaviour->heard, testing::ElementsAre("setting"));
 }
 
 }  // namespace

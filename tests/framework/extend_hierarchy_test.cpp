@@ -72,4 +72,20 @@ TEST_F(ExtendHierarchyTest, SetPosYAndSetSizeYKeepTheOtherCoordinates) {
   EXPECT_EQ(a1.Rect().size, (platform::Vector2{50, 80}));
 }
 
+TEST_F(ExtendHierarchyTest, WalksAreGuardedAgainstChangesToTheChildren) {
+  SceneObject& a = *scene.Root().FindChild("a");
+  std::vector<std::string> names;
+  EXPECT_THROW(QFrame::Extend::ForeachChildren(a,
+                                               [&](SceneObject& child) {
+                                                 names.push_back(child.Name());
+                                                 scene.DestroyImmediate(child);
+                                               }),
+               std::logic_error);
+  EXPECT_THAT(names, testing::ElementsAre("a1"));
+  // Last to first, only the child given may go.
+  SceneObject& root = scene.Root();
+  EXPECT_THROW(QFrame::Extend::ForeachChildrenInverted(root, [&](SceneObject&) { root.CreateChild("new"); }),
+               std::logic_error);
+}
+
 }  // namespace

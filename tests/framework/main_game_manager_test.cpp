@@ -6,6 +6,7 @@
 
 #include "framework/game_manager_base.h"
 #include "framework/vk_game_manager.h"
+#include "platform/runtime.h"
 #include "platform/scene.h"
 
 namespace {
@@ -63,6 +64,62 @@ TEST_F(MainGameManagerTest, LateManagersAreFoundOnlyAfterTheRegistryIsDestroyed)
   EXPECT_EQ(&QFrame::MainGameManager::Get<OtherManager>(), late);
   scene.DestroyImmediate(scene.Root());
   QFrame::MainGameManager::GameManagers();  // leaves nothing dangling for the next test
+}
+
+}  // namespace
+
+namespace {
+
+// A manager that asks for a peer at each use, as the game's managers do.
+class AskingManager : public QFrame::GameManagerBase {
+ public:
+  CountingManager& Peer() const { return Get<CountingManager>(); }
+};
+
+// One game: its own runtime, a scene on it with a registry, a counting manager and an asking one.
+struct Game {
+  explicit Game(const std::string& name) : scene(runtime, name) {
+    platform::SceneObject& managers = scene.Root().CreateChild(name + " managers");
+    counting = managers.AddComponent<CountingManager>();
+    asking = managers.AddComponent<AskingManager>();
+    scene.Root().CreateChild("registry").AddComponent<VKGameManager>();
+  }
+  platform::Runtime runtime;
+  platform::Scene scene;
+  CountingManager* counting = nullptr;
+  AskingManager* asking = nullptr;
+};
+
+TEST(MainGameManagerTwoGamesTest, TwoScenesAliveEachSeeTheirOwnManagersAndServices) {
+  Game first("first");
+  Game second("second");
+  EXPECT_EQ(first.counting->initCount, 1);
+  EXPECT_EQ(second.counting->initCount, 1);
+  // Components reach their own scene's managers, whichever runtime is current.
+  EXPECT_EQ(&first.asking->Peer(), first.counting);
+  EXPECT_EQ(&second.asking->Peer(), second.counting);
+  // The static lookups read the runtime made current.
+  {
+    platform::Runtime::Scope scope(first.runtime);
+    EXPECT_EQ(&QFrame::MainGameManager::Get<CountingManager>(), first.counting);
+    EXPECT_EQ(platform::Scene::Current(), &first.scene);
+  }
+  EXPECT_EQ(&QFrame::MainGameManager::Get<CountingManager>(), second.counting);
+  // Services are per runtime too.
+  first.runtime.Store().SetString("who", "first");
+  EXPECT_EQ(first.runtime.Store().GetString("who"), "first");
+  EXPECT_EQ(second.runtime.Store().GetString("who"), "");
+
+  // Destroying one game's registry leaves the other's array alone.
+  second.scene.DestroyImmediate(*second.scene.Root().FindChild("registry"));
+  EXPECT_EQ(&first.asking->Peer(), first.counting);
+}
+
+TEST(MainGameManagerTwoGamesTest, ADestroyedManagerIsNeverReturned) {
+  Game game("game");
+  EXPECT_EQ(&game.asking->Peer(), game.counting);
+  game.scene.DestroyImmediate(*game.counting);
+  EXPECT_THROW(game.asking->Peer(), QFrame::ManagerNotFoundError);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/runtime.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -27,9 +29,6 @@ struct Listener {
 
 class MessageCenterTest : public ::testing::Test {
  protected:
-  void SetUp() override { MessageCenter::ResetForTests(); }
-  void TearDown() override { MessageCenter::ResetForTests(); }
-
   // The message of the MessageCenterError thrown by `call`, or "" when none is thrown.
   template <typename Call>
   static std::string ErrorOf(Call call) {
@@ -222,4 +221,36 @@ TEST_F(MessageCenterTest, ChannelNamesInErrorsMatchTheirValues) {
 }
 
 }  // namespace
+TEST_F(MessageCenterTest, AConnectionRemovesItsRegistrationAndTheEmptiedChannel) {
+  std::vector<std::string> heard;
+  Listener listener{&heard, "first"};
+  {
+    platform::Connection connection =
+        MessageCenter::Connect(MessageType::OnSettingChange, Action<>(&listener, &Listener::OnNothing));
+    MessageCenter::AddListener(MessageType::OnSettingChange, Action<>(&listener, &Listener::OnNothing));
+    MessageCenter::Broadcast(MessageType::OnSettingChange);
+  }
+  MessageCenter::Broadcast(MessageType::OnSettingChange);
+  EXPECT_EQ(heard, (std::vector<std::string>{"first", "first", "first"}));
+  MessageCenter::RemoveListener(MessageType::OnSettingChange, Action<>(&listener, &Listener::OnNothing));
+  {
+    platform::Connection connection =
+        MessageCenter::Connect(MessageType::OnAnimFrameChange, Action<std::uint32_t>(&listener, &Listener::OnTick));
+  }
+  EXPECT_NE(ErrorOf([] { MessageCenter::RemoveListener(MessageType::OnAnimFrameChange, Action<std::uint32_t>()); }),
+            "");
+}
+
+TEST_F(MessageCenterTest, EachRuntimeHasItsOwnChannels) {
+  std::vector<std::string> heard;
+  Listener here{&heard, "here"};
+  MessageCenter::AddListener(MessageType::OnSettingChange, Action<>(&here, &Listener::OnNothing));
+  {
+    platform::Runtime elsewhere;
+    MessageCenter::Broadcast(MessageType::OnSettingChange);  // the newer runtime has no listener
+  }
+  MessageCenter::Broadcast(MessageType::OnSettingChange);
+  EXPECT_EQ(heard, (std::vector<std::string>{"here"}));
+}
+
 }  // namespace QFrame

@@ -163,4 +163,19 @@ TEST_F(ObservableValueTest, NestedAssignmentFromASetListenerIsOverwrittenByTheOu
 }
 
 }  // namespace
+TEST_F(ObservableValueTest, AConnectionRemovesExactlyItsOwnRegistration) {
+  ObservableValue<int> holder;
+  std::vector<std::string> heard;
+  const ValueSet listener([&heard](int value) { heard.push_back("set " + std::to_string(value)); });
+  holder.AddOnValueSet(listener);
+  {
+    platform::Connection connection = holder.ConnectOnValueSet(listener);
+    platform::Connection changes = holder.ConnectOnValueChanged(
+        ValueChanged([&heard](int, int newValue) { heard.push_back("changed " + std::to_string(newValue)); }));
+    holder.SetValue(1);
+  }
+  holder.SetValue(2);
+  EXPECT_EQ(heard, (std::vector<std::string>{"set 1", "set 1", "changed 1", "set 2"}));
+}
+
 }  // namespace QFrame

@@ -332,7 +332,6 @@ TEST_F(MapManagerTest, FloorMusicStartsOnceForAFloorAndItsTwin) {
                                            request.action == platform::AudioAction::Play;
                                   }),
             1);
-  platform::Services::SetAssets(platform::AssetLoader());
 }
 
 TEST_F(MapManagerTest, MissingFloorOrElementIndexFailsTheRebuild) {

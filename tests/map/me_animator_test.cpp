@@ -15,16 +15,11 @@ using testing::ElementsAre;
 class MEAnimatorTest : public testing::Test {
  protected:
   MEAnimatorTest() {
-    QFrame::MessageCenter::ResetForTests();
     scene = std::make_unique<platform::Scene>();
     platform::SceneObject& object = scene->Root().CreateChild("element");
     renderer = object.AddComponent<platform::SpriteRenderer>();
     animator = object.AddComponent<MEAnimator>();
     renderer->SetSprite("before");
-  }
-  ~MEAnimatorTest() override {
-    scene.reset();  // its listeners go first
-    QFrame::MessageCenter::ResetForTests();
   }
 
   void Tick() { QFrame::MessageCenter::Broadcast(QFrame::MessageType::OnAnimFrameChange, ++clock); }

@@ -53,10 +53,6 @@ class AudioManagerTest : public testing::Test {
     platform::Services::SetAudio(std::move(silent));
     platform::ComponentRegistry::Register<AudioManager>("AudioManager");
   }
-  ~AudioManagerTest() override {
-    platform::Services::SetAudio(nullptr);
-    platform::Services::SetAssets(platform::AssetLoader());
-  }
 
   // The manager as the game scene places it, with the scene's switches.
   AudioManager& Load(bool musicEnabled, bool effectsEnabled) {

@@ -213,4 +213,30 @@ TEST_F(RoutineTest, ManyInstantCompletionsLeaveNothingBehind) {
   EXPECT_EQ(scene.Routines().RunningCount(), 0u);
 }
 
+// An owner destroyed from inside a routine it awaits ends both routines, without resuming either.
+TEST_F(RoutineTest, AnOwnerDestroyedFromInsideItsOwnNestedRoutineEndsTheWholeChain) {
+  const int before = FrameCounter::alive;
+  auto innermost = [](std::vector<std::string>* log, Scene* scenePtr, SceneObject* target) -> Routine {
+    FrameCounter counter;
+    log->push_back("inner waits");
+    co_await NextFrame{};
+    log->push_back("inner destroys its owner");
+    scenePtr->DestroyImmediate(*target);
+    co_await NextFrame{};
+    log->push_back("inner resumed after its owner died");
+  };
+  auto outer = [](Routine inner, std::vector<std::string>* log) -> Routine {
+    FrameCounter counter;
+    co_await inner;
+    log->push_back("outer resumed after its owner died");
+  };
+  SceneObject& nestedObject = scene.Root().CreateChild("nested owner");
+  auto* nestedOwner = nestedObject.AddComponent<Owner>();
+  nestedOwner->StartRoutine(outer(innermost(&journal, &scene, &nestedObject), &journal));
+  for (int i = 0; i < 4; ++i) scene.Step(0.01f);
+  EXPECT_THAT(journal, ElementsAre("inner waits", "inner destroys its owner"));
+  EXPECT_EQ(FrameCounter::alive, before);
+  EXPECT_EQ(scene.Routines().RunningCount(), 0u);
+}
+
 }  // namespace

@@ -231,4 +231,25 @@ TEST_F(SceneTest, ReparentingUpdatesActivation) {
   EXPECT_THROW(hidden.SetParent(object), std::logic_error);
 }
 
+// A frame's steps in order: fixed steps, updates, then (4) routines resume, (5) tweens advance and
+// (6) queued destruction happens.
+TEST_F(SceneTest, RoutinesThenTweensThenDestructionEndAFrame) {
+  SceneObject& object = scene.Root().CreateChild("object");
+  auto* recorder = AddRecorder(object, journal, "object");
+  scene.Step(0.01f);
+  journal.clear();
+  auto resumeThenDestroy = [](std::vector<std::string>* log, Scene* owner, SceneObject* target) -> platform::Routine {
+    co_await platform::NextFrame{};
+    log->push_back("routine");
+    owner->Destroy(*target);
+    log->push_back("destroy asked");
+  };
+  recorder->StartRoutine(resumeThenDestroy(&journal, &scene, &object));
+  scene.Tweens().Start(platform::Handle<platform::Trackable>(&scene.Root()),
+                       {0.0f, [&](float) { journal.push_back("tween"); }, [&] { journal.push_back("tween done"); }});
+  scene.Step(0.01f);
+  EXPECT_THAT(journal, ElementsAre("object.FixedUpdate", "object.Update", "routine", "destroy asked", "tween",
+                                   "tween done", "object.OnDisable", "object.OnDestroy"));
+}
+
 }  // namespace

@@ -61,7 +61,6 @@ class GameConfigDataManagerTest : public testing::Test {
     manager.baseModName = "Common";
     scene.Root().CreateChild("Registry").AddComponent<VKGameManager>();  // runs InitSelf
   }
-  void TearDown() override { platform::Services::SetAssets(platform::AssetLoader()); }
 
   static void UseRoots(std::vector<std::string> roots) {
     platform::Services::SetAssets(platform::AssetLoader(std::move(roots)));

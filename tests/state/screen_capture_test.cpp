@@ -81,10 +81,6 @@ class ScreenCaptureTest : public state_test::StoreTest {
     platform::ComponentRegistry::Register<ScreenCapture>("ScreenCapture");
     platform::ComponentRegistry::Register<GameRunTimeData>("GameRunTimeData");
   }
-  void TearDown() override {
-    platform::Services::SetAssets(platform::AssetLoader());
-    StoreTest::TearDown();
-  }
 
   ScreenCapture& Load(bool sleepCamera) {
     std::string text = kTinyScene;

@@ -252,10 +252,6 @@ class HeroWorld : public testing::Test {
       for (const std::string& line : Errors()) std::fprintf(stderr, "  error line: %s\n", line.c_str());
     }
     scene.reset();
-    QFrame::MessageCenter::ResetForTests();
-    platform::Services::SetAudio(nullptr);
-    platform::Services::SetAssets(platform::AssetLoader());
-    platform::Services::SetStore(nullptr);
   }
 
   // --- the mod
@@ -400,8 +396,6 @@ class HeroWorld : public testing::Test {
  private:
   void InstallServices() {
     platform::DiagnosticLog::SetEcho(false);
-    platform::DiagnosticLog::Clear();
-    QFrame::MessageCenter::ResetForTests();
     platform::Services::SetStore(std::make_unique<platform::SqliteKeyValueStore>(storeFolder.Path() / "store.sqlite3"));
     const std::filesystem::path root = assetFolder.Path();
     for (const char* name : detail::kSounds) detail::WriteFile(root / "Audio/SE" / (std::string(name) + ".wav"), "");

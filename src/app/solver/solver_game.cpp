@@ -140,7 +140,7 @@ GameSnapshot SolverGame::Capture(const GameSnapshot* parent) const {
   GameSnapshot snapshot;
   snapshot.hero = data.playerAttributes;
   snapshot.flags = data.vkPlayerFlags;
-  snapshot.random = platform::RandomSource::Save();
+  snapshot.random = game_->Runtime().Random().Save();
   std::size_t index = 0;
   for (const auto& [layer, floor] : data.mapDatas) {
     GameSnapshot::Floor kept;
@@ -170,7 +170,7 @@ void SolverGame::Restore(const GameSnapshot& snapshot) {
   record.vkPlayerFlags = snapshot.flags;
   MainGameManager::Get<GameProcessManager>().LoadGame(std::move(record));
   StepUntilSettled();
-  platform::RandomSource::Restore(snapshot.random);
+  game_->Runtime().Random().Restore(snapshot.random);
   driver_->ForgetLog();
 }
 

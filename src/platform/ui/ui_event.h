@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/connection.h"
+
 namespace platform {
 
 // Identifies one added listener, for RemoveListener; 0 is never a listener.
@@ -14,6 +16,9 @@ using ListenerId = std::uint64_t;
 
 // An event with listeners called in the order they were added. Raising the event is separate
 // from subscribing to it: controls call Invoke, users Add/RemoveListener.
+//
+// Connect is AddListener with a connection that removes the listener when it is destroyed, so a
+// subscriber that keeps the connection is never called after it is gone.
 //
 // Changing the listeners from inside a listener is safe: a listener added during Invoke is
 // first called by the next Invoke, and one removed during Invoke is not called if it has not
@@ -33,6 +38,13 @@ class UiEvent {
     const ListenerId id = ++lastId_;
     entries_.push_back({id, std::make_shared<const Listener>(std::move(listener))});
     return id;
+  }
+  // Adds the listener for as long as the returned connection lives; an empty function gives an
+  // empty connection.
+  Connection Connect(Listener listener) {
+    const ListenerId id = AddListener(std::move(listener));
+    if (id == 0) return {};
+    return Connection(life_, [this, id] { RemoveListener(id); });
   }
   // False when no listener has that id (already removed, or never added).
   bool RemoveListener(ListenerId id) {
@@ -87,6 +99,7 @@ class UiEvent {
   std::vector<Entry> entries_;
   ListenerId lastId_ = 0;
   int invoking_ = 0;
+  LifeToken life_;
 };
 
 }  // namespace platform

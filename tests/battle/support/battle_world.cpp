@@ -240,8 +240,6 @@ bool BattleWorld::RunUntil(const std::function<bool()>& condition, double limit)
 
 BattleTest::BattleTest() {
   platform::DiagnosticLog::SetEcho(false);
-  platform::DiagnosticLog::Clear();
-  QFrame::MessageCenter::ResetForTests();
   for (const char* clip :
        {BattleManager::kEndSound, BattleManager::kHitSound, BattleManager::kCritSound, BattleManager::kMissSound}) {
     assets.Put(std::string(clip) + ".wav", "RIFF");
@@ -256,12 +254,6 @@ BattleTest::BattleTest() {
   world = std::make_unique<BattleWorld>();
 }
 
-BattleTest::~BattleTest() {
-  world.reset();
-  platform::Services::SetStore(nullptr);
-  platform::Services::SetAudio(nullptr);
-  platform::Services::SetAssets(platform::AssetLoader());
-  QFrame::MessageCenter::ResetForTests();
-}
+BattleTest::~BattleTest() { world.reset(); }
 
 }  // namespace battle_test

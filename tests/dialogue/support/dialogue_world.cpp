@@ -81,18 +81,10 @@ DialogueWorld::DialogueWorld() {
   platform::DiagnosticLog::Clear();
 }
 
-DialogueWorld::~DialogueWorld() {
-  scene.reset();
-  QFrame::MessageCenter::ResetForTests();
-  platform::Services::SetAudio(nullptr);
-  platform::Services::SetAssets(platform::AssetLoader());
-  platform::Services::SetStore(nullptr);
-}
+DialogueWorld::~DialogueWorld() { scene.reset(); }
 
 void DialogueWorld::InstallServices() {
   platform::DiagnosticLog::SetEcho(false);
-  platform::DiagnosticLog::Clear();
-  QFrame::MessageCenter::ResetForTests();
   platform::Services::SetStore(std::make_unique<platform::SqliteKeyValueStore>(storeFolder.Path() / "store.sqlite3"));
   platform::Services::SetAssets(platform::AssetLoader({FixtureRoot()}));
   auto backend = std::make_unique<platform::SilentAudioBackend>();

@@ -220,9 +220,7 @@ std::vector<int> MapWorld::TakePassingDanmage() {
 
 MapTest::MapTest() {
   platform::DiagnosticLog::SetEcho(false);
-  platform::DiagnosticLog::Clear();
   MapWorld::TakePassingDanmage();
-  QFrame::MessageCenter::ResetForTests();
   platform::Services::SetStore(std::make_unique<platform::SqliteKeyValueStore>(storeFolder.Path() / "store.sqlite3"));
   platform::Services::SetAudio(std::make_unique<platform::SilentAudioBackend>());
   RegisterTypes();
@@ -236,8 +234,6 @@ MapTest::~MapTest() {
       if (line.level == platform::LogLevel::Error) std::fprintf(stderr, "  error line: %s\n", line.text.c_str());
     }
   }
-  platform::Services::SetStore(nullptr);
-  QFrame::MessageCenter::ResetForTests();
 }
 
 }  // namespace map_test

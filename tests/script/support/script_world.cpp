@@ -53,17 +53,10 @@ ScriptWorld::ScriptWorld() {
   platform::DiagnosticLog::Clear();
 }
 
-ScriptWorld::~ScriptWorld() {
-  platform::Services::SetAudio(nullptr);
-  platform::Services::SetAssets(platform::AssetLoader());
-  platform::Services::SetStore(nullptr);
-  QFrame::MessageCenter::ResetForTests();
-}
+ScriptWorld::~ScriptWorld() = default;
 
 void ScriptWorld::InstallServices() {
   platform::DiagnosticLog::SetEcho(false);
-  platform::DiagnosticLog::Clear();
-  QFrame::MessageCenter::ResetForTests();
   platform::Services::SetStore(std::make_unique<platform::SqliteKeyValueStore>(storeFolder.Path() / "store.sqlite3"));
   platform::Services::SetAssets(platform::AssetLoader({FixtureRoot()}));
   auto backend = std::make_unique<platform::SilentAudioBackend>();

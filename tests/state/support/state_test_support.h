@@ -25,20 +25,13 @@ class TempFolder : public test_support::TempFolder {
   TempFolder() : test_support::TempFolder("state") {}
 };
 
-// Installs an SQLite store on a file of its own for the test, silences the log's echo, and
-// leaves no listeners, pinned clock or store behind.
+// Installs an SQLite store on a file of its own in the test's runtime and silences the log's echo;
+// the runtime, its listeners and its pinned clock end with the test.
 class StoreTest : public testing::Test {
  protected:
   void SetUp() override {
     platform::DiagnosticLog::SetEcho(false);
-    platform::DiagnosticLog::Clear();
-    QFrame::MessageCenter::ResetForTests();
     platform::Services::SetStore(std::make_unique<platform::SqliteKeyValueStore>(folder_.Path() / "store.sqlite3"));
-  }
-  void TearDown() override {
-    platform::Services::SetStore(nullptr);
-    platform::DateTime::PinNow(std::nullopt);
-    QFrame::MessageCenter::ResetForTests();
   }
 
   static platform::KeyValueStore& Store() { return platform::Services::Store(); }
