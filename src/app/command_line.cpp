@@ -32,8 +32,7 @@ constexpr const char* kUsage =
     "       stairwise soak MOD [--mods DIR] [--actions N] [--seed N]\n";
 
 bool IsCommand(const std::string& word) {
-  return word == "play" || word == "run" || word == "check" || word == "replay" || word == "solve" ||
-         word == "soak";
+  return word == "play" || word == "run" || word == "check" || word == "replay" || word == "solve" || word == "soak";
 }
 
 std::optional<CommandLine> Fail(const std::string& message) {
@@ -144,9 +143,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
   if (!arguments.empty() && IsCommand(arguments[0])) result.command = arguments[i++];
   for (; i < arguments.size(); ++i) {
     const std::string& word = arguments[i];
-    const bool takesValue =
-        word == "--mods" || word == "--data" || word == "--seed" || word == "--time" || word == "--out" ||
-                            word == "--actions";
+    const bool takesValue = word == "--mods" || word == "--data" || word == "--seed" || word == "--time" ||
+                            word == "--out" || word == "--actions";
     if (takesValue && i + 1 >= arguments.size()) return Fail(word + " needs a value");
     if (word == "--mods") {
       result.modsFolder = arguments[++i];

@@ -92,7 +92,25 @@ bool GameScene::InstallServices() {
       fmt::format("the saves and settings in {} cannot be read; they are kept as {}", file.string(), kept.string()));
   std::fprintf(stderr, "stairwise: the store %s cannot be read; it is kept as %s and a new one is used\n",
                file.string().c_str(), kept.string().c_str());
-  return OpenStore(file);
+  if (!OpenStore(file)) return false;
+  RecoverEntries(kept);
+  return true;
+}
+
+void GameScene::RecoverEntries(const std::filesystem::path& kept) {
+  // The entries that still read are the player's saves on pages that are not damaged: copied
+  // into the new store, they stay loadable. The rest stays in the kept file.
+  const auto entries = platform::SqliteKeyValueStore::ReadableEntries(kept);
+  platform::KeyValueStore& store = platform::Services::Store();
+  for (const auto& [key, value] : entries) {
+    if (const std::string* text = std::get_if<std::string>(&value)) {
+      store.SetString(key, *text);
+    } else {
+      store.SetFloat(key, std::get<float>(value));
+    }
+  }
+  platform::DiagnosticLog::ErrorFormat("{} saves and settings could be read from {} and are kept in the new store",
+                                       entries.size(), kept.string());
 }
 
 bool GameScene::OpenStore(const std::filesystem::path& file) {

@@ -59,6 +59,8 @@ class GameScene {
   // The asset roots (see AssetRoots) and the key-value store.
   bool InstallServices();
   bool OpenStore(const std::filesystem::path& file);
+  // Copies what can still be read from the store kept aside into the new one.
+  void RecoverEntries(const std::filesystem::path& kept);
   // Hooks between managers that the scene file cannot express (the save photo).
   void ConnectServices();
   // The game's own advert card as the advertising layer, with the settings file's values.

@@ -57,7 +57,8 @@ class LoopSV : public platform::Component {
       row->SetActive(false);
       _items.emplace_back(row->GetComponent<LoopItem<T>>());
     }
-    _scrollView.Reset(Object().GetComponent<platform::ScrollView>());
+    platform::SceneObject& holder = Object();  // a plain type, so that clang sees a template call below
+    _scrollView.Reset(holder.GetComponent<platform::ScrollView>());
     if (platform::ScrollView* view = _scrollView.Get()) {
       const platform::Handle<LoopSV<T>> self(this);
       view->onValueChanged.AddListener([self](float) {

@@ -1,6 +1,8 @@
 // The key-value store: shared typed reads, the SQLite file and the in-memory map.
 #include "platform/key_value_store.h"
 
+#include "platform/diagnostic_log.h"
+
 #include <algorithm>
 #include <limits>
 #include <system_error>
@@ -119,10 +121,11 @@ void SqliteKeyValueStore::Open() {
   // its old text or its new one, never part of either. synchronous FULL syncs the journal and the
   // file before a write returns, so a write the game saw complete also survives a power loss.
   if (sqlite3_exec(database_, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) != SQLITE_OK ||
-      sqlite3_exec(database_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK ||
-      sqlite3_exec(database_, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_exec(database_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
     Fail("cannot prepare its table");
   }
+  ReportMissingTable();
+  if (sqlite3_exec(database_, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) Fail("cannot prepare its table");
 
   auto prepare = [this](const char* sql) {
     sqlite3_stmt* statement = nullptr;
@@ -152,6 +155,68 @@ void SqliteKeyValueStore::CheckIntegrity() {
   if (verdict == "ok") return;
   std::replace(verdict.begin(), verdict.end(), '\n', ' ');
   throw KeyValueStoreError(file_, "is damaged: " + verdict);
+}
+
+// A database that has tables but not ours was not written by the game, or lost its table: what
+// it held is not ours to read, and the game starts with no saves and says so.
+void SqliteKeyValueStore::ReportMissingTable() {
+  sqlite3_stmt* raw = nullptr;
+  const char* sql = "SELECT count(*), sum(name = 'key_value') FROM sqlite_master WHERE type = 'table'";
+  if (sqlite3_prepare_v2(database_, sql, -1, &raw, nullptr) != SQLITE_OK) Fail("cannot be read");
+  const StatementHandle count(raw);
+  if (sqlite3_step(raw) != SQLITE_ROW) Fail("cannot be read");
+  if (sqlite3_column_int(raw, 0) == 0 || sqlite3_column_int(raw, 1) == 1) return;
+  DiagnosticLog::ErrorFormat(
+      "key-value store {}: it has no table key_value, so no saves or settings; a new table "
+      "is made beside its other tables",
+      file_.string());
+}
+
+std::vector<std::pair<std::string, StoredValue>> SqliteKeyValueStore::ReadableEntries(
+    const std::filesystem::path& file) {
+  std::vector<std::pair<std::string, StoredValue>> entries;
+  sqlite3* database = nullptr;
+  if (sqlite3_open_v2(file.string().c_str(), &database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(database);
+    return entries;
+  }
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(database, "SELECT key, value FROM key_value WHERE rowid = ?1", -1, &raw, nullptr) ==
+      SQLITE_OK) {
+    const StatementHandle find(raw);
+    // Row by row, so that a damaged page loses only the rows on it; a long run of rows that
+    // cannot be read ends the search (deleted rows leave gaps too).
+    constexpr sqlite3_int64 kGiveUpAfter = 4096;
+    for (sqlite3_int64 rowid = 1, missed = 0; missed < kGiveUpAfter; ++rowid) {
+      const StatementUse use(raw);
+      sqlite3_bind_int64(raw, 1, rowid);
+      if (sqlite3_step(raw) != SQLITE_ROW || sqlite3_column_type(raw, 0) != SQLITE_TEXT) {
+        ++missed;
+        continue;
+      }
+      missed = 0;
+      std::string key(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)),
+                      static_cast<std::size_t>(sqlite3_column_bytes(raw, 0)));
+      switch (sqlite3_column_type(raw, 1)) {
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+          const auto* bytes = static_cast<const char*>(sqlite3_column_blob(raw, 1));
+          const int length = sqlite3_column_bytes(raw, 1);
+          entries.emplace_back(std::move(key), StoredValue(bytes ? std::string(bytes, static_cast<std::size_t>(length))
+                                                                 : std::string()));
+          break;
+        }
+        case SQLITE_NULL:
+          entries.emplace_back(std::move(key), StoredValue(std::numeric_limits<float>::quiet_NaN()));
+          break;
+        default:
+          entries.emplace_back(std::move(key), StoredValue(static_cast<float>(sqlite3_column_double(raw, 1))));
+          break;
+      }
+    }
+  }
+  sqlite3_close_v2(database);
+  return entries;
 }
 
 void SqliteKeyValueStore::Fail(std::string_view action) const {

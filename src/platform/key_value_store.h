@@ -8,7 +8,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -79,11 +81,17 @@ class SqliteKeyValueStore final : public KeyValueStore {
 
   const std::filesystem::path& File() const { return file_; }
 
+  // The entries that can still be read from a store file that does not open (damaged pages, a
+  // cut-off end), in the order they were first written; entries on damaged pages are left out.
+  // The file is opened read-only and never changed. Empty when nothing can be read.
+  static std::vector<std::pair<std::string, StoredValue>> ReadableEntries(const std::filesystem::path& file);
+
  private:
   struct Statements;
 
   void Open();
   void CheckIntegrity();
+  void ReportMissingTable();
   [[noreturn]] void Fail(std::string_view action) const;
 
   std::filesystem::path file_;

@@ -126,8 +126,8 @@ TEST(StoreKillTest, EverySaveReportedCompleteSurvivesAKillAtAnyMoment) {
       // Committed before the kill but not yet said so (now, or in an earlier round).
       const bool unreported =
           KeyOfWrite(*write) == key && *write <= inFlight && (expected == reported.end() || *write > expected->second);
-      EXPECT_TRUE(lastReported || unreported) << key << " holds write " << *write << " instead of "
-                                      << (expected == reported.end() ? -1 : expected->second);
+      EXPECT_TRUE(lastReported || unreported)
+          << key << " holds write " << *write << " instead of " << (expected == reported.end() ? -1 : expected->second);
       reported[key] = *write;
     }
   }
