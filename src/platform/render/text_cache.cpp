@@ -282,6 +282,13 @@ SDL_Surface* TextCache::Compose(const Entry& entry, bool tinted) {
   return block;
 }
 
+void TextCache::Clear() {
+  for (auto& [key, entry] : entries_) {
+    if (entry.rendered.texture != nullptr) SDL_DestroyTexture(entry.rendered.texture);
+  }
+  entries_.clear();
+}
+
 void TextCache::EndFrame() {
   ++frame_;
   if (frame_ % kEvictEvery != 0) return;
