@@ -29,6 +29,9 @@ constexpr platform::Vector2Int kLogicalScreen{540, 960};
 // Whether a desktop display can be reached: an X11 or Wayland session, or a video driver named
 // on purpose. Checked before SDL tries (and complains on standard error about) each driver.
 bool DisplayIsReachable() {
+#ifdef __ANDROID__
+  return true;  // the activity always has its surface
+#endif
   for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
     const char* value = std::getenv(variable);
     if (value != nullptr && *value != '\0') return true;
