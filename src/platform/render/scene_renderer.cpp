@@ -81,7 +81,13 @@ void SceneRenderer::DrawFrame(const SceneObject& root, const SDL_Rect& output) {
   worldItems_.clear();
   overlayItems_.clear();
   sequence_ = 0;
-  const Camera* camera = Camera::FindMain(root);
+  // The main camera found once and kept while it stays the main one (the lookup collects).
+  const Camera* camera = mainCamera_.Get();
+  if (camera == nullptr || !camera->isMain || !camera->IsActiveAndEnabled() ||
+      !(&camera->Object() == &root || camera->Object().IsDescendantOf(root))) {
+    camera = Camera::FindMain(root);
+    mainCamera_.Reset(const_cast<Camera*>(camera));
+  }
   if (camera != nullptr) {
     const Color background = camera->backgroundColor;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
