@@ -59,7 +59,7 @@ int RunPlay(const CommandLine& commandLine) {
     SDL_Quit();
     return 2;
   }
-  platform::Services::SetAudio(std::make_unique<platform::SdlMixerAudioBackend>(platform::Services::Assets()));
+  window->Renderer().barColor = {0.04f, 0.05f, 0.08f, 1.0f};  // a shade darker than the screen's page
   int code = 0;
   {
     InputRecorder recorder(game, InputRecorder::ReplaysFolder(commandLine.dataFolder));
@@ -67,6 +67,9 @@ int RunPlay(const CommandLine& commandLine) {
     loop.SetRecorder(&recorder);
     loop.onFirstPresent = [] {
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
+      // The sound device opens once the start menu is on screen (the menu plays nothing): probing
+      // it can take longer than everything before the first frame.
+      platform::Services::SetAudio(std::make_unique<platform::SdlMixerAudioBackend>(platform::Services::Assets()));
       platform::DiagnosticLog::InfoFormat("first frame shown {:.0f} ms after start", ms);
       std::fprintf(stderr, "stairwise: first frame shown %.0f ms after start\n", ms);
     };
