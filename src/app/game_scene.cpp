@@ -64,7 +64,14 @@ std::vector<std::string> GameScene::AssetRoots(const std::optional<std::string>&
   return roots;
 }
 
-const char* GameScene::FontFile() { return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"; }
+// Debian's fonts-wqy-microhei; an Android build ships the same file among its assets.
+const char* GameScene::FontFile() {
+#ifdef __ANDROID__
+  return "Fonts/wqy-microhei.ttc";
+#else
+  return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+#endif
+}
 
 bool GameScene::InstallServices() {
   runtime_->SetAssets(platform::AssetLoader(AssetRoots(modsFolder_)));

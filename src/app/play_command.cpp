@@ -29,6 +29,9 @@ constexpr platform::Vector2Int kLogicalScreen{540, 960};
 // Whether a desktop display can be reached: an X11 or Wayland session, or a video driver named
 // on purpose. Checked before SDL tries (and complains on standard error about) each driver.
 bool DisplayIsReachable() {
+#ifdef __ANDROID__
+  return true;  // the activity always has its surface
+#endif
   for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
     const char* value = std::getenv(variable);
     if (value != nullptr && *value != '\0') return true;
@@ -56,7 +59,7 @@ int RunPlay(const CommandLine& commandLine) {
     SDL_Quit();
     return 2;
   }
-  platform::Services::SetAudio(std::make_unique<platform::SdlMixerAudioBackend>(platform::Services::Assets()));
+  window->Renderer().barColor = {0.04f, 0.05f, 0.08f, 1.0f};  // a shade darker than the screen's page
   int code = 0;
   {
     InputRecorder recorder(game, InputRecorder::ReplaysFolder(commandLine.dataFolder));
@@ -64,6 +67,9 @@ int RunPlay(const CommandLine& commandLine) {
     loop.SetRecorder(&recorder);
     loop.onFirstPresent = [] {
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
+      // The sound device opens once the start menu is on screen (the menu plays nothing): probing
+      // it can take longer than everything before the first frame.
+      platform::Services::SetAudio(std::make_unique<platform::SdlMixerAudioBackend>(platform::Services::Assets()));
       platform::DiagnosticLog::InfoFormat("first frame shown {:.0f} ms after start", ms);
       std::fprintf(stderr, "stairwise: first frame shown %.0f ms after start\n", ms);
     };

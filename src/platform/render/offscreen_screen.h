@@ -9,7 +9,6 @@
 #include "platform/rgb_image.h"
 #include "platform/vector.h"
 
-
 namespace platform {
 
 class SceneObject;

@@ -68,8 +68,12 @@ void SceneRenderer::SetPressedButton(const Button* button) { pressed_.Reset(cons
 
 void SceneRenderer::DrawFrame(const SceneObject& root, const SDL_Rect& output) {
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, Byte(barColor.r), Byte(barColor.g), Byte(barColor.b), 255);
-  SDL_RenderClear(renderer_);
+  int outputWidth = 0, outputHeight = 0;
+  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+  if (output.x > 0 || output.y > 0 || output.w < outputWidth || output.h < outputHeight) {
+    SDL_SetRenderDrawColor(renderer_, Byte(barColor.r), Byte(barColor.g), Byte(barColor.b), 255);
+    SDL_RenderClear(renderer_);  // the bars; the screen itself is filled below
+  }
   clips_.clear();
   clips_.push_back(output);
   SDL_RenderSetClipRect(renderer_, &output);
@@ -77,9 +81,16 @@ void SceneRenderer::DrawFrame(const SceneObject& root, const SDL_Rect& output) {
   worldItems_.clear();
   overlayItems_.clear();
   sequence_ = 0;
-  const Camera* camera = Camera::FindMain(root);
+  // The main camera found once and kept while it stays the main one (the lookup collects).
+  const Camera* camera = mainCamera_.Get();
+  if (camera == nullptr || !camera->isMain || !camera->IsActiveAndEnabled() ||
+      !(&camera->Object() == &root || camera->Object().IsDescendantOf(root))) {
+    camera = Camera::FindMain(root);
+    mainCamera_.Reset(const_cast<Camera*>(camera));
+  }
   if (camera != nullptr) {
     const Color background = camera->backgroundColor;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
     SDL_RenderFillRect(renderer_, &output);
     CollectWorld(root, 0.0f, {1.0f, 1.0f}, false);
@@ -89,6 +100,9 @@ void SceneRenderer::DrawFrame(const SceneObject& root, const SDL_Rect& output) {
     DrawCanvases(root, output);
     DrawWorldItems(overlayItems_, mapping);
   } else {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &output);
     DrawCanvases(root, output);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -185,6 +199,15 @@ void SceneRenderer::DrawSprite(const WorldItem& item, const WorldMapping& mappin
   int flip = SDL_FLIP_NONE;
   if (sprite.flipX != (item.scale.x < 0.0f)) flip |= SDL_FLIP_HORIZONTAL;
   if (sprite.flipY != (item.scale.y < 0.0f)) flip |= SDL_FLIP_VERTICAL;
+  if (flip == SDL_FLIP_NONE && item.rotation == 0.0f) {
+    // The common case: an upright picture, copied at its drawn size (kept scaled when that helps).
+    const SDL_FRect snapped{std::round(target.x), std::round(target.y), std::round(target.w), std::round(target.h)};
+    const TextureCache::Picture& sized =
+        textures_.FindScaled(sprite.Sprite(), {static_cast<int>(snapped.w), static_cast<int>(snapped.h)});
+    SetModulation(sized.texture, sprite.color, 1.0f);
+    SDL_RenderCopyF(renderer_, sized.texture, nullptr, &snapped);
+    return;
+  }
   SetModulation(picture.texture, sprite.color, 1.0f);
   // SDL turns clockwise on a screen whose y axis points down; the scene turns counter-clockwise.
   SDL_RenderCopyExF(renderer_, picture.texture, nullptr, &target, -static_cast<double>(item.rotation), nullptr,
@@ -309,9 +332,12 @@ void SceneRenderer::DrawUiGraphics(const SceneObject& object, const SDL_FRect& r
       shapes_.Placeholder(image->preserveAspect ? FitInside(rect, {1, 1}) : rect, alpha * color.a);
       return;
     }
-    const SDL_FRect target = image->preserveAspect ? FitInside(rect, picture.size) : rect;
-    SetModulation(picture.texture, color, alpha);
-    SDL_RenderCopyF(renderer_, picture.texture, nullptr, &target);
+    const SDL_FRect fitted = image->preserveAspect ? FitInside(rect, picture.size) : rect;
+    const SDL_FRect target{std::round(fitted.x), std::round(fitted.y), std::round(fitted.w), std::round(fitted.h)};
+    const TextureCache::Picture& sized =
+        textures_.FindScaled(image->Sprite(), {static_cast<int>(target.w), static_cast<int>(target.h)});
+    SetModulation(sized.texture, color, alpha);
+    SDL_RenderCopyF(renderer_, sized.texture, nullptr, &target);
     return;
   }
   if (const auto* raw = object.GetEnabledComponent<RawImage>()) {

@@ -97,6 +97,7 @@ class SceneRenderer {
   TextCache texts_;
   ShapeDrawer shapes_;
   Handle<Component> pressed_;
+  Handle<Camera> mainCamera_;
   std::vector<WorldItem> worldItems_;
   std::vector<WorldItem> overlayItems_;
   std::vector<SDL_FPoint> linePoints_;

@@ -20,7 +20,8 @@ SDL_Color ToSdlColor(Color color) {
 void ShapeDrawer::FillRect(const SDL_FRect& rect, Color color) {
   const SDL_Color c = ToSdlColor(color);
   if (c.a == 0 || rect.w <= 0.0f || rect.h <= 0.0f) return;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // Opaque fills skip blending: a software renderer then fills memory instead of mixing pixels.
+  SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderFillRectF(renderer_, &rect);
 }
@@ -31,17 +32,22 @@ void ShapeDrawer::AddQuad(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_FPoint d
 }
 
 void ShapeDrawer::AddRoundedRect(const SDL_FRect& rect, float radius, SDL_Color color) {
-  const float r = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) * 0.5f);
-  const float left = rect.x, top = rect.y, right = rect.x + rect.w, bottom = rect.y + rect.h;
-  // The cross of three rectangles, then a fan at each corner. The middle one reaches a pixel
-  // into its neighbours: rasterisers may leave a seam between triangles that share an edge.
-  const float seam = r > 1.0f ? 1.0f : 0.0f;
-  AddQuad({left + r - seam, top}, {right - r + seam, top}, {right - r + seam, bottom}, {left + r - seam, bottom}, color);
-  AddQuad({left, top + r}, {left + r, top + r}, {left + r, bottom - r}, {left, bottom - r}, color);
-  AddQuad({right - r, top + r}, {right, top + r}, {right, bottom - r}, {right - r, bottom - r}, color);
+  const float r = std::round(std::clamp(radius, 0.0f, std::min(rect.w, rect.h) * 0.5f));
+  const float left = std::round(rect.x), top = std::round(rect.y);
+  const float right = std::round(rect.x + rect.w), bottom = std::round(rect.y + rect.h);
+  // The cross of three rectangles is filled as rectangles (a software renderer fills those
+  // fast); only the corners are triangle fans, reaching half a pixel into the cross so that
+  // no seam shows between them.
+  rects_.push_back({left + r, top, right - left - 2.0f * r, bottom - top});
+  rects_.push_back({left, top + r, r, bottom - top - 2.0f * r});
+  rects_.push_back({right - r, top + r, r, bottom - top - 2.0f * r});
+  rectColor_ = color;
   if (r <= 0.0f) return;
-  const SDL_FPoint centres[4] = {
-      {left + r, top + r}, {right - r, top + r}, {right - r, bottom - r}, {left + r, bottom - r}};
+  const float h = 0.5f;
+  const SDL_FPoint centres[4] = {{left + r + h, top + r + h},
+                                 {right - r - h, top + r + h},
+                                 {right - r - h, bottom - r - h},
+                                 {left + r + h, bottom - r - h}};
   const SDL_FPoint none{0.0f, 0.0f};
   for (int corner = 0; corner < 4; ++corner) {
     const float start = std::numbers::pi_v<float> * (1.0f + 0.5f * static_cast<float>(corner));
@@ -49,9 +55,10 @@ void ShapeDrawer::AddRoundedRect(const SDL_FRect& rect, float radius, SDL_Color 
       const float a0 = start + std::numbers::pi_v<float> * 0.5f * static_cast<float>(i) / kCornerSegments;
       const float a1 = start + std::numbers::pi_v<float> * 0.5f * static_cast<float>(i + 1) / kCornerSegments;
       const SDL_FPoint c = centres[corner];
+      const float reach = r + h;
       vertices_.push_back({c, color, none});
-      vertices_.push_back({{c.x + r * std::cos(a0), c.y + r * std::sin(a0)}, color, none});
-      vertices_.push_back({{c.x + r * std::cos(a1), c.y + r * std::sin(a1)}, color, none});
+      vertices_.push_back({{c.x + reach * std::cos(a0), c.y + reach * std::sin(a0)}, color, none});
+      vertices_.push_back({{c.x + reach * std::cos(a1), c.y + reach * std::sin(a1)}, color, none});
     }
   }
 }
@@ -106,8 +113,16 @@ void ShapeDrawer::Placeholder(const SDL_FRect& rect, float alpha) {
 }
 
 void ShapeDrawer::Flush() {
+  if (!rects_.empty()) {
+    SDL_SetRenderDrawBlendMode(renderer_, rectColor_.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, rectColor_.r, rectColor_.g, rectColor_.b, rectColor_.a);
+    SDL_RenderFillRectsF(renderer_, rects_.data(), static_cast<int>(rects_.size()));
+    rects_.clear();
+  }
   if (vertices_.empty()) return;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  const bool opaque =
+      std::all_of(vertices_.begin(), vertices_.end(), [](const SDL_Vertex& vertex) { return vertex.color.a == 255; });
+  SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
   vertices_.clear();
 }

@@ -32,6 +32,8 @@ class ShapeDrawer {
 
   SDL_Renderer* renderer_;
   std::vector<SDL_Vertex> vertices_;
+  std::vector<SDL_FRect> rects_;  // of one colour, rectColor_
+  SDL_Color rectColor_{};
 };
 
 // A colour as SDL bytes, components clamped to [0, 1].

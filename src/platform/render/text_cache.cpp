@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -82,8 +80,15 @@ TextCache::~TextCache() {
 bool TextCache::LoadFontFile() {
   if (!fontBytes_.empty()) return true;
   if (fontFailed_) return false;
-  std::ifstream file(fontFile_, std::ios::binary);
-  fontBytes_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  // Through SDL's file abstraction, which also reads from an Android package's assets.
+  if (SDL_RWops* file = SDL_RWFromFile(fontFile_.c_str(), "rb")) {
+    const Sint64 size = SDL_RWsize(file);
+    if (size > 0) {
+      fontBytes_.resize(static_cast<std::size_t>(size));
+      if (SDL_RWread(file, fontBytes_.data(), 1, fontBytes_.size()) != fontBytes_.size()) fontBytes_.clear();
+    }
+    SDL_RWclose(file);
+  }
   if (fontBytes_.empty()) {
     fontFailed_ = true;
     DiagnosticLog::ErrorFormat("the font '{}' cannot be read; texts are not drawn", fontFile_);
@@ -280,6 +285,13 @@ SDL_Surface* TextCache::Compose(const Entry& entry, bool tinted) {
     blit(font, piece, piece.color, 0, outlineFont != nullptr ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   }
   return block;
+}
+
+void TextCache::Clear() {
+  for (auto& [key, entry] : entries_) {
+    if (entry.rendered.texture != nullptr) SDL_DestroyTexture(entry.rendered.texture);
+  }
+  entries_.clear();
 }
 
 void TextCache::EndFrame() {

@@ -60,6 +60,8 @@ class TextCache {
   const RenderedText& Get(const void* owner, std::string_view text, bool rich, Color baseColor, const TextStyle& style);
   // Ends a frame: every few seconds of frames, entries not used lately are freed.
   void EndFrame();
+  // Frees every cached text; each is rendered again when next asked for.
+  void Clear();
 
   std::size_t Size() const { return entries_.size(); }
   // How many blocks were rendered since the cache was made (for tests and benchmarks).

@@ -9,7 +9,18 @@
 
 namespace platform {
 
-TextureCache::TextureCache(SDL_Renderer* renderer, const AssetLoader& assets) : renderer_(renderer), assets_(assets) {}
+namespace {
+
+// Pictures drawn bigger than this are left to the renderer's own scaling.
+constexpr int kLargestScaled = 1024;
+
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, const AssetLoader& assets) : renderer_(renderer), assets_(assets) {
+  SDL_RendererInfo info{};
+  software_ =
+      renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 TextureCache::~TextureCache() {
   for (auto& [path, picture] : pictures_) {
@@ -18,6 +29,35 @@ TextureCache::~TextureCache() {
   for (auto& [key, entry] : images_) {
     if (entry.picture.texture != nullptr) SDL_DestroyTexture(entry.picture.texture);
   }
+  for (auto& [key, picture] : scaled_) {
+    if (picture.texture != nullptr) SDL_DestroyTexture(picture.texture);
+  }
+  for (auto& [key, surface] : surfaces_) SDL_FreeSurface(surface);
+}
+
+const TextureCache::Picture& TextureCache::FindScaled(const std::string& path, Vector2Int size) {
+  const Picture& original = Find(path);
+  if (!software_ || original.texture == nullptr || size == original.size || size.x <= 0 || size.y <= 0 ||
+      size.x > kLargestScaled || size.y > kLargestScaled) {
+    return original;
+  }
+  lookup_.path.assign(path);
+  lookup_.size = size;
+  if (auto found = scaled_.find(lookup_); found != scaled_.end()) return found->second;
+  Picture& picture = scaled_[lookup_];
+  auto source = surfaces_.find(path);
+  if (source == surfaces_.end() || source->second == nullptr) return original;
+  SDL_Surface* from = source->second;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(from, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (converted != nullptr && to != nullptr && SDL_SoftStretchLinear(converted, nullptr, to, nullptr) == 0) {
+    picture.texture = SDL_CreateTextureFromSurface(renderer_, to);
+    picture.size = size;
+    if (picture.texture != nullptr) SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+  }
+  SDL_FreeSurface(converted);
+  SDL_FreeSurface(to);
+  return picture.texture != nullptr ? picture : original;
 }
 
 const TextureCache::Picture& TextureCache::Find(const std::string& path) {
@@ -42,7 +82,11 @@ const TextureCache::Picture& TextureCache::Find(const std::string& path) {
   }
   picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   picture.size = {surface->w, surface->h};
-  SDL_FreeSurface(surface);
+  if (software_) {
+    surfaces_[path] = surface;
+  } else {
+    SDL_FreeSurface(surface);
+  }
   if (picture.texture != nullptr) {
     SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
   } else {

@@ -10,6 +10,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace platform {
 
@@ -34,6 +35,10 @@ class TextureCache {
 
   // The picture at the asset path, loading it on first use.
   const Picture& Find(const std::string& path);
+  // The picture at the asset path as it is drawn at `size` pixels. A software renderer scales
+  // every copy pixel by pixel, so for it the scaled picture is made once (smoothly) and kept;
+  // other renderers scale for free and get the picture itself.
+  const Picture& FindScaled(const std::string& path, Vector2Int size);
   // The texture of a raw image; nullptr for an invalid one.
   const Picture& FromImage(const std::shared_ptr<const RgbImage>& image);
 
@@ -46,9 +51,29 @@ class TextureCache {
   };
   void DropExpiredImages();
 
+  struct ScaledKey {
+    std::string path;
+    Vector2Int size;
+    bool operator==(const ScaledKey&) const = default;
+  };
+  struct ScaledKeyHash {
+    std::size_t operator()(const ScaledKey& key) const noexcept {
+      return std::hash<std::string>()(key.path) ^ std::hash<Vector2Int>()(key.size);
+    }
+  };
+  // Lookups without building a key string.
+  struct ScaledLookup {
+    std::string path;
+    Vector2Int size;
+  };
+
   SDL_Renderer* renderer_;
   const AssetLoader& assets_;
+  bool software_ = false;
   std::unordered_map<std::string, Picture> pictures_;
+  std::unordered_map<std::string, SDL_Surface*> surfaces_;  // decoded pictures, for scaling (software only)
+  std::unordered_map<ScaledKey, Picture, ScaledKeyHash> scaled_;
+  ScaledKey lookup_;
   std::unordered_map<const RgbImage*, ImageEntry> images_;
 };
 
