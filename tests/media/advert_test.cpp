@@ -118,9 +118,9 @@ TEST_F(OwnAdvertTest, WatchingToTheEndVerifiesTheRewardOnceAndTheCloseButtonEnds
   EXPECT_EQ(second, 1);
 }
 
-TEST_F(OwnAdvertTest, TheCardCatchesTapsMeantForTheFloorWhileItIsShown) {
+TEST_F(OwnAdvertTest, TheCardCatchesTapsAndStepsMeantForTheFloorWhileItIsShown) {
   Request();
-  Run("tap 2 1\nsettle\n");
+  Run("tap 2 1\nsettle\nkey left\nsettle\n");
   EXPECT_EQ(Data().playerAttributes.cellPos, (platform::Vector2Int{3, 1}));
 }
 
