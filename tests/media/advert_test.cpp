@@ -98,7 +98,8 @@ TEST_F(OwnAdvertTest, SkippingThePlayingCardGrantsNothing) {
 
 TEST_F(OwnAdvertTest, WatchingToTheEndVerifiesTheRewardOnceAndTheCloseButtonEndsTheAdvert) {
   Request();
-  Run("wait 4.5\n");
+  Run("wait 1\nclick Card\nwait 3.5\n");
+  EXPECT_TRUE(DiagnosticLog::Contains(LogLevel::Info, "用户点击了激励视频广告"));
   EXPECT_EQ(rewards, 0);
   EXPECT_FALSE(ButtonNamed("ADClose_Btn").IsUsable());
   const auto states = Run("wait 1\nstate\n");
