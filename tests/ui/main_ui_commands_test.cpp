@@ -16,7 +16,8 @@ class MainUICommandsTest : public ui_test::TrialGame {
  protected:
   std::vector<std::string> LogOf(const std::string& commands) {
     std::vector<std::string> lines;
-    for (const auto& line : Run(commands + "state\n").back()["log"].GetArray()) lines.emplace_back(line.GetString());
+    const std::vector<rapidjson::Document> states = Run(commands + "state\n");
+    for (const auto& line : states.back()["log"].GetArray()) lines.emplace_back(line.GetString());
     return lines;
   }
   std::string PanelName() {
