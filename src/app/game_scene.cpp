@@ -13,12 +13,14 @@
 #include "framework/input_manager.h"
 #include "framework/vk_game_manager.h"
 #include "map/map_clicker.h"
+#include "map/map_manager.h"
 #include "map/player.h"
 #include "media/ad_video_manager.h"
 #include "media/advert_config.h"
 #include "media/own_rewarded_video.h"
 #include "media/reward_video_card.h"
 #include "model/const_game_data.h"
+#include "platform/camera.h"
 #include "platform/diagnostic_log.h"
 #include "platform/render/offscreen_screen.h"
 #include "platform/services.h"
@@ -177,9 +179,7 @@ void GameScene::ConnectServices() {
     if (KeyboardShortcuts::Press(scene->Root(), *taps, key)) return;
     MapClicker* target = clicker.Get();
     Player* hero = VKGameManager::player.Get();
-    // An open panel covers the floor: the arrows wait until it is closed, as taps do.
-    const MainUI* screen = MainUI::Find();
-    if (target == nullptr || hero == nullptr || InputIsHeld() || (screen != nullptr && screen->OpenPanel())) return;
+    if (target == nullptr || hero == nullptr || InputIsHeld()) return;
     platform::Vector2Int step;
     if (key == "up") step = {0, 1};
     else if (key == "down") step = {0, -1};
@@ -187,7 +187,14 @@ void GameScene::ConnectServices() {
     else if (key == "right") step = {1, 0};
     else return;
     const platform::Vector2Int cell = hero->cellPosition + step;
-    if (QFrame::Extend::IsValidCoordinate(cell, model::ConstGameData::mapSize)) target->ClickCell(cell);
+    if (!QFrame::Extend::IsValidCoordinate(cell, model::ConstGameData::mapSize)) return;
+    // The step is a tap on the cell: a panel, card or overlay lying over the cell takes it.
+    if (const platform::Camera* camera = platform::Camera::FindMain(scene->Root())) {
+      const platform::Vector3 point =
+          camera->View().WorldToScreenPoint(QFrame::MainGameManager::Get<MapManager>().CellToWorldPos(cell));
+      if (taps->HitTest({point.x, point.y}) != nullptr) return;
+    }
+    target->ClickCell(cell);
   });
   tapRouter_->Install();
 }

@@ -45,5 +45,6 @@ void OwnRewardedVideo::ShowAdvert(RewardedVideoShowCallbacks callbacks) {
     if (shared->onRewardGranted) shared->onRewardGranted(ADVideoManager::kRewardCount, ADVideoManager::kRewardName);
   };
   outcomes.closed = [] { platform::DiagnosticLog::Info("激励视频广告关闭"); };
+  outcomes.clicked = [] { platform::DiagnosticLog::Info("用户点击了激励视频广告"); };
   card->Play(std::move(outcomes));
 }

@@ -9,6 +9,7 @@
 #include "platform/field_visitor.h"
 
 void RewardVideoCard::OnCreate() {
+  if (platform::SceneObject* moving = art.Get()) artRestY_ = moving->Rect().position.y;
   const platform::Handle<RewardVideoCard> self(this);
   if (platform::Button* skip = skipButton.Get()) {
     skip->onClick.AddListener([self] {
@@ -18,6 +19,12 @@ void RewardVideoCard::OnCreate() {
   if (platform::Button* close = closeButton.Get()) {
     close->onClick.AddListener([self] {
       if (RewardVideoCard* card = self.Get()) card->Close();
+    });
+  }
+  if (platform::Button* advert = cardButton.Get()) {
+    advert->onClick.AddListener([self] {
+      RewardVideoCard* card = self.Get();
+      if (card != nullptr && card->outcomes_.clicked) card->outcomes_.clicked();
     });
   }
 }
@@ -39,7 +46,7 @@ void RewardVideoCard::Update(float deltaTime) {
   if (platform::SceneObject* moving = art.Get()) {
     // A gentle bob and pulse.
     const float phase = elapsed_ * 3.0f;
-    moving->Rect().position.y = 20.0f * std::sin(phase);
+    moving->Rect().position.y = artRestY_ + 12.0f * std::sin(phase);
     const float scale = 1.0f + 0.05f * std::sin(phase * 2.0f);
     moving->LocalTransform().scale = {scale, scale, 1.0f};
   }
@@ -82,6 +89,7 @@ void RewardVideoCard::Close() {
 void RewardVideoCard::DescribeFields(platform::FieldVisitor& visitor) {
   visitor.Field("skipButton", skipButton);
   visitor.Field("closeButton", closeButton);
+  visitor.Field("cardButton", cardButton);
   visitor.Field("countdown", countdown);
   visitor.Field("art", art);
   visitor.Field("duration", duration);

@@ -17,6 +17,8 @@ class RewardVideoCard : public platform::Component {
  public:
   platform::Handle<platform::Button> skipButton;
   platform::Handle<platform::Button> closeButton;
+  // A tap on the advert itself (reported, and otherwise nothing).
+  platform::Handle<platform::Button> cardButton;
   platform::Handle<platform::Text> countdown;
   // Moves while the video plays, so the card is seen to run.
   platform::Handle<platform::SceneObject> art;
@@ -26,6 +28,7 @@ class RewardVideoCard : public platform::Component {
     std::function<void()> skipped;
     std::function<void()> finished;
     std::function<void()> closed;
+    std::function<void()> clicked;
   };
 
   void Play(Outcomes outcomes);
@@ -48,4 +51,6 @@ class RewardVideoCard : public platform::Component {
   bool playing_ = false;
   float remaining_ = 0.0f;
   float elapsed_ = 0.0f;
+  // Where the scene placed the art; it bobs around it.
+  float artRestY_ = 0.0f;
 };

@@ -6,6 +6,7 @@
 #include "map/player_motor.h"
 #include "platform/field_visitor.h"
 #include "platform/scene_object.h"
+#include "state/game_config_data_manager.h"
 
 void GameOptionPanel::OnCreate() {
   AddMessageListener(QFrame::MessageType::OnPlayerAttributesChange,
@@ -13,11 +14,14 @@ void GameOptionPanel::OnCreate() {
 }
 
 void GameOptionPanel::ReflashGameOptionPanel(const model::PlayerAttributes& playerAttributes) {
-  auto carries = [&playerAttributes](const char* tileID) {
+  const GameConfigDataManager& config = GetManager<GameConfigDataManager>();
+  // A mod that has no such item cannot hand it out: its command stays usable.
+  auto usable = [&](const char* tileID) {
+    if (config.GetElementById(tileID) == nullptr) return true;
     return playerAttributes.inventory && playerAttributes.inventory->Contains(tileID);
   };
-  if (platform::Button* button = handBook.Get()) button->interactable = carries("怪物图鉴");
-  if (platform::Button* button = jumpLayer.Get()) button->interactable = carries("楼层跳跃");
+  if (platform::Button* button = handBook.Get()) button->interactable = usable(kHandBookItem);
+  if (platform::Button* button = jumpLayer.Get()) button->interactable = usable(kJumpItem);
 }
 
 void GameOptionPanel::DescribeFields(platform::FieldVisitor& visitor) {

@@ -8,9 +8,13 @@
 #include "platform/ui/ui_button.h"
 
 // Makes `handBook` usable exactly while the hero carries "怪物图鉴" and `jumpLayer` while he
-// carries "楼层跳跃", on every OnPlayerAttributesChange.
+// carries "楼层跳跃", on every OnPlayerAttributesChange. In a mod without the item the button
+// stays usable.
 class GameOptionPanel : public QFrame::EasyBehaviour {
  public:
+  static constexpr const char* kHandBookItem = "怪物图鉴";
+  static constexpr const char* kJumpItem = "楼层跳跃";
+
   platform::Handle<platform::Button> handBook;
   platform::Handle<platform::Button> jumpLayer;
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "media/ad_video_manager.h"
 #include "platform/png.h"
 #include "ui/save_panel.h"
 #include "ui/support/trial_game.h"
@@ -93,6 +94,21 @@ TEST_F(PanelScreenshotTest, TheProfessionStatusPanel) {
   hero.AddAbilitie(model::PlayerAttributes::PlayerAbilitiesType::BrokenArmor, "8");
   Run("wait 3\n");
   ExpectScreenMatches("profession_status");
+}
+
+TEST_F(PanelScreenshotTest, TheJumpPanelBetweenReachedFloors) {
+  Config().globalConfigModel->jumpNeedNotStairs = true;
+  Data().playerAttributes.maxLayer = 3;
+  Run("wait 3\nclick Jump_Btn\nclick up1\nsettle\n");
+  ExpectScreenMatches("jump_panel");
+}
+
+TEST_F(PanelScreenshotTest, TheAdvertCardPlayingAndFinished) {
+  QFrame::MainGameManager::Get<ADVideoManager>().ShowADVideo({});
+  Run("wait 2.5\n");
+  ExpectScreenMatches("advert_playing");
+  Run("wait 3\n");
+  ExpectScreenMatches("advert_finished");
 }
 
 }  // namespace

@@ -98,7 +98,8 @@ TEST_F(OwnAdvertTest, SkippingThePlayingCardGrantsNothing) {
 
 TEST_F(OwnAdvertTest, WatchingToTheEndVerifiesTheRewardOnceAndTheCloseButtonEndsTheAdvert) {
   Request();
-  Run("wait 4.5\n");
+  Run("wait 1\nclick Card\nwait 3.5\n");
+  EXPECT_TRUE(DiagnosticLog::Contains(LogLevel::Info, "用户点击了激励视频广告"));
   EXPECT_EQ(rewards, 0);
   EXPECT_FALSE(ButtonNamed("ADClose_Btn").IsUsable());
   const auto states = Run("wait 1\nstate\n");
@@ -118,9 +119,9 @@ TEST_F(OwnAdvertTest, WatchingToTheEndVerifiesTheRewardOnceAndTheCloseButtonEnds
   EXPECT_EQ(second, 1);
 }
 
-TEST_F(OwnAdvertTest, TheCardCatchesTapsMeantForTheFloorWhileItIsShown) {
+TEST_F(OwnAdvertTest, TheCardCatchesTapsAndStepsMeantForTheFloorWhileItIsShown) {
   Request();
-  Run("tap 2 1\nsettle\n");
+  Run("tap 2 1\nsettle\nkey left\nsettle\n");
   EXPECT_EQ(Data().playerAttributes.cellPos, (platform::Vector2Int{3, 1}));
 }
 
@@ -142,6 +143,44 @@ TEST(OwnAdvertSettingsTest, WithUnusableSettingsTheServiceNeverStartsAndTheValue
   int rewards = 0;
   adverts.ShowADVideo([&rewards] { ++rewards; });
   EXPECT_EQ(rewards, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped mod Base offers the fairy's videos: a skipped one pays nothing, a watched one
+// runs the reward's events (more hp, one use fewer).
+TEST(OwnAdvertOnBaseTest, TheFairysVideoPaysOnlyWhenWatchedToTheEnd) {
+  platform::DiagnosticLog::SetEcho(false);
+  test_support::TempFolder data("advert-base");
+  stairwise::GameScene game(std::nullopt, data.Path().string());
+  ASSERT_TRUE(game.Load());
+  stairwise::HeadlessDriver driver(game);
+  auto run = [&driver](const std::string& commands) {
+    std::istringstream script(commands);
+    std::ostringstream output, errors;
+    EXPECT_EQ(driver.Run(script, output, errors), 0) << errors.str();
+    std::string text = output.str();
+    text.pop_back();  // the last line's end
+    rapidjson::Document state;
+    state.Parse(text.substr(text.rfind('\n') + 1).c_str());
+    return state;
+  };
+  const rapidjson::Document start = run("start Base\nstate\n");
+  const int hp = start["hero"]["hp"].GetInt();
+  const std::string uses = start["flags"]["VideoHP"].GetString();
+  ASSERT_GT(std::stoi(uses), 0);
+
+  const rapidjson::Document skipped =
+      run("click FairyEnhancement_Btn\noption 0\nwait 2\nclick ADSkip_Btn\nwait 6\nstate\n");
+  EXPECT_EQ(skipped["hero"]["hp"].GetInt(), hp);
+  EXPECT_EQ(std::string(skipped["flags"]["VideoHP"].GetString()), uses);
+
+  const rapidjson::Document watched = run("click FairyEnhancement_Btn\noption 0\nwait 6\nclick ADClose_Btn\nstate\n");
+  EXPECT_GT(watched["hero"]["hp"].GetInt(), hp);
+  EXPECT_EQ(std::stoi(watched["flags"]["VideoHP"].GetString()), std::stoi(uses) - 1);
+  EXPECT_NE(std::string(watched["log"][0].GetString()).find("观看广告成功"), std::string::npos);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ class MainUICommandsTest : public ui_test::TrialGame {
  protected:
   std::vector<std::string> LogOf(const std::string& commands) {
     std::vector<std::string> lines;
-    for (const auto& line : Run(commands + "state\n").back()["log"].GetArray()) lines.emplace_back(line.GetString());
+    const std::vector<rapidjson::Document> states = Run(commands + "state\n");
+    for (const auto& line : states.back()["log"].GetArray()) lines.emplace_back(line.GetString());
     return lines;
   }
   std::string PanelName() {
@@ -117,6 +118,22 @@ TEST_F(MainUICommandsTest, ASettingsBroadcastOnlyEverEnablesButtons) {
   EXPECT_TRUE(shop.interactable);
   Run("setting Shop False\n");
   EXPECT_TRUE(shop.interactable);
+}
+
+TEST_F(MainUICommandsTest, InAModThatHasTheHandbookItemTheHandbookButtonWaitsUntilItIsCarried) {
+  model::MapElementModel record;
+  record.tileID = record.showName = "怪物图鉴";
+  record.tileIndex = 5001;
+  record.elementType = model::ElementType::Prop;
+  test_support::AddElement(Config(), record);
+  Hero().hp += 1;  // a change, broadcast the next frame
+  Run("wait 0.05\nkey x\n");
+  EXPECT_FALSE(ButtonNamed("HandBook_Btn").IsUsable());
+  EXPECT_EQ(PanelName(), "");
+  EXPECT_TRUE(ButtonNamed("Jump_Btn").IsUsable());  // Trial has no jump item
+  Hero().inventory->Set("怪物图鉴", 1);
+  Run("wait 0.05\nclick HandBook_Btn\n");
+  EXPECT_EQ(PanelName(), "handBook_Panel");
 }
 
 // ---- the floor jump panel ----------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "map/player.h"
 #include "map/player_motor.h"
 #include "ui/game_option_panel.h"
+#include "support/mod_setup.h"
 #include "support/trial_game.h"
 
 namespace {
@@ -112,6 +113,20 @@ TEST_F(StatusPanelsTest, TheOptionPanelsButtonsFollowTheItemsCarriedAtTheNextBro
   GameOptionPanel& options = *holder.AddComponent<GameOptionPanel>();
   options.handBook.Reset(&handBook);
   options.jumpLayer.Reset(&jump);
+  // Trial has neither item: both commands stay usable.
+  Hero().hp += 1;
+  Run("wait 0.05\n");
+  EXPECT_TRUE(handBook.interactable);
+  EXPECT_TRUE(jump.interactable);
+
+  for (const char* item : {GameOptionPanel::kHandBookItem, GameOptionPanel::kJumpItem}) {
+    model::MapElementModel record;
+    record.tileID = record.showName = item;
+    record.tileIndex = item == GameOptionPanel::kHandBookItem ? 5001 : 5002;
+    record.elementType = model::ElementType::Prop;
+    record.propAttributes.propType = model::PropType::Constant;
+    test_support::AddElement(Config(), record);
+  }
   Hero().hp += 1;
   Run("wait 0.05\n");
   EXPECT_FALSE(handBook.interactable);

@@ -53,7 +53,8 @@ class TrialGame : public testing::Test {
   // The texts of the open panel, as `state` reports them.
   std::vector<std::string> Texts() {
     std::vector<std::string> texts;
-    for (const auto& text : State()["texts"].GetArray()) texts.emplace_back(text.GetString());
+    const rapidjson::Document state = State();
+    for (const auto& text : state["texts"].GetArray()) texts.emplace_back(text.GetString());
     return texts;
   }
 
