@@ -244,9 +244,12 @@ def npc(tile, index, sprite, events, dialogs=None):
 
 
 def characters():
+    altar = npc("商店", 301, "shop_altar", [{"eventType": "StartDialogue", "Str": "快速商店"},
+                                           {"eventType": "ChangeGameSetting", "Key": "Shop", "Str": "True",
+                                            "Value": 0}])
+    del altar["animSprites"]  # the altar stands still
     return [
-        npc("商店", 301, "shop_altar", [{"eventType": "StartDialogue", "Str": "快速商店"},
-                                        {"eventType": "ChangeGameSetting", "Key": "Shop", "Str": "True", "Value": 0}]),
+        altar,
         npc("精灵", 302, "fairy", [{"eventType": "StartDialogue", "Str": "精灵强化"}]),
         npc("老人", 303, "old_man", [{"eventType": "DialogueNpc"}],
             [{"dialogName": "老人的忠告", "findDialogByBame": True}]),
