@@ -915,7 +915,8 @@ def story_elements():
         attributes["CannotSpeedKill"] = True
         attributes["beforeBattle"] = [{"dialogName": f"{tile}的挑战", "dialogItems": pages}]
         if tile == "魔王":
-            attributes["onVictory"] = [{"eventType": "ShowStory", "Str": "Win"}]
+            # After the fight's damage numbers have faded.
+            attributes["onVictory"] = [{"eventType": "ShowStory", "Str": "Win", "Delay": 1.5}]
         else:
             attributes["onVictory"] = [{"eventType": "ShowLog", "Str": f"{tile}倒下了，通往上层的路打开了"}]
         records.append(record)
@@ -955,9 +956,11 @@ def stories():
             story_events([{"eventType": "PlaySE", "Str": "game_lost"}, {"eventType": "LoseGame"}])]},
         "Win": {"name": "Win", "children": [
             text_object("Title", "魔王倒下了", 300, 40, "#E8B84AFF"),
-            text_object("Words1", "黑色的雾气散去，塔顶透进了第一缕阳光。", 180, 22, height=80),
-            text_object("Words2", "公主从王座后走出来：“勇者，我知道你一定会来。”", 80, 22, height=80),
-            text_object("Words3", "五十层的石阶、钥匙与伤痕，都成了回家路上的故事。", -20, 22, height=80),
+            text_object("Words1", "黑色的雾气散去，塔顶透进了第一缕阳光。", 200, 22),
+            text_object("Words2", "公主从王座后走了出来：", 120, 22),
+            text_object("Words3", "“勇者，我就知道你一定会来。”", 80, 22),
+            text_object("Words4", "五十层的石阶、钥匙与伤痕，", 0, 22),
+            text_object("Words5", "都成了回家路上的故事。", -40, 22),
             text_object("End", "—— 全剧终 ——", -140, 28, "#E8B84AFF"),
             story_events([{"eventType": "PlaySE", "Str": "game_won"}, {"eventType": "FinishGame"}])]},
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the per-floor table of docs/content.md from the Base walkthrough as the game plays it.
 
-    python3 tools/content/floor_table.py [--check]
+    python3 tools/content/floor_table.py [--check] [--executable PATH]
 
 The walkthrough (tests/app/e2e/base_walkthrough.txt) is played by `stairwise run` with a state
 after every command. For each floor the table gives the hero's numbers on the first arrival and
@@ -21,6 +21,8 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 WALKTHROUGH = os.path.join(ROOT, "tests", "app", "e2e", "base_walkthrough.txt")
 DOC = os.path.join(ROOT, "docs", "content.md")
 EXECUTABLE = os.path.join(ROOT, "build", "debug", "stairwise")
+if "--executable" in sys.argv:
+    EXECUTABLE = sys.argv[sys.argv.index("--executable") + 1]
 BEGIN = "<!-- floor table: written by tools/content/floor_table.py -->"
 END = "<!-- end of the floor table -->"
 MONSTERS_BEGIN = "<!-- monster table: written by tools/content/floor_table.py -->"
@@ -94,6 +96,9 @@ def main():
     new = replace_block(doc, BEGIN, END, table())
     new = replace_block(new, MONSTERS_BEGIN, MONSTERS_END, monster_table())
     if "--check" in sys.argv:
+        if new != doc:
+            print("docs/content.md: the floor or monster table is not what the walkthrough plays; "
+                  "run tools/content/floor_table.py")
         sys.exit(0 if new == doc else 1)
     with open(DOC, "w", encoding="utf-8") as file:
         file.write(new)
