@@ -786,6 +786,13 @@ def floors():
         assert not missing, f"floor {number}: no legend for {missing}"
         record = {"layerIndex": number, "layerName": f"第{number}层", "itemRatio": zone_of(number) + 1,
                   "bgm": "Audio/BGM/boss" if number % 10 == 0 else music}
+        # Arrival points: the stairs themselves (a floor without one of them never needs it, but a
+        # floor change that finds no single staircase falls back on these).
+        cells = {legend[c]: (x, 10 - r) for r, row in enumerate(rows) for x, c in enumerate(row) if c in legend}
+        up = cells.get("上楼梯", cells.get("下楼梯", (5, 1)))
+        down = cells.get("下楼梯", (GLOBAL["playerAttributes"]["cellPos"]["x"], GLOBAL["playerAttributes"]["cellPos"]["y"]))
+        record["upPoint"] = {"x": up[0], "y": up[1]}
+        record["downPoint"] = {"x": down[0], "y": down[1]}
         for key in ("canNormalIn", "banQuickShop", "banJump", "upPoint", "downPoint"):
             if key in fields:
                 record[key] = fields[key]
