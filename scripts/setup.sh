@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nodejs librsvg2-bin sox libsox-fmt-base clang-tidy
   clang libclang-rt-14-dev
-  xvfb xdotool
+  xvfb xdotool python3
 )
 
 missing=()

@@ -29,6 +29,20 @@ std::vector<std::string> ShippedPlayableMods() {
   return mods;
 }
 
+// The starting floor named by the mod's global record (the first *.global.json in its folder).
+int StartingFloor(const std::string& mod) {
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kAssets / "ModsConfig" / mod)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > 12 && name.ends_with(".global.json")) {
+      rapidjson::Document global;
+      global.Parse(test_support::ReadFile(entry.path()).c_str());
+      if (global.HasParseError() || !global.HasMember("playerAttributes")) return -1;
+      return global["playerAttributes"]["layer"].GetInt();
+    }
+  }
+  return -1;
+}
+
 TEST(ShippedModsTest, EveryShippedModStartsOnTheFloorItsGlobalRecordNames) {
   const std::vector<std::string> mods = ShippedPlayableMods();
   ASSERT_THAT(mods, testing::Contains("Base"));
@@ -43,7 +57,8 @@ TEST(ShippedModsTest, EveryShippedModStartsOnTheFloorItsGlobalRecordNames) {
     ASSERT_FALSE(state.HasParseError()) << mod << ": " << started.output;
     EXPECT_EQ(std::string(state["screen"].GetString()), "game") << mod;
     EXPECT_EQ(std::string(state["mod"].GetString()), mod);
-    EXPECT_EQ(state["floor"].GetInt(), state["hero"]["layer"].GetInt()) << mod;
+    EXPECT_EQ(state["floor"].GetInt(), StartingFloor(mod)) << mod;
+    EXPECT_EQ(state["hero"]["layer"].GetInt(), StartingFloor(mod)) << mod;
     EXPECT_GT(state["hero"]["hp"].GetInt(), 0) << mod;
     EXPECT_EQ(state["map"].Size(), 121u) << mod;
     EXPECT_THAT(started.errors, testing::Not(HasSubstr("error"))) << mod;

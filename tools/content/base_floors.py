@@ -7,6 +7,12 @@ drawings `.` is an empty cell.
 
 import common_mod
 
+
+def stats(tile):
+    """The hit points, attack and defence of a Common monster, for the old men's true words."""
+    row = next(r for r in common_mod.MONSTERS if r[0] == tile)
+    return row[3], row[4], row[5]
+
 ZONES = [
     # (name, wall, music, monster legend "1".."9" and "K" the zone's boss)
     ("石之塔", "石墙", "Audio/BGM/floors_low",
@@ -32,7 +38,7 @@ GLOBAL = {
     "showExp": False, "hasShopBtn": True, "jumpNeedNotStairs": False, "dodgeCritEnable": False,
     "topUiName": "Default",
     "onGameStart": [{"eventType": "ShowLog", "Str": "勇者踏进了石之塔。公主就在第50层。"},
-                    {"eventType": "ReflashVideoTime", "Key": "50"}],
+                    {"eventType": "ShowLog", "Str": "点一点身边的仙子，和她说说话。"}],
     "playerAttributes": {"hp": 1000, "atk": 10, "def": 10, "crit": 0, "dodge": 0, "level": 1, "coin": 0, "exp": 0,
                          "yellowKey": 1, "blueKey": 0, "redKey": 0, "layer": 1, "cellPos": {"x": 5, "y": 1},
                          "toward": 3, "buyTime": 0, "maxLayer": 1, "minLayer": 1,
@@ -180,7 +186,7 @@ floor(9, [
     "#y.5...5.y#",
     "#####.#####",
     "#####D#####"],
-    hint=["楼上的骷髅队长有四百点生命、七十点攻击、十五点防御。",
+    hint=["楼上的骷髅队长有 %d 点生命、%d 点攻击、%d 点防御。" % stats("骷髅队长"),
           "打开图鉴看看和他一战要付出多少生命。不够的话，就回头去把落下的宝石捡回来。"])
 
 floor(10, [
@@ -320,7 +326,7 @@ floor(19, [
     "#.#.....#.#",
     "#y#p.D.p#y#",
     "###########"],
-    hint=["楼上的兽人酋长有一千五百点生命。没有兽人图腾的话，别去送死。",
+    hint=["楼上的兽人酋长有 %d 点生命。没有兽人图腾的话，别去送死。" % stats("兽人酋长")[0],
           "有图腾，你的攻击翻倍，他的防御就算不了什么了。"])
 
 floor(20, [
@@ -460,7 +466,7 @@ floor(29, [
     "#.#.....#.#",
     "#p.......p#",
     "#####D#####"],
-    hint=["吸血鬼伯爵有五千点生命。有十字架，你的每一击都是平时的两倍。",
+    hint=["吸血鬼伯爵有 %d 点生命。有十字架，你的每一击都是平时的两倍。" % stats("吸血鬼伯爵")[0],
           "他身边的两只吸血鬼也别小看，先把防御练上去。"])
 
 floor(30, [
@@ -619,6 +625,147 @@ floor(40, [
     "#####D#####"])
 
 
+
+# ==== zone 5: 魔王殿 (floors 41-50) ===================================================================
+floor(41, [
+    "#D#######U#",
+    "#.#.2.2.#.#",
+    "#.#.#a#.#.#",
+    "#.Y.#.#.Y.#",
+    "#.#.....#.#",
+    "#.#O.P.d#.#",
+    "#.#######.#",
+    "#.2.y.y.2.#",
+    "#.#.###.#.#",
+    "#p..1E1..p#",
+    "###########"],
+    hint=["暗影幽灵会躲着你跑，把它逼进死角再打。它的魔法无视防御。",
+          "黄金骑士所在的楼层，所有怪物都会抢先出手。先解决骑士，其余的怪物就好对付了。",
+          "魔王也会抢先出手，一回合打两下。没有足够的防御和生命，别上第50层。"])
+
+floor(42, [
+    "#####U#####",
+    "#...#1#...#",
+    "#.a.Y.Y.d.#",
+    "#...#.#...#",
+    "##Y##$##Y##",
+    "#.........#",
+    "#.2.#M#.2.#",
+    "#...#.#...#",
+    "###Y###Y###",
+    "#P.......P#",
+    "#####D#####"],
+    deal=(400, "黄钥匙", 3))
+
+floor(43, [
+    "#U#######D#",
+    "#.#.......#",
+    "#.#.###.#.#",
+    "#.#.#剑#.#.#",
+    "#.#.#R#.#.#",
+    "#3..4.4..3#",
+    "#.#.#r#.#.#",
+    "#.#.#.#.#.#",
+    "#.#.....#.#",
+    "#q.......q#",
+    "###########"], {"剑": "龙剑"})
+
+floor(44, [
+    "#####D#####",
+    "#.........#",
+    "#.#######.#",
+    "#.#a.1d.#.#",
+    "#.#.###.#.#",
+    "#2#.#U#.#2#",
+    "#.#.#.#.#.#",
+    "#.#.....#.#",
+    "#.###Y###.#",
+    "#y.1P.P1.y#",
+    "###########"])
+
+floor(45, [
+    "#D#######U#",
+    "#.#.....#.#",
+    "#.#.#M#.#.#",
+    "#.Y.#.#.Y.#",
+    "#.#.#3#.#.#",
+    "#4#.....#4#",
+    "#.#######.#",
+    "#.2.P.P.2.#",
+    "#.#######.#",
+    "#q.......q#",
+    "###########"],
+    deal=(500, "大蓝宝石", 2))
+
+floor(46, [
+    "#####D#####",
+    "#.5.#.#.5.#",
+    "#...Y.Y...#",
+    "#.#.#.#.#.#",
+    "#.#.#6#.#.#",
+    "#r#..R..#d#",
+    "#.#.#盾#.#.#",
+    "#.#.###.#.#",
+    "#.2.....2.#",
+    "#p..y.y..p#",
+    "#####U#####"], {"盾": "龙盾"})
+
+floor(47, [
+    "#D#.....#U#",
+    "#.#.#4#.#.#",
+    "#.#.#.#.#.#",
+    "#.Y.4.4.Y.#",
+    "#.#.#.#.#.#",
+    "#4#.#A#.#4#",
+    "#.#.....#.#",
+    "#.#2#E#2#.#",
+    "#.........#",
+    "#q.......q#",
+    "###########"])
+
+floor(48, [
+    "#####U#####",
+    "#...#5#...#",
+    "#.3.#.#.3.#",
+    "#...#.#...#",
+    "##Y##.##Y##",
+    "#.........#",
+    "#.#6#.#6#.#",
+    "#.#.#.#.#.#",
+    "#P#q...q#P#",
+    "#...#D#...#",
+    "###########"])
+
+floor(49, [
+    "#####U#####",
+    "#q..#.#..q#",
+    "#.7.Y.Y.7.#",
+    "#...#.#...#",
+    "#F#O#.###$#",
+    "#.........#",
+    "#.#######.#",
+    "#.6.A.E.6.#",
+    "#.#######.#",
+    "#P.......P#",
+    "#####D#####"],
+    hint=["魔王就在楼上。他有 %d 点生命、%d 点攻击、%d 点防御。" % stats("魔王"),
+          "他抢先出手，每回合打两下。图鉴里那个数字比你的生命少，才能上去。",
+          "公主在等你。去吧，勇者！"])
+
+floor(50, [
+    "#####公#####",
+    "#...#K#...#",
+    "#.7.....7.#",
+    "#...#.#...#",
+    "##.##.##.##",
+    "#q.......q#",
+    "#...#.#...#",
+    "#A.4.#.4.E#",
+    "#...#.#...#",
+    "#.........#",
+    "#####D#####"], {"公": "公主"}, banJump=True, banQuickShop=True)
+
+
 # ==== building the records ===========================================================================
 def zone_of(number):
     return min(4, (number - 1) // 10)
@@ -639,6 +786,13 @@ def floors():
         assert not missing, f"floor {number}: no legend for {missing}"
         record = {"layerIndex": number, "layerName": f"第{number}层", "itemRatio": zone_of(number) + 1,
                   "bgm": "Audio/BGM/boss" if number % 10 == 0 else music}
+        # Arrival points: the stairs themselves (a floor without one of them never needs it, but a
+        # floor change that finds no single staircase falls back on these).
+        cells = {legend[c]: (x, 10 - r) for r, row in enumerate(rows) for x, c in enumerate(row) if c in legend}
+        up = cells.get("上楼梯", cells.get("下楼梯", (5, 1)))
+        down = cells.get("下楼梯", (GLOBAL["playerAttributes"]["cellPos"]["x"], GLOBAL["playerAttributes"]["cellPos"]["y"]))
+        record["upPoint"] = {"x": up[0], "y": up[1]}
+        record["downPoint"] = {"x": down[0], "y": down[1]}
         for key in ("canNormalIn", "banQuickShop", "banJump", "upPoint", "downPoint"):
             if key in fields:
                 record[key] = fields[key]
@@ -713,9 +867,11 @@ def story_elements():
         {"Pawn": "引路仙子", "content": "勇者，你终于醒了！魔王把公主抓到了这座塔的第50层。"},
         {"Pawn": "引路仙子", "content": "这本怪物图鉴送给你。怪物头上的数字，就是和它战斗要损失的生命。",
          "gameEvent": [{"eventType": "GetProp", "Str": "怪物图鉴"},
+                       {"eventType": "ChangeGameSetting", "Key": "ShowDanmage", "Str": "True", "Value": 0},
                        {"eventType": "AddPlayerFlags", "Key": "仙子", "Str": "1"}]},
         {"Pawn": "引路仙子", "content": "门要用钥匙打开。有的门后面还藏着钥匙——先开哪扇门，可要想清楚哦。"},
-        {"Pawn": "引路仙子", "content": "以后再来找我，我可以用法力帮你变强。去吧！"},
+        {"Pawn": "引路仙子", "content": "以后再来找我，我可以用法力帮你变强。去吧！",
+         "gameEvent": [{"eventType": "ReflashVideoTime", "Key": "50"}]},
     ]
     jack_pages = [
         {"Pawn": "杰克", "content": "嘘——别出声！我是盗贼杰克，也被关在隔壁。"},
@@ -766,7 +922,8 @@ def story_elements():
         attributes["CannotSpeedKill"] = True
         attributes["beforeBattle"] = [{"dialogName": f"{tile}的挑战", "dialogItems": pages}]
         if tile == "魔王":
-            attributes["onVictory"] = [{"eventType": "ShowStory", "Str": "Win"}]
+            # After the fight's damage numbers have faded.
+            attributes["onVictory"] = [{"eventType": "ShowStory", "Str": "Win", "Delay": 1.5}]
         else:
             attributes["onVictory"] = [{"eventType": "ShowLog", "Str": f"{tile}倒下了，通往上层的路打开了"}]
         records.append(record)
@@ -806,9 +963,11 @@ def stories():
             story_events([{"eventType": "PlaySE", "Str": "game_lost"}, {"eventType": "LoseGame"}])]},
         "Win": {"name": "Win", "children": [
             text_object("Title", "魔王倒下了", 300, 40, "#E8B84AFF"),
-            text_object("Words1", "黑色的雾气散去，塔顶透进了第一缕阳光。", 180, 22, height=80),
-            text_object("Words2", "公主从王座后走出来：“勇者，我知道你一定会来。”", 80, 22, height=80),
-            text_object("Words3", "五十层的石阶、钥匙与伤痕，都成了回家路上的故事。", -20, 22, height=80),
+            text_object("Words1", "黑色的雾气散去，塔顶透进了第一缕阳光。", 200, 22),
+            text_object("Words2", "公主从王座后走了出来：", 120, 22),
+            text_object("Words3", "“勇者，我就知道你一定会来。”", 80, 22),
+            text_object("Words4", "五十层的石阶、钥匙与伤痕，", 0, 22),
+            text_object("Words5", "都成了回家路上的故事。", -40, 22),
             text_object("End", "—— 全剧终 ——", -140, 28, "#E8B84AFF"),
             story_events([{"eventType": "PlaySE", "Str": "game_won"}, {"eventType": "FinishGame"}])]},
     }

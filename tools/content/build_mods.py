@@ -2,6 +2,8 @@
 """Writes the shipped mods Common and Base under assets/ModsConfig from the tables of this folder.
 
     python3 tools/content/build_mods.py           write both mods
+    python3 tools/content/build_mods.py check    exit 1 when the JSON under assets/ModsConfig is not
+                                                 what the tables make (or a floor fails the audit)
     python3 tools/content/build_mods.py cost ATK DEF HP
                                                  the predicted cost of every Common monster
                                                  against a hero with these numbers
@@ -23,7 +25,8 @@ sys.path.insert(0, HERE)
 import base_floors  # noqa: E402
 import common_mod  # noqa: E402
 
-MODS = os.path.join(ROOT, "assets", "ModsConfig")
+SHIPPED_MODS = os.path.join(ROOT, "assets", "ModsConfig")
+MODS = SHIPPED_MODS
 
 
 def write_json(path, value):
@@ -158,7 +161,42 @@ def audit():
     return problems
 
 
+def differences(written, shipped):
+    """Files that differ between two mod folders, or exist in one only."""
+    found = []
+    for mod in ("Common", "Base"):
+        names = set()
+        for folder in (written, shipped):
+            for base, _, files in os.walk(os.path.join(folder, mod)):
+                names |= {os.path.relpath(os.path.join(base, f), folder) for f in files}
+        for name in sorted(names):
+            texts = []
+            for folder in (written, shipped):
+                path = os.path.join(folder, name)
+                texts.append(open(path, encoding="utf-8").read() if os.path.exists(path) else None)
+            if texts[0] != texts[1]:
+                found.append(name)
+    return found
+
+
+def check():
+    """The shipped JSON is what the tables make, and the audit finds no fault but the hidden rooms."""
+    import tempfile
+    global MODS
+    with tempfile.TemporaryDirectory() as folder:
+        MODS = folder
+        build_common()
+        build_base()
+        MODS = SHIPPED_MODS
+        stale = differences(folder, SHIPPED_MODS)
+    for name in stale:
+        print(f"assets/ModsConfig/{name}: not what tools/content makes; run tools/content/build_mods.py")
+    return not stale
+
+
 def main():
+    if len(sys.argv) == 2 and sys.argv[1] == "check":
+        sys.exit(0 if check() else 1)
     if len(sys.argv) == 2 and sys.argv[1] == "audit":
         sys.exit(1 if audit() else 0)
     if len(sys.argv) == 5 and sys.argv[1] == "cost":

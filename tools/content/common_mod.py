@@ -206,16 +206,16 @@ MONSTERS = [
     ("火焰法师", 235, "mage_red", 500, 320, 200, 35, [("MagicAttack", ""), ("AroundDanmage", "200")]),
     ("绿龙", 236, "dragon_green", 2000, 480, 240, 45, [("DragonRace", "")]),
     ("铁魔像", 237, "golem_iron", 30, 480, 50, 40, [("Solid", "")]),
-    ("暗黑骑士", 238, "knight_dark", 6000, 560, 280, 220, [("Dauntless", "")]),
+    ("暗黑骑士", 238, "knight_dark", 7000, 680, 300, 220, [("Dauntless", "")]),
     # Tier 5: floors 41-50
-    ("暗影幽灵", 241, "ghost_dark", 1300, 500, 240, 45, [("MagicAttack", ""), ("KeepAway", "")]),
-    ("恶魔", 242, "demon", 2200, 620, 260, 50, [("PercentageDamage", "15")]),
-    ("红龙", 243, "dragon_red", 3600, 700, 280, 60, [("DragonRace", ""), ("FixedDamage", "400")]),
-    ("黄金骑士", 244, "knight_gold", 2600, 680, 300, 58, [("Halo", "Sente")]),
-    ("水晶魔像", 245, "golem_crystal", 80, 660, 100, 60, [("Solid", ""), ("Dauntless", "")]),
-    ("黑暗大法师", 246, "mage_dark", 2000, 560, 270, 62, [("MagicAttack", ""), ("Combo", "2")]),
+    ("暗影幽灵", 241, "ghost_dark", 800, 360, 260, 45, [("MagicAttack", ""), ("KeepAway", "")]),
+    ("恶魔", 242, "demon", 1800, 600, 260, 50, [("PercentageDamage", "10")]),
+    ("红龙", 243, "dragon_red", 3000, 680, 280, 60, [("DragonRace", ""), ("FixedDamage", "300")]),
+    ("黄金骑士", 244, "knight_gold", 2000, 640, 300, 58, [("Halo", "Sente")]),
+    ("水晶魔像", 245, "golem_crystal", 25, 660, 100, 60, [("Solid", ""), ("Dauntless", "")]),
+    ("黑暗大法师", 246, "mage_dark", 1000, 360, 280, 62, [("MagicAttack", ""), ("Combo", "2")]),
     ("黑龙", 247, "dragon_black", 6000, 820, 320, 120, [("DragonRace", ""), ("Combo", "2")]),
-    ("魔王", 248, "demon_lord", 12000, 900, 380, 0, [("Halo", "Sente"), ("Combo", "2")]),
+    ("魔王", 248, "demon_lord", 10000, 1080, 400, 0, [("Halo", "Sente"), ("Combo", "2")]),
 ]
 
 
@@ -244,9 +244,12 @@ def npc(tile, index, sprite, events, dialogs=None):
 
 
 def characters():
+    altar = npc("商店", 301, "shop_altar", [{"eventType": "StartDialogue", "Str": "快速商店"},
+                                           {"eventType": "ChangeGameSetting", "Key": "Shop", "Str": "True",
+                                            "Value": 0}])
+    del altar["animSprites"]  # the altar stands still
     return [
-        npc("商店", 301, "shop_altar", [{"eventType": "StartDialogue", "Str": "快速商店"},
-                                        {"eventType": "ChangeGameSetting", "Key": "Shop", "Str": "True", "Value": 0}]),
+        altar,
         npc("精灵", 302, "fairy", [{"eventType": "StartDialogue", "Str": "精灵强化"}]),
         npc("老人", 303, "old_man", [{"eventType": "DialogueNpc"}],
             [{"dialogName": "老人的忠告", "findDialogByBame": True}]),
@@ -291,18 +294,19 @@ def dialogues():
             "playerOptions": [buy_option("生命", "AddHP", 200), buy_option("攻击", "AddATK", 2),
                               buy_option("防御", "AddDEF", 3), leave]}]},
         {"dialogName": "精灵强化", "dialogItems": [
-            {"Pawn": "精灵", "content": "看一段视频，我就用法力帮你变强。法力每隔一段时间才能恢复哦。",
+            {"Pawn": "精灵", "content": "看一段视频，我就用法力帮你变强。法力用完了，要等它恢复哦。",
              "hasOption": True,
              "playerOptions": [
                  video_option("生命+&500*[GetLayerRatio]&", "VideoHP",
                               [{"eventType": "AddHP", "Value": 500, "Switch": True, "Switch2": True}]),
                  video_option("攻击+&3*[GetLayerRatio]&", "VideoATK",
                               [{"eventType": "AddATK", "Value": 3, "Switch": True, "Switch2": True}]),
+                 {"name": "更多……", "next": True},
+                 leave]},
+            {"Pawn": "精灵", "content": "防御和钥匙也可以哦。", "hasOption": True,
+             "playerOptions": [
                  video_option("防御+&3*[GetLayerRatio]&", "VideoDEF",
                               [{"eventType": "AddDEF", "Value": 3, "Switch": True, "Switch2": True}]),
-                 {"name": "我想要钥匙……", "next": True}]},
-            {"Pawn": "精灵", "content": "钥匙也可以哦。", "hasOption": True,
-             "playerOptions": [
                  video_option("黄钥匙+1", "VideoYellowKey",
                               [{"eventType": "AddYellowKey", "Value": 1, "Switch2": True}]),
                  video_option("蓝钥匙+1", "VideoBlueKey",

@@ -11,8 +11,8 @@ floor (nearest by walking distance from where he stands). `X,Y` taps that cell, 
 key, a floor not reached) stops the tool with the floor drawn as it stands.
 
 The result, tests/app/e2e/base_walkthrough.txt, is plain driver commands: the taps, a state on
-the arrival at every floor, the hero's numbers checked on floors 1, 11, 21, 31 and 41, and the
-won game at the end.
+the arrival at every floor, the hero's numbers checked on the arrival at floors 1, 10, 11, 20, …,
+41 and 50, and the won game at the end.
 """
 
 import argparse
@@ -29,7 +29,7 @@ MODS = os.path.join(ROOT, "assets", "ModsConfig")
 ROUTE = os.path.join(HERE, "base_route.txt")
 WALKTHROUGH = os.path.join(ROOT, "tests", "app", "e2e", "base_walkthrough.txt")
 EXECUTABLE = os.path.join(ROOT, "build", "debug", "stairwise")
-CHECKED_FLOORS = (1, 11, 21, 31, 41)
+CHECKED_FLOORS = (1, 10, 11, 20, 21, 30, 31, 40, 41, 50)
 HERO_FIELDS = ("hp", "atk", "def", "coin", "yellowKey", "blueKey", "redKey")
 
 
@@ -147,8 +147,8 @@ def main():
     game = Game(os.path.join("/tmp", f"stairwise-route-{os.getpid()}"))
     script = ["# The walkthrough of Base: from the start menu to the win, with the shipped assets.",
               "# Written by tools/content/route.py from tools/content/base_route.txt; do not edit by hand.",
-              "# A state line on the arrival at every floor; the hero's numbers are checked on floors",
-              "# 1, 11, 21, 31 and 41 and the won game at the end (expectations as in trial_win.txt).",
+              "# A state line on the arrival at every floor; the hero's numbers are checked on the first",
+              "# and the last floor of every zone and the won game at the end (expectations as in trial_win.txt).",
               "", "setting SkipBattle 1", "start Base"]
     game.send("setting SkipBattle 1")
     game.send("start Base")
