@@ -49,6 +49,12 @@ void HandBoolSV::ShowMonsters(std::vector<MonsterRecord> monsters) {
   monsters_ = std::move(monsters);
   if (platform::ScrollView* view = _scrollView.Get()) view->ScrollTo(0.0f);
   ShowListData(monsters_);
+  if (platform::SceneObject* empty = emptyNotice.Get()) empty->SetActive(monsters_.empty());
+}
+
+void HandBoolSV::DescribeFields(platform::FieldVisitor& visitor) {
+  LoopSV::DescribeFields(visitor);
+  visitor.Field("emptyNotice", emptyNotice);
 }
 
 // ---- HandBookItem ------------------------------------------------------------------------------

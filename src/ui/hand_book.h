@@ -18,9 +18,14 @@ using MonsterRecord = std::shared_ptr<const model::MapElementModel>;
 // The handbook's list of the floor's monster kinds; builds its pool when created.
 class HandBoolSV : public QFrame::LoopSV<MonsterRecord> {
  public:
+  // Shown while the floor has no monster (a scene choice; may be left unset).
+  platform::Handle<platform::SceneObject> emptyNotice;
+
   // Keeps the kinds and shows them from the top of the list.
   void ShowMonsters(std::vector<MonsterRecord> monsters);
   const std::vector<MonsterRecord>& Monsters() const { return monsters_; }
+
+  void DescribeFields(platform::FieldVisitor& visitor) override;
 
  protected:
   void OnCreate() override { Init(); }

@@ -179,6 +179,14 @@ TEST_F(HandBookTest, ScrollingReBindsTheRowsSoARowOpensTheMonsterItNowShows) {
   EXPECT_EQ(List().S_content->ChildCount(), pool);
 }
 
+TEST_F(HandBookTest, AFloorWithoutMonstersShowsNoRowAndSaysSo) {
+  List().ShowMonsters({});
+  EXPECT_TRUE(ShownRows().empty());
+  EXPECT_THAT(Texts(), Contains("这一层没有怪物"));
+  Run("click BackToGame_Btn\nclick HandBook_Btn\n");
+  EXPECT_THAT(Texts(), Not(Contains("这一层没有怪物")));
+}
+
 TEST_F(HandBookTest, OpeningItAgainListsTheFloorOfNow) {
   Run("click BackToGame_Btn\ntap 2 5\nsettle\nclick HandBook_Btn\n");
   const std::vector<HandBookItem*> rows = ShownRows();
