@@ -8,6 +8,7 @@
 
 #include "media/ad_video_manager.h"
 #include "media/advert_config.h"
+#include "dialogue/dialog_manager.h"
 #include "media/reward_video_card.h"
 #include "ui/support/trial_game.h"
 
@@ -149,38 +150,33 @@ TEST(OwnAdvertSettingsTest, WithUnusableSettingsTheServiceNeverStartsAndTheValue
 
 namespace {
 
-// The shipped mod Base offers the fairy's videos: a skipped one pays nothing, a watched one
-// runs the reward's events (more hp, one use fewer).
-TEST(OwnAdvertOnBaseTest, TheFairysVideoPaysOnlyWhenWatchedToTheEnd) {
-  platform::DiagnosticLog::SetEcho(false);
-  test_support::TempFolder data("advert-base");
-  stairwise::GameScene game(std::nullopt, data.Path().string());
-  ASSERT_TRUE(game.Load());
-  stairwise::HeadlessDriver driver(game);
-  auto run = [&driver](const std::string& commands) {
-    std::istringstream script(commands);
-    std::ostringstream output, errors;
-    EXPECT_EQ(driver.Run(script, output, errors), 0) << errors.str();
-    std::string text = output.str();
-    text.pop_back();  // the last line's end
-    rapidjson::Document state;
-    state.Parse(text.substr(text.rfind('\n') + 1).c_str());
-    return state;
-  };
-  const rapidjson::Document start = run("start Base\nstate\n");
-  const int hp = start["hero"]["hp"].GetInt();
-  const std::string uses = start["flags"]["VideoHP"].GetString();
-  ASSERT_GT(std::stoi(uses), 0);
+// A dialogue option that offers a video whose reward is 500 hp, as content offers them.
+class VideoOfferTest : public ui_test::TrialGame {
+ protected:
+  void Offer() {
+    model::DialogItem page;
+    page.Pawn.tileID = "商人";
+    page.Pawn.model = Config().GetElementById("商人");
+    page.content = "看一段视频？";
+    page.hasOption = true;
+    model::PlayerOptionModel option;
+    option.name = "生命+500";
+    option.selectEvents.push_back({R"({"eventType":"WatchVideo","Str":"{\"eventType\":\"AddHP\",\"Value\":500}"})"});
+    option.selectEvents.push_back({R"({"eventType":"EndDialogue"})"});
+    page.playerOptions.push_back(option);
+    QFrame::MainGameManager::Get<DialogManager>().StartDialog(std::vector<model::DialogItem>{page});
+  }
+};
 
-  const rapidjson::Document skipped =
-      run("click FairyEnhancement_Btn\noption 0\nwait 2\nclick ADSkip_Btn\nwait 6\nstate\n");
-  EXPECT_EQ(skipped["hero"]["hp"].GetInt(), hp);
-  EXPECT_EQ(std::string(skipped["flags"]["VideoHP"].GetString()), uses);
-
-  const rapidjson::Document watched = run("click FairyEnhancement_Btn\noption 0\nwait 6\nclick ADClose_Btn\nstate\n");
-  EXPECT_GT(watched["hero"]["hp"].GetInt(), hp);
-  EXPECT_EQ(std::stoi(watched["flags"]["VideoHP"].GetString()), std::stoi(uses) - 1);
-  EXPECT_NE(std::string(watched["log"][0].GetString()).find("观看广告成功"), std::string::npos);
+TEST_F(VideoOfferTest, TheRewardScriptRunsOnlyWhenTheVideoIsWatchedToTheEnd) {
+  Offer();
+  Run("option 0\nwait 2\nclick ADSkip_Btn\nwait 6\n");
+  EXPECT_EQ(Data().playerAttributes.hp, 500);
+  Offer();
+  const auto states = Run("option 0\nwait 6\nclick ADClose_Btn\nstate\n");
+  EXPECT_EQ(Data().playerAttributes.hp, 1000);
+  EXPECT_EQ(std::string(states.back()["log"][0].GetString()), "观看广告成功,获得奖励");
+  EXPECT_TRUE(states.back()["dialogue"].IsNull());
 }
 
 }  // namespace
