@@ -159,9 +159,12 @@ TEST_F(WindowTest, PlayOpensTheWindowAndAClickOnBaseStartsTheGameOnTheBoard) {
   if (!StartXvfb(reason)) GTEST_SKIP() << "no real-window test: " << reason;
   const std::string mods = test_support::MakeTrialAsBase(folder.Path() / "mods");
   fs::create_directories(folder.Path() / "game");
-  ChildProcess game({STAIRWISE_EXECUTABLE, "play", "--mods", mods, "--data", (folder.Path() / "data").string()},
-                    ChangedEnvironment({"DISPLAY=" + display}, {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}),
-                    folder.Path() / "game");
+  ChildProcess game(
+      {STAIRWISE_EXECUTABLE, "play", "--mods", mods, "--data", (folder.Path() / "data").string()},
+      // Under the sanitizers the display's libraries (X11, D-Bus, GL) leave allocations
+      // at exit that are not the game's: the windowed process is not leak-checked.
+      ChangedEnvironment({"DISPLAY=" + display, "ASAN_OPTIONS=detect_leaks=0"}, {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}),
+      folder.Path() / "game");
 
   const std::optional<std::string> found =
       XDoTool(display, {"search", "--sync", "--onlyvisible", "--name", "^Stairwise$"}, folder.Path());
