@@ -8,7 +8,8 @@
 namespace platform {
 namespace {
 
-constexpr int kCornerSegments = 6;
+// Triangles per rounded corner: enough that the chords stay within half a pixel of the arc.
+int CornerSegments(float radius) { return std::clamp(static_cast<int>(radius * 0.75f), 4, 24); }
 
 }  // namespace
 
@@ -49,11 +50,13 @@ void ShapeDrawer::AddRoundedRect(const SDL_FRect& rect, float radius, SDL_Color 
                                  {right - r - h, bottom - r - h},
                                  {left + r + h, bottom - r - h}};
   const SDL_FPoint none{0.0f, 0.0f};
+  const int segments = CornerSegments(r);
   for (int corner = 0; corner < 4; ++corner) {
     const float start = std::numbers::pi_v<float> * (1.0f + 0.5f * static_cast<float>(corner));
-    for (int i = 0; i < kCornerSegments; ++i) {
-      const float a0 = start + std::numbers::pi_v<float> * 0.5f * static_cast<float>(i) / kCornerSegments;
-      const float a1 = start + std::numbers::pi_v<float> * 0.5f * static_cast<float>(i + 1) / kCornerSegments;
+    for (int i = 0; i < segments; ++i) {
+      const float a0 = start + std::numbers::pi_v<float> * 0.5f * static_cast<float>(i) / static_cast<float>(segments);
+      const float a1 =
+          start + std::numbers::pi_v<float> * 0.5f * static_cast<float>(i + 1) / static_cast<float>(segments);
       const SDL_FPoint c = centres[corner];
       const float reach = r + h;
       vertices_.push_back({c, color, none});

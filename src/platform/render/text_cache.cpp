@@ -55,14 +55,137 @@ SDL_Color ToSdl(Color color) {
   return {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
 }
 
-}  // namespace
-
-struct TextCache::Piece {
+// A stretch of one run on one line, at `x` pixels from the line's start.
+struct Piece {
   int line = 0;
   float x = 0.0f;
   std::string text;
   Color color;
 };
+
+struct TextLayout {
+  std::vector<Piece> pieces;
+  std::vector<float> lineWidths;
+  float Width() const { return *std::max_element(lineWidths.begin(), lineWidths.end()); }
+};
+
+int Advance(TTF_Font* font, char32_t character) {
+  int advance = 0;
+  TTF_GlyphMetrics32(font, static_cast<Uint32>(character), nullptr, nullptr, nullptr, nullptr, &advance);
+  return advance;
+}
+
+// The tokens of the runs with their widths: narrow characters in a row form a word.
+std::vector<Token> Tokenize(const std::vector<TextRun>& runs, TTF_Font* font) {
+  std::vector<Token> tokens;
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const std::string& text = runs[r].text;
+    bool inWord = false;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t begin = at;
+      const char32_t character = NextCodePoint(text, at);
+      if (character == '\r') continue;
+      const bool lineBreak = character == '\n';
+      const auto advance = static_cast<float>(lineBreak ? 0 : Advance(font, character));
+      const bool space = IsSpace(character);
+      const bool wordCharacter = !lineBreak && !space && EstimateCharacterWidth(character) < 1.0f;
+      if (wordCharacter && inWord) {
+        tokens.back().end = at;
+        tokens.back().width += advance;
+      } else {
+        tokens.push_back({r, begin, at, advance, space, lineBreak});
+      }
+      inWord = wordCharacter;
+    }
+  }
+  return tokens;
+}
+
+// Lines of pieces, wrapped at `wrap` pixels (0: only at line breaks).
+TextLayout BreakLines(const std::vector<Token>& tokens, const std::vector<TextRun>& runs, TTF_Font* font, float wrap) {
+  TextLayout layout;
+  layout.lineWidths.push_back(0.0f);
+  std::size_t lastRun = runs.size();
+  auto newLine = [&] { layout.lineWidths.push_back(0.0f); };
+  auto place = [&](const Token& token, std::size_t begin, std::size_t end, float width) {
+    const int line = static_cast<int>(layout.lineWidths.size()) - 1;
+    float& x = layout.lineWidths.back();
+    if (!layout.pieces.empty() && layout.pieces.back().line == line && lastRun == token.run) {
+      layout.pieces.back().text.append(runs[token.run].text, begin, end - begin);
+    } else {
+      layout.pieces.push_back({line, x, runs[token.run].text.substr(begin, end - begin), runs[token.run].color});
+    }
+    lastRun = token.run;
+    x += width;
+  };
+  for (const Token& token : tokens) {
+    if (token.lineBreak) {
+      newLine();
+      continue;
+    }
+    const float lineWidth = layout.lineWidths.back();
+    if (wrap > 0.0f && lineWidth > 0.0f && lineWidth + token.width > wrap) {
+      if (token.space) continue;  // a space that would end the line is dropped
+      newLine();
+    }
+    if (token.space && wrap > 0.0f && layout.lineWidths.back() == 0.0f && layout.lineWidths.size() > 1) {
+      continue;  // no leading space on a wrapped line
+    }
+    if (wrap > 0.0f && token.width > wrap) {
+      // A word wider than the whole line is broken between characters.
+      const std::string& text = runs[token.run].text;
+      for (std::size_t at = token.begin; at < token.end;) {
+        const std::size_t begin = at;
+        const auto advance = static_cast<float>(Advance(font, NextCodePoint(text, at)));
+        if (layout.lineWidths.back() > 0.0f && layout.lineWidths.back() + advance > wrap) newLine();
+        place(token, begin, at, advance);
+      }
+      continue;
+    }
+    place(token, token.begin, token.end, token.width);
+  }
+  return layout;
+}
+
+// The block of the laid-out lines: the outlines first (copied), then the glyphs over them.
+SDL_Surface* Paint(const TextLayout& layout, TTF_Font* font, TTF_Font* outlineFont, const TextStyle& style) {
+  const int margin = style.outline;
+  const float blockWidth = layout.Width();
+  const auto lines = static_cast<float>(layout.lineWidths.size());
+  const int width = static_cast<int>(std::ceil(blockWidth)) + 2 * margin + 1;
+  const int height = static_cast<int>(std::ceil(style.lineHeight * lines)) + 2 * margin;
+  if (blockWidth <= 0.0f || height <= 0) return nullptr;
+  SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (block == nullptr) return nullptr;
+  SDL_FillRect(block, nullptr, 0);
+  const float glyphTop = (style.lineHeight - static_cast<float>(TTF_FontHeight(font))) * 0.5f;
+  auto blit = [&](TTF_Font* with, const Piece& piece, Color color, int shift, SDL_BlendMode mode) {
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(with, piece.text.c_str(), ToSdl(color));
+    if (glyphs == nullptr) return;
+    const float lineX = (blockWidth - layout.lineWidths[static_cast<std::size_t>(piece.line)]) * style.alignX;
+    SDL_Rect at{
+        static_cast<int>(std::lround(lineX + piece.x)) + margin - shift,
+        static_cast<int>(std::lround(style.lineHeight * static_cast<float>(piece.line) + glyphTop)) + margin - shift,
+        glyphs->w, glyphs->h};
+    SDL_SetSurfaceBlendMode(glyphs, mode);
+    SDL_BlitSurface(glyphs, nullptr, block, &at);
+    SDL_FreeSurface(glyphs);
+  };
+  if (outlineFont != nullptr) {
+    for (const Piece& piece : layout.pieces) {
+      Color outline = style.outlineColor;
+      outline.a *= piece.color.a;
+      blit(outlineFont, piece, outline, style.outline, SDL_BLENDMODE_NONE);
+    }
+  }
+  // Pieces of one line do not overlap: without an outline they are copied as they are.
+  for (const Piece& piece : layout.pieces) {
+    blit(font, piece, piece.color, 0, outlineFont != nullptr ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  }
+  return block;
+}
+
+}  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, std::string fontFile)
     : renderer_(renderer), fontFile_(std::move(fontFile)) {}
@@ -164,127 +287,16 @@ void TextCache::Render(Entry& entry) {
 }
 
 SDL_Surface* TextCache::Compose(const Entry& entry, bool tinted) {
-  const TextStyle& style = entry.style;
-  TTF_Font* font = Font(style.pixelSize, 0);
+  TTF_Font* font = Font(entry.style.pixelSize, 0);
   if (font == nullptr) return nullptr;
-  TTF_Font* outlineFont = style.outline > 0 ? Font(style.pixelSize, style.outline) : nullptr;
-
-  // Runs: one per colour; the texture keeps colours relative to the base alpha, which the
-  // drawing applies.
-  std::vector<TextRun> runs;
-  const Color white{1.0f, 1.0f, 1.0f, 1.0f};
-  const Color base = tinted ? white : Color{entry.baseColor.r, entry.baseColor.g, entry.baseColor.b, 1.0f};
-  if (entry.rich) {
-    runs = ParseRichText(entry.text, base);
-  } else {
-    runs.push_back({entry.text, base});
-  }
-
-  // Tokens with their widths: narrow characters in a row form a word.
-  std::vector<Token> tokens;
-  for (std::size_t r = 0; r < runs.size(); ++r) {
-    const std::string& text = runs[r].text;
-    bool inWord = false;
-    for (std::size_t at = 0; at < text.size();) {
-      const std::size_t begin = at;
-      const char32_t character = NextCodePoint(text, at);
-      if (character == '\r') continue;
-      const bool lineBreak = character == '\n';
-      int advance = 0;
-      if (!lineBreak) {
-        TTF_GlyphMetrics32(font, static_cast<Uint32>(character), nullptr, nullptr, nullptr, nullptr, &advance);
-      }
-      const bool space = IsSpace(character);
-      const bool wordCharacter = !lineBreak && !space && EstimateCharacterWidth(character) < 1.0f;
-      if (wordCharacter && inWord) {
-        tokens.back().end = at;
-        tokens.back().width += static_cast<float>(advance);
-      } else {
-        tokens.push_back({r, begin, at, static_cast<float>(advance), space, lineBreak});
-      }
-      inWord = wordCharacter;
-    }
-  }
-
-  // Lines of pieces: a piece is a stretch of one run on one line.
-  std::vector<Piece> pieces;
-  std::vector<float> lineWidths(1, 0.0f);
-  std::size_t lastRun = runs.size();
-  auto newLine = [&] { lineWidths.push_back(0.0f); };
-  auto place = [&](const Token& token, std::size_t begin, std::size_t end, float width) {
-    const int line = static_cast<int>(lineWidths.size()) - 1;
-    float& x = lineWidths.back();
-    if (!pieces.empty() && pieces.back().line == line && lastRun == token.run) {
-      pieces.back().text.append(runs[token.run].text, begin, end - begin);
-    } else {
-      pieces.push_back({line, x, runs[token.run].text.substr(begin, end - begin), runs[token.run].color});
-    }
-    lastRun = token.run;
-    x += width;
-  };
-  const float wrap = static_cast<float>(style.wrapWidth);
-  for (const Token& token : tokens) {
-    if (token.lineBreak) {
-      newLine();
-      continue;
-    }
-    if (wrap > 0.0f && lineWidths.back() > 0.0f && lineWidths.back() + token.width > wrap) {
-      if (token.space) continue;  // a space that would end the line is dropped
-      newLine();
-    }
-    if (token.space && wrap > 0.0f && lineWidths.back() == 0.0f && lineWidths.size() > 1) {
-      continue;  // no leading space on a wrapped line
-    }
-    if (wrap > 0.0f && token.width > wrap) {
-      // A word wider than the whole line is broken between characters.
-      const std::string& text = runs[token.run].text;
-      for (std::size_t at = token.begin; at < token.end;) {
-        const std::size_t begin = at;
-        int advance = 0;
-        TTF_GlyphMetrics32(font, static_cast<Uint32>(NextCodePoint(text, at)), nullptr, nullptr, nullptr, nullptr,
-                           &advance);
-        if (lineWidths.back() > 0.0f && lineWidths.back() + static_cast<float>(advance) > wrap) newLine();
-        place(token, begin, at, static_cast<float>(advance));
-      }
-      continue;
-    }
-    place(token, token.begin, token.end, token.width);
-  }
-
-  const int margin = style.outline;
-  const float blockWidth = *std::max_element(lineWidths.begin(), lineWidths.end());
-  const int lines = static_cast<int>(lineWidths.size());
-  const int width = static_cast<int>(std::ceil(blockWidth)) + 2 * margin + 1;
-  const int height = static_cast<int>(std::ceil(style.lineHeight * static_cast<float>(lines))) + 2 * margin;
-  if (blockWidth <= 0.0f || height <= 0) return nullptr;
-  SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (block == nullptr) return nullptr;
-  SDL_FillRect(block, nullptr, 0);
-  const float glyphTop = (style.lineHeight - static_cast<float>(TTF_FontHeight(font))) * 0.5f;
-
-  auto blit = [&](TTF_Font* with, const Piece& piece, Color color, int shift, SDL_BlendMode mode) {
-    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(with, piece.text.c_str(), ToSdl(color));
-    if (glyphs == nullptr) return;
-    const float lineX = (blockWidth - lineWidths[static_cast<std::size_t>(piece.line)]) * style.alignX;
-    SDL_Rect at{
-        static_cast<int>(std::lround(lineX + piece.x)) + margin - shift,
-        static_cast<int>(std::lround(style.lineHeight * static_cast<float>(piece.line) + glyphTop)) + margin - shift,
-        glyphs->w, glyphs->h};
-    SDL_SetSurfaceBlendMode(glyphs, mode);
-    SDL_BlitSurface(glyphs, nullptr, block, &at);
-    SDL_FreeSurface(glyphs);
-  };
-  for (const Piece& piece : pieces) {
-    if (outlineFont != nullptr) {
-      Color outline = style.outlineColor;
-      outline.a *= piece.color.a;
-      blit(outlineFont, piece, outline, style.outline, SDL_BLENDMODE_NONE);
-    }
-  }
-  for (const Piece& piece : pieces) {
-    blit(font, piece, piece.color, 0, outlineFont != nullptr ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  }
-  return block;
+  TTF_Font* outlineFont = entry.style.outline > 0 ? Font(entry.style.pixelSize, entry.style.outline) : nullptr;
+  // One run per colour. The texture keeps colours at full alpha; the drawing applies the alpha.
+  const Color base =
+      tinted ? Color{1.0f, 1.0f, 1.0f, 1.0f} : Color{entry.baseColor.r, entry.baseColor.g, entry.baseColor.b, 1.0f};
+  const std::vector<TextRun> runs =
+      entry.rich ? ParseRichText(entry.text, base) : std::vector<TextRun>{{entry.text, base}};
+  const TextLayout layout = BreakLines(Tokenize(runs, font), runs, font, static_cast<float>(entry.style.wrapWidth));
+  return Paint(layout, font, outlineFont, entry.style);
 }
 
 void TextCache::Clear() {

@@ -76,7 +76,6 @@ class TextCache {
     RenderedText rendered;
     std::uint64_t lastUsed = 0;
   };
-  struct Piece;
 
   bool LoadFontFile();
   TTF_Font* Font(int pixelSize, int outline);

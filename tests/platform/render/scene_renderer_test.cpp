@@ -262,3 +262,28 @@ TEST_F(SceneRendererTest, ColourMarkupDrawsItsRunsInTheirColours) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneRendererTest, LongTextsWrapInsideTheirRectangle) {
+  SceneObject& label = Canvas().CreateChild("Label");
+  label.Rect().size = {20, 40};  // the middle half of the screen's width
+  auto* text = label.AddComponent<platform::Text>();
+  text->text = "一二三四五六";
+  text->fontSize = 9;
+  text->alignment = platform::TextAnchor::UpperLeft;
+  const RgbImage image = Draw();
+  int top = 40, bottom = -1, outside = 0;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      if (Brightness(image.Pixel(x, y)) < 400) continue;  // glyphs are white over blue
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+      outside += x < 10 || x >= 31;
+    }
+  }
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(bottom - top, 12) << "six wide characters of 9 px take three lines of 20 px";
+}
+
+}  // namespace
