@@ -36,10 +36,10 @@ void DrawLine(platform::LineRenderer* line, const MapManager& map, Vector2Int fi
 
 }  // namespace
 
-void MapClicker::OnCreate() { map = QFrame::MainGameManager::TryGet<MapManager>(); }
+void MapClicker::OnCreate() { map = QFrame::MainGameManager::TryGetIn<MapManager>(GetScene().Runtime()); }
 
 MapManager* MapClicker::Map() {
-  if (map == nullptr) map = QFrame::MainGameManager::TryGet<MapManager>();
+  if (map == nullptr) map = QFrame::MainGameManager::TryGetIn<MapManager>(GetScene().Runtime());
   return map;
 }
 
@@ -94,7 +94,7 @@ void MapClicker::ClickCell(Vector2Int tapped) {
     if (MapElement* element = target.Get()) element->OnArrived();
   });
 
-  DrawLineManager* lines = QFrame::MainGameManager::TryGet<DrawLineManager>();
+  DrawLineManager* lines = QFrame::MainGameManager::TryGetIn<DrawLineManager>(GetScene().Runtime());
   if (lines == nullptr) return;
   DrawLine(lines->movingLine.Get(), *floor, heroCell, plan.drawn);
   DrawLine(lines->obstacleLine.Get(), *floor, lastWalked, plan.blocked);

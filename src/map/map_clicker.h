@@ -21,6 +21,7 @@ class MapClicker : public QFrame::EasyBehaviour {
   };
 
   PathState pathState = PathState::none;
+  // A manager of this component's own scene, which outlives it: the raw pointer cannot dangle.
   MapManager* map = nullptr;
   platform::Handle<Player> player;
 

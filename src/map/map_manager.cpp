@@ -251,7 +251,7 @@ void MapManager::ReflasCurrentMap() {
 
 void MapManager::PlayFloorMusic(const std::string& clip) {
   // The clip form: the floor's track becomes the current clip even while music is switched off.
-  if (auto* audio = QFrame::MainGameManager::TryGet<AudioManager>()) {
+  if (auto* audio = QFrame::MainGameManager::TryGetIn<AudioManager>(GetScene().Runtime())) {
     audio->PlayBackgroundMusic(AudioClip::Load(clip), 1.0f, true);
     return;
   }

@@ -223,7 +223,8 @@ void Player::ShowMessage(const std::string& text, const std::string& icon) {
 }
 
 void Player::PlaySound(const char* path) {
-  if (auto* audio = QFrame::MainGameManager::TryGet<AudioManager>()) audio->PlaySoundEffect(path, 1.0f);
+  if (auto* audio = QFrame::MainGameManager::TryGetIn<AudioManager>(GetScene().Runtime()))
+    audio->PlaySoundEffect(path, 1.0f);
 }
 
 BattleManager& Player::Battle() {

@@ -13,7 +13,8 @@ class LifeToken {
  public:
   LifeToken() = default;
   LifeToken(const LifeToken&) {}
-  LifeToken& operator=(const LifeToken&) { return *this; }
+  // Assigning keeps this object's own life: connections follow the object, not its value.
+  LifeToken& operator=(const LifeToken&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
 
   std::weak_ptr<const void> Watch() const { return life_; }
 

@@ -1,23 +1,20 @@
 // The runtime context: its services, its scenes, and which runtime is current.
 #include "platform/runtime.h"
 
-#include <algorithm>
 #include <atomic>
-#include <iterator>
 
 namespace platform {
 namespace {
 
-// Runtimes alive, oldest first, and the scopes entered, innermost last. Main thread only.
+// Runtimes alive, oldest first. Main thread only.
 std::vector<Runtime*>& Alive() {
   static std::vector<Runtime*> alive;
   return alive;
 }
 
-std::vector<Runtime*>& Scopes() {
-  static std::vector<Runtime*> scopes;
-  return scopes;
-}
+// The runtime of the innermost scope entered; each scope keeps the one before it. A plain pointer
+// because scenes enter a scope around every handler they run.
+constinit Runtime* scoped = nullptr;
 
 }  // namespace
 
@@ -32,24 +29,20 @@ Runtime::~Runtime() {
   audio_.reset();
   store_.reset();
   std::erase(Alive(), this);
-  std::erase(Scopes(), this);
+  if (scoped == this) scoped = nullptr;
 }
 
 Runtime& Runtime::Current() {
-  if (!Scopes().empty()) return *Scopes().back();
+  if (scoped != nullptr) return *scoped;
   if (!Alive().empty()) return *Alive().back();
   // Never destroyed: code running during static destruction may still log.
   static Runtime* fallback = new Runtime();
   return *fallback;
 }
 
-Runtime::Scope::Scope(Runtime& runtime) : runtime_(&runtime) { Scopes().push_back(runtime_); }
+Runtime::Scope::Scope(Runtime& runtime) : previous_(scoped) { scoped = &runtime; }
 
-Runtime::Scope::~Scope() {
-  std::vector<Runtime*>& scopes = Scopes();
-  const auto last = std::find(scopes.rbegin(), scopes.rend(), runtime_);
-  if (last != scopes.rend()) scopes.erase(std::next(last).base());
-}
+Runtime::Scope::~Scope() { scoped = previous_; }
 
 void Runtime::SetStore(std::unique_ptr<KeyValueStore> store) {
   store_.reset();

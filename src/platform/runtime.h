@@ -39,7 +39,8 @@ class Runtime {
   static Runtime& Current();
 
   // Makes a runtime the current one until the scope ends (scenes do it around their frames and
-  // handlers, so static lookups made there reach their own runtime).
+  // handlers, so static lookups made there reach their own runtime). Scopes end in the reverse
+  // order they began; the runtime must outlive its scopes.
   class Scope {
    public:
     explicit Scope(Runtime& runtime);
@@ -48,7 +49,7 @@ class Runtime {
     Scope& operator=(const Scope&) = delete;
 
    private:
-    Runtime* runtime_;
+    Runtime* previous_;
   };
 
   KeyValueStore& Store() { return *store_; }

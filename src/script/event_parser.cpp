@@ -22,7 +22,7 @@ void EventParser::InitSelf() {
   gameRunTimeData = &Get<GameRunTimeData>();
   gameConfigDataManager = &Get<GameConfigDataManager>();
   // A scene without a floor (a panel's test scene, a tool) still runs the scripts that need none.
-  map = QFrame::MainGameManager::TryGet<MapManager>();
+  map = QFrame::MainGameManager::TryGetIn<MapManager>(GetScene().Runtime());
   BuildStringFunctions();
 }
 

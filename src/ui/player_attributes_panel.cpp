@@ -29,7 +29,8 @@ void PlayerAttributesPanel::OnEnable() {
   listener_ = QFrame::Action<model::PlayerAttributes>(this, &PlayerAttributesPanel::ReflashAttributesPanel);
   QFrame::MessageCenter::AddListener(QFrame::MessageType::OnPlayerAttributesChange, listener_);
   // Shown mid-game (the mod chose it): the numbers of now, not of the next change.
-  if (MapManager* map = QFrame::MainGameManager::TryGet<MapManager>(); map != nullptr && map->currentMapData) {
+  if (MapManager* map = QFrame::MainGameManager::TryGetIn<MapManager>(GetScene().Runtime());
+      map != nullptr && map->currentMapData) {
     ReflashAttributesPanel(GetManager<GameRunTimeData>().playerAttributes);
   }
 }
