@@ -37,7 +37,8 @@ COMMON_LEGEND = {
 GLOBAL = {
     "showExp": False, "hasShopBtn": True, "jumpNeedNotStairs": False, "dodgeCritEnable": False,
     "topUiName": "Default",
-    "onGameStart": [{"eventType": "ShowLog", "Str": "勇者踏进了石之塔。公主就在第50层。"},
+    "onGameStart": [{"eventType": "ReflashVideoTime", "Key": "50"},
+                    {"eventType": "ShowLog", "Str": "勇者踏进了石之塔。公主就在第50层。"},
                     {"eventType": "ShowLog", "Str": "点一点身边的仙子，和她说说话。"}],
     "playerAttributes": {"hp": 1000, "atk": 10, "def": 10, "crit": 0, "dodge": 0, "level": 1, "coin": 0, "exp": 0,
                          "yellowKey": 1, "blueKey": 0, "redKey": 0, "layer": 1, "cellPos": {"x": 5, "y": 1},
@@ -870,8 +871,7 @@ def story_elements():
                        {"eventType": "ChangeGameSetting", "Key": "ShowDanmage", "Str": "True", "Value": 0},
                        {"eventType": "AddPlayerFlags", "Key": "仙子", "Str": "1"}]},
         {"Pawn": "引路仙子", "content": "门要用钥匙打开。有的门后面还藏着钥匙——先开哪扇门，可要想清楚哦。"},
-        {"Pawn": "引路仙子", "content": "以后再来找我，我可以用法力帮你变强。去吧！",
-         "gameEvent": [{"eventType": "ReflashVideoTime", "Key": "50"}]},
+        {"Pawn": "引路仙子", "content": "以后再来找我，我可以用法力帮你变强。去吧！"},
     ]
     jack_pages = [
         {"Pawn": "杰克", "content": "嘘——别出声！我是盗贼杰克，也被关在隔壁。"},
