@@ -219,7 +219,9 @@ def main():
                     # The dialogue closed: let its events (a fight, a fade) finish.
                     game.send("settle")
                     script.append("settle")
+                    earlier = state["log"]
                     state = game.state()
+                    state["log"] = earlier + state["log"]
             except RuntimeError:
                 fail(f"line {number}: the game stopped after '{word}'")
             if arguments.show:
