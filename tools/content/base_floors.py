@@ -813,6 +813,14 @@ def floors():
     return records
 
 
+def measure_word(tile):
+    if tile.endswith("钥匙"):
+        return "把"
+    if tile.endswith("宝石"):
+        return "颗"
+    return "个"
+
+
 def on_floor(number):
     return [{"eventType": "CurrentLayerIs", "Value": number}]
 
@@ -829,7 +837,7 @@ def characters():
             price, tile, count = fields["deal"]
             gets = [{"eventType": "GetProp", "Str": tile} for _ in range(count)]
             merchant.append({"dialogName": f"行商{number}", "startConditions": on_floor(number), "dialogItems": [{
-                "Pawn": "行商", "content": f"嘿，勇士！{price} 枚金币，换我 {count} 个{tile}，怎么样？",
+                "Pawn": "行商", "content": f"嘿，勇士！{price} 枚金币，换我 {count} {measure_word(tile)}{tile}，怎么样？",
                 "hasOption": True, "playerOptions": [
                     {"name": f"成交（{price}金币）",
                      "selectConditions": [{"eventType": "CoinMoreThan", "Value": price}],

@@ -67,7 +67,8 @@ def keys_and_doors():
         records.append({"tileID": tile, "tileIndex": index, "showName": tile, "icon": f"Sprites/Items/{sprite}",
                         "elementType": "Prop", "canPass": True, "passWeight": 1,
                         "EnterEvents": [{"eventType": "PickProp"}],
-                        "propAttributes": {"pickEvents": [{"eventType": event, "Value": 1}]}})
+                        "propAttributes": {"pickNotice": f"可以打开一扇{tile[0]}门",
+                                           "pickEvents": [{"eventType": event, "Value": 1}]}})
     for tile, index, sprite, condition, event, notice in DOORS:
         records.append({"tileID": tile, "tileIndex": index, "showName": tile, "icon": f"Sprites/Doors/{sprite}",
                         "disappearSprites": door_frames(sprite), "elementType": "Block",
