@@ -37,7 +37,8 @@ COMMON_LEGEND = {
 GLOBAL = {
     "showExp": False, "hasShopBtn": True, "jumpNeedNotStairs": False, "dodgeCritEnable": False,
     "topUiName": "Default",
-    "onGameStart": [{"eventType": "ShowLog", "Str": "勇者踏进了石之塔。公主就在第50层。"},
+    "onGameStart": [{"eventType": "ReflashVideoTime", "Key": "50"},
+                    {"eventType": "ShowLog", "Str": "勇者踏进了石之塔。公主就在第50层。"},
                     {"eventType": "ShowLog", "Str": "点一点身边的仙子，和她说说话。"}],
     "playerAttributes": {"hp": 1000, "atk": 10, "def": 10, "crit": 0, "dodge": 0, "level": 1, "coin": 0, "exp": 0,
                          "yellowKey": 1, "blueKey": 0, "redKey": 0, "layer": 1, "cellPos": {"x": 5, "y": 1},
@@ -707,14 +708,14 @@ floor(46, [
     "#.#.#盾#.#.#",
     "#.#.###.#.#",
     "#.2.....2.#",
-    "#p..y.y..p#",
+    "#p..y2y..p#",
     "#####U#####"], {"盾": "龙盾"})
 
 floor(47, [
     "#D#.....#U#",
     "#.#.#4#.#.#",
     "#.#.#.#.#.#",
-    "#.Y.4.4.Y.#",
+    "#.Y.6.6.Y.#",
     "#.#.#.#.#.#",
     "#4#.#A#.#4#",
     "#.#.....#.#",
@@ -812,6 +813,14 @@ def floors():
     return records
 
 
+def measure_word(tile):
+    if tile.endswith("钥匙"):
+        return "把"
+    if tile.endswith("宝石"):
+        return "颗"
+    return "个"
+
+
 def on_floor(number):
     return [{"eventType": "CurrentLayerIs", "Value": number}]
 
@@ -828,7 +837,7 @@ def characters():
             price, tile, count = fields["deal"]
             gets = [{"eventType": "GetProp", "Str": tile} for _ in range(count)]
             merchant.append({"dialogName": f"行商{number}", "startConditions": on_floor(number), "dialogItems": [{
-                "Pawn": "行商", "content": f"嘿，勇士！{price} 枚金币，换我 {count} 个{tile}，怎么样？",
+                "Pawn": "行商", "content": f"嘿，勇士！{price} 枚金币，换我 {count} {measure_word(tile)}{tile}，怎么样？",
                 "hasOption": True, "playerOptions": [
                     {"name": f"成交（{price}金币）",
                      "selectConditions": [{"eventType": "CoinMoreThan", "Value": price}],
@@ -870,8 +879,7 @@ def story_elements():
                        {"eventType": "ChangeGameSetting", "Key": "ShowDanmage", "Str": "True", "Value": 0},
                        {"eventType": "AddPlayerFlags", "Key": "仙子", "Str": "1"}]},
         {"Pawn": "引路仙子", "content": "门要用钥匙打开。有的门后面还藏着钥匙——先开哪扇门，可要想清楚哦。"},
-        {"Pawn": "引路仙子", "content": "以后再来找我，我可以用法力帮你变强。去吧！",
-         "gameEvent": [{"eventType": "ReflashVideoTime", "Key": "50"}]},
+        {"Pawn": "引路仙子", "content": "以后再来找我，我可以用法力帮你变强。去吧！"},
     ]
     jack_pages = [
         {"Pawn": "杰克", "content": "嘘——别出声！我是盗贼杰克，也被关在隔壁。"},

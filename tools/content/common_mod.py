@@ -67,7 +67,8 @@ def keys_and_doors():
         records.append({"tileID": tile, "tileIndex": index, "showName": tile, "icon": f"Sprites/Items/{sprite}",
                         "elementType": "Prop", "canPass": True, "passWeight": 1,
                         "EnterEvents": [{"eventType": "PickProp"}],
-                        "propAttributes": {"pickEvents": [{"eventType": event, "Value": 1}]}})
+                        "propAttributes": {"pickNotice": f"可以打开一扇{tile[0]}门",
+                                           "pickEvents": [{"eventType": event, "Value": 1}]}})
     for tile, index, sprite, condition, event, notice in DOORS:
         records.append({"tileID": tile, "tileIndex": index, "showName": tile, "icon": f"Sprites/Doors/{sprite}",
                         "disappearSprites": door_frames(sprite), "elementType": "Block",
@@ -211,11 +212,11 @@ MONSTERS = [
     ("暗影幽灵", 241, "ghost_dark", 800, 360, 260, 45, [("MagicAttack", ""), ("KeepAway", "")]),
     ("恶魔", 242, "demon", 1800, 600, 260, 50, [("PercentageDamage", "10")]),
     ("红龙", 243, "dragon_red", 3000, 680, 280, 60, [("DragonRace", ""), ("FixedDamage", "300")]),
-    ("黄金骑士", 244, "knight_gold", 2000, 640, 300, 58, [("Halo", "Sente")]),
-    ("水晶魔像", 245, "golem_crystal", 25, 660, 100, 60, [("Solid", ""), ("Dauntless", "")]),
+    ("黄金骑士", 244, "knight_gold", 1800, 700, 300, 58, [("Halo", "Sente")]),
+    ("水晶魔像", 245, "golem_crystal", 25, 840, 100, 60, [("Solid", ""), ("Dauntless", "")]),
     ("黑暗大法师", 246, "mage_dark", 1000, 360, 280, 62, [("MagicAttack", ""), ("Combo", "2")]),
     ("黑龙", 247, "dragon_black", 6000, 820, 320, 120, [("DragonRace", ""), ("Combo", "2")]),
-    ("魔王", 248, "demon_lord", 10000, 1080, 400, 0, [("Halo", "Sente"), ("Combo", "2")]),
+    ("魔王", 248, "demon_lord", 10000, 1000, 400, 0, [("Halo", "Sente"), ("Combo", "2")]),
 ]
 
 

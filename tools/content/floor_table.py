@@ -25,6 +25,9 @@ if "--executable" in sys.argv:
     EXECUTABLE = sys.argv[sys.argv.index("--executable") + 1]
 BEGIN = "<!-- floor table: written by tools/content/floor_table.py -->"
 END = "<!-- end of the floor table -->"
+CURVE_BEGIN = "<!-- stat curve: written by tools/content/floor_table.py -->"
+CURVE_END = "<!-- end of the stat curve -->"
+CURVE_FLOORS = (1, 10, 11, 20, 21, 30, 31, 40, 41, 50)
 MONSTERS_BEGIN = "<!-- monster table: written by tools/content/floor_table.py -->"
 MONSTERS_END = "<!-- end of the monster table -->"
 MONSTERS = os.path.join(ROOT, "assets", "ModsConfig", "Common", "MapElement", "monsters.element.json")
@@ -46,7 +49,7 @@ def states():
     return [json.loads(line) for line in run.stdout.splitlines() if line.startswith("{")]
 
 
-def table():
+def arrivals_and_spending():
     arrival = {}
     spent = {}
     previous = None
@@ -63,12 +66,24 @@ def table():
             # (the jail takes its hit points as the hero is carried off).
             spent[previous["floor"]] = spent.get(previous["floor"], 0) + max(0, previous["hero"]["hp"] - hero["hp"])
         previous = state
+    return arrival, spent
+
+
+def table(arrival, spent):
     lines = ["| 楼层 | 生命 | 攻击 | 防御 | 金币 | 黄钥 | 蓝钥 | 红钥 | 本层耗血 |",
              "|---:|---:|---:|---:|---:|---:|---:|---:|---:|"]
     for floor in sorted(arrival):
         hero = arrival[floor]
         lines.append(f"| {floor} | {hero['hp']} | {hero['atk']} | {hero['def']} | {hero['coin']} | "
                      f"{hero['yellowKey']} | {hero['blueKey']} | {hero['redKey']} | {spent.get(floor, 0)} |")
+    return "\n".join(lines)
+
+
+def curve_table(arrival):
+    lines = ["| arrival at | hit points | attack | defence | coins |", "|---|---:|---:|---:|---:|"]
+    for floor in CURVE_FLOORS:
+        hero = arrival[floor]
+        lines.append(f"| floor {floor} | {hero['hp']} | {hero['atk']} | {hero['def']} | {hero['coin']} |")
     return "\n".join(lines)
 
 
@@ -93,7 +108,9 @@ def replace_block(doc, begin, end, text):
 def main():
     with open(DOC, encoding="utf-8") as file:
         doc = file.read()
-    new = replace_block(doc, BEGIN, END, table())
+    arrival, spent = arrivals_and_spending()
+    new = replace_block(doc, BEGIN, END, table(arrival, spent))
+    new = replace_block(new, CURVE_BEGIN, CURVE_END, curve_table(arrival))
     new = replace_block(new, MONSTERS_BEGIN, MONSTERS_END, monster_table())
     if "--check" in sys.argv:
         if new != doc:

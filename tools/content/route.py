@@ -136,112 +136,130 @@ def summary(state):
     return " ".join(f"{field}={hero[field]}" for field in HERO_FIELDS)
 
 
+REFUSALS = ("打不过", "需要", "没有", "不够")  # log lines of a refused fight, door, option or deal
+
+
+class Route:
+    """Plays base_route.txt step by step and keeps the driver commands it sent."""
+
+    def __init__(self, show):
+        self.show = show
+        self.elements = load_elements()
+        self.floors = load_floors()
+        self.game = Game(os.path.join("/tmp", f"stairwise-route-{os.getpid()}"))
+        self.script = ["# The walkthrough of Base: from the start menu to the win, with the shipped assets.",
+                       "# Written by tools/content/route.py from tools/content/base_route.txt; do not edit by hand.",
+                       "# A state line on the arrival at every floor; the hero's numbers are checked on the first",
+                       "# and the last floor of every zone and the won game at the end (expectations as in"
+                       " trial_win.txt).",
+                       ""]
+        self.floor = None
+        self.line = 0
+        self.send(["setting SkipBattle 1", "start Base"])
+        self.state = self.game.state()
+
+    def fail(self, message):
+        write(self.script)
+        print(draw(self.state, self.floors, self.elements), file=sys.stderr)
+        print(summary(self.state), "log:", self.state["log"], "dialogue:", self.state["dialogue"], file=sys.stderr)
+        raise SystemExit(f"floor {self.floor}, line {self.line}: {message}")
+
+    def send(self, commands):
+        """Sends the commands, each move followed by settle, and writes them to the script."""
+        for command in commands:
+            self.game.send(command)
+            self.script.append(command)
+            if command.split()[0] in ("tap", "key", "wait", "click"):
+                self.game.send("settle")
+                self.script.append("settle")
+
+    def arrive(self, floor):
+        """A `floor N` line: the hero must stand on floor N; its arrival state goes into the script."""
+        self.floor = floor
+        if self.state["floor"] != floor:
+            self.fail(f"the hero is on floor {self.state['floor']}, not {floor}")
+        self.script += ["", f"# ---- 第{floor}层 " + "-" * 70, "state", f"#> floor = {floor}"]
+        if floor in CHECKED_FLOORS:
+            self.script += [f"#> hero.{field} = {self.state['hero'][field]}" for field in HERO_FIELDS]
+        print(f"floor {floor:>2}: {summary(self.state)}")
+
+    def command_of(self, word):
+        """The driver command of one word of the route, or None for an item picked up on the way."""
+        if word == "shop":
+            return "click Shop_Btn"
+        if word == "next":
+            return "next"
+        if word.startswith("opt"):
+            return f"option {word[3:]}"
+        if "," in word:
+            x, y = word.split(",")
+            return f"tap {x} {y}"
+        legend = self.floors[self.floor]["legend"]
+        if word not in legend:
+            self.fail(f"'{word}' is not in the floor's legend")
+        targets = {i for i, record in self.elements.items() if record["tileID"] == legend[word]}
+        target = nearest(self.state, targets, self.elements)
+        if target is None and not any(index in targets for index in self.state["map"]):
+            print(f"  floor {self.floor}, line {self.line}: '{word}' was picked up on the way")
+            return None
+        if target is None:
+            self.fail(f"no '{word}' can be reached")
+        return f"tap {target[0]} {target[1]}"
+
+    def step(self, word, command):
+        self.send([command])
+        try:
+            self.state = self.game.state()
+            if command.split()[0] in ("next", "option") and self.state["dialogue"] is None:
+                # The dialogue closed: let its events (a fight, a fade) finish.
+                self.send(["settle"])
+                earlier = self.state["log"]
+                self.state = self.game.state()
+                self.state["log"] = earlier + self.state["log"]
+        except RuntimeError:
+            self.fail(f"the game stopped after '{word}'")
+        if self.show:
+            print(f"  {word:<6} {summary(self.state)} {self.state['log']}")
+        refused = [text for text in self.state["log"] if any(refusal in text for refusal in REFUSALS)]
+        if refused:
+            self.fail(f"'{word}' refused: {refused}")
+
+    def play(self, upto):
+        with open(ROUTE, encoding="utf-8") as file:
+            lines = file.read().splitlines()
+        for self.line, raw in enumerate(lines, 1):
+            words = raw.split("#", 1)[0].split()
+            if not words:
+                continue
+            if words[0] == "floor":
+                if self.floor is not None and self.floor >= upto:
+                    break
+                self.arrive(int(words[1]))
+            elif words[0] in ("key", "wait", "click"):
+                self.step(words[0], " ".join(words))
+            else:
+                for word in words:
+                    command = self.command_of(word)
+                    if command is not None:
+                        self.step(word, command)
+        won = self.state["screen"] == "menu"
+        if won:
+            self.script += ["", "# ---- the win " + "-" * 72, "state", '#> screen = "menu"',
+                            '#> log has "恭喜你通关游戏！"', f"#> hero.layer = {self.state['hero']['layer']}"]
+            print("won:", summary(self.state))
+        self.game.close()
+        write(self.script)
+        return won
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--upto", type=int, default=99, help="stop after playing this floor's steps")
     parser.add_argument("--show", action="store_true", help="print the hero after every step")
     arguments = parser.parse_args()
-
-    elements = load_elements()
-    floors = load_floors()
-    game = Game(os.path.join("/tmp", f"stairwise-route-{os.getpid()}"))
-    script = ["# The walkthrough of Base: from the start menu to the win, with the shipped assets.",
-              "# Written by tools/content/route.py from tools/content/base_route.txt; do not edit by hand.",
-              "# A state line on the arrival at every floor; the hero's numbers are checked on the first",
-              "# and the last floor of every zone and the won game at the end (expectations as in trial_win.txt).",
-              "", "setting SkipBattle 1", "start Base"]
-    game.send("setting SkipBattle 1")
-    game.send("start Base")
-    state = game.state()
-    current = None
-
-    def fail(message):
-        write(script)
-        print(draw(state, floors, elements), file=sys.stderr)
-        print(summary(state), "log:", state["log"], "dialogue:", state["dialogue"], file=sys.stderr)
-        raise SystemExit(f"floor {current}: {message}")
-
-    with open(ROUTE, encoding="utf-8") as file:
-        lines = file.read().splitlines()
-    for number, raw in enumerate(lines, 1):
-        line = raw.split("#", 1)[0].strip()
-        if not line:
-            continue
-        words = line.split()
-        if words[0] == "floor":
-            if current is not None and current >= arguments.upto:
-                break
-            current = int(words[1])
-            if state["floor"] != current:
-                fail(f"line {number}: the hero is on floor {state['floor']}, not {current}")
-            script += ["", f"# ---- 第{current}层 " + "-" * 70, "state", f"#> floor = {current}"]
-            if current in CHECKED_FLOORS:
-                script += [f"#> hero.{field} = {state['hero'][field]}" for field in HERO_FIELDS]
-            print(f"floor {current:>2}: {summary(state)}")
-            continue
-        if words[0] in ("key", "wait", "click"):
-            commands = [" ".join(words)]
-            words = []
-        else:
-            commands = []
-        for word in words:
-            if word == "shop":
-                commands.append("click Shop_Btn")
-            elif word == "next":
-                commands.append("next")
-            elif word.startswith("opt"):
-                commands.append(f"option {word[3:]}")
-            elif "," in word:
-                x, y = word.split(",")
-                commands.append(f"tap {x} {y}")
-            else:
-                legend = floors[current]["legend"]
-                if word not in legend:
-                    fail(f"line {number}: '{word}' is not in the floor's legend")
-                targets = {i for i, record in elements.items() if record["tileID"] == legend[word]}
-                target = nearest(state, targets, elements)
-                if target is None and not any(index in targets for index in state["map"]):
-                    print(f"  floor {current}, line {number}: '{word}' was picked up on the way")
-                    continue
-                if target is None:
-                    fail(f"line {number}: no '{word}' can be reached")
-                commands.append(f"tap {target[0]} {target[1]}")
-            for command in commands:
-                game.send(command)
-                script.append(command)
-                if command.startswith(("tap", "key", "wait")):
-                    game.send("settle")
-                    script.append("settle")
-            commands = []
-            try:
-                state = game.state()
-                if (word in ("next", "shop") or word.startswith("opt")) and state["dialogue"] is None:
-                    # The dialogue closed: let its events (a fight, a fade) finish.
-                    game.send("settle")
-                    script.append("settle")
-                    state = game.state()
-            except RuntimeError:
-                fail(f"line {number}: the game stopped after '{word}'")
-            if arguments.show:
-                print(f"  {word:<6} {summary(state)} {state['log']}")
-            refused = [text for text in state["log"] if any(word in text for word in ("打不过", "需要", "没有", "不够"))]
-            if refused:
-                fail(f"line {number}: '{word}' refused: {refused}")
-        if commands:
-            for command in commands:
-                game.send(command)
-                game.send("settle")
-                script += [command, "settle"]
-            state = game.state()
-    if state["screen"] == "menu":
-        script += ["", "# ---- the win " + "-" * 72, "state", '#> screen = "menu"',
-                   '#> log has "恭喜你通关游戏！"', f"#> hero.layer = {state['hero']['layer']}"]
-        print("won:", summary(state))
-    else:
-        print(draw(state, floors, elements))
-        print(summary(state), state["log"], state["dialogue"])
-    game.close()
-    write(script)
+    route = Route(arguments.show)
+    if not route.play(arguments.upto) and arguments.upto >= 50:
+        route.fail("the route ends without winning the game")
 
 
 def write(script):
