@@ -1,8 +1,7 @@
 // Fuzz target: a whole mod folder, unpacked from a small archive, loaded and checked.
 //
 // The archive is a list of files, each a byte choosing its place in the mod folder (kPlaces),
-// two bytes of length (little-endian) and the file's bytes; a short tail is dropped. The shared
-// mod comes from the test fixtures.
+// two bytes of length (little-endian) and the file's bytes; a short tail is dropped.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -54,11 +53,18 @@ void Unpack(const std::uint8_t* data, std::size_t size, const std::filesystem::p
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   platform::DiagnosticLog::SetEcho(false);
   std::atexit([] { std::filesystem::remove_all(ModsRoot()); });
+  // A game scene of one manager, found before the shipped one: the check only reads the shared
+  // mod's name from it, and the whole scene would cost most of each run.
+  std::filesystem::create_directories(ModsRoot() / "Scenes");
+  std::ofstream(ModsRoot() / "Scenes" / "Game.scene.json")
+      << R"({ "name": "Game", "components": [ { "type": "GameConfigDataManager",
+                                                 "fields": { "baseModName": "Common" } } ] })";
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Unpack(data, size, ModsRoot() / "ModsConfig" / "Fuzz");
+  // The shared mod and the pictures its records name come from the test fixtures.
   stairwise::CheckContent({"Fuzz"}, {ModsRoot().string(), STAIRWISE_FUZZ_FIXTURES, stairwise::GameScene::AssetRoot()});
   platform::DiagnosticLog::Clear();
   return 0;
