@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -135,17 +136,22 @@ class Soak {
     return "next";
   }
 
+  // "NAME K" for each usable button: K counts the usable buttons of that name before it, as the
+  // driver's click does.
   std::vector<std::string> UsableButtons() {
     std::vector<platform::Button*> buttons;
     game_.GetScene().Root().CollectComponents(buttons);
-    std::vector<std::string> names;
+    std::map<std::string, int> seen;
+    std::vector<std::string> clicks;
     for (platform::Button* button : buttons) {
       if (!button->IsUsable()) continue;
+      const std::string& name = button->Object().Name();
+      const int k = seen[name]++;
       // Going home ends the game: only now and then, or no game would last.
-      if (button->Object().Name() == "Home_Btn" && !Chance(0.05)) continue;
-      names.push_back(button->Object().Name());
+      if (name == "Home_Btn" && !Chance(0.05)) continue;
+      clicks.push_back(fmt::format("{} {}", name, k));
     }
-    return names;
+    return clicks;
   }
 
   bool Playing() {
