@@ -169,7 +169,7 @@ class Route:
         for command in commands:
             self.game.send(command)
             self.script.append(command)
-            if command.split()[0] in ("tap", "key", "wait", "click"):
+            if command.split()[0] in ("tap", "key", "wait"):
                 self.game.send("settle")
                 self.script.append("settle")
 
@@ -210,8 +210,9 @@ class Route:
         self.send([command])
         try:
             self.state = self.game.state()
-            if command.split()[0] in ("next", "option") and self.state["dialogue"] is None:
-                # The dialogue closed: let its events (a fight, a fade) finish.
+            closed = self.state["dialogue"] is None and self.state["panel"] is None
+            if command.split()[0] in ("next", "option", "click") and closed:
+                # The dialogue or panel closed: let its events (a fight, a fade, a used tool) finish.
                 self.send(["settle"])
                 earlier = self.state["log"]
                 self.state = self.game.state()
