@@ -22,6 +22,7 @@ import json
 import os
 import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -146,7 +147,8 @@ class Route:
         self.show = show
         self.elements = load_elements()
         self.floors = load_floors()
-        self.game = Game(os.path.join("/tmp", f"stairwise-route-{os.getpid()}"))
+        self.data = tempfile.TemporaryDirectory(prefix="stairwise-route-")
+        self.game = Game(self.data.name)
         self.script = ["# The walkthrough of Base: from the start menu to the win, with the shipped assets.",
                        "# Written by tools/content/route.py from tools/content/base_route.txt; do not edit by hand.",
                        "# A state line on the arrival at every floor; the hero's numbers are checked on the first",
@@ -249,6 +251,7 @@ class Route:
                             '#> log has "恭喜你通关游戏！"', f"#> hero.layer = {self.state['hero']['layer']}"]
             print("won:", summary(self.state))
         self.game.close()
+        self.data.cleanup()
         write(self.script)
         return won
 
