@@ -22,6 +22,7 @@ import json
 import os
 import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -146,7 +147,8 @@ class Route:
         self.show = show
         self.elements = load_elements()
         self.floors = load_floors()
-        self.game = Game(os.path.join("/tmp", f"stairwise-route-{os.getpid()}"))
+        self.data = tempfile.TemporaryDirectory(prefix="stairwise-route-")
+        self.game = Game(self.data.name)
         self.script = ["# The walkthrough of Base: from the start menu to the win, with the shipped assets.",
                        "# Written by tools/content/route.py from tools/content/base_route.txt; do not edit by hand.",
                        "# A state line on the arrival at every floor; the hero's numbers are checked on the first",
@@ -169,7 +171,7 @@ class Route:
         for command in commands:
             self.game.send(command)
             self.script.append(command)
-            if command.split()[0] in ("tap", "key", "wait", "click"):
+            if command.split()[0] in ("tap", "key", "wait"):
                 self.game.send("settle")
                 self.script.append("settle")
 
@@ -210,8 +212,9 @@ class Route:
         self.send([command])
         try:
             self.state = self.game.state()
-            if command.split()[0] in ("next", "option") and self.state["dialogue"] is None:
-                # The dialogue closed: let its events (a fight, a fade) finish.
+            closed = self.state["dialogue"] is None and self.state["panel"] is None
+            if command.split()[0] in ("next", "option", "click") and closed:
+                # The dialogue or panel closed: let its events (a fight, a fade, a used tool) finish.
                 self.send(["settle"])
                 earlier = self.state["log"]
                 self.state = self.game.state()
@@ -248,6 +251,7 @@ class Route:
                             '#> log has "恭喜你通关游戏！"', f"#> hero.layer = {self.state['hero']['layer']}"]
             print("won:", summary(self.state))
         self.game.close()
+        self.data.cleanup()
         write(self.script)
         return won
 
