@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <queue>
 #include <unordered_set>
 
@@ -62,7 +63,7 @@ bool Solver::Numbers::AtLeast(const Numbers& other) const {
 }
 
 Solver::Solver(SolverGame& game, SolveOptions options, std::ostream& progress)
-    : game_(game), options_(std::move(options)), progress_(progress) {}
+    : game_(game), options_(std::move(options)), progress_(progress), trace_(std::getenv("STAIRWISE_SOLVE_TRACE") != nullptr) {}
 
 double Solver::Elapsed() const { return Now() - startTime_; }
 
@@ -217,6 +218,7 @@ SolveResult Solver::Search() {
     open.pop();
     if (nodes_[static_cast<std::size_t>(index)].dropped) continue;
     RestoreNode(index);
+    if (trace_) progress_ << fmt::format(" restored node {}: {} hp {}", index, game_.WhereText(), game_.Hero().hp) << std::endl;
     const std::vector<Move> moves = game_.Moves();
     ++expanded_;
     for (std::size_t m = 0; m < moves.size(); ++m) {
@@ -224,6 +226,11 @@ SolveResult Solver::Search() {
       std::vector<std::string> ran;
       const Outcome outcome = game_.Run(moves[m].commands, ran);
       ++movesRun_;
+      if (trace_) {
+        progress_ << fmt::format("  node {} {}: {} {} {} -> outcome {} hp {}", index, game_.WhereText(),
+                                 KindName(moves[m].kind), moves[m].target, moves[m].commands.front(), static_cast<int>(outcome), game_.Hero().hp)
+                  << std::endl;
+      }
       ReportProgress(false);
       if (outcome == Outcome::Won) {
         result.won = true;

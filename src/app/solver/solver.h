@@ -97,6 +97,7 @@ class Solver {
   double lastReport_ = 0.0;
   double strengthWeight_ = 1.0;
   double floorWeight_ = 1.0;
+  bool trace_ = false;  // STAIRWISE_SOLVE_TRACE: every move and its outcome on the progress stream
 };
 
 }  // namespace stairwise::solver

@@ -14,6 +14,7 @@
 #include "framework/vk_game_manager.h"
 #include "map/map_manager.h"
 #include "map/player.h"
+#include "media/reward_video_card.h"
 #include "model/const_game_data.h"
 #include "platform/diagnostic_log.h"
 #include "platform/ui/ui_button.h"
@@ -47,6 +48,12 @@ std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
 std::uint64_t HashText(std::uint64_t hash, const std::string& text) {
   for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ULL;
   return Mix(hash, text.size());
+}
+
+// The game's own advert, when a move asked for a rewarded video.
+RewardVideoCard* ShownAdvert(platform::Scene& scene) {
+  RewardVideoCard* card = scene.FindFirstComponent<RewardVideoCard>(true);
+  return card != nullptr && card->Object().ActiveInHierarchy() ? card : nullptr;
 }
 
 platform::SceneObject* OpenPanel() {
@@ -159,6 +166,7 @@ GameSnapshot SolverGame::Capture(const GameSnapshot* parent) const {
 void SolverGame::Restore(const GameSnapshot& snapshot) {
   if (DialogPanel* dialogue = HeadlessDriver::ShownDialogPanel(game_->GetScene())) dialogue->Object().SetActive(false);
   if (platform::SceneObject* panel = OpenPanel()) panel->SetActive(false);
+  if (RewardVideoCard* advert = ShownAdvert(game_->GetScene())) advert->Object().SetActive(false);
   std::ostringstream ignored;
   if (!HeadlessDriver::GameScreenShown()) driver_->RunLine("start " + modName_, ignored);
   SaveDataModel record;
@@ -205,6 +213,8 @@ Outcome SolverGame::Classify(std::vector<std::string>& ran) {
   }
   if (Hero().hp < 1) return Outcome::Died;
   if (!HeadlessDriver::GameScreenShown()) return Outcome::Failed;
+  // Rewards for watching adverts are not part of the puzzle: such a move is not taken.
+  if (ShownAdvert(game_->GetScene()) != nullptr) return Outcome::Failed;
   if (InDialogue()) return Outcome::InDialogue;
   // A story panel that a script opened: its back button returns to the floor.
   if (OpenPanel() != nullptr) {
