@@ -95,18 +95,25 @@ TEST(StoreKillTest, EverySaveReportedCompleteSurvivesAKillAtAnyMoment) {
       WriteForever(file, first, pipe[1]);
     }
     ::close(pipe[1]);
-    // From the opening of the store (a few milliseconds) to well into its writes.
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(200, 30000)(random)));
+    std::int64_t last = first - 1;
+    auto takeReport = [&]() {
+      std::int64_t n = 0;
+      if (::read(pipe[0], &n, sizeof n) != static_cast<ssize_t>(sizeof n)) return false;
+      EXPECT_EQ(n, last + 1);
+      last = n;
+      reported[KeyOfWrite(n)] = n;
+      return true;
+    };
+    // A random moment, however fast the machine: after 0 to 12 writes (none: while the store
+    // opens), then up to 3 ms more into the next ones.
+    const int writesFirst = std::uniform_int_distribution<int>(0, 12)(random);
+    for (int i = 0; i < writesFirst && takeReport(); ++i) {}
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random)));
     ASSERT_EQ(::kill(child, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
-    std::int64_t last = first - 1;
-    for (std::int64_t n = 0; ::read(pipe[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n);) {
-      ASSERT_EQ(n, last + 1);
-      last = n;
-      reported[KeyOfWrite(n)] = n;
-    }
+    while (takeReport()) {}
     ::close(pipe[0]);
 
     // The store opens (its integrity check passes) and each key holds its last reported write,
