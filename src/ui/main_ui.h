@@ -113,6 +113,9 @@ class MainUI : public QFrame::EasyBehaviour {
   void ShowStatusPanel(const model::GlobalConfigModel& globalConfigModel);
   void ToggleSetting(const std::string& key, const char* onText, const char* offText);
   void CycleSkipBattle();
+  // The battle settings' buttons say the state each is in ("伤害显示：开", "战斗过程：跳过", …).
+  void ShowSettingStates();
+  void SetButtonLabel(const char* name, const std::string& text);
   void SetButtonUsable(const char* name, bool usable);
   void EndFade(float fadeTime, float recoverTime, const QFrame::Action<>& action);
   void Uncover(float fadeTime, float recoverTime);

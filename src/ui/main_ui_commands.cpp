@@ -16,6 +16,7 @@
 #include "platform/scene_loader.h"
 #include "platform/services.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_text.h"
 #include "state/game_config_data_manager.h"
 #include "state/game_process_manager.h"
 #include "state/game_run_time_data.h"
@@ -28,6 +29,7 @@
 void MainUI::Start() {
   AddMessageListener(QFrame::MessageType::OnSettingChange, QFrame::Action<>(this, &MainUI::OnSettingChange));
   RegisterEvent();
+  ShowSettingStates();
 }
 
 void MainUI::RegisterEvent() {
@@ -223,6 +225,27 @@ void MainUI::SetButtonUsable(const char* name, bool usable) {
   if (auto* button = object->GetComponent<platform::Button>()) button->interactable = usable;
 }
 
+void MainUI::SetButtonLabel(const char* name, const std::string& text) {
+  platform::SceneObject* object = QFrame::Extend::RecursiveFind(Object(), name);
+  if (object == nullptr) return;
+  platform::SceneObject* label = object->FindChild("Label");
+  if (label == nullptr) return;
+  if (auto* shown = label->GetComponent<platform::Text>()) shown->text = text;
+}
+
+void MainUI::ShowSettingStates() {
+  // A screen shown without the settings (a menu-only scene) has nothing to show.
+  SettingManager* stored = QFrame::MainGameManager::TryGetIn<SettingManager>(GetScene().Runtime());
+  if (stored == nullptr) return;
+  SettingManager& settings = *stored;
+  auto onOff = [](bool on) { return std::string(on ? "开" : "关"); };
+  SetButtonLabel("ShowDanmage_Btn", "伤害显示：" + onOff(settings.GetSettingBool("ShowDanmage", false)));
+  SetButtonLabel("ShowCritical_Btn", "临界显示：" + onOff(settings.GetSettingBool("ShowCritical", false)));
+  static const char* const kModeNames[] = {"展示", "跳过", "快速"};
+  const std::int64_t mode = settings.GetSettingInt("SkipBattle", 0);
+  SetButtonLabel("SkipBattle_Btn", std::string("战斗过程：") + kModeNames[((mode % 3) + 3) % 3]);
+}
+
 void MainUI::ToggleSetting(const std::string& key, const char* onText, const char* offText) {
   SettingManager& settings = GetManager<SettingManager>();
   const bool now = !settings.GetSettingBool(key, false);
@@ -249,4 +272,5 @@ void MainUI::OnSettingChange() {
   if (settings.GetSettingBool("Shop", false)) SetButtonUsable("Shop_Btn", true);
   if (settings.GetSettingBool("ShowCritical", false)) SetButtonUsable("ShowCritical_Btn", true);
   if (settings.ContainsKey("SkipBattle")) SetButtonUsable("SkipBattle_Btn", true);
+  ShowSettingStates();
 }

@@ -11,6 +11,7 @@ namespace {
 
 using testing::Contains;
 using testing::ElementsAre;
+using testing::IsSupersetOf;
 
 class MainUICommandsTest : public ui_test::TrialGame {
  protected:
@@ -94,6 +95,16 @@ TEST_F(MainUICommandsTest, TheBattleSettingsToggleAndCycleWithTheirLogLines) {
   EXPECT_THAT(Texts(), Contains("背景音乐：off"));
   Run("click BGM_Btn 1\n");
   EXPECT_THAT(Texts(), Contains("背景音乐：on"));
+}
+
+TEST_F(MainUICommandsTest, TheBattleSettingButtonsSayTheStateTheSettingIsIn) {
+  Run("click Setting_Btn\n");
+  EXPECT_THAT(Texts(), IsSupersetOf({"伤害显示：关", "临界显示：关", "战斗过程：展示"}));
+  Run("click ShowDanmage_Btn\nclick SkipBattle_Btn\nclick SkipBattle_Btn\n");
+  EXPECT_THAT(Texts(), IsSupersetOf({"伤害显示：开", "临界显示：关", "战斗过程：快速"}));
+  // A script may store a setting too: the buttons follow it.
+  Run("setting ShowCritical True\nsetting SkipBattle 1\n");
+  EXPECT_THAT(Texts(), IsSupersetOf({"伤害显示：开", "临界显示：开", "战斗过程：跳过"}));
 }
 
 TEST_F(MainUICommandsTest, FifteenUndosDisableTheUndoButtonAndEnableUndoBtnKeepsItUsable) {
