@@ -28,7 +28,7 @@ add_custom_command(
   COMMAND ${STAIRWISE_NODE} ${ART_TOOL} --recipes ${CMAKE_SOURCE_DIR}/assets/art --out ${STAIRWISE_GENERATED_ASSET_ROOT}
           --icons ${STAIRWISE_ICON_SET_DIR}/node_modules --jobs 4
   COMMAND ${CMAKE_COMMAND} -E touch ${STAIRWISE_GENERATED_ASSET_ROOT}/sprites.stamp
-  DEPENDS ${ART_RECIPES} ${ART_TOOL} ${STAIRWISE_ICON_SET_DIR}/icons.stamp
+  DEPENDS ${ART_RECIPES} ${ART_TOOL} ${CMAKE_SOURCE_DIR}/tools/generator_kit.js ${STAIRWISE_ICON_SET_DIR}/icons.stamp
   COMMENT "Rendering sprites from assets/art"
   VERBATIM)
 
@@ -37,7 +37,7 @@ add_custom_command(
   OUTPUT ${STAIRWISE_GENERATED_ASSET_ROOT}/sounds.stamp
   COMMAND ${STAIRWISE_NODE} ${AUDIO_TOOL} --recipes ${CMAKE_SOURCE_DIR}/assets/audio --out ${STAIRWISE_GENERATED_ASSET_ROOT} --jobs 4
   COMMAND ${CMAKE_COMMAND} -E touch ${STAIRWISE_GENERATED_ASSET_ROOT}/sounds.stamp
-  DEPENDS ${AUDIO_RECIPES} ${AUDIO_TOOL}
+  DEPENDS ${AUDIO_RECIPES} ${AUDIO_TOOL} ${CMAKE_SOURCE_DIR}/tools/generator_kit.js
   COMMENT "Synthesising sounds from assets/audio"
   VERBATIM)
 

@@ -23,24 +23,11 @@
 const crypto = require("crypto");
 const fs = require("fs");
 const path = require("path");
-const { spawn } = require("child_process");
+const { parseOptions, run, inParallel, readManifest } = require("../generator_kit");
 
 // Changing how pictures are composed changes this, so every picture is rendered again.
 const RENDERER_VERSION = "1";
 const ICON_SET_FILE = path.join("@iconify-json", "fluent-emoji-flat", "icons.json");
-
-function parseArguments(argv) {
-  const options = { jobs: 4, cell: 44 };
-  for (let i = 0; i < argv.length; i += 2) {
-    const name = argv[i].replace(/^--/, "");
-    if (i + 1 >= argv.length) throw new Error(`--${name} needs a value`);
-    options[name] = argv[i + 1];
-  }
-  if (!options.recipes || !options.out) throw new Error("usage: render_sprites.js --recipes DIR --out DIR [--icons DIR]");
-  options.jobs = Number(options.jobs) || 4;
-  options.cell = Number(options.cell) || 44;
-  return options;
-}
 
 // An asset path stays inside the output folder: relative, "/"-separated, no empty, "." or ".." part.
 function checkAssetPath(asset, file) {
@@ -211,16 +198,6 @@ function entryOutputs(sprite, context) {
   });
 }
 
-function run(command, args) {
-  return new Promise((resolve, reject) => {
-    const child = spawn(command, args, { stdio: ["ignore", "ignore", "pipe"] });
-    let errors = "";
-    child.stderr.on("data", (chunk) => (errors += chunk));
-    child.on("error", (error) => reject(new Error(`${command}: ${error.message}`)));
-    child.on("close", (code) => (code === 0 ? resolve() : reject(new Error(`${command} ${args.join(" ")}: ${errors.trim() || `exit ${code}`}`))));
-  });
-}
-
 async function renderOne(output, outFolder) {
   const file = path.join(outFolder, `${output.asset}.png`);
   fs.mkdirSync(path.dirname(file), { recursive: true });
@@ -230,22 +207,6 @@ async function renderOne(output, outFolder) {
     await run("rsvg-convert", ["-w", String(output.size[0]), "-h", String(output.size[1]), "-o", file, svgFile]);
   } finally {
     fs.rmSync(svgFile, { force: true });
-  }
-}
-
-async function inParallel(items, jobs, work) {
-  let next = 0;
-  const workers = Array.from({ length: Math.min(jobs, items.length) }, async () => {
-    while (next < items.length) await work(items[next++]);
-  });
-  await Promise.all(workers);
-}
-
-function readManifest(file) {
-  try {
-    return JSON.parse(fs.readFileSync(file, "utf8"));
-  } catch {
-    return {};
   }
 }
 
@@ -337,6 +298,10 @@ async function contactSheet(options) {
     fs.rmSync(svgFile, { force: true });
   }
   console.log(`contact sheet: ${outputs.length} pictures in ${options.sheet}`);
+}
+
+function parseArguments(argv) {
+  return parseOptions(argv, { jobs: 4, cell: 44 }, "usage: render_sprites.js --recipes DIR --out DIR [--icons DIR]");
 }
 
 async function main() {

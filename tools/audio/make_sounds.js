@@ -18,21 +18,10 @@ const crypto = require("crypto");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const { spawn } = require("child_process");
+const { parseOptions, run, inParallel, readManifest } = require("../generator_kit");
 
 const MAKER_VERSION = "4";
 const RATE = 44100;
-
-function parseArguments(argv) {
-  const options = { jobs: 4 };
-  for (let i = 0; i < argv.length; i += 2) {
-    if (i + 1 >= argv.length) throw new Error(`${argv[i]} needs a value`);
-    options[argv[i].replace(/^--/, "")] = argv[i + 1];
-  }
-  if (!options.recipes || !options.out) throw new Error("usage: make_sounds.js --recipes DIR --out DIR");
-  options.jobs = Number(options.jobs) || 4;
-  return options;
-}
 
 function readRecipes(folder) {
   const sounds = [];
@@ -92,16 +81,6 @@ function soundPlan(sound) {
   return { kind: "music", voices, samples: Math.round(seconds * RATE) };
 }
 
-function run(command, args) {
-  return new Promise((resolve, reject) => {
-    const child = spawn(command, args, { stdio: ["ignore", "ignore", "pipe"] });
-    let errors = "";
-    child.stderr.on("data", (chunk) => (errors += chunk));
-    child.on("error", (error) => reject(new Error(`${command}: ${error.message}`)));
-    child.on("close", (code) => (code === 0 ? resolve() : reject(new Error(`${command}: ${errors.trim() || `exit ${code}`}`))));
-  });
-}
-
 const FORMAT = ["-r", String(RATE), "-c", "1"];
 
 async function makeSound(plan, file, scratch) {
@@ -128,20 +107,8 @@ async function makeSound(plan, file, scratch) {
   await run("sox", [loop, ...FORMAT, file, "fade", "0.01", "-0", "0.01"]);
 }
 
-async function inParallel(items, jobs, work) {
-  let next = 0;
-  const workers = Array.from({ length: Math.min(jobs, items.length) }, async () => {
-    while (next < items.length) await work(items[next++]);
-  });
-  await Promise.all(workers);
-}
-
-function readManifest(file) {
-  try {
-    return JSON.parse(fs.readFileSync(file, "utf8"));
-  } catch {
-    return {};
-  }
+function parseArguments(argv) {
+  return parseOptions(argv, { jobs: 4 }, "usage: make_sounds.js --recipes DIR --out DIR");
 }
 
 async function main() {
