@@ -286,7 +286,7 @@ void CheckStories(const AssetLoader& modAssets, const std::string& modName, Chec
     loader.ClearProblems();
     if (auto story = loader.Parse(*text, file)) loader.Instantiate(*story, scene.StoryHolder());
     for (const platform::SceneProblem& problem : loader.Problems()) {
-      Report(problems, problem.source, problem.where, problem.problem);
+      Report(problems, problem.file, problem.path, problem.problem);
     }
   }
 }

@@ -2,6 +2,8 @@
 #include "app/content_check_records.h"
 
 #include <algorithm>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include <fmt/format.h>
@@ -10,6 +12,7 @@
 #include "model/const_game_data.h"
 #include "model/enum_names.h"
 #include "model/number_text.h"
+#include "model/record_fields.h"
 #include "model/record_json.h"
 
 namespace stairwise::content_check {
@@ -32,52 +35,93 @@ std::string ContentRecordChecker::LayeredModsText() const {
 
 // ---- records ---------------------------------------------------------------------------------
 
+// Checks the described fields of one record by what they hold (pictures, sounds, shown texts,
+// events, conditions, dialogue candidates and pages, and the records inside), at their JSON paths,
+// in the order of the description. The checks that need the record around a field run with it.
+template <typename Record>
+class ContentRecordChecker::FieldWalk {
+ public:
+  FieldWalk(ContentRecordChecker& checker, const std::string& file, std::string path, const Record& record,
+            bool candidate = false)
+      : checker_(checker), file_(file), path_(std::move(path)), record_(record), candidate_(candidate) {}
+
+  void Walk() { model::Describe(record_, *this); }
+
+  template <typename T, typename... Tags>
+  void operator()(std::string_view name, const T& member, Tags...) {
+    using model::field::ShownText;
+    using model::field::SoundPath;
+    using model::field::SpritePath;
+    constexpr bool sprite = (std::is_same_v<Tags, SpritePath> || ...);
+    constexpr bool sound = (std::is_same_v<Tags, SoundPath> || ...);
+    constexpr bool shown = (std::is_same_v<Tags, ShownText> || ...);
+    const std::string at = JoinPath(path_, name);
+    if constexpr (sprite && std::is_same_v<T, std::string>) {
+      checker_.Sprite(file_, at, member);
+    } else if constexpr (sprite) {
+      checker_.SpriteList(file_, at, member);
+    } else if constexpr (sound) {
+      checker_.Sound(file_, at, member, "the floor plays the music");
+    } else if constexpr (shown) {
+      checker_.ShownText(file_, at, member);
+    } else if constexpr (std::is_same_v<T, std::vector<model::EventConfig>>) {
+      checker_.Events(file_, at, member);
+      if constexpr (std::is_same_v<Record, model::PropAttributes>) {
+        if (&member == &record_.pickEvents) checker_.ItemPickingItself(file_, at, member);
+      }
+    } else if constexpr (std::is_same_v<T, std::vector<model::ConditionConfig>>) {
+      checker_.Conditions(file_, at, member);
+    } else if constexpr (std::is_same_v<T, std::vector<model::DialogStruct>>) {
+      checker_.Candidates(file_, at, member);
+    } else if constexpr (std::is_same_v<T, std::vector<model::DialogItem>>) {
+      // A named dialogue is started by name, so only a candidate takes its pages from the table.
+      if (candidate_ && record_.findDialogByBame) {
+        checker_.RequireDialog(file_, JoinPath(path_, "dialogName"), record_.dialogName,
+                               "findDialogByBame takes the pages of");
+      }
+      for (std::size_t i = 0; i < member.size(); ++i)
+        FieldWalk<model::DialogItem>(checker_, file_, IndexPath(at, i), member[i]).Walk();
+    } else if constexpr (std::is_same_v<T, std::vector<model::PlayerOptionModel>>) {
+      if (record_.hasOption && member.size() > kDialogOptionPoolSize) {
+        checker_.Report(
+            file_, at,
+            fmt::format("{} options, but the dialogue panel shows at most {}", member.size(), kDialogOptionPoolSize));
+      }
+      for (std::size_t i = 0; i < member.size(); ++i) {
+        FieldWalk<model::PlayerOptionModel>(checker_, file_, IndexPath(at, i), member[i]).Walk();
+      }
+    } else if constexpr (std::is_same_v<T, std::vector<model::ConditionsAndEvents>>) {
+      for (std::size_t i = 0; i < member.size(); ++i) {
+        const std::string listener = IndexPath(at, i);
+        FieldWalk<model::ConditionsAndEvents>(checker_, file_, listener, member[i]).Walk();
+        checker_.ListenerRefillingItsCell(file_, JoinPath(listener, "events"), member[i]);
+      }
+    } else if constexpr (std::is_class_v<T> && requires(FieldWalk<T> & walk) { model::Describe(member, walk); }) {
+      FieldWalk<T>(checker_, file_, at, member).Walk();
+      if constexpr (std::is_same_v<T, model::MonsterAttributes>) checker_.PreBattleDamage(file_, at, member);
+    }
+  }
+
+ private:
+  ContentRecordChecker& checker_;
+  const std::string& file_;
+  std::string path_;
+  const Record& record_;
+  bool candidate_;
+};
+
 void ContentRecordChecker::Element(const std::string& file, const std::string& path,
                                    const model::MapElementModel& element) {
-  Sprite(file, JoinPath(path, "icon"), element.icon);
-  SpriteList(file, JoinPath(path, "animSprites"), element.animSprites);
-  SpriteList(file, JoinPath(path, "disappearSprites"), element.disappearSprites);
-  Events(file, JoinPath(path, "ArrivedEvents"), element.ArrivedEvents);
-  Events(file, JoinPath(path, "EnterEvents"), element.EnterEvents);
-
-  const std::string monster = JoinPath(path, "monsterAttributes");
-  Candidates(file, JoinPath(monster, "beforeBattle"), element.monsterAttributes.beforeBattle);
-  Candidates(file, JoinPath(monster, "afterBattle"), element.monsterAttributes.afterBattle);
-  Events(file, JoinPath(monster, "onVictory"), element.monsterAttributes.onVictory);
-  PreBattleDamage(file, monster, element.monsterAttributes);
-
-  const std::string prop = JoinPath(path, "propAttributes");
-  ShownText(file, JoinPath(prop, "pickNotice"), element.propAttributes.pickNotice);
-  Events(file, JoinPath(prop, "pickEvents"), element.propAttributes.pickEvents);
-  ItemPickingItself(file, JoinPath(prop, "pickEvents"), element.propAttributes.pickEvents);
-  ShownText(file, JoinPath(prop, "discribe"), element.propAttributes.discribe);
-  Events(file, JoinPath(prop, "useEvents"), element.propAttributes.useEvents);
-  Conditions(file, JoinPath(prop, "useConditions"), element.propAttributes.useConditions);
-
-  const std::string block = JoinPath(path, "blockAttributes");
-  Events(file, JoinPath(block, "openEvents"), element.blockAttributes.openEvents);
-  Conditions(file, JoinPath(block, "openConditions"), element.blockAttributes.openConditions);
-
-  Candidates(file, JoinPath(JoinPath(path, "npcAttributes"), "dialogs"), element.npcAttributes.dialogs);
+  FieldWalk<model::MapElementModel>(*this, file, path, element).Walk();
 }
 
 void ContentRecordChecker::Floor(const std::string& file, const std::string& path, const model::LayerModel& layer) {
-  Sound(file, JoinPath(path, "bgm"), layer.bgm, "the floor plays the music");
-  const std::string listeners = JoinPath(path, "mapChangeEvents");
-  for (std::size_t i = 0; i < layer.mapChangeEvents.size(); ++i) {
-    const std::string listener = IndexPath(listeners, i);
-    Conditions(file, JoinPath(listener, "conditions"), layer.mapChangeEvents[i].conditions);
-    Events(file, JoinPath(listener, "events"), layer.mapChangeEvents[i].events);
-    ListenerRefillingItsCell(file, JoinPath(listener, "events"), layer.mapChangeEvents[i]);
-  }
+  FieldWalk<model::LayerModel>(*this, file, path, layer).Walk();
 }
 
 void ContentRecordChecker::Global(const std::string& file, const std::string& path,
                                   const model::GlobalConfigModel& global) {
-  Events(file, JoinPath(path, "onGameStart"), global.onGameStart);
-  const std::string info = JoinPath(path, "playerInfo");
-  Sprite(file, JoinPath(info, "icon"), global.playerInfo.icon);
-  SpriteList(file, JoinPath(info, "moveSprites"), global.playerInfo.moveSprites);
+  FieldWalk<model::GlobalConfigModel>(*this, file, path, global).Walk();
   if (!target_.playedMod) return;
   RequireFloor(file, JoinPath(JoinPath(path, "playerAttributes"), "layer"), global.playerAttributes.layer,
                "the hero starts on");
@@ -92,46 +136,14 @@ void ContentRecordChecker::Global(const std::string& file, const std::string& pa
 
 void ContentRecordChecker::NamedDialog(const std::string& file, const std::string& path,
                                        const model::DialogStruct& dialog) {
-  Dialog(file, path, dialog, false);
+  FieldWalk<model::DialogStruct>(*this, file, path, dialog, false).Walk();
 }
 
 void ContentRecordChecker::Candidates(const std::string& file, const std::string& path,
                                       const std::vector<model::DialogStruct>& dialogs) {
-  for (std::size_t i = 0; i < dialogs.size(); ++i) Dialog(file, IndexPath(path, i), dialogs[i], true);
-}
-
-void ContentRecordChecker::Dialog(const std::string& file, const std::string& path, const model::DialogStruct& dialog,
-                                  bool candidate) {
-  Conditions(file, JoinPath(path, "startConditions"), dialog.startConditions);
-  // A named dialogue is started by name, so only a candidate takes its pages from the table.
-  if (candidate && dialog.findDialogByBame) {
-    RequireDialog(file, JoinPath(path, "dialogName"), dialog.dialogName, "findDialogByBame takes the pages of");
+  for (std::size_t i = 0; i < dialogs.size(); ++i) {
+    FieldWalk<model::DialogStruct>(*this, file, IndexPath(path, i), dialogs[i], true).Walk();
   }
-  const std::string pages = JoinPath(path, "dialogItems");
-  for (std::size_t i = 0; i < dialog.dialogItems.size(); ++i) Page(file, IndexPath(pages, i), dialog.dialogItems[i]);
-}
-
-void ContentRecordChecker::Page(const std::string& file, const std::string& path, const model::DialogItem& page) {
-  Sprite(file, JoinPath(path, "Icon"), page.Icon);
-  ShownText(file, JoinPath(path, "content"), page.content);
-  Events(file, JoinPath(path, "gameEvent"), page.gameEvent);
-  const std::string options = JoinPath(path, "playerOptions");
-  if (page.hasOption && page.playerOptions.size() > kDialogOptionPoolSize) {
-    Report(file, options,
-           fmt::format("{} options, but the dialogue panel shows at most {}", page.playerOptions.size(),
-                       kDialogOptionPoolSize));
-  }
-  for (std::size_t i = 0; i < page.playerOptions.size(); ++i) {
-    Option(file, IndexPath(options, i), page.playerOptions[i]);
-  }
-}
-
-void ContentRecordChecker::Option(const std::string& file, const std::string& path,
-                                  const model::PlayerOptionModel& option) {
-  ShownText(file, JoinPath(path, "name"), option.name);
-  Events(file, JoinPath(path, "selectEvents"), option.selectEvents);
-  Conditions(file, JoinPath(path, "selectConditions"), option.selectConditions);
-  Sprite(file, JoinPath(path, "icon"), option.icon);
 }
 
 // ---- assets ----------------------------------------------------------------------------------

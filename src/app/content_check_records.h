@@ -66,10 +66,10 @@ class ContentRecordChecker {
   void Report(const std::string& file, const std::string& path, std::string problem);
 
   // --- records (content_check_records.cpp)
+  // Walks the fields a record describes (model/record_fields.h), checking each by what it holds.
+  template <typename Record>
+  class FieldWalk;
   void Candidates(const std::string& file, const std::string& path, const std::vector<model::DialogStruct>& dialogs);
-  void Dialog(const std::string& file, const std::string& path, const model::DialogStruct& dialog, bool candidate);
-  void Page(const std::string& file, const std::string& path, const model::DialogItem& page);
-  void Option(const std::string& file, const std::string& path, const model::PlayerOptionModel& option);
   void Sprite(const std::string& file, const std::string& path, const std::string& sprite);
   void SpriteList(const std::string& file, const std::string& path, const std::vector<std::string>& sprites);
   // `what` names the sound in the message ("the music", "PlaySE plays the sound").

@@ -1,14 +1,17 @@
-// Reading the game's records from JSON, one ReadValue per record kind, field by field.
+// Reading the game's records from JSON: each record's described fields, then its checks across fields.
 #include "model/record_reader.h"
 
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include <fmt/format.h>
 
 #include "model/map_rows_reader.h"
 #include "model/number_text.h"
+#include "model/record_fields.h"
 #include "model/record_json.h"
 #include "model/script_object_text.h"
 
@@ -94,10 +97,11 @@ void CheckAbilityArgs(const JsonObjectReader& fields, const std::vector<Ability>
   for (Ability ability : decimalArgs) check(ability, false);
 }
 
-bool ReadInventory(const JsonObjectReader& fields, std::optional<PlayerAttributes::Inventory>& out) {
-  const rapidjson::Value* json = fields.Member("inventory");
+bool ReadInventory(const JsonObjectReader& fields, std::string_view name,
+                   std::optional<PlayerAttributes::Inventory>& out) {
+  const rapidjson::Value* json = fields.Member(name);
   if (json == nullptr) return true;
-  const std::string path = fields.PathOf("inventory");
+  const std::string path = fields.PathOf(name);
   if (!json->IsObject()) {
     fields.Context().Report(path, "expected an object");
     return false;
@@ -117,6 +121,44 @@ bool ReadInventory(const JsonObjectReader& fields, std::optional<PlayerAttribute
   return ok;
 }
 
+// Reads each described field from its JSON member, leniently: an absent member keeps the default.
+class FieldReader {
+ public:
+  explicit FieldReader(const JsonObjectReader& fields) : fields_(fields) {}
+
+  template <typename T, typename... Tags>
+  void operator()(std::string_view name, T& member, Tags...) const {
+    if constexpr ((std::is_same_v<Tags, field::FloorGrid> || ...)) {
+      return;  // mapData or its drawing: ReadFloorGrid
+    } else if constexpr (std::is_same_v<T, std::optional<PlayerAttributes::Inventory>>) {
+      ReadInventory(fields_, name, member);
+    } else {
+      fields_.Read(name, member);
+    }
+  }
+
+ private:
+  const JsonObjectReader& fields_;
+};
+
+// Reads the record's described fields, then runs `after` (checks across fields) on the members;
+// false when anything was reported.
+template <typename Record, typename After>
+bool ReadFields(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, Record& out,
+                After after) {
+  ProblemWatch watch(context);
+  JsonObjectReader fields(json, path, context);
+  FieldReader reader(fields);
+  Describe(out, reader);
+  after(fields, watch);
+  return watch.Clean();
+}
+
+template <typename Record>
+bool ReadFields(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, Record& out) {
+  return ReadFields(json, path, context, out, [](const JsonObjectReader&, const ProblemWatch&) {});
+}
+
 }  // namespace
 
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, EventConfig& out) {
@@ -130,228 +172,82 @@ bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordRead
 
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
                PlayerOptionModel& out) {
-  ProblemWatch watch(context);
-  JsonObjectReader fields(json, path, context);
-  fields.Read("name", out.name);
-  fields.Read("selectEvents", out.selectEvents);
-  fields.Read("selectConditions", out.selectConditions);
-  fields.Read("notice", out.notice);
-  fields.Read("next", out.next);
-  fields.Read("icon", out.icon);
-  fields.Read("mute", out.mute);
-  return watch.Clean();
+  return ReadFields(json, path, context, out);
 }
 
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, DialogItem& out) {
-  ProblemWatch watch(context);
-  JsonObjectReader fields(json, path, context);
-  fields.Read("Pawn", out.Pawn.tileID);
-  fields.Read("Icon", out.Icon);
-  fields.Read("content", out.content);
-  fields.Read("hasOption", out.hasOption);
-  fields.Read("hasEvent", out.hasEvent);
-  fields.Read("showDelay", out.showDelay);
-  fields.Read("mute", out.mute);
-  fields.Read("gameEvent", out.gameEvent);
-  fields.Read("playerOptions", out.playerOptions);
-  return watch.Clean();
+  return ReadFields(json, path, context, out);
 }
 
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, DialogStruct& out) {
-  ProblemWatch watch(context);
-  JsonObjectReader fields(json, path, context);
-  fields.Read("dialogName", out.dialogName);
-  fields.Read("startConditions", out.startConditions);
-  fields.Read("dialogItems", out.dialogItems);
-  fields.Read("findDialogByBame", out.findDialogByBame);
-  return watch.Clean();
+  return ReadFields(json, path, context, out);
 }
 
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, DialogsModel& out) {
-  ProblemWatch watch(context);
-  JsonObjectReader fields(json, path, context);
-  fields.Read("dialogStructs", out.dialogStructs);
-  return watch.Clean();
+  return ReadFields(json, path, context, out);
 }
 
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
                PlayerAttributes& out) {
   using P = PlayerAbilitiesType;
-  ProblemWatch watch(context);
-  JsonObjectReader fields(json, path, context);
-  fields.Read("hp", out.hp);
-  fields.Read("atk", out.atk);
-  fields.Read("def", out.def);
-  fields.Read("crit", out.crit);
-  fields.Read("dodge", out.dodge);
-  fields.Read("level", out.level);
-  fields.Read("coin", out.coin);
-  fields.Read("exp", out.exp);
-  fields.Read("yellowKey", out.yellowKey);
-  fields.Read("blueKey", out.blueKey);
-  fields.Read("redKey", out.redKey);
-  fields.Read("profession", out.profession);
-  fields.Read("layer", out.layer);
-  fields.Read("cellPos", out.cellPos);
-  fields.Read("toward", out.toward);
-  fields.Read("buyTime", out.buyTime);
-  fields.Read("weaponLevel", out.weaponLevel);
-  fields.Read("armorLevel", out.armorLevel);
-  fields.Read("maxLayer", out.maxLayer);
-  fields.Read("minLayer", out.minLayer);
-  ReadInventory(fields, out.inventory);
-  fields.Read("abilities", out.abilities);
-  fields.Read("abilitiesArgs", out.abilitiesArgs);
-  if (watch.Clean()) {
+  return ReadFields(json, path, context, out, [&out](const JsonObjectReader& fields, const ProblemWatch& watch) {
+    if (!watch.Clean()) return;
     CheckAbilityArgs(fields, out.abilities, out.abilitiesArgs,
                      {P::InjuryFree, P::BrokenArmor, P::Combo, P::AtkMultiplier}, {P::GrowDEF, P::DEFCache});
-  }
-  return watch.Clean();
+  });
 }
 
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
                MonsterAttributes& out) {
   using M = MonsterAbilitiesType;
-  ProblemWatch watch(context);
-  JsonObjectReader fields(json, path, context);
-  fields.Read("hp", out.hp);
-  fields.Read("atk", out.atk);
-  fields.Read("def", out.def);
-  fields.Read("coin", out.coin);
-  fields.Read("exp", out.exp);
-  fields.Read("crit", out.crit);
-  fields.Read("dodge", out.dodge);
-  fields.Read("CannotSpeedKill", out.CannotSpeedKill);
-  fields.Read("beforeBattle", out.beforeBattle);
-  fields.Read("afterBattle", out.afterBattle);
-  fields.Read("onVictory", out.onVictory);
-  fields.Read("abilities", out.abilities);
-  fields.Read("abilitiesArgs", out.abilitiesArgs);
-  out.ReadAbilityNumbers();
-  if (watch.Clean()) {
+  return ReadFields(json, path, context, out, [&out](const JsonObjectReader& fields, const ProblemWatch& watch) {
+    out.ReadAbilityNumbers();
+    if (!watch.Clean()) return;
     CheckAbilityArgs(fields, out.abilities, out.abilitiesArgs,
                      {M::FixedDamage, M::PercentageDamage, M::AroundDanmage, M::Combo}, {});
-  }
-  return watch.Clean();
+  });
 }
 
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, PropAttributes& out) {
-  ProblemWatch watch(context);
-  JsonObjectReader fields(json, path, context);
-  fields.Read("pickNotice", out.pickNotice);
-  fields.Read("propType", out.propType);
-  fields.Read("pickEvents", out.pickEvents);
-  fields.Read("showInPackage", out.showInPackage);
-  fields.Read("discribe", out.discribe);
-  fields.Read("useEvents", out.useEvents);
-  fields.Read("useConditions", out.useConditions);
-  fields.Read("cannotUseNotice", out.cannotUseNotice);
-  fields.Read("useNotice", out.useNotice);
-  return watch.Clean();
+  return ReadFields(json, path, context, out);
 }
 
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
                BlockAttributes& out) {
-  ProblemWatch watch(context);
-  JsonObjectReader fields(json, path, context);
-  fields.Read("cannotPassNotice", out.cannotPassNotice);
-  fields.Read("openEvents", out.openEvents);
-  fields.Read("openConditions", out.openConditions);
-  return watch.Clean();
+  return ReadFields(json, path, context, out);
 }
 
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, NPCAttributes& out) {
-  ProblemWatch watch(context);
-  JsonObjectReader fields(json, path, context);
-  fields.Read("dialogs", out.dialogs);
-  return watch.Clean();
+  return ReadFields(json, path, context, out);
 }
 
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
                EffectAttributes& out) {
-  ProblemWatch watch(context);
-  JsonObjectReader fields(json, path, context);
-  fields.Read("scale", out.scale);
-  fields.Read("interval", out.interval);
-  return watch.Clean();
+  return ReadFields(json, path, context, out);
 }
 
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
                MapElementModel& out) {
-  ProblemWatch watch(context);
-  JsonObjectReader fields(json, path, context);
-  fields.Read("icon", out.icon);
-  fields.Read("tileID", out.tileID);
-  fields.Read("tileIndex", out.tileIndex);
-  fields.Read("showName", out.showName);
-  fields.Read("tag", out.tag);
-  fields.Read("animSprites", out.animSprites);
-  fields.Read("disappearSprites", out.disappearSprites);
-  fields.Read("canPass", out.canPass);
-  fields.Read("passWeight", out.passWeight);
-  fields.Read("showAlpha", out.showAlpha);
-  fields.Read("toward", out.toward);
-  fields.Read("elementType", out.elementType);
-  fields.Read("ArrivedEvents", out.ArrivedEvents);
-  fields.Read("EnterEvents", out.EnterEvents);
-  fields.Read("monsterAttributes", out.monsterAttributes);
-  fields.Read("propAttributes", out.propAttributes);
-  fields.Read("blockAttributes", out.blockAttributes);
-  fields.Read("npcAttributes", out.npcAttributes);
-  fields.Read("effectAttributes", out.effectAttributes);
-  return watch.Clean();
+  return ReadFields(json, path, context, out);
 }
 
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, PlayerInfo& out) {
-  ProblemWatch watch(context);
-  JsonObjectReader fields(json, path, context);
-  fields.Read("icon", out.icon);
-  fields.Read("name", out.name);
-  fields.Read("moveSprites", out.moveSprites);
-  return watch.Clean();
+  return ReadFields(json, path, context, out);
 }
 
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
                GlobalConfigModel& out) {
-  ProblemWatch watch(context);
-  JsonObjectReader fields(json, path, context);
-  fields.Read("showExp", out.showExp);
-  fields.Read("hasShopBtn", out.hasShopBtn);
-  fields.Read("jumpNeedNotStairs", out.jumpNeedNotStairs);
-  fields.Read("dodgeCritEnable", out.dodgeCritEnable);
-  fields.Read("topUiName", out.topUiName);
-  fields.Read("onGameStart", out.onGameStart);
-  fields.Read("playerAttributes", out.playerAttributes);
-  fields.Read("playerInfo", out.playerInfo);
-  return watch.Clean();
+  return ReadFields(json, path, context, out);
 }
 
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
                ConditionsAndEvents& out) {
-  ProblemWatch watch(context);
-  JsonObjectReader fields(json, path, context);
-  fields.Read("name", out.name);
-  fields.Read("listenPoss", out.listenPoss);
-  fields.Read("conditions", out.conditions);
-  fields.Read("events", out.events);
-  return watch.Clean();
+  return ReadFields(json, path, context, out);
 }
 
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, LayerModel& out) {
-  ProblemWatch watch(context);
-  JsonObjectReader fields(json, path, context);
-  fields.Read("layerIndex", out.layerIndex);
-  fields.Read("layerName", out.layerName);
-  fields.Read("upPoint", out.upPoint);
-  fields.Read("downPoint", out.downPoint);
-  fields.Read("canNormalIn", out.canNormalIn);
-  fields.Read("banQuickShop", out.banQuickShop);
-  fields.Read("banJump", out.banJump);
-  fields.Read("itemRatio", out.itemRatio);
-  fields.Read("bgm", out.bgm);
-  fields.Read("mapChangeEvents", out.mapChangeEvents);
-  ReadFloorGrid(fields, out);
-  return watch.Clean();
+  return ReadFields(json, path, context, out,
+                    [&out](const JsonObjectReader& fields, const ProblemWatch&) { ReadFloorGrid(fields, out); });
 }
 
 template <typename Record>

@@ -11,6 +11,7 @@
 
 #include <rapidjson/document.h>
 
+#include "platform/json_problem.h"
 #include "platform/field_visitor.h"
 
 namespace platform {
@@ -26,12 +27,7 @@ struct ObjectTemplate {
 };
 
 // One problem found while building: where (source, object path, component, field) and what.
-struct SceneProblem {
-  std::string source;
-  std::string where;
-  std::string problem;
-  std::string ToString() const { return source + ": " + where + ": " + problem; }
-};
+using SceneProblem = JsonProblem;
 
 // Builds scenes and templates. Unknown component types, unknown fields, values of the wrong
 // type and references that lead nowhere are reported as problems (and as error lines in the

@@ -222,8 +222,8 @@ std::string GameConfigDataManager::GetModPath(PathType pathType, std::string_vie
 }
 
 std::string GameConfigDataManager::ProblemText(const RecordProblem& problem) {
-  if (problem.field.empty()) return fmt::format("{}: {}", problem.file, problem.problem);
-  return fmt::format("{}: {}: {}", problem.file, problem.field, problem.problem);
+  if (problem.path.empty()) return fmt::format("{}: {}", problem.file, problem.problem);
+  return fmt::format("{}: {}: {}", problem.file, problem.path, problem.problem);
 }
 
 void GameConfigDataManager::InitSelf() {

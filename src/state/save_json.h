@@ -5,39 +5,20 @@
 #include <string_view>
 
 #include "model/player_attributes.h"
+#include "model/record_fields.h"
 #include "state/json_text.h"
 #include "state/save_data_model.h"
 
 namespace state {
 
-// The hero's members in declaration order; abilities are written as their numbers.
+// The hero's members as the records describe them (model/record_fields.h); abilities are written
+// as their numbers.
 template <>
 struct JsonFields<model::PlayerAttributes> {
   template <typename Hero, typename Field>
   static void Visit(Hero& hero, Field&& field) {
-    field("hp", hero.hp);
-    field("atk", hero.atk);
-    field("def", hero.def);
-    field("crit", hero.crit);
-    field("dodge", hero.dodge);
-    field("level", hero.level);
-    field("coin", hero.coin);
-    field("exp", hero.exp);
-    field("yellowKey", hero.yellowKey);
-    field("blueKey", hero.blueKey);
-    field("redKey", hero.redKey);
-    field("profession", hero.profession);
-    field("layer", hero.layer);
-    field("cellPos", hero.cellPos);
-    field("toward", hero.toward);
-    field("buyTime", hero.buyTime);
-    field("weaponLevel", hero.weaponLevel);
-    field("armorLevel", hero.armorLevel);
-    field("maxLayer", hero.maxLayer);
-    field("minLayer", hero.minLayer);
-    field("inventory", hero.inventory);
-    field("abilities", hero.abilities);
-    field("abilitiesArgs", hero.abilitiesArgs);
+    auto member = [&field](std::string_view name, auto& value, auto...) { field(name, value); };
+    model::Describe(hero, member);
   }
   // The ability and argument lists must be as long as each other.
   static void Check(const model::PlayerAttributes& hero, const JsonPath& path);

@@ -12,7 +12,7 @@
 namespace model {
 
 // Readable failure messages: "file: field: problem".
-void PrintTo(const RecordProblem& p, std::ostream* out) { *out << p.file << ": " << p.field << ": " << p.problem; }
+void PrintTo(const RecordProblem& p, std::ostream* out) { *out << p.file << ": " << p.path << ": " << p.problem; }
 
 namespace {
 

@@ -24,7 +24,7 @@ Record ReadClean(std::string_view text) {
   rapidjson::Document json = ParseJson(text);
   std::vector<RecordProblem> problems;
   std::optional<Record> record = ReadRecord<Record>(json, "test.json", problems);
-  EXPECT_TRUE(problems.empty()) << problems.front().field << ": " << problems.front().problem;
+  EXPECT_TRUE(problems.empty()) << problems.front().path << ": " << problems.front().problem;
   EXPECT_TRUE(record.has_value());
   return record.value_or(Record{});
 }

@@ -1,8 +1,13 @@
 // Tests of the save JSON: the exact text of a record, reading by member name, and unreadable texts.
 #include "state/save_json.h"
 
-#include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include "model/record_reader.h"
 #include "state/support/small_game.h"
 
 namespace {
@@ -38,6 +43,20 @@ TEST(SaveJsonTest, TheHeroAloneIsThePlayerAttributesMember) {
   EXPECT_NE(state_test::kSmallGameSave.find(R"(,"playerAttributes":)" + hero + R"(,"vkPlayerFlags":)"),
             std::string::npos)
       << hero;
+}
+
+// The save writer and the content reader share the hero's one description: what a save writes,
+// a mod's global record reads back unchanged.
+TEST(SaveJsonTest, TheContentReaderReadsTheHeroAsTheSaveWritesIt) {
+  const model::PlayerAttributes hero = state_test::SmallGameHero();
+  rapidjson::Document json;
+  json.Parse(state::WritePlayerAttributesJson(hero).c_str());
+  std::vector<model::RecordProblem> problems;
+  const std::optional<model::PlayerAttributes> read =
+      model::ReadRecord<model::PlayerAttributes>(json, "hero.json", problems);
+  EXPECT_TRUE(problems.empty());
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(*read, hero);
 }
 
 TEST(SaveJsonTest, EmptyRecordWritesNullForEveryAbsentValue) {

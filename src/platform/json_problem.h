@@ -1,0 +1,19 @@
+// JsonProblem: one fault found while reading a JSON file, with the file and the JSON path it is at.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The one problem type of everything that reads JSON: scene files, content records, saves.
+struct JsonProblem {
+  std::string file;     // the file or asset path that was read
+  std::string path;     // JSON path inside it: "monsterAttributes.hp", "ArrivedEvents[2]"; "" for the whole value
+  std::string problem;  // what is wrong, in a few words
+
+  // "file: path: problem".
+  std::string ToString() const { return file + ": " + path + ": " + problem; }
+  bool operator==(const JsonProblem&) const = default;
+};
+
+}  // namespace platform
