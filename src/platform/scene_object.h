@@ -31,7 +31,7 @@ struct RectGeometry {
   Vector2 position;
   Vector2 size;
   Vector2 pivot{0.5f, 0.5f};
-  std::optional<Vector2> anchor;
+  std::optional<Vector2> anchor = std::nullopt;
 };
 
 // A node of the scene tree. Objects are created by their parent (CreateChild) and destroyed
