@@ -44,6 +44,7 @@ void DialogPanel::ShowSpeaker(const model::DialogItem& page) {
     Fail(fmt::format("page {} of the dialogue has no speaker record (Pawn \"{}\")", currentIndex, page.Pawn.tileID));
   }
   if (platform::Image* icon = speakerIcon.Get()) icon->SetSprite(page.Icon);
+  if (platform::Image* portrait = speakerPortrait.Get()) portrait->SetSprite(page.Icon.empty() ? speaker->icon : "");
   if (platform::Text* name = speakerName.Get()) name->text = speaker->showName;
 }
 
@@ -123,6 +124,7 @@ void DialogPanel::OnEnable() {
 
 void DialogPanel::DescribeFields(platform::FieldVisitor& visitor) {
   visitor.Field("speakerIcon", speakerIcon);
+  visitor.Field("speakerPortrait", speakerPortrait);
   visitor.Field("speakerName", speakerName);
   visitor.Field("textContent", textContent);
   visitor.Field("nextBtn", nextBtn);

@@ -31,6 +31,9 @@ class DialogPanel : public QFrame::EasyBehaviour {
 
   // Scene fields.
   platform::Handle<platform::Image> speakerIcon;
+  // Optional, drawn beneath speakerIcon: the speaker record's own picture, shown only on pages
+  // without an Icon, so that every page shows who speaks.
+  platform::Handle<platform::Image> speakerPortrait;
   platform::Handle<platform::Text> speakerName;
   platform::Handle<platform::Text> textContent;
   platform::Handle<platform::Button> nextBtn;
@@ -58,7 +61,7 @@ class DialogPanel : public QFrame::EasyBehaviour {
   // order, hidden ones included.
   std::vector<PlayerOptionItem*> OptionPool() const;
 
-  // Fields: speakerIcon, speakerName, textContent, nextBtn, optionContent, content.
+  // Fields: speakerIcon, speakerPortrait, speakerName, textContent, nextBtn, optionContent, content.
   void DescribeFields(platform::FieldVisitor& visitor) override;
 
  protected:

@@ -385,6 +385,11 @@ void SceneLoader::BuildObject(BuildContext& context, const rapidjson::Value& jso
       if (ReadComponents(member->value, xy, 2, 2)) *target = {xy[0], xy[1]};
       else Report(source, path, fmt::format("rect.{}: expected [x, y]", key));
     }
+    if (auto anchor = value.IsObject() ? value.FindMember("anchor") : value.MemberEnd(); anchor != value.MemberEnd()) {
+      float xy[2] = {0.5f, 0.5f};
+      if (ReadComponents(anchor->value, xy, 2, 2)) r.anchor = Vector2{xy[0], xy[1]};
+      else Report(source, path, "rect.anchor: expected [x, y]");
+    }
   }
   BuildComponents(context, json, object);
   if (auto children = json.FindMember("children"); children != json.MemberEnd()) {

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,11 +23,15 @@ struct Transform {
   Vector3 scale{1.0f, 1.0f, 1.0f};
 };
 
-// The rectangle of a user-interface object, relative to its parent's pivot point.
+// The rectangle of a user-interface object, relative to its parent: `position` is the offset of
+// its pivot point from the parent's pivot point, or, with an `anchor`, from that point of the
+// parent's rectangle (a fraction of its size from its bottom-left corner: (0.5, 1) the middle
+// of its top edge), so that an object can keep to an edge of a parent whose size changes.
 struct RectGeometry {
   Vector2 position;
   Vector2 size;
   Vector2 pivot{0.5f, 0.5f};
+  std::optional<Vector2> anchor = std::nullopt;
 };
 
 // A node of the scene tree. Objects are created by their parent (CreateChild) and destroyed

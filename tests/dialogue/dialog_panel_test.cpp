@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogue/dialogue_error.h"
+#include "platform/ui/ui_image.h"
 #include "framework/main_game_manager.h"
 #include "state/game_config_data_manager.h"
 #include "dialogue/support/dialogue_world.h"
@@ -41,6 +42,18 @@ float ColumnHeight(int textLines, int shownOptions, bool optionsShown) {
 }
 
 class DialogPanelTest : public dialogue_test::DialogueWorld {};
+
+TEST_F(DialogPanelTest, APageWithoutItsOwnPictureShowsTheSpeakersPortraitBeneathTheEmptyIcon) {
+  platform::Image* portrait = panel->speakerIcon->Object().CreateChild("Portrait").AddComponent<platform::Image>();
+  panel->speakerPortrait.Reset(portrait);
+  dialogs->StartDialog("相遇");
+  EXPECT_EQ(SpeakerIcon(), "Sprites/Npcs/merchant");
+  EXPECT_EQ(portrait->Sprite(), "");  // the page has its own picture
+  ClickNext();
+  ClickNext();
+  EXPECT_EQ(SpeakerIcon(), "");
+  EXPECT_EQ(portrait->Sprite(), "Sprites/Hero/hero");  // the icon of the speaker record 勇者
+}
 
 TEST_F(DialogPanelTest, ShowsThePagesInOrderWithTheirSpeakersAndRunsEachPageEventsWhenLeavingIt) {
   dialogs->StartDialog("相遇");

@@ -148,6 +148,22 @@ TEST_F(SceneLoaderTest, ProblemsAreReportedAndTheRestIsBuilt) {
   EXPECT_NE(scene.Root().FindPath("B"), nullptr);
 }
 
+TEST_F(SceneLoaderTest, ARectanglesAnchorIsReadAndAMalformedOneReported) {
+  SceneLoader loader = MakeLoader();
+  auto file = loader.Parse(R"({ "name": "Game", "children": [
+      { "name": "Top", "rect": { "size": [10, 10], "anchor": [0.5, 1] } },
+      { "name": "Plain", "rect": { "size": [10, 10] } },
+      { "name": "Bad", "rect": { "anchor": "top" } } ] })",
+                           "scene-file");
+  ASSERT_TRUE(file);
+  loader.LoadInto(scene, *file);
+  ASSERT_EQ(loader.Problems().size(), 1u);
+  EXPECT_THAT(loader.Problems().front().ToString(), HasSubstr("rect.anchor: expected [x, y]"));
+  EXPECT_EQ(scene.Root().FindPath("Top")->Rect().anchor, (platform::Vector2{0.5f, 1.0f}));
+  EXPECT_FALSE(scene.Root().FindPath("Plain")->Rect().anchor);
+  EXPECT_FALSE(scene.Root().FindPath("Bad")->Rect().anchor);
+}
+
 TEST_F(SceneLoaderTest, UnreadableJsonIsAProblemNotACrash) {
   SceneLoader loader = MakeLoader();
   EXPECT_EQ(loader.Parse("{ \"name\": ", "broken"), nullptr);

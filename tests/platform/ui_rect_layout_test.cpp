@@ -67,6 +67,21 @@ TEST_F(RectLayoutTest, NestedParentsAddUpTheirOffsetsFromEachPivot) {
   ExpectRect(RectLayout::Bounds(icon, canvasObject, screen, 0.5f), {{552.5f, 982.5f}, {10, 10}});
 }
 
+TEST_F(RectLayoutTest, AnAnchoredChildKeepsToItsPointOfTheParentWhenTheParentGrows) {
+  auto& panel = AddRectChild(canvasObject, "Panel", {0, -460}, {400, 300}, {0.5f, 0.0f});  // bottom at 500
+  auto& title = AddRectChild(panel, "Title", {0, -10}, {200, 40}, {0.5f, 1.0f});
+  title.Rect().anchor = platform::Vector2{0.5f, 1.0f};  // 10 below the panel's top edge
+  auto& button = AddRectChild(panel, "Next_Btn", {-20, 20}, {60, 30}, {1.0f, 0.0f});
+  button.Rect().anchor = platform::Vector2{1.0f, 0.0f};           // 20 in from the bottom-right corner
+  auto& loose = AddRectChild(panel, "Loose", {0, 20}, {10, 10});  // no anchor: from the pivot
+  for (const float height : {300.0f, 500.0f}) {
+    panel.Rect().size.y = height;
+    ExpectRect(RectLayout::Bounds(title, canvasObject, screen, 1), {{440, 500 + height - 50}, {200, 40}});
+    ExpectRect(RectLayout::Bounds(button, canvasObject, screen, 1), {{660, 520}, {60, 30}});
+    ExpectRect(RectLayout::Bounds(loose, canvasObject, screen, 1), {{535, 515}, {10, 10}});
+  }
+}
+
 TEST_F(RectLayoutTest, AnObjectWithoutARectanglePassesItsParentsPivotThrough) {
   auto& panel = AddRectChild(canvasObject, "Panel", {100, 0}, {200, 200});
   auto& group = panel.CreateChild("Group");

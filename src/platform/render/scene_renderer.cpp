@@ -303,7 +303,7 @@ void SceneRenderer::DrawUiObject(const SceneObject& object, const ScreenRect& bo
   const Vector2 pivotPoint = object.HasRect() ? RectLayout::PivotPoint(bounds, object.Rect().pivot) : bounds.min;
   for (std::size_t i = 0; i < object.ChildCount(); ++i) {
     const SceneObject& child = object.Child(i);
-    DrawUiObject(child, RectLayout::ChildBounds(pivotPoint, child, mapping.layoutScale), alpha, mapping);
+    DrawUiObject(child, RectLayout::ChildBounds(bounds, pivotPoint, child, mapping.layoutScale), alpha, mapping);
   }
   if (scroll != nullptr) PopClip();
 }

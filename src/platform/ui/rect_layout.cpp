@@ -27,6 +27,13 @@ ScreenRect ChildBounds(Vector2 parentPivotPoint, const SceneObject& child, float
   return ChildBounds(parentPivotPoint, child.Rect(), scale);
 }
 
+ScreenRect ChildBounds(const ScreenRect& parentBounds, Vector2 parentPivotPoint, const SceneObject& child,
+                       float scale) {
+  if (!child.HasRect()) return {parentPivotPoint, {}};
+  const std::optional<Vector2>& anchor = child.Rect().anchor;
+  return ChildBounds(anchor ? PivotPoint(parentBounds, *anchor) : parentPivotPoint, child.Rect(), scale);
+}
+
 namespace {
 
 // The pivot point of bounds measured for `object` (an object without a rectangle passes its
@@ -45,7 +52,7 @@ ScreenRect Bounds(const SceneObject& object, const SceneObject& root, const Scre
   ScreenRect bounds = rootBounds;
   Vector2 pivotPoint = PivotPoint(rootBounds, root.Rect().pivot);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    bounds = ChildBounds(pivotPoint, **it, scale);
+    bounds = ChildBounds(bounds, pivotPoint, **it, scale);
     pivotPoint = PivotPointOf(**it, bounds);
   }
   return bounds;

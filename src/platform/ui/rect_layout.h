@@ -34,8 +34,10 @@ Vector2 PivotPoint(const ScreenRect& bounds, Vector2 pivot);
 // The bounds of a child rectangle whose parent's pivot point lies at parentPivotPoint.
 ScreenRect ChildBounds(Vector2 parentPivotPoint, const RectGeometry& child, float scale);
 // The bounds of a child object: an empty rectangle at the parent's pivot point when it has no
-// rectangle of its own.
+// rectangle of its own. A child's anchor is ignored here (no parent bounds are given).
 ScreenRect ChildBounds(Vector2 parentPivotPoint, const SceneObject& child, float scale);
+// The same with the parent's bounds, so that a child's anchor counts from its point of them.
+ScreenRect ChildBounds(const ScreenRect& parentBounds, Vector2 parentPivotPoint, const SceneObject& child, float scale);
 
 // The screen bounds of `object`, given the bounds of `root` (an ancestor, or the object itself),
 // following the chain of parents between them. An object that is not below `root` is measured

@@ -38,7 +38,7 @@ SceneObject* Topmost(SceneObject& object, const ScreenRect& bounds, Vector2 pivo
     for (std::size_t i = object.ChildCount(); i-- > 0;) {
       SceneObject& child = object.Child(i);
       if (!child.ActiveSelf()) continue;
-      const ScreenRect childBounds = RectLayout::ChildBounds(pivotPoint, child, scale);
+      const ScreenRect childBounds = RectLayout::ChildBounds(bounds, pivotPoint, child, scale);
       const Vector2 childPivot = child.HasRect() ? RectLayout::PivotPoint(childBounds, child.Rect().pivot) : pivotPoint;
       if (SceneObject* hit = Topmost(child, childBounds, childPivot, point, scale)) return hit;
     }

@@ -68,6 +68,7 @@ void VerticalLayoutGroup::ArrangeChildren() {
   float top = (1.0f - own.pivot.y) * own.size.y - padding.top - (available - column) * (1.0f - align.y);
   for (std::size_t i = 0; i < children.size(); ++i) {
     RectGeometry& rect = children[i]->Rect();
+    rect.anchor.reset();  // the column places its children from its own pivot
     if (controlChildHeight) rect.size.y = heights[i];
     const float left = areaLeft + (areaWidth - rect.size.x) * align.x;
     rect.position = {left + rect.pivot.x * rect.size.x, top - (1.0f - rect.pivot.y) * rect.size.y};
