@@ -44,14 +44,60 @@ std::int32_t AttributeStringHash(std::string_view text) {
   return static_cast<std::int32_t>(hash);
 }
 
-bool PlayerAttributes::HasAbility(PlayerAbilitiesType type) const { return ContainsAbility(abilities, type); }
+namespace {
+
+std::uint32_t AbilityBit(PlayerAbilitiesType type) {
+  const std::int32_t value = EnumValue(type);
+  return value >= 0 && value < 10 ? std::uint32_t{1} << value : 0;
+}
+
+bool HasNumberArgument(PlayerAbilitiesType type) {
+  return type == PlayerAbilitiesType::InjuryFree || type == PlayerAbilitiesType::BrokenArmor ||
+         type == PlayerAbilitiesType::Combo || type == PlayerAbilitiesType::AtkMultiplier;
+}
+
+}  // namespace
+
+const PlayerAttributes::AbilityNumbers& PlayerAttributes::Numbers() const {
+  AbilityNumbers& numbers = abilityNumbers;
+  if (numbers.count == abilities.size() && numbers.abilitiesData == abilities.data() &&
+      numbers.argsData == abilitiesArgs.data()) {
+    return numbers;
+  }
+  numbers = AbilityNumbers{};
+  for (std::size_t i = 0; i < abilities.size(); ++i) {
+    const std::uint32_t bit = AbilityBit(abilities[i]);
+    if (bit == 0 || (numbers.present & bit) != 0) continue;  // the first position counts
+    numbers.present |= bit;
+    if (!HasNumberArgument(abilities[i])) continue;
+    if (i >= abilitiesArgs.size() || !TryParseInt32(abilitiesArgs[i], numbers.values[EnumValue(abilities[i])])) {
+      numbers.unreadable |= bit;
+    }
+  }
+  numbers.abilitiesData = abilities.data();
+  numbers.argsData = abilitiesArgs.data();
+  numbers.count = abilities.size();
+  return numbers;
+}
+
+bool PlayerAttributes::HasAbility(PlayerAbilitiesType type) const {
+  const std::uint32_t bit = AbilityBit(type);
+  if (bit == 0) return ContainsAbility(abilities, type);
+  return (Numbers().present & bit) != 0;
+}
 
 const std::string& PlayerAttributes::GetAbilitiesArg(PlayerAbilitiesType type) const {
   return AbilityArg(abilities, abilitiesArgs, type);
 }
 
 std::int32_t PlayerAttributes::GetAbilitiesArgInt(PlayerAbilitiesType type, std::int32_t defaultValue) const {
-  return AbilityArgInt(abilities, abilitiesArgs, type, defaultValue);
+  const std::uint32_t bit = AbilityBit(type);
+  if (bit == 0 || !HasNumberArgument(type)) return AbilityArgInt(abilities, abilitiesArgs, type, defaultValue);
+  const AbilityNumbers& numbers = Numbers();
+  if ((numbers.present & bit) == 0) return defaultValue;
+  // The list lookup fails an unreadable argument as it always has.
+  if ((numbers.unreadable & bit) != 0) return AbilityArgInt(abilities, abilitiesArgs, type, defaultValue);
+  return numbers.values[EnumValue(type)];
 }
 
 float PlayerAttributes::GetAbilitiesArgFloat(PlayerAbilitiesType type, float defaultValue) const {
@@ -62,10 +108,12 @@ void PlayerAttributes::AddAbilitie(PlayerAbilitiesType type, std::string arg) {
   auto found = std::find(abilities.begin(), abilities.end(), type);
   if (found != abilities.end()) {
     abilitiesArgs.at(static_cast<std::size_t>(found - abilities.begin())) = std::move(arg);
+    ForgetAbilityNumbers();
     return;
   }
   abilities.push_back(type);
   abilitiesArgs.push_back(std::move(arg));
+  ForgetAbilityNumbers();
 }
 
 std::int32_t PlayerAttributes::GetMultiplierAtk() const {

@@ -1,6 +1,7 @@
 // PlayerAttributes: the whole state of the hero, its abilities and the hero's side of the strike rules.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -63,6 +64,21 @@ struct PlayerAttributes {
   std::vector<PlayerAbilitiesType> abilities;
   std::vector<std::string> abilitiesArgs;
 
+  // The abilities read into numbers, for predictions that run millions of times in a search: which
+  // abilities the hero has and the integer arguments the strike rules use. Read on the first
+  // lookup after the lists were replaced, grown or shrunk (a copy reads its own once); code that
+  // rewrites an argument in place calls ForgetAbilityNumbers. Not part of the hero's value.
+  struct AbilityNumbers {
+    const void* abilitiesData = nullptr;
+    const void* argsData = nullptr;
+    std::size_t count = static_cast<std::size_t>(-1);
+    std::uint32_t present = 0;     // bit per ability value held
+    std::uint32_t unreadable = 0;  // bit per read ability whose argument is not a decimal integer
+    std::int32_t values[10] = {};  // by ability value: the argument of InjuryFree, BrokenArmor, Combo, AtkMultiplier
+  };
+  mutable AbilityNumbers abilityNumbers;
+  void ForgetAbilityNumbers() const { abilityNumbers.count = static_cast<std::size_t>(-1); }
+
   bool HasAbility(PlayerAbilitiesType type) const;
   // The argument at the ability's first position; std::out_of_range when the ability is absent.
   const std::string& GetAbilitiesArg(PlayerAbilitiesType type) const;
@@ -82,6 +98,9 @@ struct PlayerAttributes {
   std::int32_t GetHashCode() const;
 
   friend bool operator==(const PlayerAttributes& a, const PlayerAttributes& b);
+
+ private:
+  const AbilityNumbers& Numbers() const;
 };
 
 using PlayerAbilitiesType = PlayerAttributes::PlayerAbilitiesType;

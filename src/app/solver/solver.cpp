@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <queue>
+#include <map>
 #include <unordered_set>
 
 #include <fmt/format.h>
@@ -63,7 +63,42 @@ bool Solver::Numbers::AtLeast(const Numbers& other) const {
 }
 
 Solver::Solver(SolverGame& game, SolveOptions options, std::ostream& progress)
-    : game_(game), options_(std::move(options)), progress_(progress), trace_(std::getenv("STAIRWISE_SOLVE_TRACE") != nullptr) {}
+    : game_(game),
+      options_(std::move(options)),
+      progress_(progress),
+      trace_(std::getenv("STAIRWISE_SOLVE_TRACE") != nullptr) {}
+
+std::vector<int> Solver::KeepForNextDepth(std::vector<int> sorted, std::size_t width) const {
+  // The best few of every (floor, highest floor) pair are kept whatever their score, so that a
+  // route through a setback (a trap that takes the hero's numbers, a floor further down) stays in
+  // the beam; the rest of the width goes to the best scores overall.
+  constexpr std::size_t perPlace = 3;
+  std::map<std::pair<std::int32_t, std::int32_t>, std::size_t> kept;
+  std::vector<int> chosen;
+  std::vector<int> rest;
+  for (const int index : sorted) {
+    const Node& node = nodes_[static_cast<std::size_t>(index)];
+    std::size_t& count = kept[{node.floor, node.maxLayer}];
+    if (count < perPlace) {
+      ++count;
+      chosen.push_back(index);
+    } else {
+      rest.push_back(index);
+    }
+  }
+  for (const int index : rest) {
+    if (chosen.size() >= width) break;
+    chosen.push_back(index);
+  }
+  return chosen;
+}
+
+std::size_t Solver::BeamWidth() {
+  // STAIRWISE_SOLVE_WIDTH overrides it, to try a mod with a wider or narrower beam.
+  if (const char* text = std::getenv("STAIRWISE_SOLVE_WIDTH"))
+    return static_cast<std::size_t>(std::max(1, std::atoi(text)));
+  return 30;
+}
 
 double Solver::Elapsed() const { return Now() - startTime_; }
 
@@ -101,7 +136,8 @@ Solver::Seen Solver::Observe() {
 
 double Solver::Score(const Numbers& numbers, std::int32_t maxLayer) const {
   const auto* v = numbers.values;
-  const double strength = v[1] + v[2] + 0.05 * (v[3] + v[4]) + v[8] + 2.0 * v[9] + 4.0 * v[10] + 0.1 * v[6];
+  // Coins count little: what they buy counts once bought.
+  const double strength = v[1] + v[2] + 0.05 * (v[3] + v[4]) + v[8] + 2.0 * v[9] + 4.0 * v[10] + 0.02 * v[6];
   return v[0] + strengthWeight_ * strength + floorWeight_ * maxLayer;
 }
 
@@ -205,50 +241,82 @@ SolveResult Solver::Search() {
   nodes_.push_back(root);
   groups_[seen.structure].push_back(0);
 
-  using Entry = std::pair<double, int>;
-  std::priority_queue<Entry> open;
-  open.push({root.score, 0});
+  // Beam search: every state of one depth (moves from the start) is expanded, and of their new
+  // states the best `width` by score make the next depth.
+  const std::size_t width = BeamWidth();
+  std::vector<int> layer{0};
   SolveResult result;
-  while (!open.empty()) {
-    if (Elapsed() > options_.seconds) {
-      result.summary = "the time ran out";
-      break;
-    }
-    const int index = open.top().second;
-    open.pop();
-    if (nodes_[static_cast<std::size_t>(index)].dropped) continue;
-    RestoreNode(index);
-    if (trace_) progress_ << fmt::format(" restored node {}: {} hp {}", index, game_.WhereText(), game_.Hero().hp) << std::endl;
-    const std::vector<Move> moves = game_.Moves();
-    ++expanded_;
-    for (std::size_t m = 0; m < moves.size(); ++m) {
-      if (m > 0) RestoreNode(index);
-      std::vector<std::string> ran;
-      const Outcome outcome = game_.Run(moves[m].commands, ran);
-      ++movesRun_;
-      if (trace_) {
-        progress_ << fmt::format("  node {} {}: {} {} {} -> outcome {} hp {}", index, game_.WhereText(),
-                                 KindName(moves[m].kind), moves[m].target, moves[m].commands.front(), static_cast<int>(outcome), game_.Hero().hp)
-                  << std::endl;
-      }
-      ReportProgress(false);
-      if (outcome == Outcome::Won) {
-        result.won = true;
-        result.hero = game_.Hero();
-        Node last;
-        last.parent = index;
-        last.commands = std::move(ran);
-        last.note = fmt::format("{} {}: the game is won", KindName(moves[m].kind), moves[m].target);
-        nodes_.push_back(std::move(last));
-        result.route = Route(static_cast<int>(nodes_.size()) - 1, "state");
-        result.summary = fmt::format("won with {}", Describe(result.hero));
+  while (!layer.empty() && !result.won && result.summary.empty()) {
+    std::vector<int> next;
+    for (const int index : layer) {
+      if (Elapsed() > options_.seconds) {
+        result.summary = "the time ran out";
         break;
       }
-      if (outcome != Outcome::Playing && outcome != Outcome::InDialogue) continue;
-      const int child = AddNode(index, moves[m], std::move(ran), outcome);
-      if (child >= 0) open.push({nodes_[static_cast<std::size_t>(child)].score, child});
+      if (nodes_[static_cast<std::size_t>(index)].dropped) continue;
+      RestoreNode(index);
+      if (trace_)
+        progress_ << fmt::format(" restored node {}: {} hp {}", index, game_.WhereText(), game_.Hero().hp) << std::endl;
+      const std::vector<Move> moves = game_.Moves();
+      ++expanded_;
+      for (std::size_t m = 0; m < moves.size(); ++m) {
+        if (m > 0) RestoreNode(index);
+        std::vector<std::string> ran;
+        Outcome outcome = game_.Run(moves[m].commands, ran);
+        ++movesRun_;
+        if (trace_) {
+          progress_ << fmt::format("  node {} {}: {} {} {} -> outcome {} hp {}", index, game_.WhereText(),
+                                   KindName(moves[m].kind), moves[m].target, moves[m].commands.front(),
+                                   static_cast<int>(outcome), game_.Hero().hp)
+                    << std::endl;
+        }
+        ReportProgress(false);
+        if (outcome == Outcome::Won) {
+          result.won = true;
+          result.hero = game_.Hero();
+          Node last;
+          last.parent = index;
+          last.commands = std::move(ran);
+          last.note = fmt::format("{} {}: the game is won", KindName(moves[m].kind), moves[m].target);
+          nodes_.push_back(std::move(last));
+          result.route = Route(static_cast<int>(nodes_.size()) - 1, "state");
+          result.summary = fmt::format("won with {}", Describe(result.hero));
+          break;
+        }
+        if (outcome != Outcome::Playing && outcome != Outcome::InDialogue) continue;
+        Outcome settled = outcome;
+        if (outcome == Outcome::Playing) {
+          int taken = 0;
+          settled = game_.TakeFreeMoves(ran, taken);
+          movesRun_ += static_cast<std::size_t>(taken);
+          if (settled == Outcome::Won) {
+            outcome = settled;
+          } else if (settled != Outcome::Playing && settled != Outcome::InDialogue) {
+            continue;
+          }
+        }
+        if (settled == Outcome::Won) {
+          result.won = true;
+          result.hero = game_.Hero();
+          Node last;
+          last.parent = index;
+          last.commands = std::move(ran);
+          last.note = fmt::format("{} {}, then free moves: the game is won", KindName(moves[m].kind), moves[m].target);
+          nodes_.push_back(std::move(last));
+          result.route = Route(static_cast<int>(nodes_.size()) - 1, "state");
+          result.summary = fmt::format("won with {}", Describe(result.hero));
+          break;
+        }
+        const int child = AddNode(index, moves[m], std::move(ran), settled);
+        if (child >= 0) next.push_back(child);
+      }
+      if (result.won) break;
     }
-    if (result.won) break;
+    std::erase_if(next, [this](int index) { return nodes_[static_cast<std::size_t>(index)].dropped; });
+    std::sort(next.begin(), next.end(), [this](int a, int b) {
+      return nodes_[static_cast<std::size_t>(a)].score > nodes_[static_cast<std::size_t>(b)].score;
+    });
+    layer = KeepForNextDepth(std::move(next), width);
   }
   if (!result.won && result.summary.empty()) result.summary = "the search is exhausted";
   if (!result.won) {
@@ -275,6 +343,7 @@ SolveResult Solver::Greedy() {
   root.maxLayer = game_.Hero().maxLayer;
   nodes_.push_back(root);
   std::unordered_set<std::uint64_t> visited;
+  std::unordered_set<std::uint64_t> tried;
   auto key = [](const Seen& seen) {
     std::uint64_t hash = seen.structure;
     for (std::int32_t value : seen.numbers.values) hash = Mix(hash, static_cast<std::uint32_t>(value));
@@ -289,6 +358,7 @@ SolveResult Solver::Greedy() {
       break;
     }
     RestoreNode(current);
+    const std::uint64_t here = key(Observe());
     std::vector<Move> moves = game_.Moves();
     const std::string refused = game_.CheapestRefused();
     const std::int32_t refusedCost = game_.CheapestRefusedCost();
@@ -298,12 +368,24 @@ SolveResult Solver::Greedy() {
       return KindRank(a.kind) < KindRank(b.kind);
     });
     bool moved = false;
+    bool restored = true;
     for (std::size_t m = 0; m < moves.size() && !moved; ++m) {
-      if (m > 0) RestoreNode(current);
+      // Each move is tried once from a state: a dialogue that only leads back stays behind.
+      std::uint64_t moveKey = here;
+      for (const std::string& line : moves[m].commands) moveKey = MixText(moveKey, line);
+      if (!tried.insert(moveKey).second) continue;
+      if (!restored) RestoreNode(current);
+      restored = false;
       std::vector<std::string> ran;
       const model::PlayerAttributes before = game_.Hero();
       const Outcome outcome = game_.Run(moves[m].commands, ran);
       ++movesRun_;
+      if (trace_) {
+        progress_ << fmt::format("  greedy {}: {} {} {} -> outcome {} hp {}", game_.WhereText(),
+                                 KindName(moves[m].kind), moves[m].target, moves[m].commands.front(),
+                                 static_cast<int>(outcome), game_.Hero().hp)
+                  << std::endl;
+      }
       ReportProgress(false);
       if (outcome == Outcome::Failed) continue;
       if (outcome == Outcome::Won) {
@@ -327,7 +409,8 @@ SolveResult Solver::Greedy() {
         moved = true;
         break;
       }
-      if (!visited.insert(key(Observe())).second) continue;
+      // A state seen before is only gone back to by answering a dialogue (closing it).
+      if (!visited.insert(key(Observe())).second && moves[m].kind != Move::Kind::Dialogue) continue;
       Node node;
       node.parent = current;
       node.commands = std::move(ran);

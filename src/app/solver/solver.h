@@ -84,6 +84,9 @@ class Solver {
   void ReportProgress(bool force);
   std::string Describe(const model::PlayerAttributes& hero) const;
   double Elapsed() const;
+  static std::size_t BeamWidth();
+  // Of the new states of one depth, best first, those the beam keeps for the next.
+  std::vector<int> KeepForNextDepth(std::vector<int> sorted, std::size_t width) const;
 
   SolverGame& game_;
   SolveOptions options_;

@@ -2,7 +2,9 @@
 #include "app/solver/solver_game.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -34,8 +36,14 @@ constexpr const char* kWinLine = "恭喜你通关游戏！";
 constexpr const char* kLoseLine = "你死了...";
 constexpr int kCells = model::ConstGameData::mapSize * model::ConstGameData::mapSize;
 
+// The game's automatic saves go to a scratch folder, in memory where the system has one: a save
+// syncs its file to disk, which would be most of a move's time.
 fs::path MakeScratchFolder() {
-  std::string pattern = (fs::temp_directory_path() / "stairwise-solve-XXXXXX").string();
+  std::error_code error;
+  const fs::path memory = "/dev/shm";
+  const fs::path parent =
+      fs::is_directory(memory, error) && ::access(memory.c_str(), W_OK) == 0 ? memory : fs::temp_directory_path();
+  std::string pattern = (parent / "stairwise-solve-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder");
   return pattern;
 }
@@ -222,6 +230,26 @@ Outcome SolverGame::Classify(std::vector<std::string>& ran) {
     return Run({"click BackToGame_Btn", "settle"}, ran);
   }
   return Outcome::Playing;
+}
+
+Outcome SolverGame::TakeFreeMoves(std::vector<std::string>& ran, int& taken) {
+  // A bound against an item that stays where it is when picked up.
+  constexpr int kMostFreeMoves = 60;
+  taken = 0;
+  Outcome outcome = Outcome::Playing;
+  while (outcome == Outcome::Playing && taken < kMostFreeMoves) {
+    const std::vector<Move> moves = Moves();
+    const auto free = std::find_if(moves.begin(), moves.end(), [](const Move& move) {
+      return move.kind == Move::Kind::PickUp || (move.kind == Move::Kind::Fight && move.cost == 0);
+    });
+    if (free == moves.end()) break;
+    const std::vector<std::int32_t> before = *MainGameManager::Get<MapManager>().currentMapData;
+    outcome = Run(free->commands, ran);
+    ++taken;
+    const MapManager& map = MainGameManager::Get<MapManager>();
+    if (outcome == Outcome::Playing && map.currentMapData && *map.currentMapData == before) break;
+  }
+  return outcome;
 }
 
 bool SolverGame::InDialogue() { return HeadlessDriver::ShownDialogPanel(game_->GetScene()) != nullptr; }

@@ -60,6 +60,11 @@ class SolverGame {
   // the outcome, and `ran` extended by every line that ran.
   Outcome Run(const std::vector<std::string>& commands, std::vector<std::string>& ran);
 
+  // Takes, one after another, every move that costs nothing and only gains: picking up an item
+  // and a fight the prediction says costs 0 hp. The outcome of the last, and `ran` extended by
+  // every line that ran; `taken` counts the moves.
+  Outcome TakeFreeMoves(std::vector<std::string>& ran, int& taken);
+
   // The moves from the current point: answers when a dialogue is shown, else one move per
   // element the hero can walk up to (a fight the prediction refuses is left out).
   std::vector<Move> Moves();
