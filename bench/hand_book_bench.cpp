@@ -29,7 +29,7 @@ void Write(const fs::path& file, const std::string& text) {
   std::ofstream(file) << text;
 }
 
-// A mod of one floor holding 40 monster kinds, a few with abilities.
+// A mod of one floor holding 40 monster kinds, a few with abilities; the hero carries the handbook.
 fs::path WriteMod() {
   const fs::path root = fs::temp_directory_path() / "stairwise-bench-handbook";
   fs::remove_all(root);
@@ -51,7 +51,8 @@ fs::path WriteMod() {
         fmt::format(R"({{ "layerIndex": 1, "layerName": "动物园", "mapData": [{}] }})", cells));
   Write(mod / "Zoo.global.json",
         R"({ "showExp": true, "dodgeCritEnable": true, "playerAttributes": { "hp": 1000, "atk": 30, "def": 10,
-             "layer": 1, "cellPos": { "x": 10, "y": 10 }, "maxLayer": 1, "minLayer": 1 } })");
+             "layer": 1, "cellPos": { "x": 10, "y": 10 }, "maxLayer": 1, "minLayer": 1,
+             "inventory": { "怪物图鉴": 1 } } })");
   Write(mod / "Dialogs" / "Dialogs.dialogs.json", R"({ "dialogStructs": [] })");
   return root;
 }
