@@ -22,6 +22,7 @@
 #include "platform/ui/tap_router.h"
 #include "platform/ui/ui_button.h"
 #include "state/setting_manager.h"
+#include "ui/keyboard_shortcuts.h"
 #include "ui/main_ui.h"
 
 namespace stairwise {
@@ -157,8 +158,9 @@ void InputRecorder::Handle(const Deferred& input) {
 
 void InputRecorder::FrameInput(const Deferred& input) {
   if (input.isKey) {
-    if (input.key != "up" && input.key != "down" && input.key != "left" && input.key != "right") return;
-    Write("key " + input.key);
+    // Every key the driver's `key` takes is written; the game hears every key either way.
+    const bool arrow = input.key == "up" || input.key == "down" || input.key == "left" || input.key == "right";
+    if (arrow || KeyboardShortcuts::IsShortcut(input.key)) Write("key " + input.key);
     game_.Taps().PostKey(input.key);
   } else {
     const std::optional<platform::Vector2Int> cell = FloorCell(input.point);

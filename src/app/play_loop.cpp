@@ -47,7 +47,11 @@ void PlayLoop::Deliver(const GameInput& input) {
   platform::TapRouter& taps = game_.Taps();
   switch (input.kind) {
     case GameInput::Kind::Tap:
-      taps.PostTap(input.point);
+      if (recorder_ != nullptr) {
+        recorder_->Tap(input.point);
+      } else {
+        taps.PostTap(input.point);
+      }
       break;
     case GameInput::Kind::Scroll:
       taps.PostScroll(input.point, input.amount);
@@ -63,12 +67,15 @@ void PlayLoop::Deliver(const GameInput& input) {
           if (canvas != nullptr)
             Deliver({GameInput::Kind::Tap, canvas->BoundsOf(panel->nextBtn->Object()).Center(), "", 0.0f});
         }
-      } else if (input.key == "back") {
-        if (MainUI* screen = MainUI::Find()) screen->ClosePanel();
-      } else if (recorder_ != nullptr) {
-        recorder_->Key(input.key);
       } else {
-        taps.PostKey(input.key);
+        // The phone's back key does what Escape does: the open panel's back button, or the help,
+        // the ability panel or a finished advert first.
+        const std::string key = input.key == "back" ? std::string("escape") : input.key;
+        if (recorder_ != nullptr) {
+          recorder_->Key(key);
+        } else {
+          taps.PostKey(key);
+        }
       }
       break;
   }

@@ -11,6 +11,7 @@
 
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
+#include "app/play_loop.h"
 #include "dialogue/dialog_panel.h"
 #include "dialogue/player_option_item.h"
 #include "framework/main_game_manager.h"
@@ -144,6 +145,52 @@ TEST_F(InputRecorderTest, AGamePlayedInTheLoopReplaysHeadlessToTheSameState) {
   EXPECT_EQ(expected["hero"]["cellPos"]["y"].GetInt(), 7) << played;
   // The replay stops at the last input; the state matches once the same frames have passed.
   for (const char* field : {"hero", "floor", "map", "flags", "dialogue", "screen"}) {
+    EXPECT_TRUE(actual[field] == expected[field]) << field << "\n" << played << "\n" << replayed.output;
+  }
+}
+
+TEST_F(InputRecorderTest, TheWindowLoopRecordsItsPressesAndCommandKeysAndTheReplayEndsTheSame) {
+  stairwise::PlayLoop loop(game);
+  loop.SetRecorder(recorder.get());
+  StartFromMenu("Trial");
+  using Kind = platform::WindowEvent::Kind;
+  auto press = [&loop](platform::Vector2 point) {
+    loop.OnWindowEvent({Kind::PointerDown, point, 0, "", 0.0f});
+    loop.OnWindowEvent({Kind::PointerUp, point, 0, "", 0.0f});
+  };
+  auto key = [&loop](const char* name) { loop.OnWindowEvent({Kind::Key, {}, 0, name, 0.0f}); };
+  auto settle = [&loop] {
+    loop.StepFrame();
+    for (int i = 0; i < 3000 && !HeadlessDriver::IsSettled(); ++i) loop.StepFrame();
+  };
+  press(CellPoint(7, 3));
+  settle();
+  key("left");
+  settle();
+  key("i");  // the inventory opens, and the phone's back key closes it as Escape does
+  settle();
+  ASSERT_TRUE(MainUI::Find()->inventory_Panel->ActiveInHierarchy());
+  key("back");
+  settle();
+  EXPECT_FALSE(MainUI::Find()->inventory_Panel->ActiveInHierarchy());
+  key("z");  // undo the step
+  settle();
+  const std::string played = driver->StateLine();
+
+  const std::string recording = Recording();
+  EXPECT_THAT(recording, HasSubstr("tap 7 3\n"));
+  EXPECT_THAT(recording, HasSubstr("key left\n"));
+  EXPECT_THAT(recording, HasSubstr("key i\n"));
+  EXPECT_THAT(recording, HasSubstr("key escape\n"));
+  EXPECT_THAT(recording, HasSubstr("key z\n"));
+  const test_support::RunResult replayed =
+      test_support::RunStairwise({"replay", recorder->CurrentFile().string(), "--mods", kFixtures});
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.errors << recording;
+  rapidjson::Document expected, actual;
+  expected.Parse(played.c_str());
+  actual.Parse(test_support::LastLineOf(replayed.output).c_str());
+  ASSERT_FALSE(actual.HasParseError()) << replayed.output;
+  for (const char* field : {"hero", "floor", "map", "panel"}) {
     EXPECT_TRUE(actual[field] == expected[field]) << field << "\n" << played << "\n" << replayed.output;
   }
 }

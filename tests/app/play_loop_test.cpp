@@ -98,12 +98,20 @@ TEST_F(PlayLoopTest, APressThatMovesIsADragThatScrollsTheViewUnderItAndNeverATap
   EXPECT_EQ(loop->PressedButton(), nullptr);
 }
 
-TEST_F(PlayLoopTest, BackClosesTheOpenPanelAndQuitEndsTheLoop) {
-  platform::SceneObject& panel = *game.GetScene().Root().FindPath("Canvas/StoryPanel");
-  panel.SetActive(true);
-  screen->lastPanel.Reset(&panel);
-  EXPECT_TRUE(loop->OnWindowEvent({WindowEvent::Kind::Key, {}, 0, "back", 0.0f}));
-  EXPECT_FALSE(panel.ActiveSelf());
+TEST_F(PlayLoopTest, BackPressesTheOpenPanelsBackButtonAsEscapeDoesAndQuitEndsTheLoop) {
+  screen->StartMod("Base");
+  for (int i = 0; i < 600 && !screen->GamingPanel->ActiveInHierarchy(); ++i) loop->StepFrame();
+  for (int i = 0; i < 120; ++i) loop->StepFrame();  // the cover lifts
+  platform::SceneObject* inventory = screen->inventory_Panel.Get();
+  ASSERT_NE(inventory, nullptr);
+  for (const char* key : {"back", "escape"}) {
+    loop->OnWindowEvent({WindowEvent::Kind::Key, {}, 0, "i", 0.0f});
+    loop->StepFrame();
+    ASSERT_TRUE(inventory->ActiveInHierarchy()) << key;
+    loop->OnWindowEvent({WindowEvent::Kind::Key, {}, 0, key, 0.0f});
+    loop->StepFrame();
+    EXPECT_FALSE(inventory->ActiveInHierarchy()) << key;
+  }
   EXPECT_FALSE(loop->OnWindowEvent({WindowEvent::Kind::Quit, {}, 0, "", 0.0f}));
 }
 
