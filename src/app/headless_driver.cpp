@@ -126,6 +126,9 @@ HeadlessDriver::HeadlessDriver(GameScene& game) : game_(game) {
 }
 
 int HeadlessDriver::Run(std::istream& script, std::ostream& output, std::ostream& errors) {
+  // Components start in the first frame: before it the screen's buttons have no commands yet,
+  // and a first `click` would change nothing.
+  if (game_.GetScene().Clock().FrameCount() == 0) StepFrame();
   std::string line;
   for (int number = 1; std::getline(script, line); ++number) {
     try {
@@ -355,8 +358,10 @@ std::string HeadlessDriver::StateLine() {
   GameRunTimeData& data = MainGameManager::GetIn<GameRunTimeData>(game_.Runtime());
   MapManager& map = MainGameManager::GetIn<MapManager>(game_.Runtime());
   MainUI* screen = MainUI::Find();
+  // The mod the game loaded, also when a menu button (not `start`) began it.
+  const std::string& loaded = MainGameManager::GetIn<GameConfigDataManager>(game_.Runtime()).currentModName;
   std::string line = "{\"mod\":";
-  state::AppendJsonString(line, modName_);
+  state::AppendJsonString(line, loaded.empty() ? modName_ : loaded);
   const bool inGame = GameScreenShown();
   line += fmt::format(",\"screen\":\"{}\",\"time\":{:.3f},\"hero\":", inGame ? "game" : "menu",
                       game_.GetScene().Clock().Time());

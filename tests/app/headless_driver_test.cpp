@@ -129,6 +129,13 @@ TEST_F(HeadlessDriverTest, WaitTakesABoundedDecimalNumberOfSeconds) {
   EXPECT_NEAR(LastState()["time"].GetDouble(), 2.25, 0.02);
 }
 
+TEST_F(HeadlessDriverTest, AClickAsTheVeryFirstCommandReachesAButtonThatHasItsCommand) {
+  ASSERT_EQ(game.GetScene().Clock().FrameCount(), 0);
+  ASSERT_EQ(Run("click StartGame_Btn\nwait 3\nstate\n"), 0) << errors.str();
+  EXPECT_STREQ(LastState()["screen"].GetString(), "game");
+  EXPECT_STREQ(LastState()["mod"].GetString(), "Base");
+}
+
 TEST_F(HeadlessDriverTest, StartingAModThatIsNotThereIsAnError) {
   for (const std::string& name : {std::string("Nope"), std::string("../Trial"), std::string(50000, 'x')}) {
     EXPECT_EQ(Run("start " + name + "\nstate\n"), 1) << name.substr(0, 20);
