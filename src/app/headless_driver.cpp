@@ -325,7 +325,7 @@ void HeadlessDriver::Frames(const Arguments& arguments) {
 }
 
 void HeadlessDriver::Settle() {
-  AdvanceUntil([this] { return IsSettled(); }, "settling (hero still, input free, no fade)");
+  AdvanceUntil([] { return IsSettled(); }, "settling (hero still, input free, no fade)");
 }
 
 void HeadlessDriver::Setting(const Arguments& arguments) {

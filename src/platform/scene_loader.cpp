@@ -335,6 +335,24 @@ SceneObject* SceneLoader::Instantiate(const ObjectTemplate& objectTemplate, Scen
   return built.Get();
 }
 
+// The "rect" object of a scene object: position, size, pivot and anchor, each [x, y].
+void SceneLoader::ReadRect(const std::string& source, const std::string& path, const rapidjson::Value& value,
+                           RectGeometry& r) {
+  const std::pair<const char*, Vector2*> parts[] = {{"position", &r.position}, {"size", &r.size}, {"pivot", &r.pivot}};
+  for (const auto& [key, target] : parts) {
+    auto member = value.FindMember(key);
+    if (member == value.MemberEnd()) continue;
+    float xy[2] = {target->x, target->y};
+    if (ReadComponents(member->value, xy, 2, 2)) *target = {xy[0], xy[1]};
+    else Report(source, path, fmt::format("rect.{}: expected [x, y]", key));
+  }
+  if (auto anchor = value.FindMember("anchor"); anchor != value.MemberEnd()) {
+    float xy[2] = {0.5f, 0.5f};
+    if (ReadComponents(anchor->value, xy, 2, 2)) r.anchor = Vector2{xy[0], xy[1]};
+    else Report(source, path, "rect.anchor: expected [x, y]");
+  }
+}
+
 void SceneLoader::BuildObject(BuildContext& context, const rapidjson::Value& json, SceneObject& object) {
   const std::string& source = context.source->source;
   const std::string where = object.Path().empty() ? std::string("(root)") : object.Path();
@@ -373,22 +391,11 @@ void SceneLoader::BuildObject(BuildContext& context, const rapidjson::Value& jso
     }
   }
   if (auto rect = json.FindMember("rect"); rect != json.MemberEnd()) {
-    RectGeometry& r = object.Rect();
     const rapidjson::Value& value = rect->value;
-    const std::pair<const char*, Vector2*> parts[] = {
-        {"position", &r.position}, {"size", &r.size}, {"pivot", &r.pivot}};
-    for (const auto& [key, target] : parts) {
-      if (!value.IsObject()) break;
-      auto member = value.FindMember(key);
-      if (member == value.MemberEnd()) continue;
-      float xy[2] = {target->x, target->y};
-      if (ReadComponents(member->value, xy, 2, 2)) *target = {xy[0], xy[1]};
-      else Report(source, path, fmt::format("rect.{}: expected [x, y]", key));
-    }
-    if (auto anchor = value.IsObject() ? value.FindMember("anchor") : value.MemberEnd(); anchor != value.MemberEnd()) {
-      float xy[2] = {0.5f, 0.5f};
-      if (ReadComponents(anchor->value, xy, 2, 2)) r.anchor = Vector2{xy[0], xy[1]};
-      else Report(source, path, "rect.anchor: expected [x, y]");
+    if (value.IsObject()) {
+      ReadRect(source, path, value, object.Rect());
+    } else {
+      Report(source, path, "rect: expected an object");
     }
   }
   BuildComponents(context, json, object);

@@ -18,6 +18,7 @@ namespace platform {
 
 class Scene;
 class SceneObject;
+struct RectGeometry;
 
 // A parsed scene file or object template:
 //   { "name", "active", "transform" | "rect", "components": [ { "type", "fields" } ], "children": [ … ] }
@@ -70,6 +71,7 @@ class SceneLoader {
 
   void BuildObject(BuildContext& context, const rapidjson::Value& json, SceneObject& object);
   void BuildComponents(BuildContext& context, const rapidjson::Value& json, SceneObject& object);
+  void ReadRect(const std::string& source, const std::string& path, const rapidjson::Value& value, RectGeometry& rect);
   void ApplyPendingFields(BuildContext& context);
   void Report(const std::string& source, std::string where, std::string problem);
 

@@ -2,6 +2,7 @@
 #include "platform/scene_loader.h"
 
 #include <gmock/gmock.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "platform/component_registry.h"
@@ -198,6 +199,24 @@ TEST_F(SceneLoaderTest, ComponentEntriesThatAreNotObjectsAreReportedAndSkipped) 
       ElementsAre(HasSubstr("components[0]: expected an object"), HasSubstr("components[1]: expected an object"),
                   HasSubstr("components[2]: expected an object"), HasSubstr("components[3]: expected an object"),
                   HasSubstr("each entry needs a \"type\""), HasSubstr("expected an object")));
+}
+
+TEST_F(SceneLoaderTest, ATransformOrRectThatIsNotAnObjectIsReportedAndTheObjectStillBuilds) {
+  for (const char* value : {R"("DanmageText")", "5", "[1, 2]", "null", "true"}) {
+    SceneLoader loader = MakeLoader();
+    const std::string text = fmt::format(R"({{ "name": "A", "rect": {0},
+        "children": [ {{ "name": "B", "transform": {0} }} ] }})",
+                                         value);
+    auto parsed = loader.Parse(text, "bad");
+    ASSERT_NE(parsed, nullptr) << value;
+    SceneObject& object = *loader.Instantiate(*parsed, scene.Root());
+    EXPECT_NE(object.FindChild("B"), nullptr) << value;
+    std::vector<std::string> problems;
+    for (const auto& problem : loader.Problems()) problems.push_back(problem.ToString());
+    EXPECT_THAT(problems,
+                ElementsAre(HasSubstr("rect: expected an object"), HasSubstr("transform: expected an object")))
+        << value;
+  }
 }
 
 TEST_F(SceneLoaderTest, TemplateReferencesAreRelativeToTheTemplate) {
