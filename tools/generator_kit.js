@@ -1,8 +1,9 @@
-// What the picture and sound generators share: their command-line options, running a program,
-// a bounded number of jobs at once, and the manifest of what an earlier run made.
+// What the picture and sound generators share: their command-line options, reading their recipe
+// files, running a program, a bounded number of jobs at once, and the manifest of an earlier run.
 "use strict";
 
 const fs = require("fs");
+const path = require("path");
 const { spawn } = require("child_process");
 
 // "--name value" pairs over the defaults; --recipes and --out are required.
@@ -18,6 +19,38 @@ function parseOptions(argv, defaults, usage) {
     if (typeof value === "number") options[name] = Number(options[name]) || value;
   }
   return options;
+}
+
+// An asset path stays inside the output folder: relative, "/"-separated, no empty, "." or ".." part.
+function checkAssetPath(asset, file) {
+  const parts = asset.split("/");
+  if (asset.includes("\\") || parts.some((part) => part === "" || part === "." || part === "..")) {
+    throw new Error(`${file}: ${asset}: not an asset path (relative, "/" between names, no "." or ".." parts)`);
+  }
+}
+
+// The entries of every recipe file (*.json, in name order) of the folder under `section`
+// ({ "<section>": { "<asset path>": entry } }), as { asset, entry, where }; an asset made by two
+// entries, an unreadable file or a bad asset path is an error.
+function readRecipes(folder, section) {
+  const recipes = [];
+  const seen = new Map();
+  for (const name of fs.readdirSync(folder).filter((n) => n.endsWith(".json")).sort()) {
+    const file = path.join(folder, name);
+    let recipe;
+    try {
+      recipe = JSON.parse(fs.readFileSync(file, "utf8"));
+    } catch (error) {
+      throw new Error(`${file}: not readable JSON: ${error.message}`);
+    }
+    for (const [asset, entry] of Object.entries(recipe[section] || {})) {
+      checkAssetPath(asset, file);
+      if (seen.has(asset)) throw new Error(`${file}: ${asset}: already made by ${seen.get(asset)}`);
+      seen.set(asset, file);
+      recipes.push({ asset, entry, where: `${file}: ${asset}` });
+    }
+  }
+  return recipes;
 }
 
 // Runs a program; rejects with its standard error (or exit code) when it fails.
@@ -51,4 +84,4 @@ function readManifest(file) {
   }
 }
 
-module.exports = { parseOptions, run, inParallel, readManifest };
+module.exports = { parseOptions, readRecipes, run, inParallel, readManifest };

@@ -23,40 +23,11 @@
 const crypto = require("crypto");
 const fs = require("fs");
 const path = require("path");
-const { parseOptions, run, inParallel, readManifest } = require("../generator_kit");
+const { parseOptions, readRecipes, run, inParallel, readManifest } = require("../generator_kit");
 
 // Changing how pictures are composed changes this, so every picture is rendered again.
 const RENDERER_VERSION = "1";
 const ICON_SET_FILE = path.join("@iconify-json", "fluent-emoji-flat", "icons.json");
-
-// An asset path stays inside the output folder: relative, "/"-separated, no empty, "." or ".." part.
-function checkAssetPath(asset, file) {
-  const parts = asset.split("/");
-  if (asset.includes("\\") || parts.some((part) => part === "" || part === "." || part === "..")) {
-    throw new Error(`${file}: ${asset}: not an asset path (relative, "/" between names, no "." or ".." parts)`);
-  }
-}
-
-function readRecipes(folder) {
-  const sprites = [];
-  const seen = new Map();
-  for (const name of fs.readdirSync(folder).filter((n) => n.endsWith(".json")).sort()) {
-    const file = path.join(folder, name);
-    let recipe;
-    try {
-      recipe = JSON.parse(fs.readFileSync(file, "utf8"));
-    } catch (error) {
-      throw new Error(`${file}: not readable JSON: ${error.message}`);
-    }
-    for (const [asset, entry] of Object.entries(recipe.sprites || {})) {
-      checkAssetPath(asset, file);
-      if (seen.has(asset)) throw new Error(`${file}: ${asset}: already made by ${seen.get(asset)}`);
-      seen.set(asset, file);
-      sprites.push({ asset, entry, file });
-    }
-  }
-  return sprites;
-}
 
 function loadIconSet(iconsFolder) {
   if (!iconsFolder) return null;
@@ -179,7 +150,7 @@ function idleFrame(kind, frame, [width, height], where) {
 
 // The outputs of one recipe entry: the picture, and its idle frames when asked for.
 function entryOutputs(sprite, context) {
-  const where = `${sprite.file}: ${sprite.asset}`;
+  const where = sprite.where;
   const entry = sprite.entry;
   const size = pictureSize(entry, where);
   const layers = entry.layers || [entry];
@@ -213,7 +184,7 @@ async function renderOne(output, outFolder) {
 function allOutputs(options) {
   const iconSet = loadIconSet(options.icons);
   const context = { recipesFolder: path.resolve(options.recipes), iconSet };
-  const outputs = readRecipes(context.recipesFolder).flatMap((sprite) => entryOutputs(sprite, context));
+  const outputs = readRecipes(context.recipesFolder, "sprites").flatMap((sprite) => entryOutputs(sprite, context));
   const made = new Set();
   for (const output of outputs) {
     if (made.has(output.asset)) throw new Error(`${output.asset}: made twice (an idle frame and a picture of its own)`);

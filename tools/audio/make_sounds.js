@@ -18,34 +18,10 @@ const crypto = require("crypto");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const { parseOptions, run, inParallel, readManifest } = require("../generator_kit");
+const { parseOptions, readRecipes, run, inParallel, readManifest } = require("../generator_kit");
 
 const MAKER_VERSION = "4";
 const RATE = 44100;
-
-function readRecipes(folder) {
-  const sounds = [];
-  const seen = new Map();
-  for (const name of fs.readdirSync(folder).filter((n) => n.endsWith(".json")).sort()) {
-    const file = path.join(folder, name);
-    let recipe;
-    try {
-      recipe = JSON.parse(fs.readFileSync(file, "utf8"));
-    } catch (error) {
-      throw new Error(`${file}: not readable JSON: ${error.message}`);
-    }
-    for (const [asset, entry] of Object.entries(recipe.sounds || {})) {
-      const parts = asset.split("/");
-      if (asset.includes("\\") || parts.some((part) => part === "" || part === "." || part === "..")) {
-        throw new Error(`${file}: ${asset}: not an asset path (relative, "/" between names, no "." or ".." parts)`);
-      }
-      if (seen.has(asset)) throw new Error(`${file}: ${asset}: already made by ${seen.get(asset)}`);
-      seen.set(asset, file);
-      sounds.push({ asset, entry, where: `${file}: ${asset}` });
-    }
-  }
-  return sounds;
-}
 
 function words(line) {
   return line.trim().split(/\s+/).filter(Boolean);
@@ -113,7 +89,7 @@ function parseArguments(argv) {
 
 async function main() {
   const options = parseArguments(process.argv.slice(2));
-  const sounds = readRecipes(path.resolve(options.recipes)).map((sound) => {
+  const sounds = readRecipes(path.resolve(options.recipes), "sounds").map((sound) => {
     const plan = soundPlan(sound);
     const hash = crypto.createHash("sha1").update(MAKER_VERSION).update(JSON.stringify(plan)).digest("hex");
     return { ...sound, plan, hash, file: path.join(options.out, `${sound.asset}.ogg`) };
