@@ -43,7 +43,10 @@ const TextureCache::Picture& TextureCache::FindScaled(const std::string& path, V
   }
   lookup_.path.assign(path);
   lookup_.size = size;
-  if (auto found = scaled_.find(lookup_); found != scaled_.end()) return found->second;
+  // A picture that could not be scaled is remembered, and drawn at its own size from then on.
+  if (auto found = scaled_.find(lookup_); found != scaled_.end()) {
+    return found->second.texture != nullptr ? found->second : original;
+  }
   Picture& picture = scaled_[lookup_];
   auto source = surfaces_.find(path);
   if (source == surfaces_.end() || source->second == nullptr) return original;

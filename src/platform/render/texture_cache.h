@@ -61,19 +61,14 @@ class TextureCache {
       return std::hash<std::string>()(key.path) ^ std::hash<Vector2Int>()(key.size);
     }
   };
-  // Lookups without building a key string.
-  struct ScaledLookup {
-    std::string path;
-    Vector2Int size;
-  };
 
   SDL_Renderer* renderer_;
   const AssetLoader& assets_;
   bool software_ = false;
   std::unordered_map<std::string, Picture> pictures_;
-  std::unordered_map<std::string, SDL_Surface*> surfaces_;  // decoded pictures, for scaling (software only)
-  std::unordered_map<ScaledKey, Picture, ScaledKeyHash> scaled_;
-  ScaledKey lookup_;
+  std::unordered_map<std::string, SDL_Surface*> surfaces_;        // decoded pictures, for scaling (software only)
+  std::unordered_map<ScaledKey, Picture, ScaledKeyHash> scaled_;  // texture nullptr: scaling failed
+  ScaledKey lookup_;  // reused for every lookup, so that finding a scaled picture allocates nothing
   std::unordered_map<const RgbImage*, ImageEntry> images_;
 };
 
