@@ -45,6 +45,14 @@ SDL_FRect FitInside(const SDL_FRect& rect, Vector2Int size) {
   return {rect.x + (rect.w - w) * 0.5f, rect.y + (rect.h - h) * 0.5f, w, h};
 }
 
+// The object's text outline, if it has one, at `scale` output pixels per outline unit (at least one pixel).
+void AddOutline(const SceneObject& object, float scale, TextStyle& style) {
+  if (const auto* outline = object.GetEnabledComponent<TextOutline>()) {
+    style.outline = std::max(1, static_cast<int>(std::lround(outline->width * scale)));
+    style.outlineColor = outline->color;
+  }
+}
+
 }  // namespace
 
 SDL_FPoint SceneRenderer::WorldMapping::ToOutput(Vector3 world) const {
@@ -253,10 +261,7 @@ void SceneRenderer::DrawWorldText(const WorldItem& item, const WorldMapping& map
   style.lineHeight = static_cast<float>(style.pixelSize) * text.lineSpacing;
   const Vector2 anchor = AnchorFraction(text.alignment);
   style.alignX = anchor.x;
-  if (const auto* outline = text.Object().GetEnabledComponent<TextOutline>()) {
-    style.outline = std::max(1, static_cast<int>(std::lround(outline->width * unit)));
-    style.outlineColor = outline->color;
-  }
+  AddOutline(text.Object(), unit, style);
   const RenderedText& block = texts_.Get(&text, text.text, text.richText, text.color, style);
   if (block.texture == nullptr) return;
   const SDL_FPoint point = mapping.ToOutput(text.Object().WorldPosition());
@@ -364,10 +369,7 @@ void SceneRenderer::DrawUiText(const SceneObject& object, const SDL_FRect& rect,
   style.wrapWidth = rect.w >= 1.0f ? static_cast<int>(std::floor(rect.w)) : 0;
   const Vector2 anchor = AnchorFraction(text->alignment);
   style.alignX = anchor.x;
-  if (const auto* outline = object.GetEnabledComponent<TextOutline>()) {
-    style.outline = std::max(1, static_cast<int>(std::lround(outline->width * scale)));
-    style.outlineColor = outline->color;
-  }
+  AddOutline(object, scale, style);
   const RenderedText& block = texts_.Get(text, text->text, text->richText, text->color, style);
   if (block.texture == nullptr) return;
   const float w = static_cast<float>(block.size.x), h = static_cast<float>(block.size.y);
