@@ -39,8 +39,8 @@ class ListContent : public EasyBehaviour {
   platform::TemplateRef uiItem;
   platform::Handle<platform::SceneObject> content;
 
-  // A new row for the element; nullptr when the template or the content is missing, or the
-  // template has no ListItem<T>.
+  // A new row for the element; nullptr when the template or the content is missing. A row whose
+  // template has no ListItem<T> is made all the same, as the template has it.
   platform::SceneObject* AddItem(const T& value) {
     platform::SceneObject* parent = content.Get();
     if (parent == nullptr || !uiItem) return nullptr;
