@@ -42,11 +42,16 @@ std::optional<AdvertConfig> AdvertConfig::Parse(const std::string& text, std::st
     }
     value->assign(member->value.GetString(), member->value.GetStringLength());
   }
-  if (!IsDecimal(config.mediaId)) problem = "mediaId: not a decimal number";
-  else if (!IsDecimal(config.adSpaceId)) problem = "adSpaceId: not a decimal number";
-  else if (!IsMediaKey(config.mediaKey)) problem = "mediaKey: not 64 letters and digits";
-  if (!problem.empty()) return std::nullopt;
-  return config;
+  if (!IsDecimal(config.mediaId)) {
+    problem = "mediaId: not a decimal number";
+  } else if (!IsDecimal(config.adSpaceId)) {
+    problem = "adSpaceId: not a decimal number";
+  } else if (!IsMediaKey(config.mediaKey)) {
+    problem = "mediaKey: not 64 letters and digits";
+  } else {
+    return config;
+  }
+  return std::nullopt;
 }
 
 std::optional<AdvertConfig> AdvertConfig::ReadFirst(const std::vector<std::filesystem::path>& folders,

@@ -55,6 +55,13 @@ TEST(AdvertConfigTest, ReadsTheFiveSettingsAndRefusesFilesThatCannotServe) {
   }
 }
 
+TEST(AdvertConfigTest, AGoodFileReadsWhateverTheProblemTextHeldBefore) {
+  std::string problem = "an earlier file: mediaId: not a decimal number";
+  const std::optional<AdvertConfig> config = AdvertConfig::Parse(Settings("5001", kKey), problem);
+  ASSERT_TRUE(config.has_value()) << problem;
+  EXPECT_EQ(config->mediaId, "5001");
+}
+
 TEST(AdvertConfigTest, TheFirstFolderHoldingTheFileWinsAndProblemsNeverShowTheValues) {
   test_support::TempFolder data("advert-data"), assets("advert-assets");
   std::ofstream(assets.Path() / AdvertConfig::kFileName) << Settings("1", kKey);
