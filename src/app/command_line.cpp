@@ -3,22 +3,20 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-
-#include <stdlib.h>
-
-#include <filesystem>
 #include <sstream>
 
 #include "app/content_check.h"
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
-#include "app/solver/solve_command.h"
 #include "app/play_command.h"
+#include "app/scratch_folder.h"
 #include "app/soak.h"
-#include "platform/random_source.h"
+#include "app/solver/solve_command.h"
 #include "platform/diagnostic_log.h"
+#include "platform/random_source.h"
 
 namespace stairwise {
 namespace {
@@ -54,24 +52,6 @@ int RunDriver(const CommandLine& commandLine) {
   return RunScript(commandLine.modsFolder, commandLine.dataFolder, commandLine.seed, script, std::cout, std::cerr);
 }
 
-// A scratch folder for a replay's saves and settings, removed with it: a replay never touches
-// the player's own store.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "stairwise-replay-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 // Plays a recording headless as fast as it can and prints the last state.
 int RunReplay(const CommandLine& commandLine) {
   std::ifstream file(commandLine.positional.front(), std::ios::binary);
@@ -93,7 +73,7 @@ int RunReplay(const CommandLine& commandLine) {
     if (command.find_first_not_of(" \t\r") != std::string::npos) last = command;
   }
   if (last.find("state") != 0 || last.find_first_not_of(" \t\r", 5) != std::string::npos) commands += "state\n";
-  ScratchFolder scratch;
+  const ScratchFolder scratch("replay");
   if (scratch.Path().empty()) {
     std::fprintf(stderr, "stairwise: cannot make a scratch folder for the replay\n");
     return 1;

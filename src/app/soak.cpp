@@ -1,11 +1,8 @@
 // stairwise soak: choosing random actions, running them through the driver and checking the invariants.
 #include "app/soak.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <random>
@@ -17,6 +14,7 @@
 
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
+#include "app/scratch_folder.h"
 #include "dialogue/dialog_panel.h"
 #include "dialogue/player_option_item.h"
 #include "framework/main_game_manager.h"
@@ -45,25 +43,6 @@ constexpr std::array<const char*, 4> kDirections = {"up", "down", "left", "right
 class InvariantBroken : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
-};
-
-// A scratch data folder, removed at the end of the soak.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(std::uint64_t seed)
-      : path_(std::filesystem::temp_directory_path() / fmt::format("stairwise-soak-{}-{}", ::getpid(), seed)) {
-    std::filesystem::remove_all(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
 };
 
 class Soak {
@@ -242,8 +221,12 @@ class Soak {
 
 int RunSoak(const SoakOptions& options, std::ostream& out, std::ostream& errors) {
   platform::DiagnosticLog::SetEcho(false);
-  const ScratchFolder data(options.seed);
-  GameScene game(options.modsFolder, data.Path().string());
+  const ScratchFolder data("soak");
+  if (data.Path().empty()) {
+    errors << "stairwise soak: cannot make a scratch folder for the game's saves\n";
+    return 2;
+  }
+  GameScene game(options.modsFolder, data.Path());
   if (!game.Load()) return 2;
   if (MainGameManager::Get<GameConfigDataManager>().MissingModReason(options.modName)) {
     errors << fmt::format("stairwise soak: no mod \"{}\"\n", options.modName);
