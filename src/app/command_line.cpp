@@ -33,6 +33,29 @@ bool IsCommand(const std::string& word) {
   return word == "play" || word == "run" || word == "check" || word == "replay" || word == "solve" || word == "soak";
 }
 
+// The whole of `text` read as a number; nullopt when any of it is not.
+template <typename Number>
+std::optional<Number> WholeNumber(const std::string& text) {
+  Number value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// What is wrong with the file and mod names or the data folder given to the command; "" when nothing.
+std::string ArgumentProblem(const CommandLine& commandLine) {
+  const std::string& command = commandLine.command;
+  const std::size_t names = commandLine.positional.size();
+  if (command == "play" && names != 0) return "play takes no file or mod names";
+  if (command == "run" && names > 1) return "run takes at most one file";
+  if (command == "replay" && names != 1) return "replay takes one recording";
+  if ((command == "solve" || command == "soak") && names != 1) return command + " takes one mod name";
+  if ((command == "replay" || command == "solve" || command == "soak") && commandLine.dataFolder) {
+    return command + " keeps its saves in a scratch folder; --data does not apply";
+  }
+  return "";
+}
+
 std::optional<CommandLine> Fail(const std::string& message) {
   std::fprintf(stderr, "stairwise: %s\n%s", message.c_str(), kUsage);
   return std::nullopt;
@@ -135,11 +158,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
         return Fail("--seed belongs to run, solve and soak");
       }
       const std::string& text = arguments[++i];
-      unsigned long long seed = 0;
-      auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
-      if (error != std::errc() || end != text.data() + text.size())
-        return Fail("--seed needs a whole number, not " + text);
-      result.seed = seed;
+      result.seed = WholeNumber<unsigned long long>(text);
+      if (!result.seed) return Fail("--seed needs a whole number, not " + text);
     } else if (word == "--time") {
       if (result.command != "solve") return Fail("--time belongs to solve");
       const std::string& text = arguments[++i];
@@ -161,28 +181,16 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
     } else if (word == "--actions") {
       if (result.command != "soak") return Fail("--actions belongs to soak");
       const std::string& text = arguments[++i];
-      long long actions = -1;
-      auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), actions);
-      if (error != std::errc() || end != text.data() + text.size() || actions < 0)
+      result.actions = WholeNumber<long long>(text);
+      if (!result.actions || *result.actions < 0)
         return Fail("--actions needs a whole number of at least 0, not " + text);
-      result.actions = actions;
     } else if (word.starts_with("--")) {
       return Fail("unknown option " + word);
     } else {
       result.positional.push_back(word);
     }
   }
-  if (result.command == "play" && !result.positional.empty()) return Fail("play takes no file or mod names");
-  if (result.command == "run" && result.positional.size() > 1) return Fail("run takes at most one file");
-  if (result.command == "replay" && result.positional.size() != 1) return Fail("replay takes one recording");
-  if (result.command == "replay" && result.dataFolder)
-    return Fail("replay keeps its saves in a scratch folder; --data does not apply");
-  if (result.command == "solve" && result.positional.size() != 1) return Fail("solve takes one mod name");
-  if (result.command == "solve" && result.dataFolder)
-    return Fail("solve keeps its saves in a scratch folder; --data does not apply");
-  if (result.command == "soak" && result.positional.size() != 1) return Fail("soak takes one mod name");
-  if (result.command == "soak" && result.dataFolder)
-    return Fail("soak keeps its saves in a scratch folder; --data does not apply");
+  if (const std::string problem = ArgumentProblem(result); !problem.empty()) return Fail(problem);
   return result;
 }
 
