@@ -275,6 +275,36 @@ void AppendShownTexts(std::string& line, const platform::SceneObject& panel) {
   }
 }
 
+// The floor's cells as a JSON array of tile ids; all zeros while no whole floor is loaded.
+void AppendFloorCells(std::string& line, const MapManager& map) {
+  const int cells = model::ConstGameData::mapSize * model::ConstGameData::mapSize;
+  const bool known = map.currentMapData && static_cast<int>(map.currentMapData->size()) == cells;
+  line += '[';
+  for (int i = 0; i < cells; ++i) {
+    line += fmt::format("{}{}", i == 0 ? "" : ",", known ? (*map.currentMapData)[static_cast<std::size_t>(i)] : 0);
+  }
+  line += ']';
+}
+
+// The shown dialogue page as {"speaker", "text", "options"}, or null without one.
+void AppendDialogue(std::string& line, const DialogPanel* dialogue) {
+  if (dialogue == nullptr) {
+    line += "null";
+    return;
+  }
+  line += "{\"speaker\":";
+  state::AppendJsonString(line, dialogue->speakerName ? dialogue->speakerName->text : std::string());
+  line += ",\"text\":";
+  state::AppendJsonString(line, dialogue->textContent ? dialogue->textContent->text : std::string());
+  line += ",\"options\":[";
+  const std::vector<PlayerOptionItem*> options = HeadlessDriver::ShownOptions(*dialogue);
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    if (i > 0) line += ',';
+    state::AppendJsonString(line, options[i]->S_OptionText ? options[i]->S_OptionText->text : std::string());
+  }
+  line += "]}";
+}
+
 }  // namespace
 
 DialogPanel* HeadlessDriver::ShownDialogPanel(platform::Scene& scene) {
@@ -366,13 +396,9 @@ std::string HeadlessDriver::StateLine() {
   line += fmt::format(",\"screen\":\"{}\",\"time\":{:.3f},\"hero\":", inGame ? "game" : "menu",
                       game_.GetScene().Clock().Time());
   line += state::WritePlayerAttributesJson(data.playerAttributes);
-  line += fmt::format(",\"floor\":{},\"map\":[", data.playerAttributes.layer);
-  const int cells = model::ConstGameData::mapSize * model::ConstGameData::mapSize;
-  for (int i = 0; i < cells; ++i) {
-    const bool known = map.currentMapData && static_cast<int>(map.currentMapData->size()) == cells;
-    line += fmt::format("{}{}", i == 0 ? "" : ",", known ? (*map.currentMapData)[static_cast<std::size_t>(i)] : 0);
-  }
-  line += "],\"flags\":{";
+  line += fmt::format(",\"floor\":{},\"map\":", data.playerAttributes.layer);
+  AppendFloorCells(line, map);
+  line += ",\"flags\":{";
   bool first = true;
   for (const auto& [key, value] : data.vkPlayerFlags) {
     if (!first) line += ',';
@@ -388,21 +414,7 @@ std::string HeadlessDriver::StateLine() {
   }
   logSinceState_.clear();
   line += "],\"dialogue\":";
-  if (DialogPanel* dialogue = ShownDialogPanel(game_.GetScene())) {
-    line += "{\"speaker\":";
-    state::AppendJsonString(line, dialogue->speakerName ? dialogue->speakerName->text : std::string());
-    line += ",\"text\":";
-    state::AppendJsonString(line, dialogue->textContent ? dialogue->textContent->text : std::string());
-    line += ",\"options\":[";
-    const std::vector<PlayerOptionItem*> options = ShownOptions(*dialogue);
-    for (std::size_t i = 0; i < options.size(); ++i) {
-      if (i > 0) line += ',';
-      state::AppendJsonString(line, options[i]->S_OptionText ? options[i]->S_OptionText->text : std::string());
-    }
-    line += "]}";
-  } else {
-    line += "null";
-  }
+  AppendDialogue(line, ShownDialogPanel(game_.GetScene()));
   line += ",\"panel\":";
   platform::SceneObject* panel = screen != nullptr ? screen->OpenPanel() : nullptr;
   if (panel != nullptr) {
