@@ -5,10 +5,10 @@
 
 namespace platform {
 
-// The one problem type of everything that reads JSON: scene files, content records, saves.
+// The one problem type of everything that reads JSON, whatever the file holds.
 struct JsonProblem {
   std::string file;     // the file or asset path that was read
-  std::string path;     // JSON path inside it: "monsterAttributes.hp", "ArrivedEvents[2]"; "" for the whole value
+  std::string path;     // JSON path inside it: "player.hp", "events[2]"; "" for the whole value
   std::string problem;  // what is wrong, in a few words
 
   // "file: path: problem".

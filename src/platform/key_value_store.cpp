@@ -1,8 +1,6 @@
 // The key-value store: shared typed reads, the SQLite file and the in-memory map.
 #include "platform/key_value_store.h"
 
-#include "platform/diagnostic_log.h"
-
 #include <algorithm>
 #include <limits>
 #include <system_error>
@@ -12,6 +10,8 @@
 #include <SDL_stdinc.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
+
+#include "platform/diagnostic_log.h"
 
 namespace platform {
 
@@ -116,10 +116,10 @@ void SqliteKeyValueStore::Open() {
   sqlite3_busy_timeout(database_, kBusyTimeoutMilliseconds);
   CheckIntegrity();
   // Every write is its own transaction under a rollback journal (DELETE, SQLite's default, set
-  // here so that it is not left to the file): the store stays one file a player can copy, and a
-  // write cut short by a kill leaves a hot journal that the next open rolls back, so a slot holds
-  // its old text or its new one, never part of either. synchronous FULL syncs the journal and the
-  // file before a write returns, so a write the game saw complete also survives a power loss.
+  // here so that it is not left to the file): the store stays one file that can be copied whole, and a
+  // write cut short by a kill leaves a hot journal that the next open rolls back, so a key holds
+  // its old value or its new one, never part of either. synchronous FULL syncs the journal and the
+  // file before a write returns, so a write that has returned also survives a power loss.
   if (sqlite3_exec(database_, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) != SQLITE_OK ||
       sqlite3_exec(database_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
     Fail("cannot prepare its table");
@@ -157,8 +157,8 @@ void SqliteKeyValueStore::CheckIntegrity() {
   throw KeyValueStoreError(file_, "is damaged: " + verdict);
 }
 
-// A database that has tables but not ours was not written by the game, or lost its table: what
-// it held is not ours to read, and the game starts with no saves and says so.
+// A database that has tables but not ours was not written by this store, or lost its table: what
+// it held is not ours to read, and the store starts empty and says so.
 void SqliteKeyValueStore::ReportMissingTable() {
   sqlite3_stmt* raw = nullptr;
   const char* sql = "SELECT count(*), sum(name = 'key_value') FROM sqlite_master WHERE type = 'table'";
@@ -167,7 +167,7 @@ void SqliteKeyValueStore::ReportMissingTable() {
   if (sqlite3_step(raw) != SQLITE_ROW) Fail("cannot be read");
   if (sqlite3_column_int(raw, 0) == 0 || sqlite3_column_int(raw, 1) == 1) return;
   DiagnosticLog::ErrorFormat(
-      "key-value store {}: it has no table key_value, so no saves or settings; a new table "
+      "key-value store {}: it has no table key_value, so it starts with no values; a new table "
       "is made beside its other tables",
       file_.string());
 }

@@ -29,7 +29,7 @@ class OffscreenScreen {
   RgbImage RenderFrame(const SceneObject& root);
   // The frame scaled into `output` (a part of the surface), bars around it.
   RgbImage RenderFrame(const SceneObject& root, const SDL_Rect& output);
-  // Only the world as the view sees it, over the background (the save photo).
+  // Only the world as the view sees it, over the background (a picture of the world alone).
   RgbImage RenderWorld(const SceneObject& root, const CameraView& view, Color background);
   // Draws the frame without reading the pixels back (for benchmarks).
   void DrawFrame(const SceneObject& root);

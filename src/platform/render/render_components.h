@@ -46,7 +46,7 @@ class QuadRenderer : public Component {
 };
 
 // Marks a world object whose subtree is drawn after the user interface instead of with the
-// world: floating effects (damage numbers) that must show over panels.
+// world: floating effects (numbers that rise and fade) that must show over panels.
 class WorldOverlay : public Component {};
 
 // Registers RoundedRect, TextOutline, QuadRenderer and WorldOverlay under those names.

@@ -38,7 +38,7 @@ class SceneRenderer {
   SceneRenderer(SDL_Renderer* renderer, const AssetLoader& assets, std::string fontFile);
 
   void DrawFrame(const SceneObject& root, const SDL_Rect& output);
-  // Only the world as the view sees it, over `background`, filling `output` (the save photo).
+  // Only the world as the view sees it, over `background`, filling `output` (a picture of the world alone).
   void DrawWorld(const SceneObject& root, const CameraView& view, Color background, const SDL_Rect& output);
 
   // The button held down now (drawn darker while it is usable); nullptr for none.
