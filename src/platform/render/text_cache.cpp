@@ -250,16 +250,13 @@ const RenderedText& TextCache::Get(const void* owner, std::string_view text, boo
   // white once and tinted when drawn, so colour tweens cost nothing.
   const bool hasMarkup = rich && text.find('<') != std::string_view::npos;
   const bool tinted = !hasMarkup && style.outline == 0;
-  const bool colourMatters = !tinted;
-  const bool same = entry.rendered.texture != nullptr && entry.text == text && entry.rich == rich &&
-                    entry.style == style && entry.rendered.tinted == tinted &&
-                    (!colourMatters || (entry.baseColor.r == baseColor.r && entry.baseColor.g == baseColor.g &&
-                                        entry.baseColor.b == baseColor.b));
-  if (same) return entry.rendered;
-  if (entry.rendered.texture == nullptr && entry.text == text && entry.rich == rich && entry.style == style &&
-      entry.rendered.tinted == tinted && entry.rendered.size.x < 0) {
-    return entry.rendered;  // rendering failed before: not tried again every frame
-  }
+  const bool sameText =
+      entry.text == text && entry.rich == rich && entry.style == style && entry.rendered.tinted == tinted;
+  const bool sameColour = tinted || (entry.baseColor.r == baseColor.r && entry.baseColor.g == baseColor.g &&
+                                     entry.baseColor.b == baseColor.b);
+  if (sameText && entry.rendered.texture != nullptr && sameColour) return entry.rendered;
+  // Rendering this text failed before (size -1): it is not tried again every frame.
+  if (sameText && entry.rendered.texture == nullptr && entry.rendered.size.x < 0) return entry.rendered;
   entry.text.assign(text);
   entry.rich = rich;
   entry.baseColor = baseColor;
