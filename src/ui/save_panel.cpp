@@ -116,27 +116,24 @@ void SaveItem::ReflashItem() {
   const SaveSlotRead read = GetManager<GameRunTimeData>().ReadSlot(SlotKey());
   slotState = read.state;
   saveData = read.record;
-  platform::RawImage* photo = savePhoto.Get();
   if (read.state != SaveSlotState::Saved) {
     // An unreadable slot is shown as such and can be neither loaded nor shown as a game.
     if (platform::Text* when = date.Get()) when->text = read.state == SaveSlotState::Unreadable ? "存档无法读取" : "";
-    if (photo != nullptr) {
-      photo->SetTexture(nullptr);
-      photo->color = kBlack;
-    }
+    ShowPhoto("");
     return;
   }
   if (platform::Text* when = date.Get()) when->text = saveData.saveDate.value_or("");
-  if (saveData.photo && !saveData.photo->empty()) ShowPhoto(*saveData.photo);
+  ShowPhoto(saveData.photo.value_or(""));
 }
 
 void SaveItem::ShowPhoto(const std::string& base64Png) {
   platform::RawImage* photo = savePhoto.Get();
   if (photo == nullptr) return;
-  std::optional<std::vector<std::uint8_t>> bytes = platform::Base64Decode(base64Png);
+  std::optional<std::vector<std::uint8_t>> bytes = base64Png.empty() ? std::nullopt : platform::Base64Decode(base64Png);
   std::optional<platform::RgbImage> image = bytes ? platform::DecodePng(*bytes) : std::nullopt;
   if (!image) {
-    // A damaged photo leaves the game loadable; only its picture is missing.
+    // No photo, or a damaged one (the game stays loadable): black, and nothing left from the
+    // slot this object showed on another page.
     photo->SetTexture(nullptr);
     photo->color = kBlack;
     return;

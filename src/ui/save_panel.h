@@ -78,5 +78,6 @@ class SaveItem : public QFrame::EasyBehaviour {
   void FindParts();
   void SaveHere();
   void LoadHere();
+  // Shows the photo (a base64 PNG); "" or a damaged photo shows a black picture.
   void ShowPhoto(const std::string& base64Png);
 };

@@ -75,6 +75,18 @@ TEST_F(SavePanelTest, AnEmptySlotShowsNoDateAndABlackPictureAndASavedOneItsDateA
   EXPECT_TRUE(platform::Services::Store().HasKey("TrialSaveData1"));
 }
 
+TEST_F(SavePanelTest, ASavedSlotWithoutAPhotoShowsNoPictureLeftFromTheSlotOnTheOtherPage) {
+  Run("click Save_Btn\nclick SaveItem 1\n");
+  SaveItem& slot = *Slots()[1];
+  ASSERT_TRUE(Photo(slot).HasPicture());
+  Data().Save("TrialSaveData6", Data().GenerateSaveDataJson(false));
+  Run("click next_Btn\n");
+  ASSERT_EQ(slot.PageIndex(), 6);
+  EXPECT_EQ(SlotText(slot, "Date").text.size(), 19u);
+  EXPECT_FALSE(Photo(slot).HasPicture());
+  EXPECT_EQ(Photo(slot).color, (platform::Color{0, 0, 0, 1}));
+}
+
 TEST_F(SavePanelTest, SavingIntoAUsedSlotReplacesItsRecord) {
   Run("click Save_Btn\nclick SaveItem 3\nclick BackToGame_Btn\ntap 7 3\nsettle\n");
   ASSERT_EQ(Data().Load("TrialSaveData3").playerAttributes.yellowKey, 1);
