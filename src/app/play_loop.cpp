@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "app/game_scene.h"
+#include "app/headless_driver.h"
 #include "app/input_recorder.h"
 #include "dialogue/dialog_panel.h"
 #include "platform/game_clock.h"
@@ -61,8 +62,8 @@ void PlayLoop::Deliver(const GameInput& input) {
       break;
     case GameInput::Kind::Key:
       if (input.key == "next") {
-        DialogPanel* panel = game_.GetScene().FindFirstComponent<DialogPanel>(true);
-        if (panel != nullptr && panel->Object().ActiveInHierarchy() && panel->nextBtn && panel->nextBtn->IsUsable()) {
+        DialogPanel* panel = HeadlessDriver::ShownDialogPanel(game_.GetScene());
+        if (panel != nullptr && panel->nextBtn && panel->nextBtn->IsUsable()) {
           const auto* canvas = game_.GetScene().FindFirstComponent<platform::Canvas>();
           if (canvas != nullptr)
             Deliver({GameInput::Kind::Tap, canvas->BoundsOf(panel->nextBtn->Object()).Center(), "", 0.0f});

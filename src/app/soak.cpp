@@ -16,7 +16,6 @@
 #include "app/headless_driver.h"
 #include "app/scratch_folder.h"
 #include "dialogue/dialog_panel.h"
-#include "dialogue/player_option_item.h"
 #include "framework/main_game_manager.h"
 #include "framework/vk_game_manager.h"
 #include "map/map_element.h"
@@ -101,16 +100,10 @@ class Soak {
   bool Chance(double probability) { return std::uniform_real_distribution<double>(0.0, 1.0)(random_) < probability; }
   int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 
-  DialogPanel* ShownDialogue() {
-    DialogPanel* panel = game_.GetScene().FindFirstComponent<DialogPanel>(true);
-    return panel != nullptr && panel->Object().ActiveInHierarchy() ? panel : nullptr;
-  }
+  DialogPanel* ShownDialogue() { return HeadlessDriver::ShownDialogPanel(game_.GetScene()); }
 
   std::string DialogueAction(const DialogPanel& dialogue) {
-    int shown = 0;
-    for (PlayerOptionItem* option : dialogue.OptionPool()) {
-      if (option->Object().ActiveInHierarchy()) ++shown;
-    }
+    const auto shown = static_cast<int>(HeadlessDriver::ShownOptions(dialogue).size());
     if (shown > 0) return fmt::format("option {}", Pick(0, shown - 1));
     return "next";
   }
