@@ -70,10 +70,10 @@ Solver::Solver(SolverGame& game, SolveOptions options, std::ostream& progress)
       trace_(std::getenv("STAIRWISE_SOLVE_TRACE") != nullptr) {}
 
 std::vector<int> Solver::KeepForNextDepth(std::vector<int> sorted, std::size_t width, Reserve& reserve) const {
-  // The best few of every (floor, highest floor) pair are kept whatever their score, so that a
+  // The best of every (floor, highest floor) pair is kept whatever its score, so that a
   // route through a setback (a trap that takes the hero's numbers, a floor further down) stays in
   // the beam; the rest of the width goes to the best scores overall.
-  constexpr std::size_t perPlace = 3;
+  constexpr std::size_t perPlace = 1;
   std::map<std::pair<std::int32_t, std::int32_t>, std::size_t> kept;
   std::vector<int> chosen;
   std::vector<int> rest;
@@ -138,11 +138,17 @@ Solver::Seen Solver::Observe() {
   return seen;
 }
 
-double Solver::Score(const Numbers& numbers, std::int32_t maxLayer) const {
+double Solver::Score(const Numbers& numbers, std::int32_t maxLayer, std::int32_t floor) const {
   const auto* v = numbers.values;
   // Coins count little: what they buy counts once bought.
-  const double strength = v[1] + v[2] + 0.05 * (v[3] + v[4]) + v[8] + 2.0 * v[9] + 4.0 * v[10] + 0.02 * v[6];
-  return v[0] + strengthWeight_ * strength + floorWeight_ * maxLayer;
+  // Keys count much: a door opened for a potion now can be the one door short on a later floor.
+  constexpr double keyScale = 6.0;
+  const double strength =
+      v[1] + v[2] + 0.05 * (v[3] + v[4]) + keyScale * (v[8] + 2.0 * v[9] + 4.0 * v[10]) + 0.02 * v[6];
+  // A little less for standing below the highest floor, so that trips down that gain nothing do
+  // not crowd the beam.
+  constexpr double below = 0.1;
+  return v[0] + strengthWeight_ * strength + floorWeight_ * (maxLayer - below * std::max(0, maxLayer - floor));
 }
 
 int Solver::AddNode(int parent, const Move& move, std::vector<std::string> ran, Outcome outcome) {
@@ -166,7 +172,7 @@ int Solver::AddNode(int parent, const Move& move, std::vector<std::string> ran, 
   node.numbers = seen.numbers;
   node.floor = game_.Hero().layer;
   node.maxLayer = game_.Hero().maxLayer;
-  node.score = Score(node.numbers, node.maxLayer);
+  node.score = Score(node.numbers, node.maxLayer, node.floor);
   const int index = static_cast<int>(nodes_.size());
   if (outcome == Outcome::InDialogue) {
     node.base = from.base;
@@ -241,7 +247,7 @@ SolveResult Solver::Search() {
   root.numbers = seen.numbers;
   root.floor = start.layer;
   root.maxLayer = start.maxLayer;
-  root.score = Score(root.numbers, root.maxLayer);
+  root.score = Score(root.numbers, root.maxLayer, root.floor);
   nodes_.push_back(root);
   groups_[seen.structure].push_back(0);
 

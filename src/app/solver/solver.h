@@ -81,7 +81,7 @@ class Solver {
   int AddNode(int parent, const Move& move, std::vector<std::string> ran, Outcome outcome);
   void RestoreNode(int index);
   std::vector<std::string> Route(int index, const std::string& last) const;
-  double Score(const Numbers& numbers, std::int32_t maxLayer) const;
+  double Score(const Numbers& numbers, std::int32_t maxLayer, std::int32_t floor) const;
   void ReportProgress(bool force);
   std::string Describe(const model::PlayerAttributes& hero) const;
   double Elapsed() const;
