@@ -1,4 +1,5 @@
-// Benchmark of the battle prediction: one fight (budget 50 ns) and every monster of a full floor (budget 20 µs).
+// Benchmark of the battle prediction: one fight (budget 15 ns, a hero with abilities too) and every monster of a full
+// floor (budget 20 µs).
 #include <benchmark/benchmark.h>
 
 #include <cstddef>

@@ -43,6 +43,40 @@ TEST(PlayerAttributesTest, ArgumentsReadAsNumbersWithDefaultsWhenAbsent) {
   EXPECT_THROW(hero.GetAbilitiesArgInt(P::GrowDEF, 0), FormatError);
 }
 
+// The arguments are read into numbers once; every way the lists change is seen by the next lookup.
+TEST(PlayerAttributesTest, ArgumentNumbersFollowEveryChangeOfTheLists) {
+  PlayerAttributes hero;
+  EXPECT_EQ(hero.GetAbilitiesArgInt(P::Combo, 1), 1);
+  EXPECT_FALSE(hero.HasAbility(P::Combo));
+  hero.AddAbilitie(P::Combo, "2");
+  EXPECT_EQ(hero.GetAbilitiesArgInt(P::Combo, 1), 2);
+  hero.AddAbilitie(P::Combo, "3");  // replaced in place
+  EXPECT_EQ(hero.GetAbilitiesArgInt(P::Combo, 1), 3);
+
+  hero.abilities.push_back(P::AtkMultiplier);  // the lists grown directly
+  hero.abilitiesArgs.push_back("150");
+  EXPECT_TRUE(hero.HasAbility(P::AtkMultiplier));
+  EXPECT_EQ(hero.GetAbilitiesArgInt(P::AtkMultiplier, 100), 150);
+
+  PlayerAttributes copy = hero;
+  copy.abilities = {P::BrokenArmor};
+  copy.abilitiesArgs = {"7"};
+  EXPECT_EQ(copy.GetAbilitiesArgInt(P::BrokenArmor, 0), 7);
+  EXPECT_FALSE(copy.HasAbility(P::Combo));
+  EXPECT_EQ(hero.GetAbilitiesArgInt(P::Combo, 1), 3);
+
+  hero.abilitiesArgs[0] = "5";  // rewritten in place: said so
+  hero.ForgetAbilityNumbers();
+  EXPECT_EQ(hero.GetAbilitiesArgInt(P::Combo, 1), 5);
+
+  hero.AddAbilitie(P::InjuryFree, "many");
+  EXPECT_TRUE(hero.HasAbility(P::InjuryFree));
+  EXPECT_THROW(hero.GetAbilitiesArgInt(P::InjuryFree, 0), FormatError);
+  hero = copy;  // assigned: the numbers are the other hero's
+  EXPECT_FALSE(hero.HasAbility(P::InjuryFree));
+  EXPECT_EQ(hero.GetAbilitiesArgInt(P::BrokenArmor, 0), 7);
+}
+
 // The hash mixes 19 integers in a fixed order, starting from 17: h = 17·23^19 + Σ vᵢ·23^(18−i)
 // (mod 2^32), then the optional parts. The pinned values below come from that formula.
 TEST(PlayerAttributesTest, HashOfPlainRecordsFollowsTheMixingOrder) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <queue>
 #include <unordered_set>
 
 #include <fmt/format.h>
@@ -68,11 +69,11 @@ Solver::Solver(SolverGame& game, SolveOptions options, std::ostream& progress)
       progress_(progress),
       trace_(std::getenv("STAIRWISE_SOLVE_TRACE") != nullptr) {}
 
-std::vector<int> Solver::KeepForNextDepth(std::vector<int> sorted, std::size_t width) const {
-  // The best few of every (floor, highest floor) pair are kept whatever their score, so that a
+std::vector<int> Solver::KeepForNextDepth(std::vector<int> sorted, std::size_t width, Reserve& reserve) const {
+  // The best of every (floor, highest floor) pair is kept whatever its score, so that a
   // route through a setback (a trap that takes the hero's numbers, a floor further down) stays in
   // the beam; the rest of the width goes to the best scores overall.
-  constexpr std::size_t perPlace = 3;
+  constexpr std::size_t perPlace = 1;
   std::map<std::pair<std::int32_t, std::int32_t>, std::size_t> kept;
   std::vector<int> chosen;
   std::vector<int> rest;
@@ -87,8 +88,11 @@ std::vector<int> Solver::KeepForNextDepth(std::vector<int> sorted, std::size_t w
     }
   }
   for (const int index : rest) {
-    if (chosen.size() >= width) break;
-    chosen.push_back(index);
+    if (chosen.size() < width) {
+      chosen.push_back(index);
+    } else {
+      reserve.push({nodes_[static_cast<std::size_t>(index)].score, index});
+    }
   }
   return chosen;
 }
@@ -134,11 +138,17 @@ Solver::Seen Solver::Observe() {
   return seen;
 }
 
-double Solver::Score(const Numbers& numbers, std::int32_t maxLayer) const {
+double Solver::Score(const Numbers& numbers, std::int32_t maxLayer, std::int32_t floor) const {
   const auto* v = numbers.values;
   // Coins count little: what they buy counts once bought.
-  const double strength = v[1] + v[2] + 0.05 * (v[3] + v[4]) + v[8] + 2.0 * v[9] + 4.0 * v[10] + 0.02 * v[6];
-  return v[0] + strengthWeight_ * strength + floorWeight_ * maxLayer;
+  // Keys count much: a door opened for a potion now can be the one door short on a later floor.
+  constexpr double keyScale = 6.0;
+  const double strength =
+      v[1] + v[2] + 0.05 * (v[3] + v[4]) + keyScale * (v[8] + 2.0 * v[9] + 4.0 * v[10]) + 0.02 * v[6];
+  // A little less for standing below the highest floor, so that trips down that gain nothing do
+  // not crowd the beam.
+  constexpr double below = 0.1;
+  return v[0] + strengthWeight_ * strength + floorWeight_ * (maxLayer - below * std::max(0, maxLayer - floor));
 }
 
 int Solver::AddNode(int parent, const Move& move, std::vector<std::string> ran, Outcome outcome) {
@@ -162,7 +172,7 @@ int Solver::AddNode(int parent, const Move& move, std::vector<std::string> ran, 
   node.numbers = seen.numbers;
   node.floor = game_.Hero().layer;
   node.maxLayer = game_.Hero().maxLayer;
-  node.score = Score(node.numbers, node.maxLayer);
+  node.score = Score(node.numbers, node.maxLayer, node.floor);
   const int index = static_cast<int>(nodes_.size());
   if (outcome == Outcome::InDialogue) {
     node.base = from.base;
@@ -237,7 +247,7 @@ SolveResult Solver::Search() {
   root.numbers = seen.numbers;
   root.floor = start.layer;
   root.maxLayer = start.maxLayer;
-  root.score = Score(root.numbers, root.maxLayer);
+  root.score = Score(root.numbers, root.maxLayer, root.floor);
   nodes_.push_back(root);
   groups_[seen.structure].push_back(0);
 
@@ -245,6 +255,7 @@ SolveResult Solver::Search() {
   // states the best `width` by score make the next depth.
   const std::size_t width = BeamWidth();
   std::vector<int> layer{0};
+  Reserve reserve;
   SolveResult result;
   while (!layer.empty() && !result.won && result.summary.empty()) {
     std::vector<int> next;
@@ -316,7 +327,14 @@ SolveResult Solver::Search() {
     std::sort(next.begin(), next.end(), [this](int a, int b) {
       return nodes_[static_cast<std::size_t>(a)].score > nodes_[static_cast<std::size_t>(b)].score;
     });
-    layer = KeepForNextDepth(std::move(next), width);
+    layer = KeepForNextDepth(std::move(next), width, reserve);
+    // States the beam passed over wait in reserve: a depth with room left takes the best of
+    // them, so the search only ends when every state has been expanded.
+    while (layer.size() < width && !reserve.empty()) {
+      const int waiting = reserve.top().second;
+      reserve.pop();
+      if (!nodes_[static_cast<std::size_t>(waiting)].dropped) layer.push_back(waiting);
+    }
   }
   if (!result.won && result.summary.empty()) result.summary = "the search is exhausted";
   if (!result.won) {
@@ -342,14 +360,13 @@ SolveResult Solver::Greedy() {
   root.numbers = Observe().numbers;
   root.maxLayer = game_.Hero().maxLayer;
   nodes_.push_back(root);
-  std::unordered_set<std::uint64_t> visited;
+  // Moves tried, by the state they were tried from: each once, so that the play ends.
   std::unordered_set<std::uint64_t> tried;
   auto key = [](const Seen& seen) {
     std::uint64_t hash = seen.structure;
     for (std::int32_t value : seen.numbers.values) hash = Mix(hash, static_cast<std::uint32_t>(value));
     return hash;
   };
-  visited.insert(key(Observe()));
   SolveResult result;
   int current = 0;
   while (result.summary.empty()) {
@@ -370,10 +387,11 @@ SolveResult Solver::Greedy() {
     bool moved = false;
     bool restored = true;
     for (std::size_t m = 0; m < moves.size() && !moved; ++m) {
-      // Each move is tried once from a state: a dialogue that only leads back stays behind.
+      // Each move is tried once from a state (answers, which a dialogue forces, excepted), so
+      // that a talk or stairs that only lead back are not taken again.
       std::uint64_t moveKey = here;
       for (const std::string& line : moves[m].commands) moveKey = MixText(moveKey, line);
-      if (!tried.insert(moveKey).second) continue;
+      if (moves[m].kind != Move::Kind::Dialogue && !tried.insert(moveKey).second) continue;
       if (!restored) RestoreNode(current);
       restored = false;
       std::vector<std::string> ran;
@@ -409,8 +427,7 @@ SolveResult Solver::Greedy() {
         moved = true;
         break;
       }
-      // A state seen before is only gone back to by answering a dialogue (closing it).
-      if (!visited.insert(key(Observe())).second && moves[m].kind != Move::Kind::Dialogue) continue;
+
       Node node;
       node.parent = current;
       node.commands = std::move(ran);
@@ -418,8 +435,12 @@ SolveResult Solver::Greedy() {
       node.maxLayer = game_.Hero().maxLayer;
       const int index = static_cast<int>(nodes_.size());
       const int parentBase = nodes_[static_cast<std::size_t>(current)].base;
+      node.numbers = Observe().numbers;
       if (outcome == Outcome::InDialogue) {
         node.base = parentBase;
+        node.dialogueDepth = nodes_[static_cast<std::size_t>(current)].dialogueDepth + 1;
+        // A dialogue that keeps answering without closing: another answer instead.
+        if (node.dialogueDepth > kMaxDialogueDepth) continue;
       } else {
         node.base = index;
         node.snapshot = std::make_shared<const GameSnapshot>(

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <queue>
 #include <ostream>
 #include <string>
 #include <unordered_map>
@@ -80,13 +81,16 @@ class Solver {
   int AddNode(int parent, const Move& move, std::vector<std::string> ran, Outcome outcome);
   void RestoreNode(int index);
   std::vector<std::string> Route(int index, const std::string& last) const;
-  double Score(const Numbers& numbers, std::int32_t maxLayer) const;
+  double Score(const Numbers& numbers, std::int32_t maxLayer, std::int32_t floor) const;
   void ReportProgress(bool force);
   std::string Describe(const model::PlayerAttributes& hero) const;
   double Elapsed() const;
   static std::size_t BeamWidth();
-  // Of the new states of one depth, best first, those the beam keeps for the next.
-  std::vector<int> KeepForNextDepth(std::vector<int> sorted, std::size_t width) const;
+  // States passed over by the beam, best score first.
+  using Reserve = std::priority_queue<std::pair<double, int>>;
+  // Of the new states of one depth, best first, those the beam keeps for the next; the others
+  // go to `reserve`.
+  std::vector<int> KeepForNextDepth(std::vector<int> sorted, std::size_t width, Reserve& reserve) const;
 
   SolverGame& game_;
   SolveOptions options_;

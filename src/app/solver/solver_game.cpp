@@ -16,6 +16,7 @@
 #include "framework/vk_game_manager.h"
 #include "map/map_manager.h"
 #include "map/player.h"
+#include "map/player_motor.h"
 #include "media/reward_video_card.h"
 #include "model/const_game_data.h"
 #include "platform/diagnostic_log.h"
@@ -200,7 +201,18 @@ bool SolverGame::StepUntilSettled() {
   }
 }
 
+void SolverGame::HurryHero() {
+  // A cell a frame: the walk passes the same cells in the same order, with every cell's events,
+  // in a sixth of the frames. (Just over 60 cells a second, so that rounding never leaves a step
+  // a hair short of its cell.)
+  constexpr float kCellsPerSecond = 61.0f;
+  Player* hero = VKGameManager::player.Get();
+  PlayerMotor* motor = hero != nullptr ? hero->playerMotor.Get() : nullptr;
+  if (motor != nullptr) motor->moveSpeed = kCellsPerSecond;
+}
+
 Outcome SolverGame::Run(const std::vector<std::string>& commands, std::vector<std::string>& ran) {
+  HurryHero();
   std::ostringstream ignored;
   try {
     for (const std::string& line : commands) {

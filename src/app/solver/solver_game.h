@@ -84,6 +84,7 @@ class SolverGame {
 
  private:
   bool StepUntilSettled();
+  void HurryHero();
   Outcome Classify(std::vector<std::string>& ran);
 
   std::optional<std::string> modsFolder_;
