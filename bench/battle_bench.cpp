@@ -73,8 +73,8 @@ BattleInputs BenchInputs(const model::PlayerAttributes& hero) {
   return inputs;
 }
 
-void BM_GetAllDanmageOneMonster(benchmark::State& state) {
-  const model::PlayerAttributes hero = BenchHero();
+// The prediction of one fight of the monster kind state.range(0) against the hero.
+void MeasureOneFight(benchmark::State& state, const model::PlayerAttributes& hero) {
   const model::MonsterAttributes monster = MonsterKinds()[static_cast<std::size_t>(state.range(0))];
   const BattleInputs inputs = BenchInputs(hero);
   for (auto _ : state) {
@@ -83,6 +83,8 @@ void BM_GetAllDanmageOneMonster(benchmark::State& state) {
     benchmark::DoNotOptimize(critical);
   }
 }
+
+void BM_GetAllDanmageOneMonster(benchmark::State& state) { MeasureOneFight(state, BenchHero()); }
 BENCHMARK(BM_GetAllDanmageOneMonster)->DenseRange(0, 7);
 
 // The same fights against the hero a search sees most: no abilities of his own (budget 15 ns).
@@ -91,13 +93,7 @@ void BM_GetAllDanmagePlainHero(benchmark::State& state) {
   hero.hp = 5000;
   hero.atk = 120;
   hero.def = 60;
-  const model::MonsterAttributes monster = MonsterKinds()[static_cast<std::size_t>(state.range(0))];
-  const BattleInputs inputs = BenchInputs(hero);
-  for (auto _ : state) {
-    int critical = 0;
-    benchmark::DoNotOptimize(BattleSimulation::GetAllDanmage(monster, hero, critical, inputs));
-    benchmark::DoNotOptimize(critical);
-  }
+  MeasureOneFight(state, hero);
 }
 BENCHMARK(BM_GetAllDanmagePlainHero)->DenseRange(0, 7);
 

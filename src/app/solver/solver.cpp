@@ -234,6 +234,19 @@ void Solver::ReportProgress(bool force) {
             << std::endl;
 }
 
+void Solver::RecordWin(SolveResult& result, int parent, std::vector<std::string> ran, std::string note,
+                       const char* summaryPrefix) {
+  result.won = true;
+  result.hero = game_.Hero();
+  Node last;
+  last.parent = parent;
+  last.commands = std::move(ran);
+  last.note = std::move(note);
+  nodes_.push_back(std::move(last));
+  result.route = Route(static_cast<int>(nodes_.size()) - 1, "state");
+  result.summary = fmt::format("{}won with {}", summaryPrefix, Describe(result.hero));
+}
+
 SolveResult Solver::Search() {
   startTime_ = Now();
   const model::PlayerAttributes& start = game_.Hero();
@@ -283,15 +296,8 @@ SolveResult Solver::Search() {
         }
         ReportProgress(false);
         if (outcome == Outcome::Won) {
-          result.won = true;
-          result.hero = game_.Hero();
-          Node last;
-          last.parent = index;
-          last.commands = std::move(ran);
-          last.note = fmt::format("{} {}: the game is won", KindName(moves[m].kind), moves[m].target);
-          nodes_.push_back(std::move(last));
-          result.route = Route(static_cast<int>(nodes_.size()) - 1, "state");
-          result.summary = fmt::format("won with {}", Describe(result.hero));
+          RecordWin(result, index, std::move(ran),
+                    fmt::format("{} {}: the game is won", KindName(moves[m].kind), moves[m].target));
           break;
         }
         if (outcome != Outcome::Playing && outcome != Outcome::InDialogue) continue;
@@ -307,15 +313,8 @@ SolveResult Solver::Search() {
           }
         }
         if (settled == Outcome::Won) {
-          result.won = true;
-          result.hero = game_.Hero();
-          Node last;
-          last.parent = index;
-          last.commands = std::move(ran);
-          last.note = fmt::format("{} {}, then free moves: the game is won", KindName(moves[m].kind), moves[m].target);
-          nodes_.push_back(std::move(last));
-          result.route = Route(static_cast<int>(nodes_.size()) - 1, "state");
-          result.summary = fmt::format("won with {}", Describe(result.hero));
+          RecordWin(result, index, std::move(ran),
+                    fmt::format("{} {}, then free moves: the game is won", KindName(moves[m].kind), moves[m].target));
           break;
         }
         const int child = AddNode(index, moves[m], std::move(ran), settled);
@@ -407,15 +406,8 @@ SolveResult Solver::Greedy() {
       ReportProgress(false);
       if (outcome == Outcome::Failed) continue;
       if (outcome == Outcome::Won) {
-        result.won = true;
-        result.hero = game_.Hero();
-        Node last;
-        last.parent = current;
-        last.commands = std::move(ran);
-        last.note = fmt::format("{} {}: the game is won", KindName(moves[m].kind), moves[m].target);
-        nodes_.push_back(std::move(last));
-        result.route = Route(static_cast<int>(nodes_.size()) - 1, "state");
-        result.summary = fmt::format("greedy: won with {}", Describe(result.hero));
+        RecordWin(result, current, std::move(ran),
+                  fmt::format("{} {}: the game is won", KindName(moves[m].kind), moves[m].target), "greedy: ");
         moved = true;
         break;
       }

@@ -81,6 +81,9 @@ class Solver {
   int AddNode(int parent, const Move& move, std::vector<std::string> ran, Outcome outcome);
   void RestoreNode(int index);
   std::vector<std::string> Route(int index, const std::string& last) const;
+  // The won game after the move `ran` from node `parent`: the result's route, hero and summary.
+  void RecordWin(SolveResult& result, int parent, std::vector<std::string> ran, std::string note,
+                 const char* summaryPrefix = "");
   double Score(const Numbers& numbers, std::int32_t maxLayer, std::int32_t floor) const;
   void ReportProgress(bool force);
   std::string Describe(const model::PlayerAttributes& hero) const;
