@@ -72,9 +72,17 @@ platform::Routine EventParser::ParseEvent(std::string json) {
   try {
     const EventArgs args = script::ReadEvent(json);
     const platform::Handle<Player> hero = VKGameManager::player;
-    if (args.Delay != 0.0f) co_await platform::WaitSeconds{args.Delay};
-    if (args.WaitMove && script::ReadSwitch(*args.WaitMove) && !InputIsFree()) {
-      co_await platform::WaitUntil{[this] { return InputIsFree(); }};
+    if (args.Delay != 0.0f || args.WaitMove) {
+      struct Waiting {
+        std::shared_ptr<int> count;
+        explicit Waiting(std::shared_ptr<int> counter) : count(std::move(counter)) { ++*count; }
+        ~Waiting() { --*count; }
+      } waiting(waitingEvents_);
+      if (args.Delay != 0.0f) co_await platform::WaitSeconds{args.Delay};
+      // WaitMove is read once the delay is over.
+      if (args.WaitMove && script::ReadSwitch(*args.WaitMove) && !InputIsFree()) {
+        co_await platform::WaitUntil{[this] { return InputIsFree(); }};
+      }
     }
     ExecuteEvent(args, hero);
   } catch (const std::exception& error) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -61,6 +62,9 @@ class EventParser : public QFrame::GameManagerBase {
   // true, until input is free, then executes it. Start it with StartRoutine. It never throws:
   // a failure is logged and ends the routine.
   platform::Routine ParseEvent(std::string json);
+  // True while an event routine waits out its Delay or for input to be free: the game has
+  // something still to do although nothing moves.
+  bool HasWaitingEvents() const { return *waitingEvents_ > 0; }
 
   // --- conditions
   // True when every condition of the list holds, tested in order after expanding its text;
@@ -208,4 +212,6 @@ class EventParser : public QFrame::GameManagerBase {
   // Set while an event executes: the hero reference its routine took at its start.
   platform::Handle<Player> routineHero_;
   int eventListDepth_ = 0;
+  // Shared with the waiting routines, whose frames may outlive a teardown of this component.
+  std::shared_ptr<int> waitingEvents_ = std::make_shared<int>(0);
 };

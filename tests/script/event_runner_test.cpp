@@ -120,6 +120,25 @@ TEST_F(EventRunnerTest, WaitMoveIsReadAfterTheDelay) {
   EXPECT_THAT(Errors()[0], HasSubstr("WaitMove"));
 }
 
+TEST_F(EventRunnerTest, AnEventWaitingOutItsDelayOrForInputIsPendingUntilItRuns) {
+  EXPECT_FALSE(parser->HasWaitingEvents());
+  RunAll({Say("now"), Say("later", R"(,"Delay":"0.5")"), Say("broken", R"(,"Delay":"0.25","WaitMove":"soon")")});
+  EXPECT_TRUE(parser->HasWaitingEvents());
+  scene.Advance(0.3);
+  EXPECT_TRUE(parser->HasWaitingEvents()) << "the 0.5 s event still waits after the failed one ended";
+  scene.Advance(0.25);
+  EXPECT_THAT(Messages(), ElementsAre("now", "later"));
+  EXPECT_FALSE(parser->HasWaitingEvents());
+
+  input->FadingCount.SetValue(1);
+  RunAll({Say("moved", R"(,"WaitMove":"true")")});
+  scene.Advance(0.5);
+  EXPECT_TRUE(parser->HasWaitingEvents());
+  input->FadingCount.SetValue(0);
+  scene.Advance(0.05);
+  EXPECT_FALSE(parser->HasWaitingEvents());
+}
+
 TEST_F(EventRunnerTest, WaitMoveFollowsTheDelay) {
   input->FadingCount.SetValue(1);
   RunAll({Say("moved", R"(,"Delay":"0.5","WaitMove":"true")")});

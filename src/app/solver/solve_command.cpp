@@ -79,13 +79,19 @@ int RunSolveCommand(const CommandLine& commandLine) {
                            result.seconds, result.statesSeen, result.statesExpanded, result.movesRun)
             << std::endl;
   if (!result.won) return 1;
+  std::string text;
+  for (const std::string& line : result.route) text += line + '\n';
   std::string problem;
   if (!RouteWins(commandLine, result.route, problem)) {
     std::fprintf(stderr, "stairwise: the route found is not reported: %s\n", problem.c_str());
+    // Kept beside the output for whoever looks into why the game went another way when run.
+    if (commandLine.outFile) {
+      const std::string kept = *commandLine.outFile + ".failed";
+      std::ofstream(kept, std::ios::binary) << text;
+      std::fprintf(stderr, "stairwise: the route is kept in %s\n", kept.c_str());
+    }
     return 1;
   }
-  std::string text;
-  for (const std::string& line : result.route) text += line + '\n';
   if (commandLine.outFile) {
     std::ofstream out(*commandLine.outFile, std::ios::binary);
     out << text;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/solver/key_outlook.h"
 #include "app/solver/solver_game.h"
 
 namespace stairwise::solver {
@@ -68,7 +69,9 @@ class Solver {
     std::int32_t floor = 0;
     std::int32_t maxLayer = 0;
     double score = 0.0;
+    KeyCounts shortfall{};
     bool dropped = false;
+    bool expanded = false;
   };
   struct Seen {
     std::uint64_t structure = 0;
@@ -84,7 +87,7 @@ class Solver {
   // The won game after the move `ran` from node `parent`: the result's route, hero and summary.
   void RecordWin(SolveResult& result, int parent, std::vector<std::string> ran, std::string note,
                  const char* summaryPrefix = "");
-  double Score(const Numbers& numbers, std::int32_t maxLayer, std::int32_t floor) const;
+  double Score(const Numbers& numbers, std::int32_t maxLayer, std::int32_t floor, const KeyCounts& shortfall) const;
   void ReportProgress(bool force);
   std::string Describe(const model::PlayerAttributes& hero) const;
   double Elapsed() const;
@@ -94,6 +97,10 @@ class Solver {
   // Of the new states of one depth, best first, those the beam keeps for the next; the others
   // go to `reserve`.
   std::vector<int> KeepForNextDepth(std::vector<int> sorted, std::size_t width, Reserve& reserve) const;
+  // When the deepest floor has not risen for a while: states never expanded from a few floors
+  // below it, richest in keys and coins first, to make the next depth instead (empty when there
+  // are none).
+  std::vector<int> Backtrack(std::size_t width);
 
   SolverGame& game_;
   SolveOptions options_;
@@ -107,6 +114,12 @@ class Solver {
   double lastReport_ = 0.0;
   double strengthWeight_ = 1.0;
   double floorWeight_ = 1.0;
+  std::unique_ptr<KeyOutlook> keyOutlook_;
+  // The search's progress, for Backtrack: when the deepest floor last rose, and how many
+  // backtracks have been made from it.
+  double lastRise_ = 0.0;
+  std::int32_t deepest_ = 0;
+  int backtracks_ = 0;
   bool trace_ = false;  // STAIRWISE_SOLVE_TRACE: every move and its outcome on the progress stream
 };
 

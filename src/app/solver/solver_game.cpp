@@ -22,6 +22,8 @@
 #include "platform/diagnostic_log.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
+#include "script/event_parser.h"
+#include "script/script_reader.h"
 #include "state/game_config_data_manager.h"
 #include "state/game_process_manager.h"
 #include "state/game_run_time_data.h"
@@ -219,10 +221,29 @@ Outcome SolverGame::Run(const std::vector<std::string>& commands, std::vector<st
       driver_->RunLine(line, ignored);
       ran.push_back(line);
     }
+    WaitForDelayedEvents(ran);
   } catch (const std::exception&) {
     return Outcome::Failed;
   }
   return Classify(ran);
+}
+
+void SolverGame::WaitForDelayedEvents(std::vector<std::string>& ran) {
+  // A settled game can still have events waiting out a delay (a story shown a moment after the
+  // last fight). They happen before the next move, as they would for a player who waits; were
+  // they left, they would go off in whatever state the search restores next.
+  constexpr int kMostFrames = 60 * 60;
+  const EventParser& events = MainGameManager::Get<EventParser>();
+  int frames = 0;
+  std::ostringstream ignored;
+  while (events.HasWaitingEvents() && frames < kMostFrames) {
+    driver_->RunLine("frames 1", ignored);
+    ++frames;
+  }
+  if (frames == 0) return;
+  ran.push_back(fmt::format("frames {}", frames));
+  driver_->RunLine("settle", ignored);
+  ran.push_back("settle");
 }
 
 Outcome SolverGame::Classify(std::vector<std::string>& ran) {
@@ -262,6 +283,24 @@ Outcome SolverGame::TakeFreeMoves(std::vector<std::string>& ran, int& taken) {
     if (outcome == Outcome::Playing && map.currentMapData && *map.currentMapData == before) break;
   }
   return outcome;
+}
+
+bool SolverGame::ChangesFloor(const model::MapElementModel& record) {
+  const auto known = changesFloor_.find(record.tileIndex);
+  if (known != changesFloor_.end()) return known->second;
+  bool changes = false;
+  for (const model::EventConfig& event : record.EnterEvents) {
+    try {
+      const EventType type = script::ReadEvent(event.args).type;
+      changes =
+          changes || type == EventType::AddLayer || type == EventType::ForceAddLayer || type == EventType::SetLayer;
+    } catch (const std::exception&) {
+      // A template: what it does is only known when it runs; such a cell is not walked over.
+      changes = true;
+    }
+  }
+  changesFloor_[record.tileIndex] = changes;
+  return changes;
 }
 
 bool SolverGame::InDialogue() { return HeadlessDriver::ShownDialogPanel(game_->GetScene()) != nullptr; }
@@ -348,10 +387,12 @@ std::vector<Move> SolverGame::Moves() {
     if (record.canPass ? record.EnterEvents.empty() : record.ArrivedEvents.empty()) continue;
     const std::optional<MapManager::Path> path = map.GetANormalPath(hero.cellPos, cell);
     if (!path || path->empty()) continue;
+    // A walk stops short of what blocks it, and a cell that changes the floor on the way (stairs,
+    // a teleporter) would make the rest of the walk depend on how fast the hero walks.
     bool blocked = false;
     for (std::size_t i = 0; i + 1 < path->size() && !blocked; ++i) {
       const MapElementEntry* on = map.mapElementDic.Find((*path)[i]);
-      blocked = on != nullptr && on->model && !on->model->canPass;
+      blocked = on != nullptr && on->model && (!on->model->canPass || ChangesFloor(*on->model));
     }
     if (blocked) continue;
     Move move;

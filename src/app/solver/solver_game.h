@@ -6,10 +6,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
+#include "model/map_element_model.h"
 #include "model/player_attributes.h"
 #include "platform/random_source.h"
 #include "state/save_data_model.h"
@@ -86,6 +88,10 @@ class SolverGame {
   bool StepUntilSettled();
   void HurryHero();
   Outcome Classify(std::vector<std::string>& ran);
+  // Advances the game until no event waits out a delay any more, adding the lines that did it.
+  void WaitForDelayedEvents(std::vector<std::string>& ran);
+  // Whether entering a cell of this element takes the hero to another floor (remembered by tile).
+  bool ChangesFloor(const model::MapElementModel& record);
 
   std::optional<std::string> modsFolder_;
   std::string modName_;
@@ -97,6 +103,7 @@ class SolverGame {
   bool dodgeCritEnable_ = false;
   std::string cheapestRefused_;
   std::int32_t cheapestRefusedCost_ = 0;
+  std::unordered_map<std::int32_t, bool> changesFloor_;
 };
 
 }  // namespace stairwise::solver
