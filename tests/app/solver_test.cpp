@@ -50,6 +50,15 @@ TEST(SolverTest, GreedyPlayLosesWhereTheCheapestMoveFirstDoesAndTheSearchWins) {
   EXPECT_THAT(greedy.errors, HasSubstr("守门人, would cost 99 hp"));
   EXPECT_EQ(greedy.output, "");
 
+  // With --out, where it stopped is kept as a script that plays up to that point.
+  test_support::TempFolder folder("greedy");
+  const std::string out = (folder.Path() / "route.txt").string();
+  ASSERT_EQ(RunStairwise({"solve", "CheapFirst", "--mods", kFixtures, "--greedy", "--out", out}).exitCode, 1);
+  const test_support::RunResult replayed =
+      RunStairwise({"run", "--mods", kFixtures, "--data", (folder.Path() / "data").string(), out + ".partial"});
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.errors;
+  EXPECT_THAT(LastLineOf(replayed.output), HasSubstr(R"("hp":90,)"));
+
   const test_support::RunResult searched = RunStairwise({"solve", "CheapFirst", "--mods", kFixtures});
   ASSERT_EQ(searched.exitCode, 0) << searched.errors;
   EXPECT_THAT(searched.output, HasSubstr("tap 5 9\n"));

@@ -78,7 +78,16 @@ int RunSolveCommand(const CommandLine& commandLine) {
   std::cerr << fmt::format("solve: {} after {:.2f} s, {} states seen, {} expanded, {} moves run", result.summary,
                            result.seconds, result.statesSeen, result.statesExpanded, result.movesRun)
             << std::endl;
-  if (!result.won) return 1;
+  if (!result.won) {
+    // Where the search stopped, as a script that plays up to it.
+    if (commandLine.outFile && !result.partialRoute.empty()) {
+      const std::string partial = *commandLine.outFile + ".partial";
+      std::ofstream out(partial, std::ios::binary);
+      for (const std::string& line : result.partialRoute) out << line << '\n';
+      if (out) std::fprintf(stderr, "stairwise: the route to where it stopped is in %s\n", partial.c_str());
+    }
+    return 1;
+  }
   std::string text;
   for (const std::string& line : result.route) text += line + '\n';
   std::string problem;

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <map>
 #include <queue>
-#include <tuple>
 #include <unordered_set>
 
 #include <fmt/format.h>
@@ -76,15 +75,12 @@ std::vector<int> Solver::KeepForNextDepth(std::vector<int> sorted, std::size_t w
   // route through a setback (a trap that takes the hero's numbers, a floor further down) stays in
   // the beam; the rest of the width goes to the best scores overall.
   constexpr std::size_t perPlace = 1;
-  static const int keyBuckets = std::getenv("SV_KEYB") ? std::atoi(std::getenv("SV_KEYB")) : 0;
-  std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, std::size_t> kept;
+  std::map<std::pair<std::int32_t, std::int32_t>, std::size_t> kept;
   std::vector<int> chosen;
   std::vector<int> rest;
   for (const int index : sorted) {
     const Node& node = nodes_[static_cast<std::size_t>(index)];
-    const std::int32_t keys =
-        keyBuckets > 0 ? std::min(keyBuckets, node.numbers.values[8] + 2 * node.numbers.values[9]) : 0;
-    std::size_t& count = kept[{node.floor, node.maxLayer, keys}];
+    std::size_t& count = kept[{node.floor, node.maxLayer}];
     if (count < perPlace) {
       ++count;
       chosen.push_back(index);
@@ -148,19 +144,18 @@ double Solver::Score(const Numbers& numbers, std::int32_t maxLayer, std::int32_t
   const auto* v = numbers.values;
   // Coins count little: what they buy counts once bought.
   // Keys count much: a door opened for a potion now can be the one door short on a later floor.
-  static const double keyBase = std::getenv("SV_K") ? std::atof(std::getenv("SV_K")) : 6.0;
-  static const double keyGrow = std::getenv("SV_KG") ? std::atof(std::getenv("SV_KG")) : 0.0;
-  static const double coinW = std::getenv("SV_C") ? std::atof(std::getenv("SV_C")) : 0.02;
-  const double keyScale = keyBase * (1.0 + keyGrow * maxLayer);
-  const double strength = v[1] + v[2] + 0.05 * (v[3] + v[4]) + keyScale * (v[8] + 2.0 * v[9] + 4.0 * v[10]) +
-                          coinW * (1.0 + keyGrow * maxLayer) * v[6];
+  constexpr double keyScale = 6.0;
+  const double strength =
+      v[1] + v[2] + 0.05 * (v[3] + v[4]) + keyScale * (v[8] + 2.0 * v[9] + 4.0 * v[10]) + 0.02 * v[6];
   // A little less for standing below the highest floor, so that trips down that gain nothing do
   // not crowd the beam.
   constexpr double below = 0.1;
-  static const double shortPenalty = std::getenv("SV_DP") ? std::atof(std::getenv("SV_DP")) : 10.0;
+  // A key the doors on the way up the next floors will need, and the hero will not have, costs
+  // as much as ten floors: such a state has all but lost, however strong the hero.
+  constexpr double perMissingKey = 10.0;
   const double missing = shortfall[0] + 2.0 * shortfall[1] + 4.0 * shortfall[2];
   return v[0] + strengthWeight_ * strength +
-         floorWeight_ * (maxLayer - below * std::max(0, maxLayer - floor) - shortPenalty * missing);
+         floorWeight_ * (maxLayer - below * std::max(0, maxLayer - floor) - perMissingKey * missing);
 }
 
 int Solver::AddNode(int parent, const Move& move, std::vector<std::string> ran, Outcome outcome) {
@@ -185,9 +180,7 @@ int Solver::AddNode(int parent, const Move& move, std::vector<std::string> ran, 
   node.numbers = seen.numbers;
   node.floor = game_.Hero().layer;
   node.maxLayer = game_.Hero().maxLayer;
-  if (keyOutlook_) {
-    node.shortfall = keyOutlook_->Shortfall(QFrame::MainGameManager::Get<GameRunTimeData>().mapDatas, game_.Hero());
-  }
+  node.shortfall = keyOutlook_->Shortfall(QFrame::MainGameManager::Get<GameRunTimeData>().mapDatas, game_.Hero());
   node.score = Score(node.numbers, node.maxLayer, node.floor, node.shortfall);
   const int index = static_cast<int>(nodes_.size());
   if (outcome == Outcome::InDialogue) {
@@ -263,33 +256,6 @@ void Solver::RecordWin(SolveResult& result, int parent, std::vector<std::string>
   result.summary = fmt::format("{}won with {}", summaryPrefix, Describe(result.hero));
 }
 
-std::vector<int> Solver::Backtrack(std::size_t width) {
-  ++backtracks_;
-  // One floor further back each time the search stalls again at the same deepest floor.
-  const std::int32_t lowest = deepest_ - backtracks_;
-  static const double keyBoost = std::getenv("SV_BK") ? std::atof(std::getenv("SV_BK")) : 4.0;
-  static const double coinBoost = std::getenv("SV_BC") ? std::atof(std::getenv("SV_BC")) : 10.0;
-  auto resources = [&](const Node& node) {
-    const auto* v = node.numbers.values;
-    return node.score +
-           strengthWeight_ * (keyBoost * 6.0 * (v[8] + 2.0 * v[9] + 4.0 * v[10]) + coinBoost * 0.02 * v[6]);
-  };
-  std::vector<std::pair<double, int>> candidates;
-  for (std::size_t i = 0; i < nodes_.size(); ++i) {
-    const Node& node = nodes_[i];
-    if (node.dropped || node.expanded || node.maxLayer < lowest || node.maxLayer >= deepest_) continue;
-    candidates.push_back({resources(node), static_cast<int>(i)});
-  }
-  std::sort(candidates.begin(), candidates.end(), std::greater<>());
-  std::vector<int> chosen;
-  for (std::size_t i = 0; i < candidates.size() && chosen.size() < width; ++i) chosen.push_back(candidates[i].second);
-  progress_ << fmt::format(
-                   "solve: {:.1f} s, no higher than floor {} for a while: {} states from floor {} up to go on from",
-                   Elapsed(), deepest_, chosen.size(), lowest)
-            << std::endl;
-  return chosen;
-}
-
 SolveResult Solver::Search() {
   startTime_ = Now();
   const model::PlayerAttributes& start = game_.Hero();
@@ -303,12 +269,12 @@ SolveResult Solver::Search() {
   root.numbers = seen.numbers;
   root.floor = start.layer;
   root.maxLayer = start.maxLayer;
-  static const int ahead = std::getenv("SV_N") ? std::atoi(std::getenv("SV_N")) : 8;
-  if (ahead >= 0) {
-    keyOutlook_ =
-        std::make_unique<KeyOutlook>(QFrame::MainGameManager::Get<GameConfigDataManager>().indexToMEModelDic, ahead);
-    root.shortfall = keyOutlook_->Shortfall(QFrame::MainGameManager::Get<GameRunTimeData>().mapDatas, start);
-  }
+  // The doors of the hero's floor and the next eight: far enough for keys found early to be kept
+  // for the floors that need them, near enough for the keys of later floors to be found on the way.
+  constexpr int kFloorsAhead = 8;
+  keyOutlook_ = std::make_unique<KeyOutlook>(QFrame::MainGameManager::Get<GameConfigDataManager>().indexToMEModelDic,
+                                             kFloorsAhead);
+  root.shortfall = keyOutlook_->Shortfall(QFrame::MainGameManager::Get<GameRunTimeData>().mapDatas, start);
   root.score = Score(root.numbers, root.maxLayer, root.floor, root.shortfall);
   nodes_.push_back(root);
   groups_[seen.structure].push_back(0);
@@ -328,7 +294,6 @@ SolveResult Solver::Search() {
       }
       if (nodes_[static_cast<std::size_t>(index)].dropped) continue;
       RestoreNode(index);
-      nodes_[static_cast<std::size_t>(index)].expanded = true;
       if (trace_)
         progress_ << fmt::format(" restored node {}: {} hp {}", index, game_.WhereText(), game_.Hero().hp) << std::endl;
       const std::vector<Move> moves = game_.Moves();
@@ -377,21 +342,6 @@ SolveResult Solver::Search() {
       return nodes_[static_cast<std::size_t>(a)].score > nodes_[static_cast<std::size_t>(b)].score;
     });
     layer = KeepForNextDepth(std::move(next), width, reserve);
-    const std::int32_t deepest = nodes_[static_cast<std::size_t>(bestNode_)].maxLayer;
-    if (deepest > deepest_) {
-      deepest_ = deepest;
-      lastRise_ = Elapsed();
-      backtracks_ = 0;
-    }
-    static const double stallSeconds = std::getenv("SV_STALL") ? std::atof(std::getenv("SV_STALL")) : 1e9;
-    if (Elapsed() - lastRise_ > stallSeconds) {
-      std::vector<int> fresh = Backtrack(width);
-      lastRise_ = Elapsed();
-      if (!fresh.empty()) {
-        for (const int index : layer) reserve.push({nodes_[static_cast<std::size_t>(index)].score, index});
-        layer = std::move(fresh);
-      }
-    }
     // States the beam passed over wait in reserve: a depth with room left takes the best of
     // them, so the search only ends when every state has been expanded.
     while (layer.size() < width && !reserve.empty()) {
@@ -403,11 +353,7 @@ SolveResult Solver::Search() {
   if (!result.won && result.summary.empty()) result.summary = "the search is exhausted";
   if (!result.won) {
     const Node& best = nodes_[static_cast<std::size_t>(bestNode_)];
-    if (const char* partial = std::getenv("SV_PARTIAL")) {
-      std::FILE* file = std::fopen(partial, "w");
-      for (const std::string& line : Route(bestNode_, "state")) std::fprintf(file, "%s\n", line.c_str());
-      std::fclose(file);
-    }
+    result.partialRoute = Route(bestNode_, "state");
     RestoreNode(bestNode_);
     result.hero = game_.Hero();
     result.summary += fmt::format(": deepest floor {}, best there {}", best.maxLayer, Describe(result.hero));
@@ -522,6 +468,7 @@ SolveResult Solver::Greedy() {
       }
     }
   }
+  if (!result.won) result.partialRoute = Route(current, "state");
   result.statesSeen = nodes_.size();
   result.statesExpanded = expanded_;
   result.movesRun = movesRun_;

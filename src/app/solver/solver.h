@@ -27,6 +27,8 @@ struct SolveResult {
   bool won = false;
   // The driver script of the route (with comments), ending in a `state` line; empty without a win.
   std::vector<std::string> route;
+  // Without a win: the route to the deepest state reached, for a look at where the search stopped.
+  std::vector<std::string> partialRoute;
   // How far it got: the deepest floor, the best hero, where greedy play ended.
   std::string summary;
   std::size_t statesSeen = 0;
@@ -71,7 +73,6 @@ class Solver {
     double score = 0.0;
     KeyCounts shortfall{};
     bool dropped = false;
-    bool expanded = false;
   };
   struct Seen {
     std::uint64_t structure = 0;
@@ -97,10 +98,6 @@ class Solver {
   // Of the new states of one depth, best first, those the beam keeps for the next; the others
   // go to `reserve`.
   std::vector<int> KeepForNextDepth(std::vector<int> sorted, std::size_t width, Reserve& reserve) const;
-  // When the deepest floor has not risen for a while: states never expanded from a few floors
-  // below it, richest in keys and coins first, to make the next depth instead (empty when there
-  // are none).
-  std::vector<int> Backtrack(std::size_t width);
 
   SolverGame& game_;
   SolveOptions options_;
@@ -115,11 +112,6 @@ class Solver {
   double strengthWeight_ = 1.0;
   double floorWeight_ = 1.0;
   std::unique_ptr<KeyOutlook> keyOutlook_;
-  // The search's progress, for Backtrack: when the deepest floor last rose, and how many
-  // backtracks have been made from it.
-  double lastRise_ = 0.0;
-  std::int32_t deepest_ = 0;
-  int backtracks_ = 0;
   bool trace_ = false;  // STAIRWISE_SOLVE_TRACE: every move and its outcome on the progress stream
 };
 
