@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <queue>
 #include <unordered_set>
@@ -16,6 +17,9 @@
 
 namespace stairwise::solver {
 namespace {
+
+// Why a narrow beam stopped: its number of expansions was spent.
+constexpr const char* kBudgetSpent = "the narrow beam's expansions are spent";
 
 // A dialogue that keeps answering without closing (a shop bought empty) is cut off here.
 constexpr int kMaxDialogueDepth = 40;
@@ -158,6 +162,10 @@ double Solver::Score(const Numbers& numbers, std::int32_t maxLayer, std::int32_t
          floorWeight_ * (maxLayer - below * std::max(0, maxLayer - floor) - perMissingKey * missing);
 }
 
+KeyCounts Solver::Shortfall() const {
+  return keyOutlook_->Shortfall(QFrame::MainGameManager::Get<GameRunTimeData>().mapDatas, game_.Hero());
+}
+
 int Solver::AddNode(int parent, const Move& move, std::vector<std::string> ran, Outcome outcome) {
   const Seen seen = Observe();
   std::vector<int>& group = groups_[seen.structure];
@@ -180,7 +188,7 @@ int Solver::AddNode(int parent, const Move& move, std::vector<std::string> ran, 
   node.numbers = seen.numbers;
   node.floor = game_.Hero().layer;
   node.maxLayer = game_.Hero().maxLayer;
-  node.shortfall = keyOutlook_->Shortfall(QFrame::MainGameManager::Get<GameRunTimeData>().mapDatas, game_.Hero());
+  node.shortfall = Shortfall();
   node.score = Score(node.numbers, node.maxLayer, node.floor, node.shortfall);
   const int index = static_cast<int>(nodes_.size());
   if (outcome == Outcome::InDialogue) {
@@ -261,27 +269,61 @@ SolveResult Solver::Search() {
   const model::PlayerAttributes& start = game_.Hero();
   strengthWeight_ = std::max(1.0, start.hp / 20.0);
   floorWeight_ = std::max(1.0, static_cast<double>(start.hp));
-  nodes_.clear();
-  groups_.clear();
-  Node root;
-  root.snapshot = std::make_shared<const GameSnapshot>(game_.Capture(nullptr));
-  const Seen seen = Observe();
-  root.numbers = seen.numbers;
-  root.floor = start.layer;
-  root.maxLayer = start.maxLayer;
   // The doors of the hero's floor and the next eight: far enough for keys found early to be kept
   // for the floors that need them, near enough for the keys of later floors to be found on the way.
   constexpr int kFloorsAhead = 8;
   keyOutlook_ = std::make_unique<KeyOutlook>(QFrame::MainGameManager::Get<GameConfigDataManager>().indexToMEModelDic,
                                              kFloorsAhead);
-  root.shortfall = keyOutlook_->Shortfall(QFrame::MainGameManager::Get<GameRunTimeData>().mapDatas, start);
+  const auto first = std::make_shared<const GameSnapshot>(game_.Capture(nullptr));
+
+  // A narrow beam first, for a bounded number of expansions: a small mod is won by it in a
+  // fraction of the time. Then the full width, bounded by the time only.
+  constexpr std::size_t kNarrowWidth = 6;
+  constexpr std::size_t kNarrowExpansions = 500;
+  const std::size_t width = BeamWidth();
+  SolveResult result;
+  if (width > kNarrowWidth) result = Beam(first, kNarrowWidth, kNarrowExpansions);
+  if (!result.won && (result.summary.empty() || result.summary == kBudgetSpent)) {
+    result = Beam(first, width, std::numeric_limits<std::size_t>::max());
+  }
+  if (!result.won && result.summary.empty()) result.summary = "the search is exhausted";
+  if (!result.won) {
+    const Node& best = nodes_[static_cast<std::size_t>(bestNode_)];
+    result.partialRoute = Route(bestNode_, "state");
+    RestoreNode(bestNode_);
+    result.hero = game_.Hero();
+    result.summary += fmt::format(": deepest floor {}, best there {}", best.maxLayer, Describe(result.hero));
+  }
+  ReportProgress(true);
+  result.statesSeen = statesSeen_ + nodes_.size();
+  result.statesExpanded = expanded_;
+  result.movesRun = movesRun_;
+  result.seconds = Elapsed();
+  return result;
+}
+
+SolveResult Solver::Beam(const std::shared_ptr<const GameSnapshot>& first, std::size_t width,
+                         std::size_t maxExpansions) {
+  statesSeen_ += nodes_.size();
+  nodes_.clear();
+  groups_.clear();
+  bestNode_ = 0;
+  game_.Restore(*first);
+  Node root;
+  root.snapshot = first;
+  const Seen seen = Observe();
+  root.numbers = seen.numbers;
+  root.floor = game_.Hero().layer;
+  root.maxLayer = game_.Hero().maxLayer;
+  root.shortfall = Shortfall();
   root.score = Score(root.numbers, root.maxLayer, root.floor, root.shortfall);
   nodes_.push_back(root);
   groups_[seen.structure].push_back(0);
 
-  // Beam search: every state of one depth (moves from the start) is expanded, and of their new
-  // states the best `width` by score make the next depth.
-  const std::size_t width = BeamWidth();
+  // Every state of one depth (moves from the start) is expanded, and of their new states the
+  // best `width` by score make the next depth.
+  const std::size_t budgetEnd =
+      expanded_ + std::min(maxExpansions, std::numeric_limits<std::size_t>::max() - expanded_);
   std::vector<int> layer{0};
   Reserve reserve;
   SolveResult result;
@@ -292,50 +334,12 @@ SolveResult Solver::Search() {
         result.summary = "the time ran out";
         break;
       }
-      if (nodes_[static_cast<std::size_t>(index)].dropped) continue;
-      RestoreNode(index);
-      if (trace_)
-        progress_ << fmt::format(" restored node {}: {} hp {}", index, game_.WhereText(), game_.Hero().hp) << std::endl;
-      const std::vector<Move> moves = game_.Moves();
-      ++expanded_;
-      for (std::size_t m = 0; m < moves.size(); ++m) {
-        if (m > 0) RestoreNode(index);
-        std::vector<std::string> ran;
-        Outcome outcome = game_.Run(moves[m].commands, ran);
-        ++movesRun_;
-        if (trace_) {
-          progress_ << fmt::format("  node {} {}: {} {} {} -> outcome {} hp {}", index, game_.WhereText(),
-                                   KindName(moves[m].kind), moves[m].target, moves[m].commands.front(),
-                                   static_cast<int>(outcome), game_.Hero().hp)
-                    << std::endl;
-        }
-        ReportProgress(false);
-        if (outcome == Outcome::Won) {
-          RecordWin(result, index, std::move(ran),
-                    fmt::format("{} {}: the game is won", KindName(moves[m].kind), moves[m].target));
-          break;
-        }
-        if (outcome != Outcome::Playing && outcome != Outcome::InDialogue) continue;
-        Outcome settled = outcome;
-        if (outcome == Outcome::Playing) {
-          int taken = 0;
-          settled = game_.TakeFreeMoves(ran, taken);
-          movesRun_ += static_cast<std::size_t>(taken);
-          if (settled == Outcome::Won) {
-            outcome = settled;
-          } else if (settled != Outcome::Playing && settled != Outcome::InDialogue) {
-            continue;
-          }
-        }
-        if (settled == Outcome::Won) {
-          RecordWin(result, index, std::move(ran),
-                    fmt::format("{} {}, then free moves: the game is won", KindName(moves[m].kind), moves[m].target));
-          break;
-        }
-        const int child = AddNode(index, moves[m], std::move(ran), settled);
-        if (child >= 0) next.push_back(child);
+      if (expanded_ >= budgetEnd) {
+        result.summary = kBudgetSpent;
+        break;
       }
-      if (result.won) break;
+      if (nodes_[static_cast<std::size_t>(index)].dropped) continue;
+      if (ExpandNode(index, next, result)) break;
     }
     std::erase_if(next, [this](int index) { return nodes_[static_cast<std::size_t>(index)].dropped; });
     std::sort(next.begin(), next.end(), [this](int a, int b) {
@@ -350,20 +354,47 @@ SolveResult Solver::Search() {
       if (!nodes_[static_cast<std::size_t>(waiting)].dropped) layer.push_back(waiting);
     }
   }
-  if (!result.won && result.summary.empty()) result.summary = "the search is exhausted";
-  if (!result.won) {
-    const Node& best = nodes_[static_cast<std::size_t>(bestNode_)];
-    result.partialRoute = Route(bestNode_, "state");
-    RestoreNode(bestNode_);
-    result.hero = game_.Hero();
-    result.summary += fmt::format(": deepest floor {}, best there {}", best.maxLayer, Describe(result.hero));
-  }
-  ReportProgress(true);
-  result.statesSeen = nodes_.size();
-  result.statesExpanded = expanded_;
-  result.movesRun = movesRun_;
-  result.seconds = Elapsed();
   return result;
+}
+
+bool Solver::ExpandNode(int index, std::vector<int>& next, SolveResult& result) {
+  RestoreNode(index);
+  if (trace_)
+    progress_ << fmt::format(" restored node {}: {} hp {}", index, game_.WhereText(), game_.Hero().hp) << std::endl;
+  const std::vector<Move> moves = game_.Moves();
+  ++expanded_;
+  for (std::size_t m = 0; m < moves.size(); ++m) {
+    if (m > 0) RestoreNode(index);
+    std::vector<std::string> ran;
+    Outcome outcome = game_.Run(moves[m].commands, ran);
+    ++movesRun_;
+    if (trace_) {
+      progress_ << fmt::format("  node {} {}: {} {} {} -> outcome {} hp {}", index, game_.WhereText(),
+                               KindName(moves[m].kind), moves[m].target, moves[m].commands.front(),
+                               static_cast<int>(outcome), game_.Hero().hp)
+                << std::endl;
+    }
+    ReportProgress(false);
+    if (outcome == Outcome::Won) {
+      RecordWin(result, index, std::move(ran),
+                fmt::format("{} {}: the game is won", KindName(moves[m].kind), moves[m].target));
+      return true;
+    }
+    if (outcome == Outcome::Playing) {
+      int taken = 0;
+      outcome = game_.TakeFreeMoves(ran, taken);
+      movesRun_ += static_cast<std::size_t>(taken);
+      if (outcome == Outcome::Won) {
+        RecordWin(result, index, std::move(ran),
+                  fmt::format("{} {}, then free moves: the game is won", KindName(moves[m].kind), moves[m].target));
+        return true;
+      }
+    }
+    if (outcome != Outcome::Playing && outcome != Outcome::InDialogue) continue;
+    const int child = AddNode(index, moves[m], std::move(ran), outcome);
+    if (child >= 0) next.push_back(child);
+  }
+  return false;
 }
 
 SolveResult Solver::Greedy() {

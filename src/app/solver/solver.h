@@ -79,6 +79,11 @@ class Solver {
     Numbers numbers;
   };
 
+  // One beam search from the first state, of `width` states a depth, until it wins, the time
+  // runs out, no state is left or `maxExpansions` states have been expanded.
+  SolveResult Beam(const std::shared_ptr<const GameSnapshot>& first, std::size_t width, std::size_t maxExpansions);
+  // Runs every move from node `index`, adding the new states to `next`; true when one won.
+  bool ExpandNode(int index, std::vector<int>& next, SolveResult& result);
   // The merge key (everything but the numbers) and the numbers of the live state.
   Seen Observe();
   // Adds the live state as a child of `parent`; its index, or −1 when merged or dominated.
@@ -89,6 +94,8 @@ class Solver {
   void RecordWin(SolveResult& result, int parent, std::vector<std::string> ran, std::string note,
                  const char* summaryPrefix = "");
   double Score(const Numbers& numbers, std::int32_t maxLayer, std::int32_t floor, const KeyCounts& shortfall) const;
+  // The keys the way up from the live state will be short of.
+  KeyCounts Shortfall() const;
   void ReportProgress(bool force);
   std::string Describe(const model::PlayerAttributes& hero) const;
   double Elapsed() const;
@@ -105,6 +112,7 @@ class Solver {
   std::vector<Node> nodes_;
   std::unordered_map<std::uint64_t, std::vector<int>> groups_;
   std::size_t movesRun_ = 0;
+  std::size_t statesSeen_ = 0;  // by the searches before the current one
   std::size_t expanded_ = 0;
   int bestNode_ = 0;
   double startTime_ = 0.0;
