@@ -61,7 +61,8 @@ void PlayLoop::Deliver(const GameInput& input) {
       if (auto* scroll = FindOnOrAbove<platform::ScrollView>(taps.HitTest(input.point))) scroll->ScrollBy(input.amount);
       break;
     case GameInput::Kind::Key:
-      if (input.key == "next") {
+      // Space and Enter turn the shown dialogue's page.
+      if (input.key == "confirm") {
         DialogPanel* panel = HeadlessDriver::ShownDialogPanel(game_.GetScene());
         if (panel != nullptr && panel->nextBtn && panel->nextBtn->IsUsable()) {
           const auto* canvas = game_.GetScene().FindFirstComponent<platform::Canvas>();

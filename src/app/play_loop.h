@@ -25,7 +25,7 @@ class InputRecorder;
 // GameInput here (a press and release without much movement is a tap; a press that moves is a
 // drag; keys; wheel notches) and every GameInput goes through Deliver, which is where a
 // recorder hooks in (SetRecorder, SetInputObserver) and where a replay feeds its inputs. The
-// dialogue's "next" key is delivered as a tap on its next button, so a recording sees it.
+// "confirm" key (Space, Enter) is delivered as a tap on the dialogue's next button, so a recording sees it.
 class PlayLoop {
  public:
   // Called for every delivered input with the number of the frame that will handle it.
@@ -34,7 +34,7 @@ class PlayLoop {
   explicit PlayLoop(GameScene& game);
 
   // Hands one input to the game: taps, keys and wheel steps are handled at the start of the
-  // next frame (the tap routing), "next", "back" and drags at once.
+  // next frame (the tap routing), "confirm", "back" and drags at once.
   void Deliver(const GameInput& input);
   void SetInputObserver(InputObserver observer) { observer_ = std::move(observer); }
   // Taps and keys go through the recorder (which writes and posts them) and it hears of every

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "app/game_scene.h"
+#include "app/headless_driver.h"
+#include "dialogue/dialog_panel.h"
+#include "framework/main_game_manager.h"
+#include "script/event_parser.h"
 #include "platform/diagnostic_log.h"
 #include "platform/scene.h"
 #include "platform/ui/scroll_view.h"
@@ -96,6 +100,26 @@ TEST_F(PlayLoopTest, APressThatMovesIsADragThatScrollsTheViewUnderItAndNeverATap
   ASSERT_EQ(seen.size(), 2u);
   for (const auto& [frame, input] : seen) EXPECT_EQ(input.kind, GameInput::Kind::Drag);
   EXPECT_EQ(loop->PressedButton(), nullptr);
+}
+
+TEST_F(PlayLoopTest, ConfirmTurnsTheShownDialoguesPageAsATapOnItsNextButton) {
+  screen->StartMod("Base");
+  for (int i = 0; i < 600 && !screen->GamingPanel->ActiveInHierarchy(); ++i) loop->StepFrame();
+  for (int i = 0; i < 120; ++i) loop->StepFrame();  // the cover lifts
+  QFrame::MainGameManager::Get<EventParser>().ParseEvents(
+      std::vector<std::string>{R"({"eventType":"StartDialogue","Str":"公主的话"})"});
+  for (int i = 0; i < 60; ++i) loop->StepFrame();
+  DialogPanel* dialogue = stairwise::HeadlessDriver::ShownDialogPanel(game.GetScene());
+  ASSERT_NE(dialogue, nullptr);
+  ASSERT_EQ(dialogue->currentIndex, 0);
+  seen.clear();
+  loop->OnWindowEvent({WindowEvent::Kind::Key, {}, 0, "confirm", 0.0f});
+  for (int i = 0; i < 30; ++i) loop->StepFrame();
+  EXPECT_EQ(dialogue->currentIndex, 1);
+  // The key is handed on as a tap on the next button, which is what a recording keeps.
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].second.key, "confirm");
+  EXPECT_EQ(seen[1].second.kind, GameInput::Kind::Tap);
 }
 
 TEST_F(PlayLoopTest, BackPressesTheOpenPanelsBackButtonAsEscapeDoesAndQuitEndsTheLoop) {

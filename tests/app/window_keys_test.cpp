@@ -7,14 +7,14 @@
 
 namespace {
 
-TEST(WindowKeyNameTest, ArrowsNextEscapeHelpAndLettersHaveTheirNames) {
+TEST(WindowKeyNameTest, ArrowsConfirmEscapeHelpAndLettersHaveTheirNames) {
   struct Case {
     SDL_Keycode key;
     bool shift;
     const char* name;
   };
   const Case cases[] = {
-      {SDLK_UP, false, "up"},         {SDLK_LEFT, false, "left"},    {SDLK_RETURN, false, "next"},
+      {SDLK_UP, false, "up"},         {SDLK_LEFT, false, "left"},    {SDLK_RETURN, false, "confirm"},
       {SDLK_ESCAPE, false, "escape"}, {SDLK_AC_BACK, false, "back"}, {SDLK_F1, false, "f1"},
       {SDLK_SLASH, true, "?"},        {SDLK_SLASH, false, ""},       {SDLK_QUESTION, false, "?"},
       {SDLK_z, false, "z"},           {SDLK_s, true, "s"},           {SDLK_m, false, "m"},

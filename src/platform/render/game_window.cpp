@@ -18,7 +18,7 @@ std::string KeyName(SDL_Keycode key, bool shift) {
     case SDLK_SPACE:
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return "next";
+      return "confirm";
     case SDLK_ESCAPE:
       return "escape";
     case SDLK_AC_BACK:

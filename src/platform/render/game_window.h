@@ -17,7 +17,7 @@ namespace platform {
 class AssetLoader;
 class SceneObject;
 
-// The name a key is posted under: "up", "down", "left", "right", "next" (space, enter),
+// The name a key is posted under: "up", "down", "left", "right", "confirm" (space, enter),
 // "escape", "back" (the phone's back key), "f1", "?" (also shift and slash) and "a" … "z" for
 // the letters; "" for any other key.
 std::string KeyName(SDL_Keycode key, bool shift);

@@ -10,7 +10,7 @@ namespace platform {
 // One event of the window. Points are logical screen points (the 540 × 960 screen, origin at
 // the bottom left, +y up), whatever the window's size or pixel density; `pointer` tells mouse
 // (0) from touch fingers (1 + finger index). Keys are named: "up", "down", "left", "right"
-// (arrows and W/A/S/D), "next" (Space, Enter), "back" (Escape).
+// (arrows), "confirm" (Space, Enter), "escape", "back" (the phone's back key), letters.
 struct WindowEvent {
   enum class Kind { Quit, PointerDown, PointerMove, PointerUp, Key, Wheel };
   Kind kind = Kind::Quit;
