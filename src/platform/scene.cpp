@@ -1,6 +1,7 @@
 // The scene: lifecycle of components, deferred destruction and the frame loop.
 #include "platform/scene.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/diagnostic_log.h"
@@ -207,11 +208,32 @@ void Scene::ProcessDestroyQueue() {
   }
   destroyedObjects_.clear();
   destroyedComponents_.clear();
+  heldUntilEndOfFrame_.clear();
 }
 
 void Scene::CompactComponents() {
   std::erase(components_, nullptr);
   for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->creationIndex_ = i;
+}
+
+void Scene::CollectSubtreeComponents(SceneObject& object, std::vector<Component*>& into) {
+  for (const auto& component : object.components_) {
+    if (!component->destroyed_) into.push_back(component.get());
+  }
+  for (const auto& child : object.children_) CollectSubtreeComponents(*child, into);
+}
+
+void Scene::MoveToEndOfFrameOrder(SceneObject& object) {
+  std::vector<Component*> moved;
+  CollectSubtreeComponents(object, moved);
+  std::ranges::sort(moved, {}, [](const Component* component) { return component->creationIndex_; });
+  for (Component* component : moved) {
+    if (component->creationIndex_ >= components_.size() || components_[component->creationIndex_] != component) {
+      continue;  // not in the frame order
+    }
+    components_[component->creationIndex_] = nullptr;
+    Register(*component);
+  }
 }
 
 void Scene::Step(float deltaTime) {

@@ -86,6 +86,14 @@ class Scene {
     return root_->GetComponentInChildren<T>(includeInactive);
   }
 
+  // Keeps the thing alive until the end of the frame (where Destroy takes effect), then drops it.
+  void HoldUntilEndOfFrame(std::shared_ptr<const void> held) { heldUntilEndOfFrame_.push_back(std::move(held)); }
+
+  // Puts the components of the object and of everything below it last in the frame order,
+  // keeping their own order, as if they had been created now: like new components, they are
+  // next updated in the next frame.
+  void MoveToEndOfFrameOrder(SceneObject& object);
+
   // While a tree is being built (scene loading, templates), the handlers of new components wait;
   // ReleaseBuild runs them for the built subtree once everything is set.
   void HoldBuild() { ++buildHolds_; }
@@ -105,6 +113,7 @@ class Scene {
   void DestroyComponentNow(Component& component);
   void ProcessDestroyQueue();
   void CompactComponents();
+  void CollectSubtreeComponents(SceneObject& object, std::vector<Component*>& into);
   template <typename Handler>
   void Invoke(Component& component, const char* handlerName, Handler&& handler);
 
@@ -118,6 +127,7 @@ class Scene {
   std::vector<Handle<Component>> componentsToDestroy_;
   std::vector<std::unique_ptr<SceneObject>> destroyedObjects_;  // released at the end of the frame
   std::vector<std::unique_ptr<Component>> destroyedComponents_;
+  std::vector<std::shared_ptr<const void>> heldUntilEndOfFrame_;
   std::function<void()> inputStep_;
   std::function<void()> presentStep_;
   int buildHolds_ = 0;
