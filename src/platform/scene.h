@@ -1,6 +1,7 @@
 // The scene: the tree of objects, the game clock and the frame loop that drives them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -104,6 +105,10 @@ class Scene {
   friend class SceneObject;
   friend class Component;
 
+  // The handlers the frame loop calls, per entry of components_, and whether it started.
+  enum FrameHandler : std::uint8_t { kFixedUpdate = 1, kStart = 2, kUpdate = 4, kStarted = 8 };
+  static std::uint8_t FrameHandlersOf(Component& component);
+
   void Register(Component& component);
   void RefreshSubtree(SceneObject& object);
   void RefreshComponent(Component& component);
@@ -123,6 +128,9 @@ class Scene {
   TweenRunner tweens_;
   std::unique_ptr<SceneObject> root_;
   std::vector<Component*> components_;  // creation order; destroyed entries are null until compacted
+  // Per entry of components_: the FrameHandler bits, so that the frame loop only visits the
+  // components that have something to run.
+  std::vector<std::uint8_t> frameHandlers_;
   std::vector<Handle<SceneObject>> objectsToDestroy_;
   std::vector<Handle<Component>> componentsToDestroy_;
   std::vector<std::unique_ptr<SceneObject>> destroyedObjects_;  // released at the end of the frame

@@ -340,3 +340,45 @@ TEST_F(SceneTest, AHeldThingIsDroppedAtTheEndOfTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Components that override one handler each, or inherit it from a class that does.
+class CountsUpdates : public platform::Component {
+ public:
+  int updates = 0;
+
+ protected:
+  void Update(float) override { ++updates; }
+};
+class InheritsUpdates : public CountsUpdates {};
+class CountsStarts : public platform::Component {
+ public:
+  int starts = 0;
+
+ protected:
+  void Start() override { ++starts; }
+};
+class CountsFixedSteps : public platform::Component {
+ public:
+  int steps = 0;
+
+ protected:
+  void FixedUpdate() override { ++steps; }
+};
+
+TEST_F(SceneTest, EveryOverriddenHandlerRunsWhereverItIsDefined) {
+  SceneObject& object = scene.Root().CreateChild("object");
+  auto* own = object.AddComponent<CountsUpdates>();
+  auto* inherited = object.AddComponent<InheritsUpdates>();
+  auto* started = object.AddComponent<CountsStarts>();
+  auto* fixed = object.AddComponent<CountsFixedSteps>();
+  object.AddComponent<platform::Component>();
+  for (int frame = 0; frame < 3; ++frame) scene.Step(0.02f);
+  EXPECT_EQ(own->updates, 3);
+  EXPECT_EQ(inherited->updates, 3);
+  EXPECT_EQ(started->starts, 1);
+  EXPECT_EQ(fixed->steps, 2);  // from the frame after its start
+}
+
+}  // namespace
