@@ -67,6 +67,11 @@ void BattleCanvas::ChangeDanmageShowText(const model::PlayerAttributes& playerAt
   if (platform::Text* text = Critical.Get()) text->text = std::to_string(critical);
 }
 
+bool BattleCanvas::InitSetsColour() const {
+  const BattleManager* battle = battleManager_ != nullptr ? battleManager_ : &GetManager<BattleManager>();
+  return !battle->IsBattling;
+}
+
 void BattleCanvas::OnSettingChange() {
   if (settingManager_ == nullptr) return;
   SetShown(Danmage, settingManager_->GetSettingBool(kShowDanmageKey, false));

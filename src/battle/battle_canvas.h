@@ -38,6 +38,9 @@ class BattleCanvas : public MEComponent {
   void ChangeDanmageShowText(const model::PlayerAttributes& playerAttributes);
   // Shows each text exactly while its setting reads true (absent: false); nothing before Init.
   void OnSettingChange();
+  // Whether Init now would set the texts' colour (not while a battle runs), so that a preview
+  // refreshed by Init looks as a new one would.
+  bool InitSetsColour() const;
 
   // The element this preview belongs to: the nearest MapElement on its object or above it.
   MapElement* MonsterElement();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/easy_behaviour.h"
+#include "platform/component_cast.h"
 #include "platform/handle.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
@@ -36,7 +37,7 @@ struct ManagerRegistry {
     Collect(runtime);
     for (std::size_t i = 0; i < managers.size(); ++i) {
       if (!alive[i]) continue;
-      if (T* match = dynamic_cast<T*>(managers[i])) return match;
+      if (T* match = platform::ComponentCast<T>(managers[i])) return match;
     }
     return nullptr;
   }

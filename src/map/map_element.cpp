@@ -6,6 +6,7 @@
 #include "map/me_animator.h"
 #include "map/me_motor.h"
 #include "platform/color_tweens.h"
+#include "platform/scene.h"
 #include "platform/scene_object.h"
 #include "platform/sprite_renderer.h"
 #include "script/event_parser.h"
@@ -47,6 +48,26 @@ void MapElement::Init(ElementRecord record, platform::Vector2Int pos) {
     animator->SetAnim(this->model->animSprites, true, true);
     animator->Play({});
   }
+}
+
+bool MapElement::CanReinit(const ElementRecord& record, platform::Vector2Int pos) const {
+  if (!record || model != record || cellPosition != pos || IsDestroyed() || Object().IsDestroyPending()) return false;
+  if (!Object().ActiveSelf() || record->elementType == model::ElementType::Effect) return false;
+  for (const std::shared_ptr<bool>& fade : openFades_) {
+    if (*fade) return false;
+  }
+  if (const MEAnimator* shown = animator.Get(); shown != nullptr && !shown->PlaysAsInitialised(*record)) return false;
+  if (const MEMotor* mover = motor.Get(); mover != nullptr && !mover->RestsAt(pos)) return false;
+  return true;
+}
+
+void MapElement::Reinit(ElementRecord record, platform::Vector2Int pos) {
+  // Handles to the element as it was read as empty from the end of the frame, when a rebuilt
+  // floor's old elements are destroyed.
+  GetScene().HoldUntilEndOfFrame(RenewLife());
+  GetScene().MoveToEndOfFrameOrder(Object());
+  if (MEAnimator* shown = animator.Get()) shown->Rewind();
+  Init(std::move(record), pos);
 }
 
 void MapElement::TurnByToward(int toward) {

@@ -54,6 +54,16 @@ class MapElement : public QFrame::EasyBehaviour {
   // the icon with the record's showAlpha, turns it by the record's toward and starts a shared
   // looping animation when the record has two or more animation sprites.
   virtual void Init(ElementRecord record, platform::Vector2Int pos);
+  // Whether the element, as it is now, can stand for a newly built element of `record` in `pos`
+  // once Reinit ran: it has that record and cell, is not being removed, and is idle — no fade,
+  // no walk, no animation of its own under way (see the kinds for what else they need).
+  virtual bool CanReinit(const ElementRecord& record, platform::Vector2Int pos) const;
+  // Makes the element what a newly built one of `record` in `pos` would be: handles taken to it
+  // so far read as empty from the end of the frame (when a rebuild's old elements are
+  // destroyed), its components come
+  // last in the frame order as new ones would, its animation is back at frame 0 without drawing,
+  // and Init runs again. Only for an element CanReinit accepts.
+  void Reinit(ElementRecord record, platform::Vector2Int pos);
   // Fades to opaque white over 0.5 s from transparent; callBack (may be empty) runs at the end.
   void FadeInsert(QFrame::Action<> callBack);
   // Fades from opaque white to transparent over 0.5 s; callBack (may be empty) runs at the end.

@@ -28,6 +28,14 @@ void Monster::Init(ElementRecord record, platform::Vector2Int pos) {
   if (motor) motor->Init();
 }
 
+bool Monster::CanReinit(const ElementRecord& record, platform::Vector2Int pos) const {
+  if (!MapElement::CanReinit(record, pos)) return false;
+#ifdef STAIRWISE_HAS_BATTLE_CANVAS
+  if (const BattleCanvas* preview = battleCanvas.Get(); preview != nullptr && !preview->InitSetsColour()) return false;
+#endif
+  return true;
+}
+
 void Monster::FadeClean(QFrame::Action<> callBack) {
   platform::SceneObject* previewRoot = &Object();
 #ifdef STAIRWISE_HAS_BATTLE_CANVAS

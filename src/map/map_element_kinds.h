@@ -13,6 +13,8 @@ class Monster : public MapElement {
   platform::Handle<BattleCanvas> battleCanvas;
 
   void Init(ElementRecord record, platform::Vector2Int pos) override;
+  // Not while a battle runs: Init then leaves the preview's colours as they are.
+  bool CanReinit(const ElementRecord& record, platform::Vector2Int pos) const override;
   // Hides the damage preview at once, then fades out.
   void FadeClean(QFrame::Action<> callBack) override;
 };

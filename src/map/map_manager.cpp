@@ -235,18 +235,66 @@ void MapManager::DestoryMapElement(MapElement& element) { element.GetScene().Des
 void MapManager::ReflasCurrentMap() {
   currentMapData = gameRunTimeData->mapDatas.At(gameRunTimeData->playerAttributes.layer);
   PlayFloorMusic(CurrentLayerModel().bgm);
-  CleanME();
-  MEFactory& factory = Get<MEFactory>();
   // A copy to walk: the floor's own array may be written by what the elements do when created.
   const std::vector<std::int32_t> floor = *currentMapData;
+  std::vector<platform::Handle<MapElement>> kept = ReusableElements(floor);
+  CleanMEExcept(kept);
+  MEFactory& factory = Get<MEFactory>();
   mapElementDic.Reserve(floor.size());
+  std::vector<platform::SceneObject*> order;
+  order.reserve(floor.size());
   for (std::size_t index = 0; index < floor.size(); ++index) {
     if (floor[index] == 0) continue;
     const Vector2Int cell = QFrame::Extend::IndexTo2D(floor, static_cast<std::ptrdiff_t>(index));
     const ElementRecord& record = gameConfigDataManager->indexToMEModelDic.At(floor[index]);
-    const platform::Handle<MapElement> element(factory.GenerateMapElement(record, cell));
-    mapElementDic.Add(cell, MapElementEntry{element, record});
+    MapElement* element = kept[index].Get();
+    if (element != nullptr && element->CanReinit(record, cell)) {
+      element->Reinit(record, cell);
+    } else {
+      // Changed by what the elements built before it did: it goes as the others did.
+      if (element != nullptr) GetScene().Destroy(element->Object());
+      element = factory.GenerateMapElement(record, cell);
+    }
+    const platform::Handle<MapElement> handle(element);
+    mapElementDic.Add(cell, MapElementEntry{handle, record});
+    if (handle && handle->Object().Parent() == elementParent.Get()) order.push_back(&handle->Object());
   }
+  // The children in the order a rebuild leaves them: the floor's elements last, cell by cell.
+  if (platform::SceneObject* parent = elementParent.Get()) parent->MoveChildrenToEnd(order);
+}
+
+std::vector<platform::Handle<MapElement>> MapManager::ReusableElements(const std::vector<std::int32_t>& floor) const {
+  std::vector<platform::Handle<MapElement>> kept(floor.size());
+  // Anything but a whole floor is left to the rebuild, which reports it.
+  const int side = model::ConstGameData::mapSize;
+  if (floor.size() != static_cast<std::size_t>(side) * static_cast<std::size_t>(side)) return kept;
+  for (const auto& [cell, entry] : mapElementDic) {
+    if (!IsValidCoordinate(cell)) continue;
+    const std::size_t index = QFrame::Extend::SquareIndex(cell, side);
+    if (index >= floor.size()) continue;
+    const ElementRecord* record =
+        floor[index] == 0 ? nullptr : gameConfigDataManager->indexToMEModelDic.Find(floor[index]);
+    const MapElement* element = entry.element.Get();
+    if (record != nullptr && element != nullptr && entry.model == *record && element->CanReinit(*record, cell)) {
+      kept[index] = entry.element;
+    }
+  }
+  return kept;
+}
+
+void MapManager::CleanMEExcept(const std::vector<platform::Handle<MapElement>>& kept) {
+  if (platform::SceneObject* parent = elementParent.Get()) {
+    std::vector<const platform::SceneObject*> keptObjects;
+    for (const platform::Handle<MapElement>& element : kept) {
+      if (element) keptObjects.push_back(&element->Object());
+    }
+    std::ranges::sort(keptObjects);
+    platform::Scene& scene = parent->GetScene();
+    QFrame::Extend::ForeachChildrenInverted(*parent, [&scene, &keptObjects](platform::SceneObject& child) {
+      if (!std::ranges::binary_search(keptObjects, &child)) scene.Destroy(child);
+    });
+  }
+  mapElementDic.Clear();
 }
 
 void MapManager::PlayFloorMusic(const std::string& clip) {

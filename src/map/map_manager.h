@@ -130,6 +130,11 @@ class MapManager : public QFrame::GameManagerBase {
   // Destroys the element's scene object at once.
   void DestoryMapElement(MapElement& element);
   // Rebuilds the floor from the live state: the hero's floor array, its music, its elements.
+  // An element already standing idle in its cell with the record the data ask for is kept and
+  // initialised again (MapElement::Reinit) instead of being built anew; every other object
+  // under elementParent is destroyed at the end of the frame. The result is the one a rebuild
+  // of every element gives: the table in cell order, the objects in cell order, each element as
+  // if new (handles to the old ones read as empty).
   void ReflasCurrentMap();
 
   // --- the floor-data hash and halo test
@@ -161,6 +166,10 @@ class MapManager : public QFrame::GameManagerBase {
   void Update(float deltaTime) override;
 
  private:
+  // By cell index: the elements of the table that can stand for new ones of the floor data.
+  std::vector<platform::Handle<MapElement>> ReusableElements(const std::vector<std::int32_t>& floor) const;
+  // CleanME() sparing the kept elements' objects.
+  void CleanMEExcept(const std::vector<platform::Handle<MapElement>>& kept);
   void RecordEntry(platform::Vector2Int cell, platform::Handle<MapElement> element, const ElementRecord& record);
   void RemoveMapDataAt(platform::Vector2Int cell);
   void PlayFloorMusic(const std::string& clip);

@@ -19,6 +19,17 @@ void MEAnimator::SetAnim(std::vector<std::string> newSprites, bool unitive, bool
   isLoop = loop;
 }
 
+bool MEAnimator::PlaysAsInitialised(const model::MapElementModel& record) const {
+  if (!onFnish.empty()) return false;
+  if (record.animSprites.size() < 2) return !isPlaying;
+  return isPlaying && isUnitive && isLoop && sprites == record.animSprites;
+}
+
+void MEAnimator::Rewind() {
+  Process.SetValueWithoutNotify(0);
+  waitFrameCount = 0;
+}
+
 void MEAnimator::OnEnable() {
   // Subscribed once for the component's life (removed at destruction); enabling it again
   // must not add a second subscription, which would double its own clock's speed.

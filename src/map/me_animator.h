@@ -8,6 +8,7 @@
 #include "framework/action.h"
 #include "framework/observable_value.h"
 #include "map/me_component.h"
+#include "model/map_element_model.h"
 
 // Frames advance on the animation clock's ticks (OnAnimFrameChange). A shared (`isUnitive`)
 // animation takes its frame number from the clock itself, so all of them run in step; an own
@@ -38,6 +39,12 @@ class MEAnimator : public MEComponent {
   void SetAnim(std::vector<std::string> sprites, bool isUnitive, bool isLoop);
 
   virtual void OnAnimFrameChange(std::uint32_t frame);
+
+  // Whether it runs what MapElement::Init leaves it running for the record: the record's
+  // shared looping animation (two or more sprites) or nothing, with no finish listener waiting.
+  bool PlaysAsInitialised(const model::MapElementModel& record) const;
+  // Back at frame 0 with no tick counted, without drawing: as a new animator before Play.
+  void Rewind();
 
   // "sprites", "interval", "isUnitive", "isLoop".
   void DescribeFields(platform::FieldVisitor& visitor) override;

@@ -30,6 +30,10 @@ bool MEMotor::IsStepping() {
   return owner != nullptr && owner->cellPosition != lastPositon;
 }
 
+bool MEMotor::RestsAt(platform::Vector2Int cell) const {
+  return !isMoving && !workingPath && lastPositon == cell && cellMoveProcess == 0.0f;
+}
+
 MapManager* MEMotor::Map() {
   MapElement* owner = Owner();
   return owner == nullptr ? nullptr : owner->map;

@@ -40,6 +40,9 @@ class MEMotor : public MEComponent {
 
   // True while a step is under way.
   bool IsStepping();
+  // Whether it stands still in `cell` as a mover just initialised there does: no path was ever
+  // given (or Stop dropped it), no step under way.
+  virtual bool RestsAt(platform::Vector2Int cell) const;
 
   // "moveSpeed".
   void DescribeFields(platform::FieldVisitor& visitor) override;

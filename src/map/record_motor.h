@@ -17,6 +17,8 @@ class RecordMotor : public MEMotor {
   // With a path: the base StartMove, then, unless the element is already off the floor,
   // raises MovingPawnCount and takes the element off the floor data. No path: nothing.
   void StartMove(std::optional<Path> path, platform::Vector2Int endPos, QFrame::Action<> arrivedCallBack) override;
+  // Also on the floor, not off it for a walk.
+  bool RestsAt(platform::Vector2Int cell) const override { return !offFloor_ && MEMotor::RestsAt(cell); }
 
  protected:
   void Update(float deltaTime) override;

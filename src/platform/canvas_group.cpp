@@ -13,7 +13,7 @@ template <typename Visit>
 void ForEachGroup(const SceneObject& object, Visit visit) {
   for (const SceneObject* current = &object; current != nullptr; current = current->Parent()) {
     for (const auto& component : current->Components()) {
-      auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+      auto* group = ComponentCast<const CanvasGroup>(component.get());
       if (group == nullptr || !group->Enabled() || group->IsDestroyed()) continue;
       if (!visit(*group)) return;
     }

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/component_cast.h"
 #include "platform/handle.h"
 #include "platform/vector.h"
 
@@ -76,7 +77,7 @@ class FieldVisitor {
     Reference(
         name,
         [&value](SceneObject* object, Component* component) {
-          T* match = dynamic_cast<T*>(component);
+          T* match = ComponentCast<T>(component);
           if (match == nullptr && object != nullptr) match = FirstOfType<T>(*object);
           value.Reset(match);
         },

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 namespace platform {
 
@@ -18,6 +19,13 @@ class Trackable {
 
  protected:
   void EndLife() { life_.reset(); }
+  // A new life token for a thing reused in place of a new one: handles taken from now on reach
+  // it through the new token; handles taken before read as empty, as for a destroyed thing,
+  // once the returned old token is dropped.
+  std::shared_ptr<char> RenewLife() {
+    if (life_ == nullptr) return nullptr;
+    return std::exchange(life_, std::make_shared<char>('\0'));
+  }
 
  private:
   template <typename T>

@@ -1,6 +1,7 @@
 // The scene: lifecycle of components, deferred destruction and the frame loop.
 #include "platform/scene.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/diagnostic_log.h"
@@ -52,9 +53,42 @@ void Scene::Invoke(Component& component, const char* handlerName, Handler&& hand
   }
 }
 
+std::uint8_t Scene::FrameHandlersOf(Component& component) {
+#if defined(__GNUC__) && !defined(__clang__)
+  // GCC gives the function a virtual call would reach for this object (its "bound member
+  // function" extension): a class that does not override a handler reaches Component's empty
+  // one, which the loop need not call. Other compilers call every handler.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+  using Handler = void (*)(Component*);
+  using UpdateHandler = void (*)(Component*, float);
+  static Component plain;
+  std::uint8_t handlers = 0;
+  if (reinterpret_cast<Handler>(component.*(&Component::FixedUpdate)) !=
+      reinterpret_cast<Handler>(plain.*(&Component::FixedUpdate))) {
+    handlers |= kFixedUpdate;
+  }
+  if (reinterpret_cast<Handler>(component.*(&Component::Start)) !=
+      reinterpret_cast<Handler>(plain.*(&Component::Start))) {
+    handlers |= kStart;
+  }
+  if (reinterpret_cast<UpdateHandler>(component.*(&Component::Update)) !=
+      reinterpret_cast<UpdateHandler>(plain.*(&Component::Update))) {
+    handlers |= kUpdate;
+  }
+#pragma GCC diagnostic pop
+  return handlers;
+#else
+  (void)component;
+  return kFixedUpdate | kStart | kUpdate;
+#endif
+}
+
 void Scene::Register(Component& component) {
   component.creationIndex_ = components_.size();
   components_.push_back(&component);
+  frameHandlers_.push_back(static_cast<std::uint8_t>(FrameHandlersOf(component) | (component.started_ ? kStarted : 0)));
 }
 
 void Scene::RefreshComponent(Component& component) {
@@ -172,6 +206,7 @@ void Scene::DestroyComponentNow(Component& component) {
   }
   if (component.creationIndex_ < components_.size() && components_[component.creationIndex_] == &component) {
     components_[component.creationIndex_] = nullptr;
+    frameHandlers_[component.creationIndex_] = 0;
   }
   component.EndLife();
 }
@@ -207,11 +242,41 @@ void Scene::ProcessDestroyQueue() {
   }
   destroyedObjects_.clear();
   destroyedComponents_.clear();
+  heldUntilEndOfFrame_.clear();
 }
 
 void Scene::CompactComponents() {
-  std::erase(components_, nullptr);
-  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->creationIndex_ = i;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    if (components_[i] == nullptr) continue;
+    components_[kept] = components_[i];
+    frameHandlers_[kept] = frameHandlers_[i];
+    components_[kept]->creationIndex_ = kept;
+    ++kept;
+  }
+  components_.resize(kept);
+  frameHandlers_.resize(kept);
+}
+
+void Scene::CollectSubtreeComponents(SceneObject& object, std::vector<Component*>& into) {
+  for (const auto& component : object.components_) {
+    if (!component->destroyed_) into.push_back(component.get());
+  }
+  for (const auto& child : object.children_) CollectSubtreeComponents(*child, into);
+}
+
+void Scene::MoveToEndOfFrameOrder(SceneObject& object) {
+  std::vector<Component*> moved;
+  CollectSubtreeComponents(object, moved);
+  std::ranges::sort(moved, {}, [](const Component* component) { return component->creationIndex_; });
+  for (Component* component : moved) {
+    if (component->creationIndex_ >= components_.size() || components_[component->creationIndex_] != component) {
+      continue;  // not in the frame order
+    }
+    components_[component->creationIndex_] = nullptr;
+    frameHandlers_[component->creationIndex_] = 0;
+    Register(*component);
+  }
 }
 
 void Scene::Step(float deltaTime) {
@@ -220,8 +285,11 @@ void Scene::Step(float deltaTime) {
   if (inputStep_) inputStep_();
 
   const std::size_t count = components_.size();
+  constexpr std::uint8_t fixedUpdates = kFixedUpdate | kStarted;
+  constexpr std::uint8_t updates = kUpdate | kStarted;
   while (clock_.TakeFixedStep()) {
     for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
+      if ((frameHandlers_[i] & fixedUpdates) != fixedUpdates) continue;
       Component* component = components_[i];
       if (component != nullptr && component->enabledNow_ && component->started_) {
         Invoke(*component, "FixedUpdate", [&] { component->FixedUpdate(); });
@@ -229,13 +297,18 @@ void Scene::Step(float deltaTime) {
     }
   }
   for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
+    const std::uint8_t handlers = frameHandlers_[i];
+    // Starting matters only to a component with a handler to run.
+    if ((handlers & kStarted) != 0 || (handlers & (kFixedUpdate | kStart | kUpdate)) == 0) continue;
     Component* component = components_[i];
     if (component != nullptr && component->enabledNow_ && !component->started_) {
       component->started_ = true;
-      Invoke(*component, "Start", [&] { component->Start(); });
+      frameHandlers_[i] |= kStarted;
+      if ((handlers & kStart) != 0) Invoke(*component, "Start", [&] { component->Start(); });
     }
   }
   for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
+    if ((frameHandlers_[i] & updates) != updates) continue;
     Component* component = components_[i];
     if (component != nullptr && component->enabledNow_ && component->started_) {
       Invoke(*component, "Update", [&] { component->Update(deltaTime); });

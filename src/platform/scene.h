@@ -1,6 +1,7 @@
 // The scene: the tree of objects, the game clock and the frame loop that drives them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -86,6 +87,14 @@ class Scene {
     return root_->GetComponentInChildren<T>(includeInactive);
   }
 
+  // Keeps the thing alive until the end of the frame (where Destroy takes effect), then drops it.
+  void HoldUntilEndOfFrame(std::shared_ptr<const void> held) { heldUntilEndOfFrame_.push_back(std::move(held)); }
+
+  // Puts the components of the object and of everything below it last in the frame order,
+  // keeping their own order, as if they had been created now: like new components, they are
+  // next updated in the next frame.
+  void MoveToEndOfFrameOrder(SceneObject& object);
+
   // While a tree is being built (scene loading, templates), the handlers of new components wait;
   // ReleaseBuild runs them for the built subtree once everything is set.
   void HoldBuild() { ++buildHolds_; }
@@ -96,6 +105,10 @@ class Scene {
   friend class SceneObject;
   friend class Component;
 
+  // The handlers the frame loop calls, per entry of components_, and whether it started.
+  enum FrameHandler : std::uint8_t { kFixedUpdate = 1, kStart = 2, kUpdate = 4, kStarted = 8 };
+  static std::uint8_t FrameHandlersOf(Component& component);
+
   void Register(Component& component);
   void RefreshSubtree(SceneObject& object);
   void RefreshComponent(Component& component);
@@ -105,6 +118,7 @@ class Scene {
   void DestroyComponentNow(Component& component);
   void ProcessDestroyQueue();
   void CompactComponents();
+  void CollectSubtreeComponents(SceneObject& object, std::vector<Component*>& into);
   template <typename Handler>
   void Invoke(Component& component, const char* handlerName, Handler&& handler);
 
@@ -114,10 +128,14 @@ class Scene {
   TweenRunner tweens_;
   std::unique_ptr<SceneObject> root_;
   std::vector<Component*> components_;  // creation order; destroyed entries are null until compacted
+  // Per entry of components_: the FrameHandler bits, so that the frame loop only visits the
+  // components that have something to run.
+  std::vector<std::uint8_t> frameHandlers_;
   std::vector<Handle<SceneObject>> objectsToDestroy_;
   std::vector<Handle<Component>> componentsToDestroy_;
   std::vector<std::unique_ptr<SceneObject>> destroyedObjects_;  // released at the end of the frame
   std::vector<std::unique_ptr<Component>> destroyedComponents_;
+  std::vector<std::shared_ptr<const void>> heldUntilEndOfFrame_;
   std::function<void()> inputStep_;
   std::function<void()> presentStep_;
   int buildHolds_ = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -111,6 +112,31 @@ void SceneObject::SetSiblingIndex(std::size_t index) {
   std::unique_ptr<SceneObject> self = std::move(siblings[current]);
   siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(current));
   siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+}
+
+void SceneObject::MoveChildrenToEnd(const std::vector<SceneObject*>& last) {
+  GuardChildrenChange("reordering", last.empty() ? *this : *last.front());
+  std::unordered_map<const SceneObject*, std::size_t> wanted;
+  wanted.reserve(last.size());
+  for (std::size_t i = 0; i < last.size(); ++i) {
+    if (last[i] == nullptr || last[i]->parent_ != this || !wanted.emplace(last[i], i).second) {
+      throw std::logic_error(fmt::format("'{}' cannot be moved among the children of '{}'",
+                                         last[i] == nullptr ? std::string("?") : last[i]->name_, name_));
+    }
+  }
+  std::vector<std::unique_ptr<SceneObject>> reordered;
+  reordered.reserve(children_.size());
+  std::vector<std::unique_ptr<SceneObject>> moved(last.size());
+  for (std::unique_ptr<SceneObject>& child : children_) {
+    const auto found = wanted.find(child.get());
+    if (found == wanted.end()) {
+      reordered.push_back(std::move(child));
+    } else {
+      moved[found->second] = std::move(child);
+    }
+  }
+  for (std::unique_ptr<SceneObject>& child : moved) reordered.push_back(std::move(child));
+  children_ = std::move(reordered);
 }
 
 void SceneObject::SetAsLastSibling() {

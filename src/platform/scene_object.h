@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/component_cast.h"
 #include "platform/handle.h"
 #include "platform/vector.h"
 
@@ -67,6 +68,10 @@ class SceneObject : public Trackable {
   void SetSiblingIndex(std::size_t index);
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
+  // Makes `last` (children of this object, each once) the last children, in that order; the
+  // other children keep their order before them. std::logic_error, changing nothing, when one is
+  // not a child or comes twice.
+  void MoveChildrenToEnd(const std::vector<SceneObject*>& last);
   // The first direct child of that name, or nullptr.
   SceneObject* FindChild(std::string_view name) const;
   // Follows a path of child names separated by '/', "" being this object; nullptr when absent.
@@ -93,7 +98,7 @@ class SceneObject : public Trackable {
   template <typename T>
   T* GetComponent() const {
     for (const auto& component : components_) {
-      if (auto* match = dynamic_cast<T*>(component.get()); match && !component->IsDestroyed()) return match;
+      if (auto* match = ComponentCast<T>(component.get()); match && !component->IsDestroyed()) return match;
     }
     return nullptr;
   }
@@ -101,7 +106,7 @@ class SceneObject : public Trackable {
   template <typename T>
   T* GetEnabledComponent() const {
     for (const auto& component : components_) {
-      if (auto* match = dynamic_cast<T*>(component.get()); match && match->Enabled() && !match->IsDestroyed()) {
+      if (auto* match = ComponentCast<T>(component.get()); match && match->Enabled() && !match->IsDestroyed()) {
         return match;
       }
     }
@@ -121,7 +126,7 @@ class SceneObject : public Trackable {
   template <typename T>
   void CollectComponents(std::vector<T*>& into) const {
     for (const auto& component : components_) {
-      if (auto* match = dynamic_cast<T*>(component.get()); match && !component->IsDestroyed()) into.push_back(match);
+      if (auto* match = ComponentCast<T>(component.get()); match && !component->IsDestroyed()) into.push_back(match);
     }
     for (const auto& child : children_) child->CollectComponents(into);
   }
@@ -142,6 +147,8 @@ class SceneObject : public Trackable {
   const RectGeometry& Rect() const { return rect_; }
 
   bool IsBeingDestroyed() const { return dying_; }
+  // Scene::Destroy was asked for it, or its destruction runs.
+  bool IsDestroyPending() const { return dying_ || destroyQueued_; }
 
  private:
   friend class Scene;

@@ -1,6 +1,9 @@
 // Tests of the scene tree: hierarchy, lifecycle order, destruction and the frame loop.
 #include "platform/scene.h"
 
+#include <memory>
+#include <utility>
+
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
@@ -250,6 +253,132 @@ TEST_F(SceneTest, RoutinesThenTweensThenDestructionEndAFrame) {
   scene.Step(0.01f);
   EXPECT_THAT(journal, ElementsAre("object.FixedUpdate", "object.Update", "routine", "destroy asked", "tween",
                                    "tween done", "object.OnDisable", "object.OnDestroy"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneTest, ChildrenMovedToTheEndComeLastInTheGivenOrder) {
+  SceneObject& root = scene.Root();
+  for (const char* name : {"a", "b", "c", "d", "e"}) root.CreateChild(name);
+  SceneObject* b = root.FindChild("b");
+  SceneObject* d = root.FindChild("d");
+  root.MoveChildrenToEnd({d, b});
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < root.ChildCount(); ++i) names.push_back(root.Child(i).Name());
+  EXPECT_THAT(names, ElementsAre("a", "c", "e", "d", "b"));
+  EXPECT_EQ(b->Parent(), &root);
+
+  // Not a child, or twice: an error, and the order stays.
+  SceneObject& grandchild = b->CreateChild("x");
+  EXPECT_THROW(root.MoveChildrenToEnd({&grandchild}), std::logic_error);
+  EXPECT_THROW(root.MoveChildrenToEnd({b, b}), std::logic_error);
+  EXPECT_EQ(root.Child(4).Name(), "b");
+}
+
+TEST_F(SceneTest, ComponentsMovedToTheEndOfTheFrameOrderUpdateLastFromTheNextFrame) {
+  SceneObject& first = scene.Root().CreateChild("first");
+  SceneObject& second = scene.Root().CreateChild("second");
+  AddRecorder(first, journal, "first");
+  AddRecorder(first.CreateChild("child"), journal, "child");
+  AddRecorder(second, journal, "second");
+  scene.Step(0.001f);
+  journal.clear();
+  scene.MoveToEndOfFrameOrder(first);
+  scene.Step(0.001f);
+  EXPECT_THAT(journal, ElementsAre("second.Update", "first.Update", "child.Update"));
+}
+
+TEST_F(SceneTest, ComponentsMovedDuringTheUpdatesWaitForTheNextFrame) {
+  // Like a component created then: its turn in this frame is gone, the next frame has it.
+  class Mover : public platform::Component {
+   public:
+    SceneObject* target = nullptr;
+
+   protected:
+    void Update(float) override {
+      if (target != nullptr) GetScene().MoveToEndOfFrameOrder(*std::exchange(target, nullptr));
+    }
+  };
+  SceneObject& moving = scene.Root().CreateChild("moving");
+  auto* mover = scene.Root().CreateChild("mover").AddComponent<Mover>();
+  AddRecorder(moving, journal, "moved");
+  AddRecorder(scene.Root().CreateChild("last"), journal, "last");
+  scene.Step(0.001f);
+  journal.clear();
+  mover->target = &moving;
+  scene.Step(0.001f);
+  EXPECT_THAT(journal, ElementsAre("last.Update"));
+  journal.clear();
+  scene.Step(0.001f);
+  EXPECT_THAT(journal, ElementsAre("last.Update", "moved.Update"));
+}
+
+TEST(HandleTest, ARenewedLifeEndsTheOldHandlesWhenTheOldTokenGoes) {
+  class Reused : public platform::Trackable {
+   public:
+    std::shared_ptr<char> Renew() { return RenewLife(); }
+  };
+  Reused thing;
+  platform::Handle<Reused> before(&thing);
+  std::shared_ptr<char> oldLife = thing.Renew();
+  platform::Handle<Reused> after(&thing);
+  EXPECT_EQ(before.Get(), &thing);
+  oldLife.reset();
+  EXPECT_FALSE(before);
+  EXPECT_EQ(after.Get(), &thing);
+}
+
+TEST_F(SceneTest, AHeldThingIsDroppedAtTheEndOfTheFrame) {
+  auto held = std::make_shared<int>(7);
+  std::weak_ptr<int> watch = held;
+  scene.HoldUntilEndOfFrame(std::move(held));
+  EXPECT_FALSE(watch.expired());
+  scene.Step(0.01f);
+  EXPECT_TRUE(watch.expired());
+}
+
+}  // namespace
+
+namespace {
+
+// Components that override one handler each, or inherit it from a class that does.
+class CountsUpdates : public platform::Component {
+ public:
+  int updates = 0;
+
+ protected:
+  void Update(float) override { ++updates; }
+};
+class InheritsUpdates : public CountsUpdates {};
+class CountsStarts : public platform::Component {
+ public:
+  int starts = 0;
+
+ protected:
+  void Start() override { ++starts; }
+};
+class CountsFixedSteps : public platform::Component {
+ public:
+  int steps = 0;
+
+ protected:
+  void FixedUpdate() override { ++steps; }
+};
+
+TEST_F(SceneTest, EveryOverriddenHandlerRunsWhereverItIsDefined) {
+  SceneObject& object = scene.Root().CreateChild("object");
+  auto* own = object.AddComponent<CountsUpdates>();
+  auto* inherited = object.AddComponent<InheritsUpdates>();
+  auto* started = object.AddComponent<CountsStarts>();
+  auto* fixed = object.AddComponent<CountsFixedSteps>();
+  object.AddComponent<platform::Component>();
+  for (int frame = 0; frame < 3; ++frame) scene.Step(0.02f);
+  EXPECT_EQ(own->updates, 3);
+  EXPECT_EQ(inherited->updates, 3);
+  EXPECT_EQ(started->starts, 1);
+  EXPECT_EQ(fixed->steps, 2);  // from the frame after its start
 }
 
 }  // namespace

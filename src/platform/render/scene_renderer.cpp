@@ -144,17 +144,17 @@ void SceneRenderer::CollectWorld(const SceneObject& object, float rotation, Vect
   for (const auto& component : object.Components()) {
     if (!component->Enabled() || component->IsDestroyed()) continue;
     const Component* c = component.get();
-    if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(c)) {
+    if (const auto* sprite = ComponentCast<const SpriteRenderer>(c)) {
       if (!sprite->Sprite().empty() && sprite->color.a > 0.0f) {
         items.push_back({c, ItemKind::Sprite, sprite->sortingOrder, sequence_++, rotation, scale});
       }
-    } else if (const auto* quad = dynamic_cast<const QuadRenderer*>(c)) {
+    } else if (const auto* quad = ComponentCast<const QuadRenderer>(c)) {
       items.push_back({c, ItemKind::Quad, quad->sortingOrder, sequence_++, rotation, scale});
-    } else if (const auto* line = dynamic_cast<const LineRenderer*>(c)) {
+    } else if (const auto* line = ComponentCast<const LineRenderer>(c)) {
       if (line->PositionCount() >= 2 && line->materialColor.a > 0.0f) {
         items.push_back({c, ItemKind::Line, line->sortingOrder, sequence_++, rotation, scale});
       }
-    } else if (const auto* text = dynamic_cast<const Text*>(c)) {
+    } else if (const auto* text = ComponentCast<const Text>(c)) {
       if (!text->text.empty() && text->color.a > 0.0f) {
         items.push_back({c, ItemKind::Text, 0, sequence_++, rotation, scale});
       }
