@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include <fmt/format.h>
 
+#include "app/scroll_input.h"
 #include "dialogue/dialog_panel.h"
 #include "dialogue/player_option_item.h"
 #include "framework/input_manager.h"
@@ -20,6 +22,7 @@
 #include "platform/camera.h"
 #include "platform/png.h"
 #include "platform/random_source.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/tap_router.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_text.h"
@@ -80,11 +83,28 @@ double ParseSeconds(const std::string& text) {
   return value;
 }
 
+// A finite decimal number ("12", "-2.5", "1e3"), read as the float the window's input carries.
+float ParseNumber(const std::string& text, const char* what) {
+  float value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    throw DriverError(fmt::format("{} must be a number, not '{}'", what, text));
+  }
+  return value;
+}
+
 // `start` of a mod that is not there.
 class NoModError : public DriverError {
  public:
   using DriverError::DriverError;
 };
+
+// The part two rectangles share; no width or height when they share none.
+platform::ScreenRect Overlap(const platform::ScreenRect& a, const platform::ScreenRect& b) {
+  const platform::Vector2 low{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)};
+  const platform::Vector2 high{std::min(a.Max().x, b.Max().x), std::min(a.Max().y, b.Max().y)};
+  return {low, {std::max(high.x - low.x, 0.0f), std::max(high.y - low.y, 0.0f)}};
+}
 
 void RequireCount(const std::vector<std::string>& arguments, std::size_t count, const char* usage) {
   if (arguments.size() != count) throw DriverError(fmt::format("usage: {}", usage));
@@ -119,6 +139,8 @@ HeadlessDriver::HeadlessDriver(GameScene& game) : game_(game) {
       {"setting", [this](const Arguments& a, std::ostream&) { Setting(a); }},
       {"seed", [this](const Arguments& a, std::ostream&) { Seed(a); }},
       {"shot", [this](const Arguments& a, std::ostream&) { Shot(a); }},
+      {"scroll", [this](const Arguments& a, std::ostream&) { Scroll(a); }},
+      {"drag", [this](const Arguments& a, std::ostream&) { Drag(a); }},
   };
   if (MainUI* screen = MainUI::Find()) {
     screen->logObserver = [this](const std::string& text) { logSinceState_.push_back(text); };
@@ -225,6 +247,36 @@ void HeadlessDriver::Key(const Arguments& arguments) {
   StepFrame();
 }
 
+platform::Vector2 HeadlessDriver::ScrollPoint(const Arguments& arguments, const char* usage, const char* amountName,
+                                              float& amount) {
+  RequireCount(arguments, 3, usage);
+  const platform::Vector2 point{ParseNumber(arguments[0], "X"), ParseNumber(arguments[1], "Y")};
+  amount = ParseNumber(arguments[2], amountName);
+  const auto* canvas = game_.GetScene().FindFirstComponent<platform::Canvas>();
+  if (canvas == nullptr) throw DriverError("the scene has no user interface");
+  if (!canvas->ScreenBounds().Contains(point)) {
+    throw DriverError(fmt::format("({}, {}) is outside the screen of {} × {} points", arguments[0], arguments[1],
+                                  canvas->pixelSize.x, canvas->pixelSize.y));
+  }
+  if (ScrollViewAt(game_.Taps(), point) == nullptr) {
+    throw DriverError(fmt::format("there is no scroll view at ({}, {})", arguments[0], arguments[1]));
+  }
+  return point;
+}
+
+void HeadlessDriver::Scroll(const Arguments& arguments) {
+  float steps = 0;
+  const platform::Vector2 point = ScrollPoint(arguments, "scroll X Y STEPS", "STEPS", steps);
+  game_.Taps().PostScroll(point, steps);
+  StepFrame();
+}
+
+void HeadlessDriver::Drag(const Arguments& arguments) {
+  float amount = 0;
+  const platform::Vector2 point = ScrollPoint(arguments, "drag X Y AMOUNT", "AMOUNT", amount);
+  DragScrollView(game_.Taps(), point, amount);
+}
+
 std::vector<platform::Button*> HeadlessDriver::ClickableButtons(platform::Scene& scene, const std::string& name) {
   std::vector<platform::Button*> buttons;
   scene.Root().CollectComponents(buttons);
@@ -242,7 +294,15 @@ void HeadlessDriver::TapOn(const platform::Button& button) {
     if (const auto* own = above->GetComponent<platform::Canvas>()) canvas = own;
   }
   if (canvas == nullptr) throw DriverError(fmt::format("'{}' is not on the screen", button.Object().Name()));
-  game_.Taps().PostTap(canvas->BoundsOf(button.Object()).Center());
+  // In a scrolled list only the part inside the viewports takes taps: the tap goes to its centre.
+  platform::ScreenRect shown = canvas->BoundsOf(button.Object());
+  for (const platform::SceneObject* above = button.Object().Parent(); above != nullptr; above = above->Parent()) {
+    if (above->GetEnabledComponent<platform::ScrollView>() != nullptr) shown = Overlap(shown, canvas->BoundsOf(*above));
+  }
+  if (shown.size.x <= 0 || shown.size.y <= 0) {
+    throw DriverError(fmt::format("'{}' is scrolled out of view", button.Object().Name()));
+  }
+  game_.Taps().PostTap(shown.Center());
   StepFrame();
 }
 

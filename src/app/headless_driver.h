@@ -19,8 +19,8 @@ class Button;
 
 namespace stairwise {
 
-// Runs driver commands (start, tap, key, click, next, option, wait, frames, settle,
-// state, setting, seed, shot) against a loaded game scene. A line's `#` starts a comment; blank
+// Runs driver commands (start, tap, key, click, next, option, scroll, drag, wait, frames,
+// settle, state, setting, seed, shot) against a loaded game scene. A line's `#` starts a comment; blank
 // lines are skipped. The first failing command stops the script with "error: line N: …".
 class HeadlessDriver {
  public:
@@ -59,6 +59,11 @@ class HeadlessDriver {
   void TapOn(const platform::Button& button);
   void Next();
   void Option(const Arguments& arguments);
+  // Wheel steps and drags at a screen point, as the window hands them to the game.
+  void Scroll(const Arguments& arguments);
+  void Drag(const Arguments& arguments);
+  // The screen point of `X Y AMOUNT`, checked to lie on a scroll view, and the amount.
+  platform::Vector2 ScrollPoint(const Arguments& arguments, const char* usage, const char* amountName, float& amount);
   void Wait(const Arguments& arguments);
   void Frames(const Arguments& arguments);
   void Settle();

@@ -1,4 +1,4 @@
-// InputRecorder: from the loop's taps and keys to driver commands in the data folder's recordings.
+// InputRecorder: from the loop's taps, keys, wheel steps and drags to driver commands in the data folder's recordings.
 #include "app/input_recorder.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
+#include "app/scroll_input.h"
 #include "dialogue/dialog_panel.h"
 #include "dialogue/player_option_item.h"
 #include "framework/main_game_manager.h"
@@ -19,6 +20,7 @@
 #include "platform/diagnostic_log.h"
 #include "platform/key_value_store.h"
 #include "platform/random_source.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/tap_router.h"
 #include "platform/ui/ui_button.h"
 #include "state/setting_manager.h"
@@ -128,50 +130,118 @@ void InputRecorder::Write(const std::string& command) {
   pendingFrames_ = 0;
 }
 
-void InputRecorder::Tap(platform::Vector2 screenPoint) { Handle({false, screenPoint, {}}); }
+void InputRecorder::Tap(platform::Vector2 screenPoint) { Handle({GameInput::Kind::Tap, screenPoint, {}, 0.0f}); }
 
-void InputRecorder::Key(const std::string& key) { Handle({true, {}, key}); }
+void InputRecorder::Key(const std::string& key) { Handle({GameInput::Kind::Key, {}, key, 0.0f}); }
 
-void InputRecorder::Handle(const Deferred& input) {
-  if (phase_ != Phase::Recording) {
-    if (input.isKey) {
-      game_.Taps().PostKey(input.key);
-    } else {
-      game_.Taps().PostTap(input.point);
-    }
-    return;
-  }
-  if (frameInputThisFrame_) {
-    deferred_.push_back(input);
-    return;
-  }
-  if (!input.isKey) {
-    bool caught = false;
-    if (std::optional<std::string> command = UiCommand(input.point, caught)) Write(*command);
-    if (caught) {
-      game_.Taps().PostTap(input.point);
-      return;
-    }
-  }
-  FrameInput(input);
+void InputRecorder::Wheel(platform::Vector2 screenPoint, float steps) {
+  Handle({GameInput::Kind::Scroll, screenPoint, {}, steps});
 }
 
-void InputRecorder::FrameInput(const Deferred& input) {
-  if (input.isKey) {
-    // Every key the driver's `key` takes is written; the game hears every key either way.
-    const bool arrow = input.key == "up" || input.key == "down" || input.key == "left" || input.key == "right";
-    if (arrow || KeyboardShortcuts::IsShortcut(input.key)) Write("key " + input.key);
-    game_.Taps().PostKey(input.key);
+void InputRecorder::Drag(platform::Vector2 screenPoint, float amount) {
+  Handle({GameInput::Kind::Drag, screenPoint, {}, amount});
+}
+
+void InputRecorder::Handle(const GameInput& input) {
+  if (phase_ != Phase::Recording) {
+    HandOn(input);
+  } else if (MustWait(input)) {
+    deferred_.push_back(input);
   } else {
-    const std::optional<platform::Vector2Int> cell = FloorCell(input.point);
-    if (!cell) return;
-    Write(fmt::format("tap {} {}", cell->x, cell->y));
-    // The cell's centre, as the driver taps, so that the replay hits exactly what this tap hit.
-    const platform::Camera* camera = platform::Camera::FindMain(game_.GetScene().Root());
-    const platform::Vector3 centre =
-        camera->WorldToScreenPoint(QFrame::MainGameManager::Get<MapManager>().CellToWorldPos(*cell));
-    game_.Taps().PostTap({centre.x, centre.y});
+    Run(input);
   }
+}
+
+bool InputRecorder::MustWait(const GameInput& input) const {
+  if (frameInputThisFrame_ || !deferred_.empty()) return true;
+  // A drag moves the list at once: a tap posted before it must be routed over the list as it was.
+  return input.kind == GameInput::Kind::Drag && game_.Taps().HasPending();
+}
+
+void InputRecorder::HandOn(const GameInput& input) {
+  platform::TapRouter& taps = game_.Taps();
+  switch (input.kind) {
+    case GameInput::Kind::Tap:
+      taps.PostTap(input.point);
+      break;
+    case GameInput::Kind::Key:
+      taps.PostKey(input.key);
+      break;
+    case GameInput::Kind::Scroll:
+      taps.PostScroll(input.point, input.amount);
+      break;
+    case GameInput::Kind::Drag:
+      DragScrollView(taps, input.point, input.amount);
+      break;
+  }
+}
+
+void InputRecorder::Run(const GameInput& input) {
+  switch (input.kind) {
+    case GameInput::Kind::Tap:
+      RunTap(input.point);
+      break;
+    case GameInput::Kind::Key:
+      RunKey(input.key);
+      break;
+    case GameInput::Kind::Scroll:
+      RunWheel(input.point, input.amount);
+      break;
+    case GameInput::Kind::Drag:
+      RunDrag(input.point, input.amount);
+      break;
+  }
+}
+
+void InputRecorder::RunTap(platform::Vector2 screenPoint) {
+  bool caught = false;
+  if (std::optional<std::string> command = UiCommand(screenPoint, caught)) {
+    Write(*command);
+    game_.Taps().PostTap(screenPoint);
+    TakeThisFrame();
+    return;
+  }
+  if (caught) {
+    game_.Taps().PostTap(screenPoint);  // taken by the user interface without effect
+    return;
+  }
+  const std::optional<platform::Vector2Int> cell = FloorCell(screenPoint);
+  if (!cell) return;
+  Write(fmt::format("tap {} {}", cell->x, cell->y));
+  // The cell's centre, as the driver taps, so that the replay hits exactly what this tap hit.
+  const platform::Camera* camera = platform::Camera::FindMain(game_.GetScene().Root());
+  const platform::Vector3 centre =
+      camera->WorldToScreenPoint(QFrame::MainGameManager::Get<MapManager>().CellToWorldPos(*cell));
+  game_.Taps().PostTap({centre.x, centre.y});
+  TakeThisFrame();
+}
+
+void InputRecorder::RunKey(const std::string& key) {
+  // Every key the driver's `key` takes is written; the game hears every key either way.
+  const bool arrow = key == "up" || key == "down" || key == "left" || key == "right";
+  const bool written = arrow || KeyboardShortcuts::IsShortcut(key);
+  if (written) Write("key " + key);
+  game_.Taps().PostKey(key);
+  if (written) TakeThisFrame();
+}
+
+void InputRecorder::RunWheel(platform::Vector2 screenPoint, float steps) {
+  if (ScrollViewAt(game_.Taps(), screenPoint) == nullptr) return;  // nothing there to scroll
+  Write(fmt::format("scroll {} {} {}", screenPoint.x, screenPoint.y, steps));
+  game_.Taps().PostScroll(screenPoint, steps);
+  TakeThisFrame();
+}
+
+void InputRecorder::RunDrag(platform::Vector2 screenPoint, float amount) {
+  const platform::ScrollView* view = ScrollViewAt(game_.Taps(), screenPoint);
+  if (view == nullptr) return;
+  const float before = view->VerticalPosition();
+  DragScrollView(game_.Taps(), screenPoint, amount);
+  // A drag past the end of the list moves nothing, and its replay would move nothing either.
+  if (view->VerticalPosition() != before) Write(fmt::format("drag {} {} {}", screenPoint.x, screenPoint.y, amount));
+}
+
+void InputRecorder::TakeThisFrame() {
   frameInputThisFrame_ = true;
   pendingFrames_ = -1;
 }
@@ -223,15 +293,18 @@ void InputRecorder::FrameDone() {
   if (phase_ != Phase::Recording) return;
   ++pendingFrames_;
   if (!HeadlessDriver::GameScreenShown()) {
-    // Back at the start menu: this game's recording is complete.
+    // Back at the start menu: this game's recording is complete; what waited still reaches the game.
     phase_ = Phase::Idle;
     file_.close();
+    for (const GameInput& input : deferred_) HandOn(input);
+    deferred_.clear();
     return;
   }
   while (!deferred_.empty() && !frameInputThisFrame_) {
-    const Deferred input = deferred_.front();
+    const GameInput input = deferred_.front();
+    if (input.kind == GameInput::Kind::Drag && game_.Taps().HasPending()) break;
     deferred_.pop_front();
-    Handle(input);
+    Run(input);
   }
 }
 

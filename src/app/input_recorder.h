@@ -9,25 +9,30 @@
 #include <optional>
 #include <string>
 
+#include "app/game_input.h"
 #include "platform/vector.h"
 
 namespace stairwise {
 
 class GameScene;
 
-// The recorder stands between a frame loop and the game's input: the loop hands it every tap and
-// key (Tap, Key) instead of posting them itself, and calls FrameDone after every fixed step. When
-// a game starts (the start menu's button, or MainUI::StartMod), the recorder picks and sets the
-// random seed and opens a new recording in its folder, keeping the newest kKeptRecordings. The
-// recording is a driver script — "seed N", the settings, "start MOD", then "frames N" between the
-// inputs ("tap X Y", "key DIR", "click NAME K", "next", "option I") — flushed after every input,
-// so a crash loses nothing before the last input. Replayed headless, it gives the same game.
+// The recorder stands between a frame loop and the game's input: the loop hands it every tap,
+// key, wheel step and drag (Tap, Key, Wheel, Drag) instead of handing them on itself, and calls
+// FrameDone after every fixed step. When a game starts (the start menu's button, or
+// MainUI::StartMod), the recorder picks and sets the random seed and opens a new recording in its
+// folder, keeping the newest kKeptRecordings. The recording is a driver script — "seed N", the
+// settings, "start MOD", then "frames N" between the inputs ("tap X Y", "key DIR", "click NAME K",
+// "next", "option I", "scroll X Y STEPS", "drag X Y AMOUNT") — flushed after every input, so a
+// crash loses nothing before the last input. Replayed headless, it gives the same game.
 //
 // Inputs that cannot change the game are not written: taps on no usable button of the user
-// interface, taps outside the floor, anything before the game screen is shown with input free.
-// A driver tap or key runs one frame itself; at most one such input is handed to the game per
-// frame; later inputs of that frame wait, in order, for the next (so the script says exactly what
-// ran).
+// interface, taps outside the floor, wheel steps and drags where no scroll view moves, anything
+// before the game screen is shown with input free. A driver tap, key, click or wheel step runs
+// one frame itself, and its input is handled in that frame; at most one such input is handed to
+// the game per frame; later inputs of that frame wait, in order, for the next (so the script says
+// exactly what ran). A drag moves its scroll view at once, between frames, as `drag` does; it
+// too waits while an input handed on before it awaits its frame, so that a tap is routed over
+// the list as it was when the tap was written.
 class InputRecorder {
  public:
   static constexpr int kKeptRecordings = 20;
@@ -46,6 +51,10 @@ class InputRecorder {
   void Tap(platform::Vector2 screenPoint);
   // An arrow key ("up", "down", "left", "right"): recorded, then posted.
   void Key(const std::string& key);
+  // Wheel steps at a screen point (GameInput::Kind::Scroll): recorded, then posted.
+  void Wheel(platform::Vector2 screenPoint, float steps);
+  // A drag that began at a screen point (GameInput::Kind::Drag): applied, then recorded.
+  void Drag(platform::Vector2 screenPoint, float amount);
   // After every fixed step of the loop.
   void FrameDone();
 
@@ -55,21 +64,25 @@ class InputRecorder {
 
  private:
   enum class Phase { Idle, Starting, Recording };
-  struct Deferred {
-    bool isKey = false;
-    platform::Vector2 point;
-    std::string key;
-  };
 
   void BeginGame(const std::string& modName);
   void OpenNewFile();
   void DropOldRecordings();
   // Writes the frames that passed since the last input, then the command, and flushes.
   void Write(const std::string& command);
-  // A frame-stepping input (a floor tap or a key): written and posted now, or deferred when one
-  // already ran this frame.
-  void FrameInput(const Deferred& input);
-  void Handle(const Deferred& input);
+  // Hands the input on now, or queues it behind the inputs that wait for the next frame.
+  void Handle(const GameInput& input);
+  bool MustWait(const GameInput& input) const;
+  // Hands the input to the game unwritten, as the loop does without a recorder.
+  void HandOn(const GameInput& input);
+  // Writes (when it can change the game) and hands on one input.
+  void Run(const GameInput& input);
+  void RunTap(platform::Vector2 screenPoint);
+  void RunKey(const std::string& key);
+  void RunWheel(platform::Vector2 screenPoint, float steps);
+  void RunDrag(platform::Vector2 screenPoint, float amount);
+  // The input just written and handed on is handled in the coming frame, which is its own.
+  void TakeThisFrame();
   // The driver command for a tap the user interface takes; nullopt when it takes it without
   // effect. `caught` tells whether the user interface took it at all.
   std::optional<std::string> UiCommand(platform::Vector2 screenPoint, bool& caught);
@@ -86,7 +99,7 @@ class InputRecorder {
   // own frame is the next one.
   long long pendingFrames_ = 0;
   bool frameInputThisFrame_ = false;
-  std::deque<Deferred> deferred_;
+  std::deque<GameInput> deferred_;
 };
 
 }  // namespace stairwise

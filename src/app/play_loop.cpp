@@ -11,11 +11,11 @@
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
 #include "app/input_recorder.h"
+#include "app/scroll_input.h"
 #include "dialogue/dialog_panel.h"
 #include "platform/game_clock.h"
 #include "platform/render/game_window.h"
 #include "platform/scene.h"
-#include "platform/ui/scroll_view.h"
 #include "platform/ui/tap_router.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_canvas.h"
@@ -55,10 +55,18 @@ void PlayLoop::Deliver(const GameInput& input) {
       }
       break;
     case GameInput::Kind::Scroll:
-      taps.PostScroll(input.point, input.amount);
+      if (recorder_ != nullptr) {
+        recorder_->Wheel(input.point, input.amount);
+      } else {
+        taps.PostScroll(input.point, input.amount);
+      }
       break;
     case GameInput::Kind::Drag:
-      if (auto* scroll = FindOnOrAbove<platform::ScrollView>(taps.HitTest(input.point))) scroll->ScrollBy(input.amount);
+      if (recorder_ != nullptr) {
+        recorder_->Drag(input.point, input.amount);
+      } else {
+        DragScrollView(taps, input.point, input.amount);
+      }
       break;
     case GameInput::Kind::Key:
       // Space and Enter turn the shown dialogue's page.

@@ -37,8 +37,8 @@ class PlayLoop {
   // next frame (the tap routing), "confirm", "back" and drags at once.
   void Deliver(const GameInput& input);
   void SetInputObserver(InputObserver observer) { observer_ = std::move(observer); }
-  // Taps and keys go through the recorder (which writes and posts them) and it hears of every
-  // frame; nullptr posts them directly. The recorder must outlive the loop's use of it.
+  // Taps, keys, wheel steps and drags go through the recorder (which writes and hands them on)
+  // and it hears of every frame; nullptr hands them on directly. The recorder must outlive the loop's use of it.
   void SetRecorder(InputRecorder* recorder) { recorder_ = recorder; }
 
   // Runs one game frame of 1/60 s.
