@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -19,10 +20,14 @@
 #include "platform/camera.h"
 #include "platform/diagnostic_log.h"
 #include "platform/game_clock.h"
+#include "platform/png.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/tap_router.h"
+#include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_button.h"
 #include "support/run_stairwise.h"
 #include "support/temp_folder.h"
+#include "ui/hand_book.h"
 #include "ui/main_ui.h"
 
 namespace {
@@ -32,6 +37,31 @@ using stairwise::HeadlessDriver;
 using testing::HasSubstr;
 
 const std::string kFixtures = STAIRWISE_TEST_FIXTURES;
+
+// A mods folder with Trial and "Crowd": Trial whose first floor holds all nine monster kinds of
+// the fixtures, more than the handbook shows at once.
+std::string MakeModsWithCrowd(const fs::path& folder) {
+  const fs::path fixtures = kFixtures;
+  const auto recursive = fs::copy_options::recursive;
+  fs::create_directories(folder / "ModsConfig");
+  for (const char* mod : {"Trial", "Common"})
+    fs::copy(fixtures / "ModsConfig" / mod, folder / "ModsConfig" / mod, recursive);
+  fs::copy(fixtures / "ModsConfig" / "Trial", folder / "ModsConfig" / "Crowd", recursive);
+  fs::copy(fixtures / "Sprites", folder / "Sprites", recursive);
+  const fs::path floor = folder / "ModsConfig" / "Crowd" / "Layer" / "floor_1.layer.json";
+  std::string text = test_support::ReadWholeFile(floor);
+  const auto replace = [&text](const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  };
+  replace("\"#.........#\"", "\"#WFHKCM...#\"");  // the top room's first row
+  replace("\"legend\": { ",
+          "\"legend\": { \"W\": \"巫师\", \"F\": \"夹击兵\", \"H\": \"光环法师\", \"K\": \"骑士队长\", "
+          "\"C\": \"胆小鬼\", \"M\": \"魔王\", ");
+  std::ofstream(floor, std::ios::binary) << text;
+  return folder.string();
+}
 
 // The window's loop, headless: fixed steps of 1/60 s, every input through the recorder.
 class InputRecorderTest : public testing::Test {
@@ -92,7 +122,8 @@ class InputRecorderTest : public testing::Test {
   std::string Recording() { return test_support::ReadWholeFile(recorder->CurrentFile()); }
 
   test_support::TempFolder folder{"recorder"};
-  stairwise::GameScene game{kFixtures, (folder.Path() / "data").string()};
+  std::string mods = MakeModsWithCrowd(folder.Path() / "mods");
+  stairwise::GameScene game{mods, (folder.Path() / "data").string()};
   std::unique_ptr<HeadlessDriver> driver;
   std::unique_ptr<stairwise::InputRecorder> recorder;
 };
@@ -129,11 +160,12 @@ TEST_F(InputRecorderTest, AGamePlayedInTheLoopReplaysHeadlessToTheSameState) {
 
   const std::string recording = Recording();
   EXPECT_THAT(recording, HasSubstr("tap 2 5\nkey left\n"));
-  EXPECT_THAT(recording, HasSubstr("option 0\nframes 10\noption 2\n"));
+  // A click, like a tap, is handled in its own frame: of the 10 frames only 9 come after it.
+  EXPECT_THAT(recording, HasSubstr("option 0\nframes 9\noption 2\n"));
   EXPECT_THAT(recording, HasSubstr("frames 49\ntap 8 1\nframes 12\ntap 9 2\n"));
 
   const test_support::RunResult replayed =
-      test_support::RunStairwise({"replay", recorder->CurrentFile().string(), "--mods", kFixtures});
+      test_support::RunStairwise({"replay", recorder->CurrentFile().string(), "--mods", mods});
   ASSERT_EQ(replayed.exitCode, 0) << replayed.errors << recording;
   rapidjson::Document expected;
   expected.Parse(played.c_str());
@@ -184,7 +216,7 @@ TEST_F(InputRecorderTest, TheWindowLoopRecordsItsPressesAndCommandKeysAndTheRepl
   EXPECT_THAT(recording, HasSubstr("key escape\n"));
   EXPECT_THAT(recording, HasSubstr("key z\n"));
   const test_support::RunResult replayed =
-      test_support::RunStairwise({"replay", recorder->CurrentFile().string(), "--mods", kFixtures});
+      test_support::RunStairwise({"replay", recorder->CurrentFile().string(), "--mods", mods});
   ASSERT_EQ(replayed.exitCode, 0) << replayed.errors << recording;
   rapidjson::Document expected, actual;
   expected.Parse(played.c_str());
@@ -193,6 +225,102 @@ TEST_F(InputRecorderTest, TheWindowLoopRecordsItsPressesAndCommandKeysAndTheRepl
   for (const char* field : {"hero", "floor", "map", "panel"}) {
     EXPECT_TRUE(actual[field] == expected[field]) << field << "\n" << played << "\n" << replayed.output;
   }
+}
+
+TEST_F(InputRecorderTest, DragsAndWheelStepsAreRecordedSoTheReplayOpensTheMonsterOfTheSameRow) {
+  stairwise::PlayLoop loop(game);
+  loop.SetRecorder(recorder.get());
+  StartFromMenu("Crowd");
+  using Kind = platform::WindowEvent::Kind;
+  auto event = [&loop](Kind kind, platform::Vector2 point, float wheel = 0.0f) {
+    loop.OnWindowEvent({kind, point, 0, "", wheel});
+  };
+  auto frames = [&loop](int count) {
+    for (int i = 0; i < count; ++i) loop.StepFrame();
+  };
+  const std::optional<platform::Vector2> handBook =
+      ButtonPoint(HeadlessDriver::ClickableButtons(game.GetScene(), "HandBook_Btn").front());
+  ASSERT_TRUE(handBook);
+  event(Kind::PointerDown, *handBook);
+  event(Kind::PointerUp, *handBook);
+  frames(5);
+  auto& list = *game.GetScene().Root().FindPath("Canvas/Panels/handBook_Panel/Body/List")->GetComponent<HandBoolSV>();
+  platform::ScrollView& view = *list._scrollView.Get();
+  const std::vector<MonsterRecord> kinds = QFrame::MainGameManager::Get<MapManager>().GetCurrentMonsterList();
+  ASSERT_EQ(kinds.size(), 9u);
+  ASSERT_GT(view.MaxPosition(), 2 * list._itemHeight * 0.9f);
+  const platform::Canvas& canvas = *game.GetScene().FindFirstComponent<platform::Canvas>();
+  const platform::Vector2 centre = canvas.BoundsOf(list.Object()).Center();
+
+  // A drag up in moves some frames apart, then wheel notches down and up, then a drag past the
+  // end and back a little: the first pooled row shows the second kind, its button half hidden.
+  event(Kind::PointerDown, centre);
+  frames(2);
+  event(Kind::PointerMove, {centre.x, centre.y + 40});
+  frames(1);
+  event(Kind::PointerMove, {centre.x, centre.y + 100});
+  event(Kind::PointerUp, {centre.x, centre.y + 100});
+  frames(4);
+  event(Kind::Wheel, centre, -2.0f);
+  event(Kind::Wheel, centre, 1.0f);  // in the same frame: it waits for the next
+  frames(6);
+  EXPECT_FLOAT_EQ(view.VerticalPosition(),
+                  std::min(100.0f + 2 * view.scrollSensitivity, view.MaxPosition()) - view.scrollSensitivity);
+  event(Kind::PointerDown, centre);
+  event(Kind::PointerMove, {centre.x, centre.y + 400});
+  event(Kind::PointerMove, {centre.x, centre.y + 390});
+  event(Kind::PointerUp, {centre.x, centre.y + 390});
+  frames(3);
+  auto* firstRow = static_cast<HandBookItem*>(list._items.front().Get());
+  ASSERT_EQ(firstRow->S_Name->text, kinds[1]->showName);
+  const platform::Button* info = firstRow->S_Info_Btn.Get();
+  ASSERT_FALSE(canvas.BoundsOf(list.Object()).Contains(canvas.BoundsOf(info->Object()).Center()));
+  const std::optional<platform::Vector2> shownPart = ButtonPoint(info);
+  ASSERT_TRUE(shownPart);
+  event(Kind::PointerDown, *shownPart);
+  event(Kind::PointerUp, *shownPart);
+  frames(1);
+  auto& introduction = *game.GetScene()
+                            .Root()
+                            .FindPath("Canvas/Panels/handBook_Panel/AbilityIntroductionPanel")
+                            ->GetComponent<AbilityIntroductionPanel>();
+  ASSERT_TRUE(introduction.Object().ActiveSelf());
+  EXPECT_EQ(introduction.nameText->text, kinds[1]->showName);
+  const std::string played = driver->StateLine();
+  const std::vector<std::uint8_t> playedScreen = platform::EncodePng(game.Screenshot());
+
+  const std::string recording = Recording();
+  EXPECT_THAT(recording, HasSubstr(fmt::format("drag {} {} 40\n", centre.x, centre.y)));
+  EXPECT_THAT(recording, HasSubstr(fmt::format("scroll {0} {1} 2\nscroll {0} {1} -1\n", centre.x, centre.y)));
+  EXPECT_THAT(recording, testing::EndsWith("click S_Info_Btn\n"));
+  const fs::path replayFile = folder.Path() / "with-shot.txt";
+  const fs::path replayShot = folder.Path() / "replayed.png";
+  std::ofstream(replayFile, std::ios::binary) << recording << "shot " << replayShot.string() << "\n";
+  const test_support::RunResult replayed = test_support::RunStairwise({"replay", replayFile.string(), "--mods", mods});
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.errors << recording;
+  rapidjson::Document expected, actual;
+  expected.Parse(played.c_str());
+  actual.Parse(test_support::LastLineOf(replayed.output).c_str());
+  ASSERT_FALSE(actual.HasParseError()) << replayed.output;
+  for (const char* field : {"panel", "texts", "hero", "floor", "map"}) {
+    EXPECT_TRUE(actual[field] == expected[field]) << field << "\n" << played << "\n" << replayed.output;
+  }
+  // The list stands where it stood, to the point: the replay shows the same screen.
+  EXPECT_TRUE(test_support::ReadWholeFile(replayShot) == std::string(playedScreen.begin(), playedScreen.end()));
+
+  // Without its scrolls the same clicks open the first kind instead: the scrolls are what made the row.
+  std::string unscrolled;
+  std::istringstream lines(recording);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("drag ") && !line.starts_with("scroll ")) unscrolled += line + "\n";
+  }
+  const fs::path unscrolledFile = folder.Path() / "unscrolled.txt";
+  std::ofstream(unscrolledFile, std::ios::binary) << unscrolled;
+  const test_support::RunResult other = test_support::RunStairwise({"replay", unscrolledFile.string(), "--mods", mods});
+  ASSERT_EQ(other.exitCode, 0) << other.errors;
+  rapidjson::Document otherState;
+  otherState.Parse(test_support::LastLineOf(other.output).c_str());
+  EXPECT_FALSE(otherState["texts"] == expected["texts"]) << other.output;
 }
 
 TEST_F(InputRecorderTest, KeepsTheNewestTwentyRecordings) {
