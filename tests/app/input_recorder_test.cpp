@@ -96,10 +96,16 @@ class InputRecorderTest : public testing::Test {
     const platform::Vector3 screen = camera->WorldToScreenPoint(world);
     return {screen.x, screen.y};
   }
-  // A screen point whose tap reaches the button (searched on a grid of the screen).
+  // A screen point whose tap reaches the button (searched on a grid over its rectangle).
   std::optional<platform::Vector2> ButtonPoint(const platform::Button* button) {
-    for (float y = 2; y < 960; y += 4) {
-      for (float x = 2; x < 540; x += 4) {
+    const platform::Canvas* canvas = nullptr;
+    for (const platform::SceneObject* above = &button->Object(); above != nullptr; above = above->Parent()) {
+      if (const auto* own = above->GetComponent<platform::Canvas>()) canvas = own;
+    }
+    if (canvas == nullptr) return std::nullopt;
+    const platform::ScreenRect bounds = canvas->BoundsOf(button->Object());
+    for (float y = bounds.min.y + 1; y < bounds.Max().y; y += 2) {
+      for (float x = bounds.min.x + 1; x < bounds.Max().x; x += 2) {
         for (platform::SceneObject* hit = game.Taps().HitTest({x, y}); hit != nullptr; hit = hit->Parent()) {
           if (platform::Button* found = hit->GetEnabledComponent<platform::Button>()) {
             if (found == button) return platform::Vector2{x, y};
@@ -321,6 +327,51 @@ TEST_F(InputRecorderTest, DragsAndWheelStepsAreRecordedSoTheReplayOpensTheMonste
   rapidjson::Document otherState;
   otherState.Parse(test_support::LastLineOf(other.output).c_str());
   EXPECT_FALSE(otherState["texts"] == expected["texts"]) << other.output;
+}
+
+TEST_F(InputRecorderTest, ADragWaitsForTheTapBeforeItAndOneThatMovesNothingIsNotWritten) {
+  StartFromMenu("Crowd");
+  const std::string started = Recording();
+  recorder->Drag(CellPoint(5, 5), 80.0f);  // on the floor: no list there
+  Frames(2);
+  EXPECT_EQ(Recording(), started);
+
+  const std::optional<platform::Vector2> handBook =
+      ButtonPoint(HeadlessDriver::ClickableButtons(game.GetScene(), "HandBook_Btn").front());
+  ASSERT_TRUE(handBook);
+  recorder->Tap(*handBook);
+  Frames(3);
+  auto& list = *game.GetScene().Root().FindPath("Canvas/Panels/handBook_Panel/Body/List")->GetComponent<HandBoolSV>();
+  const platform::Canvas& canvas = *game.GetScene().FindFirstComponent<platform::Canvas>();
+  const platform::Vector2 centre = canvas.BoundsOf(list.Object()).Center();
+  // A tap on the first row's button, then a drag in the same frame: the tap opens the kind the
+  // row showed when it was tapped; the drag comes after, when the abilities cover the list.
+  auto* firstRow = static_cast<HandBookItem*>(list._items.front().Get());
+  const std::string tapped = firstRow->S_Name->text;
+  const std::optional<platform::Vector2> info = ButtonPoint(firstRow->S_Info_Btn.Get());
+  ASSERT_TRUE(info);
+  recorder->Tap(*info);
+  recorder->Drag(centre, 1000.0f);
+  Frame();
+  EXPECT_FLOAT_EQ(list._scrollView->VerticalPosition(), 0.0f);
+  auto& introduction = *game.GetScene()
+                            .Root()
+                            .FindPath("Canvas/Panels/handBook_Panel/AbilityIntroductionPanel")
+                            ->GetComponent<AbilityIntroductionPanel>();
+  EXPECT_TRUE(introduction.Object().ActiveSelf());
+  EXPECT_EQ(introduction.nameText->text, tapped);
+  const std::optional<platform::Vector2> close =
+      ButtonPoint(HeadlessDriver::ClickableButtons(game.GetScene(), "Close_Btn").front());
+  ASSERT_TRUE(close);
+  recorder->Tap(*close);
+  Frame();
+  // Down to the end of the list; a drag further down moves nothing and is left out.
+  recorder->Drag(centre, 1000.0f);
+  recorder->Drag(centre, 50.0f);
+  Frames(2);
+  EXPECT_EQ(list._scrollView->VerticalPosition(), list._scrollView->MaxPosition());
+  EXPECT_EQ(Recording(), started + "frames 2\nclick HandBook_Btn\nframes 2\nclick S_Info_Btn\nclick Close_Btn\n" +
+                             fmt::format("drag {} {} 1000\n", centre.x, centre.y));
 }
 
 TEST_F(InputRecorderTest, KeepsTheNewestTwentyRecordings) {
