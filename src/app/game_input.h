@@ -1,9 +1,14 @@
-// Game input: one thing the player did, in the form the game receives it.
+// Game input: one thing the player did, in the form the game receives it, and handing it to the game.
 #pragma once
 
 #include <string>
 
 #include "platform/vector.h"
+
+namespace platform {
+class ScrollView;
+class TapRouter;
+}  // namespace platform
 
 namespace stairwise {
 
@@ -24,5 +29,18 @@ struct GameInput {
 
   bool operator==(const GameInput&) const = default;
 };
+
+// Hands the input to the game as the window does (the driver's commands do the same): taps, keys
+// and wheel steps are posted for the next frame's input step, a drag moves its scroll view at once.
+void HandToGame(platform::TapRouter& taps, const GameInput& input);
+
+// The scroll view a wheel step or a drag at the point moves: the nearest one on or above the
+// user interface element under it; nullptr when there is none.
+platform::ScrollView* ScrollViewAt(const platform::TapRouter& taps, platform::Vector2 screenPoint);
+
+// A drag that began at the point: the scroll view there moves at once by `amount` layout units
+// (positive: the content moves up, revealing what lies below). False when no scroll view lies
+// there.
+bool DragScrollView(const platform::TapRouter& taps, platform::Vector2 screenPoint, float amount);
 
 }  // namespace stairwise

@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "app/scroll_input.h"
+#include "app/game_input.h"
 #include "dialogue/dialog_panel.h"
 #include "dialogue/player_option_item.h"
 #include "framework/input_manager.h"

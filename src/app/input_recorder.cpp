@@ -10,7 +10,7 @@
 
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
-#include "app/scroll_input.h"
+#include "app/game_input.h"
 #include "dialogue/dialog_panel.h"
 #include "dialogue/player_option_item.h"
 #include "framework/main_game_manager.h"
@@ -144,7 +144,7 @@ void InputRecorder::Drag(platform::Vector2 screenPoint, float amount) {
 
 void InputRecorder::Handle(const GameInput& input) {
   if (phase_ != Phase::Recording) {
-    HandOn(input);
+    HandToGame(game_.Taps(), input);
   } else if (MustWait(input)) {
     deferred_.push_back(input);
   } else {
@@ -156,24 +156,6 @@ bool InputRecorder::MustWait(const GameInput& input) const {
   if (frameInputThisFrame_ || !deferred_.empty()) return true;
   // A drag moves the list at once: a tap posted before it must be routed over the list as it was.
   return input.kind == GameInput::Kind::Drag && game_.Taps().HasPending();
-}
-
-void InputRecorder::HandOn(const GameInput& input) {
-  platform::TapRouter& taps = game_.Taps();
-  switch (input.kind) {
-    case GameInput::Kind::Tap:
-      taps.PostTap(input.point);
-      break;
-    case GameInput::Kind::Key:
-      taps.PostKey(input.key);
-      break;
-    case GameInput::Kind::Scroll:
-      taps.PostScroll(input.point, input.amount);
-      break;
-    case GameInput::Kind::Drag:
-      DragScrollView(taps, input.point, input.amount);
-      break;
-  }
 }
 
 void InputRecorder::Run(const GameInput& input) {
@@ -296,7 +278,7 @@ void InputRecorder::FrameDone() {
     // Back at the start menu: this game's recording is complete; what waited still reaches the game.
     phase_ = Phase::Idle;
     file_.close();
-    for (const GameInput& input : deferred_) HandOn(input);
+    for (const GameInput& input : deferred_) HandToGame(game_.Taps(), input);
     deferred_.clear();
     return;
   }

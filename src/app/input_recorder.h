@@ -55,6 +55,9 @@ class InputRecorder {
   void Wheel(platform::Vector2 screenPoint, float steps);
   // A drag that began at a screen point (GameInput::Kind::Drag): applied, then recorded.
   void Drag(platform::Vector2 screenPoint, float amount);
+  // Any of those: recorded and handed on now, or queued behind the inputs that wait for the
+  // next frame.
+  void Handle(const GameInput& input);
   // After every fixed step of the loop.
   void FrameDone();
 
@@ -70,11 +73,7 @@ class InputRecorder {
   void DropOldRecordings();
   // Writes the frames that passed since the last input, then the command, and flushes.
   void Write(const std::string& command);
-  // Hands the input on now, or queues it behind the inputs that wait for the next frame.
-  void Handle(const GameInput& input);
   bool MustWait(const GameInput& input) const;
-  // Hands the input to the game unwritten, as the loop does without a recorder.
-  void HandOn(const GameInput& input);
   // Writes (when it can change the game) and hands on one input.
   void Run(const GameInput& input);
   void RunTap(platform::Vector2 screenPoint);

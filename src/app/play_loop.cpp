@@ -11,7 +11,6 @@
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
 #include "app/input_recorder.h"
-#include "app/scroll_input.h"
 #include "dialogue/dialog_panel.h"
 #include "platform/game_clock.h"
 #include "platform/render/game_window.h"
@@ -45,49 +44,24 @@ PlayLoop::PlayLoop(GameScene& game) : game_(game) {}
 
 void PlayLoop::Deliver(const GameInput& input) {
   if (observer_) observer_(frame_, input);
-  platform::TapRouter& taps = game_.Taps();
-  switch (input.kind) {
-    case GameInput::Kind::Tap:
-      if (recorder_ != nullptr) {
-        recorder_->Tap(input.point);
-      } else {
-        taps.PostTap(input.point);
-      }
-      break;
-    case GameInput::Kind::Scroll:
-      if (recorder_ != nullptr) {
-        recorder_->Wheel(input.point, input.amount);
-      } else {
-        taps.PostScroll(input.point, input.amount);
-      }
-      break;
-    case GameInput::Kind::Drag:
-      if (recorder_ != nullptr) {
-        recorder_->Drag(input.point, input.amount);
-      } else {
-        DragScrollView(taps, input.point, input.amount);
-      }
-      break;
-    case GameInput::Kind::Key:
-      // Space and Enter turn the shown dialogue's page.
-      if (input.key == "confirm") {
-        DialogPanel* panel = HeadlessDriver::ShownDialogPanel(game_.GetScene());
-        if (panel != nullptr && panel->nextBtn && panel->nextBtn->IsUsable()) {
-          const auto* canvas = game_.GetScene().FindFirstComponent<platform::Canvas>();
-          if (canvas != nullptr)
-            Deliver({GameInput::Kind::Tap, canvas->BoundsOf(panel->nextBtn->Object()).Center(), "", 0.0f});
-        }
-      } else {
-        // The phone's back key does what Escape does: the open panel's back button, or the help,
-        // the ability panel or a finished advert first.
-        const std::string key = input.key == "back" ? std::string("escape") : input.key;
-        if (recorder_ != nullptr) {
-          recorder_->Key(key);
-        } else {
-          taps.PostKey(key);
-        }
-      }
-      break;
+  // Space and Enter turn the shown dialogue's page.
+  if (input.kind == GameInput::Kind::Key && input.key == "confirm") {
+    DialogPanel* panel = HeadlessDriver::ShownDialogPanel(game_.GetScene());
+    if (panel != nullptr && panel->nextBtn && panel->nextBtn->IsUsable()) {
+      const auto* canvas = game_.GetScene().FindFirstComponent<platform::Canvas>();
+      if (canvas != nullptr)
+        Deliver({GameInput::Kind::Tap, canvas->BoundsOf(panel->nextBtn->Object()).Center(), "", 0.0f});
+    }
+    return;
+  }
+  GameInput given = input;
+  // The phone's back key does what Escape does: the open panel's back button, or the help, the
+  // ability panel or a finished advert first.
+  if (given.kind == GameInput::Kind::Key && given.key == "back") given.key = "escape";
+  if (recorder_ != nullptr) {
+    recorder_->Handle(given);
+  } else {
+    HandToGame(game_.Taps(), given);
   }
 }
 

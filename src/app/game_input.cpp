@@ -1,11 +1,28 @@
-// Scroll input: finding the scroll view under a point, and moving it by a drag.
-#include "app/scroll_input.h"
+// Game input handed to the game: taps, keys and wheel steps posted to the tap router, drags moving a scroll view.
+#include "app/game_input.h"
 
 #include "platform/scene_object.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/tap_router.h"
 
 namespace stairwise {
+
+void HandToGame(platform::TapRouter& taps, const GameInput& input) {
+  switch (input.kind) {
+    case GameInput::Kind::Tap:
+      taps.PostTap(input.point);
+      break;
+    case GameInput::Kind::Key:
+      taps.PostKey(input.key);
+      break;
+    case GameInput::Kind::Scroll:
+      taps.PostScroll(input.point, input.amount);
+      break;
+    case GameInput::Kind::Drag:
+      DragScrollView(taps, input.point, input.amount);
+      break;
+  }
+}
 
 platform::ScrollView* ScrollViewAt(const platform::TapRouter& taps, platform::Vector2 screenPoint) {
   for (platform::SceneObject* object = taps.HitTest(screenPoint); object != nullptr; object = object->Parent()) {
