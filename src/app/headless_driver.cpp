@@ -267,14 +267,14 @@ platform::Vector2 HeadlessDriver::ScrollPoint(const Arguments& arguments, const 
 void HeadlessDriver::Scroll(const Arguments& arguments) {
   float steps = 0;
   const platform::Vector2 point = ScrollPoint(arguments, "scroll X Y STEPS", "STEPS", steps);
-  game_.Taps().PostScroll(point, steps);
+  HandToGame(game_.Taps(), {GameInput::Kind::Scroll, point, {}, steps});
   StepFrame();
 }
 
 void HeadlessDriver::Drag(const Arguments& arguments) {
   float amount = 0;
   const platform::Vector2 point = ScrollPoint(arguments, "drag X Y AMOUNT", "AMOUNT", amount);
-  DragScrollView(game_.Taps(), point, amount);
+  HandToGame(game_.Taps(), {GameInput::Kind::Drag, point, {}, amount});
 }
 
 std::vector<platform::Button*> HeadlessDriver::ClickableButtons(platform::Scene& scene, const std::string& name) {
