@@ -88,7 +88,22 @@ std::uint8_t Scene::FrameHandlersOf(Component& component) {
 void Scene::Register(Component& component) {
   component.creationIndex_ = components_.size();
   components_.push_back(&component);
-  frameHandlers_.push_back(static_cast<std::uint8_t>(FrameHandlersOf(component) | (component.started_ ? kStarted : 0)));
+  component.frameHandlers_ = FrameHandlersOf(component);
+  if ((component.frameHandlers_ & kFixedUpdate) != 0) fixedUpdaters_.push_back(&component);
+  if ((component.frameHandlers_ & kUpdate) != 0) updaters_.push_back(&component);
+  if (component.frameHandlers_ != 0 && !component.started_) unstarted_.push_back(&component);
+}
+
+void Scene::Unregister(Component& component) {
+  if (component.creationIndex_ >= components_.size() || components_[component.creationIndex_] != &component) return;
+  components_[component.creationIndex_] = nullptr;
+  for (std::vector<Component*>* list : {&fixedUpdaters_, &updaters_, &unstarted_}) {
+    // The lists hold few components; the latest registered are the likeliest to go.
+    const auto found = std::find(list->rbegin(), list->rend(), &component);
+    if (found != list->rend()) *found = nullptr;
+  }
+  componentGaps_ = true;
+  listGaps_ = true;
 }
 
 void Scene::RefreshComponent(Component& component) {
@@ -204,10 +219,7 @@ void Scene::DestroyComponentNow(Component& component) {
     component.connections_.clear();
     connections.clear();
   }
-  if (component.creationIndex_ < components_.size() && components_[component.creationIndex_] == &component) {
-    components_[component.creationIndex_] = nullptr;
-    frameHandlers_[component.creationIndex_] = 0;
-  }
+  Unregister(component);
   component.EndLife();
 }
 
@@ -246,16 +258,21 @@ void Scene::ProcessDestroyQueue() {
 }
 
 void Scene::CompactComponents() {
+  if (listGaps_) {
+    for (std::vector<Component*>* list : {&fixedUpdaters_, &updaters_, &unstarted_}) std::erase(*list, nullptr);
+    listGaps_ = false;
+  }
+  // Most frames destroy nothing: then every index is still right and no component is touched.
+  if (!componentGaps_) return;
+  componentGaps_ = false;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < components_.size(); ++i) {
     if (components_[i] == nullptr) continue;
     components_[kept] = components_[i];
-    frameHandlers_[kept] = frameHandlers_[i];
     components_[kept]->creationIndex_ = kept;
     ++kept;
   }
   components_.resize(kept);
-  frameHandlers_.resize(kept);
 }
 
 void Scene::CollectSubtreeComponents(SceneObject& object, std::vector<Component*>& into) {
@@ -273,8 +290,7 @@ void Scene::MoveToEndOfFrameOrder(SceneObject& object) {
     if (component->creationIndex_ >= components_.size() || components_[component->creationIndex_] != component) {
       continue;  // not in the frame order
     }
-    components_[component->creationIndex_] = nullptr;
-    frameHandlers_[component->creationIndex_] = 0;
+    Unregister(*component);
     Register(*component);
   }
 }
@@ -284,33 +300,30 @@ void Scene::Step(float deltaTime) {
   clock_.BeginFrame(deltaTime);
   if (inputStep_) inputStep_();
 
+  // Components created (or moved to the end of the order) from here on wait for the next frame.
   const std::size_t count = components_.size();
-  constexpr std::uint8_t fixedUpdates = kFixedUpdate | kStarted;
-  constexpr std::uint8_t updates = kUpdate | kStarted;
+  const auto takesPart = [count](const Component* component) {
+    return component != nullptr && component->creationIndex_ < count && component->enabledNow_;
+  };
   while (clock_.TakeFixedStep()) {
-    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
-      if ((frameHandlers_[i] & fixedUpdates) != fixedUpdates) continue;
-      Component* component = components_[i];
-      if (component != nullptr && component->enabledNow_ && component->started_) {
+    for (std::size_t i = 0; i < fixedUpdaters_.size(); ++i) {
+      Component* component = fixedUpdaters_[i];
+      if (takesPart(component) && component->started_) {
         Invoke(*component, "FixedUpdate", [&] { component->FixedUpdate(); });
       }
     }
   }
-  for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
-    const std::uint8_t handlers = frameHandlers_[i];
-    // Starting matters only to a component with a handler to run.
-    if ((handlers & kStarted) != 0 || (handlers & (kFixedUpdate | kStart | kUpdate)) == 0) continue;
-    Component* component = components_[i];
-    if (component != nullptr && component->enabledNow_ && !component->started_) {
-      component->started_ = true;
-      frameHandlers_[i] |= kStarted;
-      if ((handlers & kStart) != 0) Invoke(*component, "Start", [&] { component->Start(); });
-    }
+  for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+    Component* component = unstarted_[i];
+    if (!takesPart(component) || component->started_) continue;
+    component->started_ = true;
+    unstarted_[i] = nullptr;
+    listGaps_ = true;
+    if ((component->frameHandlers_ & kStart) != 0) Invoke(*component, "Start", [&] { component->Start(); });
   }
-  for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
-    if ((frameHandlers_[i] & updates) != updates) continue;
-    Component* component = components_[i];
-    if (component != nullptr && component->enabledNow_ && component->started_) {
+  for (std::size_t i = 0; i < updaters_.size(); ++i) {
+    Component* component = updaters_[i];
+    if (takesPart(component) && component->started_) {
       Invoke(*component, "Update", [&] { component->Update(deltaTime); });
     }
   }

@@ -105,9 +105,11 @@ class Scene {
   friend class SceneObject;
   friend class Component;
 
-  // The handlers the frame loop calls, per entry of components_, and whether it started.
-  enum FrameHandler : std::uint8_t { kFixedUpdate = 1, kStart = 2, kUpdate = 4, kStarted = 8 };
+  // The handlers of a component's class that the frame loop calls.
+  enum FrameHandler : std::uint8_t { kFixedUpdate = 1, kStart = 2, kUpdate = 4 };
   static std::uint8_t FrameHandlersOf(Component& component);
+  // Takes the component out of the frame order and the handler lists (its entries become null).
+  void Unregister(Component& component);
 
   void Register(Component& component);
   void RefreshSubtree(SceneObject& object);
@@ -128,9 +130,14 @@ class Scene {
   TweenRunner tweens_;
   std::unique_ptr<SceneObject> root_;
   std::vector<Component*> components_;  // creation order; destroyed entries are null until compacted
-  // Per entry of components_: the FrameHandler bits, so that the frame loop only visits the
-  // components that have something to run.
-  std::vector<std::uint8_t> frameHandlers_;
+  // The components, in creation order, whose class has a FixedUpdate or an Update, and those
+  // with any handler not started yet: the frame loop visits only these. Null entries (destroyed
+  // or moved) are compacted at the end of the frame.
+  std::vector<Component*> fixedUpdaters_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> unstarted_;
+  bool componentGaps_ = false;
+  bool listGaps_ = false;
   std::vector<Handle<SceneObject>> objectsToDestroy_;
   std::vector<Handle<Component>> componentsToDestroy_;
   std::vector<std::unique_ptr<SceneObject>> destroyedObjects_;  // released at the end of the frame
