@@ -92,6 +92,9 @@ void Scene::Register(Component& component) {
   if ((component.frameHandlers_ & kFixedUpdate) != 0) fixedUpdaters_.push_back(&component);
   if ((component.frameHandlers_ & kUpdate) != 0) updaters_.push_back(&component);
   if (component.frameHandlers_ != 0 && !component.started_) unstarted_.push_back(&component);
+  std::vector<Component*>& sameType = byType_[&typeid(component)];
+  if (sameType.empty()) ++typeGeneration_;
+  sameType.push_back(&component);
 }
 
 void Scene::Unregister(Component& component) {
@@ -102,8 +105,78 @@ void Scene::Unregister(Component& component) {
     const auto found = std::find(list->rbegin(), list->rend(), &component);
     if (found != list->rend()) *found = nullptr;
   }
+  if (auto sameType = byType_.find(&typeid(component)); sameType != byType_.end()) {
+    std::vector<Component*>& list = sameType->second;
+    const auto found = std::find(list.rbegin(), list.rend(), &component);
+    if (found != list.rend()) list.erase(std::next(found).base());
+  }
   componentGaps_ = true;
   listGaps_ = true;
+}
+
+std::vector<Component*> Scene::ComponentsOfKind(const std::type_info& kind, bool (*isA)(Component*)) const {
+  KindTypes& types = kinds_[&kind];
+  if (types.generation != typeGeneration_) {
+    types.generation = typeGeneration_;
+    types.lists.clear();
+    for (const auto& [type, components] : byType_) {
+      // A type without live components is asked again once it has one (a new generation).
+      if (!components.empty() && isA(components.front())) types.lists.push_back(&components);
+    }
+  }
+  std::vector<Component*> found;
+  for (const std::vector<Component*>* components : types.lists)
+    found.insert(found.end(), components->begin(), components->end());
+  return found;
+}
+
+namespace {
+
+// Where a component comes in a depth-first, pre-order walk: the child indexes from the root
+// (each + 1), then 0 and its index among its object's components, so that an object's own
+// components come before those of its children.
+std::vector<std::size_t> TreeOrderKey(const Component& component) {
+  std::vector<std::size_t> key;
+  for (const SceneObject* at = &component.Object(); at->Parent() != nullptr; at = at->Parent()) {
+    key.push_back(at->SiblingIndex() + 1);
+  }
+  std::reverse(key.begin(), key.end());
+  key.push_back(0);
+  const auto& own = component.Object().Components();
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    if (own[i].get() == &component) key.push_back(i);
+  }
+  return key;
+}
+
+}  // namespace
+
+void Scene::SortInTreeOrder(std::vector<Component*>& components) {
+  if (components.size() < 2) return;
+  std::vector<std::pair<std::vector<std::size_t>, Component*>> keyed;
+  keyed.reserve(components.size());
+  for (Component* component : components) keyed.emplace_back(TreeOrderKey(*component), component);
+  std::ranges::sort(keyed, {}, [](const auto& entry) -> const std::vector<std::size_t>& { return entry.first; });
+  for (std::size_t i = 0; i < keyed.size(); ++i) components[i] = keyed[i].second;
+}
+
+Component* Scene::FirstInTreeOrder(const std::vector<Component*>& components, bool includeInactive) {
+  Component* first = nullptr;
+  std::vector<std::size_t> firstKey;
+  for (Component* component : components) {
+    if (!includeInactive && !component->Object().ActiveInHierarchy()) continue;
+    if (first == nullptr) {
+      first = component;
+      continue;
+    }
+    if (firstKey.empty()) firstKey = TreeOrderKey(*first);
+    std::vector<std::size_t> key = TreeOrderKey(*component);
+    if (key < firstKey) {
+      first = component;
+      firstKey = std::move(key);
+    }
+  }
+  return first;
 }
 
 void Scene::RefreshComponent(Component& component) {

@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/component_cast.h"
 #include "platform/game_clock.h"
 #include "platform/routine_scheduler.h"
 #include "platform/scene_object.h"
@@ -75,16 +78,20 @@ class Scene {
   void DestroyImmediate(Component& component);
 
   // Every component of type T in the scene, inactive objects included, depth first from the root.
+  // (Answered from the scene's components by type, not by walking the tree.)
   template <typename T>
   std::vector<T*> FindAllComponents() const {
-    std::vector<T*> found;
-    root_->CollectComponents(found);
-    return found;
+    std::vector<Component*> found = ComponentsOfKind(typeid(T), &IsA<T>);
+    SortInTreeOrder(found);
+    std::vector<T*> typed;
+    typed.reserve(found.size());
+    for (Component* component : found) typed.push_back(ComponentCast<T>(component));
+    return typed;
   }
   // The first T depth first; only on objects active in the hierarchy unless asked.
   template <typename T>
   T* FindFirstComponent(bool includeInactive = false) const {
-    return root_->GetComponentInChildren<T>(includeInactive);
+    return ComponentCast<T>(FirstInTreeOrder(ComponentsOfKind(typeid(T), &IsA<T>), includeInactive));
   }
 
   // Keeps the thing alive until the end of the frame (where Destroy takes effect), then drops it.
@@ -112,6 +119,14 @@ class Scene {
   void Unregister(Component& component);
 
   void Register(Component& component);
+  template <typename T>
+  static bool IsA(Component* component) {
+    return ComponentCast<T>(component) != nullptr;
+  }
+  // The live components whose dynamic type passes `isA` (asked once per dynamic type), unordered.
+  std::vector<Component*> ComponentsOfKind(const std::type_info& kind, bool (*isA)(Component*)) const;
+  static void SortInTreeOrder(std::vector<Component*>& components);
+  static Component* FirstInTreeOrder(const std::vector<Component*>& components, bool includeInactive);
   void RefreshSubtree(SceneObject& object);
   void RefreshComponent(Component& component);
   void DisableSubtree(SceneObject& object);
@@ -137,6 +152,15 @@ class Scene {
   std::vector<Component*> updaters_;
   std::vector<Component*> unstarted_;
   bool componentGaps_ = false;
+  // The live components by dynamic type, and per asked-for type the dynamic types that are one,
+  // valid while no dynamic type gained its first live component since (typeGeneration_).
+  std::unordered_map<const std::type_info*, std::vector<Component*>> byType_;
+  std::size_t typeGeneration_ = 0;
+  struct KindTypes {
+    std::size_t generation = SIZE_MAX;
+    std::vector<const std::vector<Component*>*> lists;
+  };
+  mutable std::unordered_map<const std::type_info*, KindTypes> kinds_;
   bool listGaps_ = false;
   std::vector<Handle<SceneObject>> objectsToDestroy_;
   std::vector<Handle<Component>> componentsToDestroy_;
