@@ -20,6 +20,7 @@
 #include "media/reward_video_card.h"
 #include "model/const_game_data.h"
 #include "platform/diagnostic_log.h"
+#include "platform/key_value_store.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
 #include "script/event_parser.h"
@@ -131,6 +132,8 @@ bool SolverGame::Start(std::string& problem) {
     return false;
   }
   driver_ = std::make_unique<HeadlessDriver>(*game_);
+  // The scratch store is thrown away with the folder: syncing its automatic saves buys nothing.
+  if (auto* store = dynamic_cast<platform::SqliteKeyValueStore*>(&game_->Runtime().Store())) store->StopSyncing();
   // Automatic saves carry no picture of the map here: encoding it is most of a floor change's
   // cost and changes nothing in the game.
   MainGameManager::Get<GameRunTimeData>().captureProvider = nullptr;
