@@ -83,6 +83,7 @@ class Component : public Trackable {
   std::string typeName_;
   std::vector<Connection> connections_;
   std::size_t creationIndex_ = 0;
+  std::size_t typeSlot_ = 0;        // its place among the scene's components of its type
   std::uint8_t frameHandlers_ = 0;  // Scene::FrameHandler bits of its class
   bool enabled_ = true;
   bool created_ = false;

@@ -86,32 +86,47 @@ std::uint8_t Scene::FrameHandlersOf(Component& component) {
 }
 
 void Scene::Register(Component& component) {
-  component.creationIndex_ = components_.size();
-  components_.push_back(&component);
   component.frameHandlers_ = FrameHandlersOf(component);
-  if ((component.frameHandlers_ & kFixedUpdate) != 0) fixedUpdaters_.push_back(&component);
-  if ((component.frameHandlers_ & kUpdate) != 0) updaters_.push_back(&component);
-  if (component.frameHandlers_ != 0 && !component.started_) unstarted_.push_back(&component);
+  EnterFrameOrder(component);
   std::vector<Component*>& sameType = byType_[&typeid(component)];
   if (sameType.empty()) ++typeGeneration_;
+  component.typeSlot_ = sameType.size();
   sameType.push_back(&component);
 }
 
 void Scene::Unregister(Component& component) {
-  if (component.creationIndex_ >= components_.size() || components_[component.creationIndex_] != &component) return;
+  if (!LeaveFrameOrder(component)) return;
+  // Swapped out: the order within a type does not matter to the lookups, which sort by the tree.
+  std::vector<Component*>& sameType = byType_.at(&typeid(component));
+  if (component.typeSlot_ < sameType.size() && sameType[component.typeSlot_] == &component) {
+    sameType[component.typeSlot_] = sameType.back();
+    sameType[component.typeSlot_]->typeSlot_ = component.typeSlot_;
+    sameType.pop_back();
+  }
+}
+
+void Scene::EnterFrameOrder(Component& component) {
+  component.creationIndex_ = components_.size();
+  components_.push_back(&component);
+  if ((component.frameHandlers_ & kFixedUpdate) != 0) fixedUpdaters_.push_back(&component);
+  if ((component.frameHandlers_ & kUpdate) != 0) updaters_.push_back(&component);
+  if (component.frameHandlers_ != 0 && !component.started_) unstarted_.push_back(&component);
+}
+
+bool Scene::LeaveFrameOrder(Component& component) {
+  if (component.creationIndex_ >= components_.size() || components_[component.creationIndex_] != &component) {
+    return false;
+  }
   components_[component.creationIndex_] = nullptr;
+  componentGaps_ = true;
+  if (component.frameHandlers_ == 0) return true;
   for (std::vector<Component*>* list : {&fixedUpdaters_, &updaters_, &unstarted_}) {
     // The lists hold few components; the latest registered are the likeliest to go.
     const auto found = std::find(list->rbegin(), list->rend(), &component);
     if (found != list->rend()) *found = nullptr;
   }
-  if (auto sameType = byType_.find(&typeid(component)); sameType != byType_.end()) {
-    std::vector<Component*>& list = sameType->second;
-    const auto found = std::find(list.rbegin(), list.rend(), &component);
-    if (found != list.rend()) list.erase(std::next(found).base());
-  }
-  componentGaps_ = true;
   listGaps_ = true;
+  return true;
 }
 
 std::vector<Component*> Scene::ComponentsOfKind(const std::type_info& kind, bool (*isA)(Component*)) const {
@@ -363,8 +378,7 @@ void Scene::MoveToEndOfFrameOrder(SceneObject& object) {
     if (component->creationIndex_ >= components_.size() || components_[component->creationIndex_] != component) {
       continue;  // not in the frame order
     }
-    Unregister(*component);
-    Register(*component);
+    if (LeaveFrameOrder(*component)) EnterFrameOrder(*component);
   }
 }
 

@@ -115,8 +115,12 @@ class Scene {
   // The handlers of a component's class that the frame loop calls.
   enum FrameHandler : std::uint8_t { kFixedUpdate = 1, kStart = 2, kUpdate = 4 };
   static std::uint8_t FrameHandlersOf(Component& component);
-  // Takes the component out of the frame order and the handler lists (its entries become null).
+  // Takes the destroyed component out of the frame order, the handler lists (their entries
+  // become null until the end of the frame) and the components by type.
   void Unregister(Component& component);
+  void EnterFrameOrder(Component& component);
+  // False for a component not in the frame order.
+  bool LeaveFrameOrder(Component& component);
 
   void Register(Component& component);
   template <typename T>
