@@ -66,8 +66,8 @@ class MessageCenter {
     if (entry->Empty()) ThrowEmptyChannel(type);
     RequireSignature<Args...>(*entry, type, SignatureUse::Remove);
     auto& chain = static_cast<Chain<Args...>&>(*entry);
-    for (std::size_t i = chain.listeners.size(); i-- > 0;) {
-      if (chain.listeners[i] == listener) {
+    for (std::size_t i = chain.Listeners().size(); i-- > 0;) {
+      if (chain.Listeners()[i] == listener) {
         chain.Erase(i);
         break;
       }
@@ -76,7 +76,8 @@ class MessageCenter {
   }
 
   // Calls every listener of the channel in the order added, with the same arguments. The chain is
-  // copied first, so changes made by listeners apply from the next broadcast. A listener that
+  // taken as it is (a change made while a broadcast walks it copies it), so changes made by
+  // listeners apply from the next broadcast. A listener that
   // throws stops the broadcast and the error reaches the caller. The argument types must be
   // exactly the channel's (`Broadcast<std::uint32_t>(type, 5)` for a channel of uint32_t).
   template <typename... Args>
@@ -84,8 +85,8 @@ class MessageCenter {
     Entry* entry = FindEntry(CurrentChannels(), type);
     if (entry == nullptr) return;
     if (entry->Signature() != typeid(Action<Args...>)) ThrowWrongArguments(type);
-    const std::vector<Action<Args...>> listeners = static_cast<Chain<Args...>&>(*entry).listeners;
-    for (const Action<Args...>& listener : listeners) listener(args...);
+    const std::shared_ptr<const std::vector<Action<Args...>>> listeners = static_cast<Chain<Args...>&>(*entry).Walk();
+    for (const Action<Args...>& listener : *listeners) listener(args...);
   }
 
  private:
@@ -102,13 +103,17 @@ class MessageCenter {
 
   template <typename... Args>
   struct Chain final : Entry {
-    std::vector<Action<Args...>> listeners;
     std::vector<std::uint64_t> ids;  // the number each listener was added under
 
     const std::type_info& Signature() const override { return typeid(Action<Args...>); }
     std::string DescribeSignature() const override { return Describe<Args...>(); }
-    bool Empty() const override { return listeners.empty(); }
+    bool Empty() const override { return listeners_->empty(); }
+    const std::vector<Action<Args...>>& Listeners() const { return *listeners_; }
+    // The listeners for a broadcast to walk: shared, not copied, until the chain changes.
+    std::shared_ptr<const std::vector<Action<Args...>>> Walk() const { return listeners_; }
+    void Append(const Action<Args...>& listener) { Writable().push_back(listener); }
     void Erase(std::size_t index) {
+      std::vector<Action<Args...>>& listeners = Writable();
       listeners.erase(listeners.begin() + static_cast<std::ptrdiff_t>(index));
       ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(index));
     }
@@ -121,6 +126,15 @@ class MessageCenter {
       }
       return false;
     }
+
+   private:
+    // The chain to change: a copy first while a broadcast still walks it.
+    std::vector<Action<Args...>>& Writable() {
+      if (listeners_.use_count() > 1) listeners_ = std::make_shared<std::vector<Action<Args...>>>(*listeners_);
+      return *listeners_;
+    }
+
+    std::shared_ptr<std::vector<Action<Args...>>> listeners_ = std::make_shared<std::vector<Action<Args...>>>();
   };
 
   struct RuntimeChannels;
@@ -132,14 +146,14 @@ class MessageCenter {
     Entry* entry = FindEntry(channels, type);
     if (entry == nullptr) {
       auto chain = std::make_unique<Chain<Args...>>();
-      chain->listeners.push_back(listener);
+      chain->Append(listener);
       chain->ids.push_back(id);
       InsertEntry(channels, type, std::move(chain));
       return id;
     }
     RequireSignature<Args...>(*entry, type, SignatureUse::Add);
     auto& chain = static_cast<Chain<Args...>&>(*entry);
-    chain.listeners.push_back(listener);
+    chain.Append(listener);
     chain.ids.push_back(id);
     return id;
   }

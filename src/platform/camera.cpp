@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/field_visitor.h"
+#include "platform/scene.h"
 #include "platform/scene_object.h"
 
 namespace platform {
@@ -41,7 +42,11 @@ CameraView Camera::View() const { return {Position(), orthographicSize, pixelSiz
 
 Camera* Camera::FindMain(const SceneObject& root) {
   std::vector<Camera*> cameras;
-  root.CollectComponents(cameras);
+  if (&root == &root.GetScene().Root()) {
+    cameras = root.GetScene().FindAllComponents<Camera>();
+  } else {
+    root.CollectComponents(cameras);
+  }
   Camera* fallback = nullptr;
   for (Camera* camera : cameras) {
     if (!camera->IsActiveAndEnabled()) continue;

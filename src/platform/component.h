@@ -1,6 +1,7 @@
 // The base of every component: the lifecycle handlers and routines owned by the component.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,8 @@ class Component : public Trackable {
   std::string typeName_;
   std::vector<Connection> connections_;
   std::size_t creationIndex_ = 0;
+  std::size_t typeSlot_ = 0;        // its place among the scene's components of its type
+  std::uint8_t frameHandlers_ = 0;  // Scene::FrameHandler bits of its class
   bool enabled_ = true;
   bool created_ = false;
   bool enabledNow_ = false;

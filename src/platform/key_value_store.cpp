@@ -143,6 +143,13 @@ void SqliteKeyValueStore::Open() {
 }
 
 // A file that is not a database fails here already; quick_check also finds damaged pages.
+void SqliteKeyValueStore::StopSyncing() {
+  if (sqlite3_exec(database_, "PRAGMA journal_mode = MEMORY", nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_exec(database_, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Fail("cannot stop syncing");
+  }
+}
+
 void SqliteKeyValueStore::CheckIntegrity() {
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v2(database_, "PRAGMA quick_check(1)", -1, &raw, nullptr) != SQLITE_OK) {

@@ -57,6 +57,11 @@ class KeyValueStoreError : public std::runtime_error {
   KeyValueStoreError(const std::filesystem::path& file, std::string_view reason);
   const std::filesystem::path& File() const { return file_; }
 
+  // For a scratch store that nothing reads after the process ends: writes keep their journal in
+  // memory and are not synced to the disk. Reads and writes give the same values as before; only
+  // a crash or power loss can lose or damage the file.
+  void StopSyncing();
+
  private:
   std::filesystem::path file_;
 };
@@ -80,6 +85,11 @@ class SqliteKeyValueStore final : public KeyValueStore {
   void DeleteAll() override;
 
   const std::filesystem::path& File() const { return file_; }
+
+  // For a scratch store that nothing reads after the process ends: writes keep their journal in
+  // memory and are not synced to the disk. Reads and writes give the same values as before; only
+  // a crash or power loss can lose or damage the file.
+  void StopSyncing();
 
   // The entries that can still be read from a store file that does not open (damaged pages, a
   // cut-off end), in the order they were first written; entries on damaged pages are left out.

@@ -86,9 +86,112 @@ std::uint8_t Scene::FrameHandlersOf(Component& component) {
 }
 
 void Scene::Register(Component& component) {
+  component.frameHandlers_ = FrameHandlersOf(component);
+  EnterFrameOrder(component);
+  std::vector<Component*>& sameType = byType_[&typeid(component)];
+  if (sameType.empty()) ++typeGeneration_;
+  component.typeSlot_ = sameType.size();
+  sameType.push_back(&component);
+}
+
+void Scene::Unregister(Component& component) {
+  if (!LeaveFrameOrder(component)) return;
+  // Swapped out: the order within a type does not matter to the lookups, which sort by the tree.
+  std::vector<Component*>& sameType = byType_.at(&typeid(component));
+  if (component.typeSlot_ < sameType.size() && sameType[component.typeSlot_] == &component) {
+    sameType[component.typeSlot_] = sameType.back();
+    sameType[component.typeSlot_]->typeSlot_ = component.typeSlot_;
+    sameType.pop_back();
+  }
+}
+
+void Scene::EnterFrameOrder(Component& component) {
   component.creationIndex_ = components_.size();
   components_.push_back(&component);
-  frameHandlers_.push_back(static_cast<std::uint8_t>(FrameHandlersOf(component) | (component.started_ ? kStarted : 0)));
+  if ((component.frameHandlers_ & kFixedUpdate) != 0) fixedUpdaters_.push_back(&component);
+  if ((component.frameHandlers_ & kUpdate) != 0) updaters_.push_back(&component);
+  if (component.frameHandlers_ != 0 && !component.started_) unstarted_.push_back(&component);
+}
+
+bool Scene::LeaveFrameOrder(Component& component) {
+  if (component.creationIndex_ >= components_.size() || components_[component.creationIndex_] != &component) {
+    return false;
+  }
+  components_[component.creationIndex_] = nullptr;
+  componentGaps_ = true;
+  if (component.frameHandlers_ == 0) return true;
+  for (std::vector<Component*>* list : {&fixedUpdaters_, &updaters_, &unstarted_}) {
+    // The lists hold few components; the latest registered are the likeliest to go.
+    const auto found = std::find(list->rbegin(), list->rend(), &component);
+    if (found != list->rend()) *found = nullptr;
+  }
+  listGaps_ = true;
+  return true;
+}
+
+std::vector<Component*> Scene::ComponentsOfKind(const std::type_info& kind, bool (*isA)(Component*)) const {
+  KindTypes& types = kinds_[&kind];
+  if (types.generation != typeGeneration_) {
+    types.generation = typeGeneration_;
+    types.lists.clear();
+    for (const auto& [type, components] : byType_) {
+      // A type without live components is asked again once it has one (a new generation).
+      if (!components.empty() && isA(components.front())) types.lists.push_back(&components);
+    }
+  }
+  std::vector<Component*> found;
+  for (const std::vector<Component*>* components : types.lists)
+    found.insert(found.end(), components->begin(), components->end());
+  return found;
+}
+
+namespace {
+
+// Where a component comes in a depth-first, pre-order walk: the child indexes from the root
+// (each + 1), then 0 and its index among its object's components, so that an object's own
+// components come before those of its children.
+std::vector<std::size_t> TreeOrderKey(const Component& component) {
+  std::vector<std::size_t> key;
+  for (const SceneObject* at = &component.Object(); at->Parent() != nullptr; at = at->Parent()) {
+    key.push_back(at->SiblingIndex() + 1);
+  }
+  std::reverse(key.begin(), key.end());
+  key.push_back(0);
+  const auto& own = component.Object().Components();
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    if (own[i].get() == &component) key.push_back(i);
+  }
+  return key;
+}
+
+}  // namespace
+
+void Scene::SortInTreeOrder(std::vector<Component*>& components) {
+  if (components.size() < 2) return;
+  std::vector<std::pair<std::vector<std::size_t>, Component*>> keyed;
+  keyed.reserve(components.size());
+  for (Component* component : components) keyed.emplace_back(TreeOrderKey(*component), component);
+  std::ranges::sort(keyed, {}, [](const auto& entry) -> const std::vector<std::size_t>& { return entry.first; });
+  for (std::size_t i = 0; i < keyed.size(); ++i) components[i] = keyed[i].second;
+}
+
+Component* Scene::FirstInTreeOrder(const std::vector<Component*>& components, bool includeInactive) {
+  Component* first = nullptr;
+  std::vector<std::size_t> firstKey;
+  for (Component* component : components) {
+    if (!includeInactive && !component->Object().ActiveInHierarchy()) continue;
+    if (first == nullptr) {
+      first = component;
+      continue;
+    }
+    if (firstKey.empty()) firstKey = TreeOrderKey(*first);
+    std::vector<std::size_t> key = TreeOrderKey(*component);
+    if (key < firstKey) {
+      first = component;
+      firstKey = std::move(key);
+    }
+  }
+  return first;
 }
 
 void Scene::RefreshComponent(Component& component) {
@@ -204,10 +307,7 @@ void Scene::DestroyComponentNow(Component& component) {
     component.connections_.clear();
     connections.clear();
   }
-  if (component.creationIndex_ < components_.size() && components_[component.creationIndex_] == &component) {
-    components_[component.creationIndex_] = nullptr;
-    frameHandlers_[component.creationIndex_] = 0;
-  }
+  Unregister(component);
   component.EndLife();
 }
 
@@ -246,16 +346,21 @@ void Scene::ProcessDestroyQueue() {
 }
 
 void Scene::CompactComponents() {
+  if (listGaps_) {
+    for (std::vector<Component*>* list : {&fixedUpdaters_, &updaters_, &unstarted_}) std::erase(*list, nullptr);
+    listGaps_ = false;
+  }
+  // Most frames destroy nothing: then every index is still right and no component is touched.
+  if (!componentGaps_) return;
+  componentGaps_ = false;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < components_.size(); ++i) {
     if (components_[i] == nullptr) continue;
     components_[kept] = components_[i];
-    frameHandlers_[kept] = frameHandlers_[i];
     components_[kept]->creationIndex_ = kept;
     ++kept;
   }
   components_.resize(kept);
-  frameHandlers_.resize(kept);
 }
 
 void Scene::CollectSubtreeComponents(SceneObject& object, std::vector<Component*>& into) {
@@ -273,9 +378,7 @@ void Scene::MoveToEndOfFrameOrder(SceneObject& object) {
     if (component->creationIndex_ >= components_.size() || components_[component->creationIndex_] != component) {
       continue;  // not in the frame order
     }
-    components_[component->creationIndex_] = nullptr;
-    frameHandlers_[component->creationIndex_] = 0;
-    Register(*component);
+    if (LeaveFrameOrder(*component)) EnterFrameOrder(*component);
   }
 }
 
@@ -284,33 +387,30 @@ void Scene::Step(float deltaTime) {
   clock_.BeginFrame(deltaTime);
   if (inputStep_) inputStep_();
 
+  // Components created (or moved to the end of the order) from here on wait for the next frame.
   const std::size_t count = components_.size();
-  constexpr std::uint8_t fixedUpdates = kFixedUpdate | kStarted;
-  constexpr std::uint8_t updates = kUpdate | kStarted;
+  const auto takesPart = [count](const Component* component) {
+    return component != nullptr && component->creationIndex_ < count && component->enabledNow_;
+  };
   while (clock_.TakeFixedStep()) {
-    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
-      if ((frameHandlers_[i] & fixedUpdates) != fixedUpdates) continue;
-      Component* component = components_[i];
-      if (component != nullptr && component->enabledNow_ && component->started_) {
+    for (std::size_t i = 0; i < fixedUpdaters_.size(); ++i) {
+      Component* component = fixedUpdaters_[i];
+      if (takesPart(component) && component->started_) {
         Invoke(*component, "FixedUpdate", [&] { component->FixedUpdate(); });
       }
     }
   }
-  for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
-    const std::uint8_t handlers = frameHandlers_[i];
-    // Starting matters only to a component with a handler to run.
-    if ((handlers & kStarted) != 0 || (handlers & (kFixedUpdate | kStart | kUpdate)) == 0) continue;
-    Component* component = components_[i];
-    if (component != nullptr && component->enabledNow_ && !component->started_) {
-      component->started_ = true;
-      frameHandlers_[i] |= kStarted;
-      if ((handlers & kStart) != 0) Invoke(*component, "Start", [&] { component->Start(); });
-    }
+  for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+    Component* component = unstarted_[i];
+    if (!takesPart(component) || component->started_) continue;
+    component->started_ = true;
+    unstarted_[i] = nullptr;
+    listGaps_ = true;
+    if ((component->frameHandlers_ & kStart) != 0) Invoke(*component, "Start", [&] { component->Start(); });
   }
-  for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
-    if ((frameHandlers_[i] & updates) != updates) continue;
-    Component* component = components_[i];
-    if (component != nullptr && component->enabledNow_ && component->started_) {
+  for (std::size_t i = 0; i < updaters_.size(); ++i) {
+    Component* component = updaters_[i];
+    if (takesPart(component) && component->started_) {
       Invoke(*component, "Update", [&] { component->Update(deltaTime); });
     }
   }

@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/component_cast.h"
 #include "platform/game_clock.h"
 #include "platform/routine_scheduler.h"
 #include "platform/scene_object.h"
@@ -75,16 +78,20 @@ class Scene {
   void DestroyImmediate(Component& component);
 
   // Every component of type T in the scene, inactive objects included, depth first from the root.
+  // (Answered from the scene's components by type, not by walking the tree.)
   template <typename T>
   std::vector<T*> FindAllComponents() const {
-    std::vector<T*> found;
-    root_->CollectComponents(found);
-    return found;
+    std::vector<Component*> found = ComponentsOfKind(typeid(T), &IsA<T>);
+    SortInTreeOrder(found);
+    std::vector<T*> typed;
+    typed.reserve(found.size());
+    for (Component* component : found) typed.push_back(ComponentCast<T>(component));
+    return typed;
   }
   // The first T depth first; only on objects active in the hierarchy unless asked.
   template <typename T>
   T* FindFirstComponent(bool includeInactive = false) const {
-    return root_->GetComponentInChildren<T>(includeInactive);
+    return ComponentCast<T>(FirstInTreeOrder(ComponentsOfKind(typeid(T), &IsA<T>), includeInactive));
   }
 
   // Keeps the thing alive until the end of the frame (where Destroy takes effect), then drops it.
@@ -105,11 +112,25 @@ class Scene {
   friend class SceneObject;
   friend class Component;
 
-  // The handlers the frame loop calls, per entry of components_, and whether it started.
-  enum FrameHandler : std::uint8_t { kFixedUpdate = 1, kStart = 2, kUpdate = 4, kStarted = 8 };
+  // The handlers of a component's class that the frame loop calls.
+  enum FrameHandler : std::uint8_t { kFixedUpdate = 1, kStart = 2, kUpdate = 4 };
   static std::uint8_t FrameHandlersOf(Component& component);
+  // Takes the destroyed component out of the frame order, the handler lists (their entries
+  // become null until the end of the frame) and the components by type.
+  void Unregister(Component& component);
+  void EnterFrameOrder(Component& component);
+  // False for a component not in the frame order.
+  bool LeaveFrameOrder(Component& component);
 
   void Register(Component& component);
+  template <typename T>
+  static bool IsA(Component* component) {
+    return ComponentCast<T>(component) != nullptr;
+  }
+  // The live components whose dynamic type passes `isA` (asked once per dynamic type), unordered.
+  std::vector<Component*> ComponentsOfKind(const std::type_info& kind, bool (*isA)(Component*)) const;
+  static void SortInTreeOrder(std::vector<Component*>& components);
+  static Component* FirstInTreeOrder(const std::vector<Component*>& components, bool includeInactive);
   void RefreshSubtree(SceneObject& object);
   void RefreshComponent(Component& component);
   void DisableSubtree(SceneObject& object);
@@ -128,9 +149,23 @@ class Scene {
   TweenRunner tweens_;
   std::unique_ptr<SceneObject> root_;
   std::vector<Component*> components_;  // creation order; destroyed entries are null until compacted
-  // Per entry of components_: the FrameHandler bits, so that the frame loop only visits the
-  // components that have something to run.
-  std::vector<std::uint8_t> frameHandlers_;
+  // The components, in creation order, whose class has a FixedUpdate or an Update, and those
+  // with any handler not started yet: the frame loop visits only these. Null entries (destroyed
+  // or moved) are compacted at the end of the frame.
+  std::vector<Component*> fixedUpdaters_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> unstarted_;
+  bool componentGaps_ = false;
+  // The live components by dynamic type, and per asked-for type the dynamic types that are one,
+  // valid while no dynamic type gained its first live component since (typeGeneration_).
+  std::unordered_map<const std::type_info*, std::vector<Component*>> byType_;
+  std::size_t typeGeneration_ = 0;
+  struct KindTypes {
+    std::size_t generation = SIZE_MAX;
+    std::vector<const std::vector<Component*>*> lists;
+  };
+  mutable std::unordered_map<const std::type_info*, KindTypes> kinds_;
+  bool listGaps_ = false;
   std::vector<Handle<SceneObject>> objectsToDestroy_;
   std::vector<Handle<Component>> componentsToDestroy_;
   std::vector<std::unique_ptr<SceneObject>> destroyedObjects_;  // released at the end of the frame

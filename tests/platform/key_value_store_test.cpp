@@ -208,6 +208,17 @@ TEST_F(SqliteKeyValueStoreTest, EachWriteIsCommittedAtOnce) {
   EXPECT_FALSE(reader.HasKey("GameSettings"));
 }
 
+TEST_F(SqliteKeyValueStoreTest, AStoreThatStoppedSyncingStillCommitsEveryWriteAtOnce) {
+  SqliteKeyValueStore writer(File());
+  writer.StopSyncing();
+  SqliteKeyValueStore reader(File());
+  writer.SetString("BaseSaveData0", "{\"layer\":3}");
+  EXPECT_EQ(reader.GetString("BaseSaveData0"), "{\"layer\":3}");
+  writer.SetString("BaseSaveData0", "{\"layer\":4}");
+  writer.DeleteKey("saveLevel");
+  EXPECT_EQ(reader.GetString("BaseSaveData0"), "{\"layer\":4}");
+}
+
 TEST_F(SqliteKeyValueStoreTest, CreatesMissingFolders) {
   const std::filesystem::path file = folder_.Path() / "a" / "b" / "store.sqlite3";
   SqliteKeyValueStore(file).SetString("key", "value");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include "platform/camera.h"
 #include "platform/diagnostic_log.h"
 #include "support/recording_component.h"
 
@@ -379,6 +380,38 @@ TEST_F(SceneTest, EveryOverriddenHandlerRunsWhereverItIsDefined) {
   EXPECT_EQ(inherited->updates, 3);
   EXPECT_EQ(started->starts, 1);
   EXPECT_EQ(fixed->steps, 2);  // from the frame after its start
+}
+
+}  // namespace
+
+namespace {
+
+class Marker : public platform::Component {};
+class SpecialMarker : public Marker {};
+
+TEST_F(SceneTest, LookupsByTypeFollowTheTreeNotTheCreationOrder) {
+  SceneObject& late = scene.Root().CreateChild("late");
+  SceneObject& early = scene.Root().CreateChild("early");
+  SceneObject& inner = early.CreateChild("inner");
+  auto* second = late.AddComponent<Marker>();
+  auto* deep = inner.AddComponent<SpecialMarker>();
+  auto* first = early.AddComponent<Marker>();
+  late.SetAsLastSibling();  // early, then late
+  EXPECT_THAT(scene.FindAllComponents<Marker>(), ElementsAre(first, deep, second));
+  EXPECT_THAT(scene.FindAllComponents<SpecialMarker>(), ElementsAre(deep));
+  EXPECT_EQ(scene.FindFirstComponent<Marker>(), first);
+
+  early.SetActive(false);
+  EXPECT_EQ(scene.FindFirstComponent<Marker>(), second);
+  EXPECT_EQ(scene.FindFirstComponent<Marker>(true), first);
+
+  scene.DestroyImmediate(*first);
+  scene.DestroyImmediate(*deep);
+  EXPECT_THAT(scene.FindAllComponents<Marker>(), ElementsAre(second));
+  EXPECT_EQ(scene.FindFirstComponent<SpecialMarker>(true), nullptr);
+  auto* again = inner.AddComponent<SpecialMarker>();  // a type whose instances were all gone
+  EXPECT_EQ(scene.FindFirstComponent<SpecialMarker>(true), again);
+  EXPECT_EQ(scene.FindFirstComponent<platform::Camera>(true), nullptr);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "media/reward_video_card.h"
 #include "model/const_game_data.h"
 #include "platform/diagnostic_log.h"
+#include "platform/key_value_store.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
 #include "script/event_parser.h"
@@ -90,6 +91,43 @@ Move::Kind KindOf(const model::MapElementModel& record) {
   }
 }
 
+bool InsideFloor(platform::Vector2Int cell) {
+  const int size = model::ConstGameData::mapSize;
+  return cell.x >= 0 && cell.y >= 0 && cell.x < size && cell.y < size;
+}
+
+// By cell index: the cells reachable from `start` over cells a walk may pass, `start` included.
+template <typename Walkable>
+std::vector<char> WalkableRegion(platform::Vector2Int start, const Walkable& walkable) {
+  const int size = model::ConstGameData::mapSize;
+  std::vector<char> region(kCells, 0);
+  if (!InsideFloor(start)) return region;
+  std::vector<platform::Vector2Int> open{start};
+  region[static_cast<std::size_t>(start.x * size + start.y)] = 1;
+  while (!open.empty()) {
+    const platform::Vector2Int cell = open.back();
+    open.pop_back();
+    for (platform::Vector2Int step : {platform::Vector2Int{-1, 0}, {0, 1}, {1, 0}, {0, -1}}) {
+      const platform::Vector2Int next = cell + step;
+      if (!InsideFloor(next)) continue;
+      char& seen = region[static_cast<std::size_t>(next.x * size + next.y)];
+      if (seen || !walkable(next)) continue;
+      seen = 1;
+      open.push_back(next);
+    }
+  }
+  return region;
+}
+
+bool NextToRegion(const std::vector<char>& region, platform::Vector2Int cell) {
+  const int size = model::ConstGameData::mapSize;
+  for (platform::Vector2Int step : {platform::Vector2Int{-1, 0}, {0, 1}, {1, 0}, {0, -1}}) {
+    const platform::Vector2Int next = cell + step;
+    if (InsideFloor(next) && region[static_cast<std::size_t>(next.x * size + next.y)]) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 const char* KindName(Move::Kind kind) {
@@ -131,6 +169,8 @@ bool SolverGame::Start(std::string& problem) {
     return false;
   }
   driver_ = std::make_unique<HeadlessDriver>(*game_);
+  // The scratch store is thrown away with the folder: syncing its automatic saves buys nothing.
+  if (auto* store = dynamic_cast<platform::SqliteKeyValueStore*>(&game_->Runtime().Store())) store->StopSyncing();
   // Automatic saves carry no picture of the map here: encoding it is most of a floor change's
   // cost and changes nothing in the game.
   MainGameManager::Get<GameRunTimeData>().captureProvider = nullptr;
@@ -381,10 +421,18 @@ std::vector<Move> SolverGame::Moves() {
   const MapManager& map = MainGameManager::Get<MapManager>();
   BattleManager& battle = MainGameManager::Get<BattleManager>();
   const model::PlayerAttributes& hero = Hero();
+  // A walk may pass a cell with nothing on it, or something passable that keeps the floor.
+  const std::vector<char> walkable = WalkableRegion(hero.cellPos, [&](platform::Vector2Int at) {
+    const MapElementEntry* on = map.mapElementDic.Find(at);
+    return on == nullptr || !on->model || (on->model->canPass && !ChangesFloor(*on->model));
+  });
   for (const auto& [cell, entry] : map.mapElementDic) {
     if (!entry.model) continue;
     const model::MapElementModel& record = *entry.model;
     if (record.canPass ? record.EnterEvents.empty() : record.ArrivedEvents.empty()) continue;
+    // Every cell of a walk that is not blocked lies in the region: an element not next to it
+    // cannot be walked up to, whichever path the search below would find.
+    if (!NextToRegion(walkable, cell)) continue;
     const std::optional<MapManager::Path> path = map.GetANormalPath(hero.cellPos, cell);
     if (!path || path->empty()) continue;
     // A walk stops short of what blocks it, and a cell that changes the floor on the way (stairs,
