@@ -136,7 +136,8 @@ KeyOutlook::FloorNeed KeyOutlook::Need(const std::vector<std::int32_t>& cells, i
   cost[static_cast<std::size_t>(start)] = 0;
   queue.push({0, start});
   while (!queue.empty()) {
-    const auto [at, cell] = queue.top();
+    const int at = queue.top().first;
+    const int cell = queue.top().second;
     queue.pop();
     if (at != cost[static_cast<std::size_t>(cell)]) continue;
     const Tile& here = TileAt(cells[static_cast<std::size_t>(cell)]);
