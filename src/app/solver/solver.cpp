@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "app/solver/state_hash.h"
 #include "framework/main_game_manager.h"
 #include "state/game_config_data_manager.h"
 #include "state/game_run_time_data.h"
@@ -23,16 +24,6 @@ constexpr const char* kBudgetSpent = "the narrow beam's expansions are spent";
 
 // A dialogue that keeps answering without closing (a shop bought empty) is cut off here.
 constexpr int kMaxDialogueDepth = 40;
-
-std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
-  return hash ^ (value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2));
-}
-
-std::uint64_t MixText(std::uint64_t hash, const std::string& text) {
-  std::uint64_t own = 0xcbf29ce484222325ULL;
-  for (unsigned char c : text) own = (own ^ c) * 0x100000001b3ULL;
-  return Mix(Mix(hash, own), text.size());
-}
 
 double Now() {
   using Clock = std::chrono::steady_clock;

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "app/solver/state_hash.h"
 #include "battle/battle_manager.h"
 #include "dialogue/dialog_panel.h"
 #include "dialogue/player_option_item.h"
@@ -50,16 +51,6 @@ fs::path MakeScratchFolder() {
   std::string pattern = (parent / "stairwise-solve-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder");
   return pattern;
-}
-
-std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
-  hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
-  return hash;
-}
-
-std::uint64_t HashText(std::uint64_t hash, const std::string& text) {
-  for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ULL;
-  return Mix(hash, text.size());
 }
 
 // The game's own advert, when a move asked for a rewarded video.
@@ -349,10 +340,10 @@ std::uint64_t SolverGame::DialogueHash() {
   DialogPanel* panel = HeadlessDriver::ShownDialogPanel(game_->GetScene());
   if (panel == nullptr) return 0;
   std::uint64_t hash = 0xcbf29ce484222325ULL;
-  if (panel->speakerName) hash = HashText(hash, panel->speakerName->text);
-  if (panel->textContent) hash = HashText(hash, panel->textContent->text);
+  if (panel->speakerName) hash = MixText(hash, panel->speakerName->text);
+  if (panel->textContent) hash = MixText(hash, panel->textContent->text);
   for (PlayerOptionItem* option : HeadlessDriver::ShownOptions(*panel)) {
-    if (option->S_OptionText) hash = HashText(hash, option->S_OptionText->text);
+    if (option->S_OptionText) hash = MixText(hash, option->S_OptionText->text);
   }
   return Mix(hash, static_cast<std::uint64_t>(panel->currentIndex));
 }
@@ -369,28 +360,13 @@ const model::PlayerAttributes& SolverGame::Hero() const {
 std::int32_t SolverGame::HeroRegion() const {
   const MapManager& map = MainGameManager::Get<MapManager>();
   const model::PlayerAttributes& hero = Hero();
-  const int size = model::ConstGameData::mapSize;
-  if (!map.currentMapData || static_cast<int>(map.currentMapData->size()) != kCells) return -1;
+  if (!map.currentMapData || static_cast<int>(map.currentMapData->size()) != kCells || !InsideFloor(hero.cellPos))
+    return -1;
   const std::vector<std::int32_t>& cells = *map.currentMapData;
-  std::vector<char> seen(kCells, 0);
-  std::vector<platform::Vector2Int> open{hero.cellPos};
-  std::int32_t smallest = hero.cellPos.x * size + hero.cellPos.y;
-  if (smallest < 0 || smallest >= kCells) return -1;
-  seen[static_cast<std::size_t>(smallest)] = 1;
-  while (!open.empty()) {
-    const platform::Vector2Int cell = open.back();
-    open.pop_back();
-    for (platform::Vector2Int step : {platform::Vector2Int{-1, 0}, {0, 1}, {1, 0}, {0, -1}}) {
-      const platform::Vector2Int next = cell + step;
-      if (next.x < 0 || next.y < 0 || next.x >= size || next.y >= size) continue;
-      const int index = next.x * size + next.y;
-      if (seen[static_cast<std::size_t>(index)] || cells[static_cast<std::size_t>(index)] != 0) continue;
-      seen[static_cast<std::size_t>(index)] = 1;
-      smallest = std::min(smallest, index);
-      open.push_back(next);
-    }
-  }
-  return smallest;
+  const int size = model::ConstGameData::mapSize;
+  const std::vector<char> region = WalkableRegion(
+      hero.cellPos, [&](platform::Vector2Int at) { return cells[static_cast<std::size_t>(at.x * size + at.y)] == 0; });
+  return static_cast<std::int32_t>(std::find(region.begin(), region.end(), 1) - region.begin());
 }
 
 std::vector<Move> SolverGame::Moves() {
@@ -422,10 +398,11 @@ std::vector<Move> SolverGame::Moves() {
   BattleManager& battle = MainGameManager::Get<BattleManager>();
   const model::PlayerAttributes& hero = Hero();
   // A walk may pass a cell with nothing on it, or something passable that keeps the floor.
-  const std::vector<char> walkable = WalkableRegion(hero.cellPos, [&](platform::Vector2Int at) {
+  auto passes = [&](platform::Vector2Int at) {
     const MapElementEntry* on = map.mapElementDic.Find(at);
     return on == nullptr || !on->model || (on->model->canPass && !ChangesFloor(*on->model));
-  });
+  };
+  const std::vector<char> walkable = WalkableRegion(hero.cellPos, passes);
   for (const auto& [cell, entry] : map.mapElementDic) {
     if (!entry.model) continue;
     const model::MapElementModel& record = *entry.model;
@@ -437,12 +414,7 @@ std::vector<Move> SolverGame::Moves() {
     if (!path || path->empty()) continue;
     // A walk stops short of what blocks it, and a cell that changes the floor on the way (stairs,
     // a teleporter) would make the rest of the walk depend on how fast the hero walks.
-    bool blocked = false;
-    for (std::size_t i = 0; i + 1 < path->size() && !blocked; ++i) {
-      const MapElementEntry* on = map.mapElementDic.Find((*path)[i]);
-      blocked = on != nullptr && on->model && (!on->model->canPass || ChangesFloor(*on->model));
-    }
-    if (blocked) continue;
+    if (!std::all_of(path->begin(), path->end() - 1, passes)) continue;
     Move move;
     move.kind = KindOf(record);
     move.target = record.tileID;
