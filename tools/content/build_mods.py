@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the shipped mods Common and Base under assets/ModsConfig from the tables of this folder.
+"""Writes the shipped mods (Common and every tower of TOWERS) under assets/ModsConfig from the
+tables of this folder.
 
     python3 tools/content/build_mods.py           write both mods
     python3 tools/content/build_mods.py check    exit 1 when the JSON under assets/ModsConfig is not
@@ -8,8 +9,9 @@
                                                  the predicted cost of every Common monster
                                                  against a hero with these numbers
 
-The floors are drawn by hand in base_floors.py; this script only adds the zone's defaults
-(walls, music, item ratio, monster legend) and the characters' per-floor dialogues.
+The floors of each tower are drawn by hand in its own module (base_floors.py for Base); this
+script only writes what the module's tables make. A tower module provides GLOBAL (the global
+record), floors(), characters(), story_elements(), dialogues() and stories().
 """
 
 import json
@@ -24,6 +26,9 @@ sys.path.insert(0, HERE)
 
 import base_floors  # noqa: E402
 import common_mod  # noqa: E402
+
+# Every shipped tower: its mod name and the module of its tables.
+TOWERS = [("Base", base_floors)]
 
 SHIPPED_MODS = os.path.join(ROOT, "assets", "ModsConfig")
 MODS = SHIPPED_MODS
@@ -70,17 +75,23 @@ def build_common():
     write_json(os.path.join(folder, "Dialogs", "Dialogs.dialogs.json"), common_mod.dialogues())
 
 
-def build_base():
-    folder = os.path.join(MODS, "Base")
+def build_tower(name, tables):
+    folder = os.path.join(MODS, name)
     shutil.rmtree(folder, ignore_errors=True)
-    write_json(os.path.join(folder, "Base.global.json"), base_floors.GLOBAL)
-    for floor in base_floors.floors():
+    write_json(os.path.join(folder, f"{name}.global.json"), tables.GLOBAL)
+    for floor in tables.floors():
         write_json(os.path.join(folder, "Layer", f"floor_{floor['layerIndex']:02}.layer.json"), floor)
-    write_json(os.path.join(folder, "MapElement", "characters.element.json"), with_pass_weights(base_floors.characters()))
-    write_json(os.path.join(folder, "MapElement", "story.element.json"), with_pass_weights(base_floors.story_elements()))
-    write_json(os.path.join(folder, "Dialogs", "Dialogs.dialogs.json"), base_floors.dialogues())
-    for name, scene in base_floors.stories().items():
-        write_json(os.path.join(folder, "Story", f"{name}.scene.json"), scene)
+    write_json(os.path.join(folder, "MapElement", "characters.element.json"), with_pass_weights(tables.characters()))
+    write_json(os.path.join(folder, "MapElement", "story.element.json"), with_pass_weights(tables.story_elements()))
+    write_json(os.path.join(folder, "Dialogs", "Dialogs.dialogs.json"), tables.dialogues())
+    for story_name, scene in tables.stories().items():
+        write_json(os.path.join(folder, "Story", f"{story_name}.scene.json"), scene)
+
+
+def build_all():
+    build_common()
+    for name, tables in TOWERS:
+        build_tower(name, tables)
 
 
 def predicted_cost(hero_atk, hero_def, hero_hp, monster):
@@ -134,12 +145,20 @@ def audit():
     """Cells of each drawing that cannot be reached from the floor's down stairs (or the start),
     counting monsters, doors and characters as passable, walls, water and hidden walls not."""
     problems = 0
-    for record in base_floors.floors():
+    for name, tables in TOWERS:
+        problems += audit_tower(name, tables)
+    return problems
+
+
+def audit_tower(name, tables):
+    problems = 0
+    start = tables.GLOBAL["playerAttributes"]
+    for record in tables.floors():
         rows, legend = record["mapRows"], record["legend"]
         grid = {(x, 10 - r): rows[r][x] for r in range(11) for x in range(11)}
         starts = [c for c, ch in grid.items() if legend.get(ch) == "下楼梯"]
-        if record["layerIndex"] == 1:
-            starts = [(5, 1)]
+        if record["layerIndex"] == start["layer"]:
+            starts = [(start["cellPos"]["x"], start["cellPos"]["y"])]
         if not starts:
             starts = [c for c, ch in grid.items() if legend.get(ch) == "上楼梯"]
         seen, queue = set(starts), list(starts)
@@ -152,19 +171,19 @@ def audit():
         for (x, y), ch in grid.items():
             if legend.get(ch) in ("上楼梯", "下楼梯") and cuts(grid, legend, (x, y)):
                 problems += 1
-                print(f"floor {record['layerIndex']}: the only way between two parts leads over the stairs at {(x, y)}")
+                print(f"{name} floor {record['layerIndex']}: the only way between two parts leads over the stairs at {(x, y)}")
         lost = sorted(c for c, ch in grid.items() if c not in seen and ch != "." and legend.get(ch) not in BLOCKING)
         lost_empty = sorted(c for c, ch in grid.items() if c not in seen and ch == ".")
         if lost or lost_empty:
             problems += 1
-            print(f"floor {record['layerIndex']}: unreachable {[(c, grid[c]) for c in lost]} empty {lost_empty}")
+            print(f"{name} floor {record['layerIndex']}: unreachable {[(c, grid[c]) for c in lost]} empty {lost_empty}")
     return problems
 
 
 def differences(written, shipped):
     """Files that differ between two mod folders, or exist in one only."""
     found = []
-    for mod in ("Common", "Base"):
+    for mod in ["Common"] + [name for name, _ in TOWERS]:
         names = set()
         for folder in (written, shipped):
             for base, _, files in os.walk(os.path.join(folder, mod)):
@@ -185,8 +204,7 @@ def check():
     global MODS
     with tempfile.TemporaryDirectory() as folder:
         MODS = folder
-        build_common()
-        build_base()
+        build_all()
         MODS = SHIPPED_MODS
         stale = differences(folder, SHIPPED_MODS)
     for name in stale:
@@ -202,8 +220,7 @@ def main():
     if len(sys.argv) == 5 and sys.argv[1] == "cost":
         print_costs(*(int(v) for v in sys.argv[2:]))
         return
-    build_common()
-    build_base()
+    build_all()
 
 
 if __name__ == "__main__":
