@@ -1,5 +1,6 @@
-// The mods shipped in assets/ModsConfig: each starts, Base is won from the start menu by its
+// The mods shipped in assets/ModsConfig: each starts, each is won from the start menu by its
 // walkthrough, and stairwise check finds nothing in them.
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -65,10 +66,20 @@ TEST(ShippedModsTest, EveryShippedModStartsOnTheFloorItsGlobalRecordNames) {
   }
 }
 
-TEST(ShippedModsTest, TheBaseWalkthroughClimbsFromTheStartMenuToTheWin) {
-  test_support::TempFolder data("base-walkthrough");
-  const fs::path script = fs::path(STAIRWISE_TEST_FIXTURES).parent_path() / "app" / "e2e" / "base_walkthrough.txt";
-  test_support::CheckExpectations(script, RunStairwise({"run", "--data", data.Path().string(), script.string()}));
+// Each tower ships a walkthrough, tests/app/e2e/<mod in lower case>_walkthrough.txt, that plays it
+// from the start menu to the won game and checks the hero along the way.
+TEST(ShippedModsTest, EveryShippedTowerIsWonByItsWalkthrough) {
+  const fs::path e2e = fs::path(STAIRWISE_TEST_FIXTURES).parent_path() / "app" / "e2e";
+  for (std::string mod : ShippedPlayableMods()) {
+    std::string lower = mod;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const fs::path script = e2e / (lower + "_walkthrough.txt");
+    ASSERT_TRUE(fs::exists(script)) << mod << " has no walkthrough " << script;
+    EXPECT_THAT(test_support::ReadFile(script), HasSubstr("#> log has \"恭喜你通关游戏！\""))
+        << script << " does not check the win";
+    test_support::TempFolder data("walkthrough-" + lower);
+    test_support::CheckExpectations(script, RunStairwise({"run", "--data", data.Path().string(), script.string()}));
+  }
 }
 
 // Without the picture and sound recipes in the source tree the check can only report the
