@@ -11,7 +11,8 @@ tables of this folder.
 
 The floors of each tower are drawn by hand in its own module (base_floors.py for Base); this
 script only writes what the module's tables make. A tower module provides GLOBAL (the global
-record), floors(), characters(), story_elements(), dialogues() and stories().
+record), floors(), characters(), story_elements(), dialogues() and stories(), and may provide
+monsters() and items() for elements of its own.
 """
 
 import json
@@ -83,6 +84,9 @@ def build_tower(name, tables):
         write_json(os.path.join(folder, "Layer", f"floor_{floor['layerIndex']:02}.layer.json"), floor)
     write_json(os.path.join(folder, "MapElement", "characters.element.json"), with_pass_weights(tables.characters()))
     write_json(os.path.join(folder, "MapElement", "story.element.json"), with_pass_weights(tables.story_elements()))
+    for kind in ("monsters", "items"):
+        if hasattr(tables, kind):
+            write_json(os.path.join(folder, "MapElement", f"{kind}.element.json"), with_pass_weights(getattr(tables, kind)()))
     write_json(os.path.join(folder, "Dialogs", "Dialogs.dialogs.json"), tables.dialogues())
     for story_name, scene in tables.stories().items():
         write_json(os.path.join(folder, "Story", f"{story_name}.scene.json"), scene)
