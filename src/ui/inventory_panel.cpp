@@ -38,6 +38,9 @@ void InventoryPanel::LayOutRows() {
                            -cellSize.y * (static_cast<float>(line) + 0.5f)};
     ++shown;
   });
+  const std::int32_t lines = (shown + columns - 1) / columns;
+  parent->Rect().size.y = static_cast<float>(lines) * cellSize.y;
+  parent->Rect().position.y = 0.0f;
   if (platform::SceneObject* empty = emptyNotice.Get()) empty->SetActive(shown == 0);
 }
 

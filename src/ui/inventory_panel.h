@@ -28,7 +28,8 @@ class InventoryPanel : public QFrame::ListContent<InventoryEntry> {
   platform::Handle<platform::SceneObject> S_IntroducePanel;
   platform::Handle<platform::Text> S_UseNotice;
   // The rows shown are laid out in a grid from the top of the content: `columns` per line,
-  // one cell of `cellSize` each.
+  // one cell of `cellSize` each. The content takes the grid's height, so a scroll view above it
+  // reaches every line; opening the panel shows the first line.
   std::int32_t columns = 5;
   // Shown while no row is (a scene choice; may be left unset).
   platform::Handle<platform::SceneObject> emptyNotice;

@@ -4,7 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "map/map_manager.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/ui_canvas.h"
 #include "support/trial_game.h"
 
 namespace {
@@ -112,6 +116,34 @@ TEST_F(InventoryPanelTest, AToolIsUsedDownToItsLastAndItsRowGoes) {
   EXPECT_FALSE(Data().playerAttributes.inventory->Contains("炸弹"));
   Run("click Inventory_Btn\n");
   EXPECT_TRUE(Rows().empty());
+}
+
+// Thirty kinds need six lines of five: the grid scrolls to its last line, and opening the panel
+// again shows the first.
+TEST_F(InventoryPanelTest, MoreItemsThanTheGridShowsScrollIntoViewAndReopeningStartsAtTheTop) {
+  std::vector<InventoryEntry> entries;
+  for (int i = 0; i < 30; ++i) {
+    auto coin = std::make_shared<model::MapElementModel>(*Config().GetElementById("幸运金币"));
+    coin->tileID = "金币" + std::to_string(i);
+    coin->showName = coin->tileID;
+    Config().mapElementConfigDic.Set(coin->tileID, coin);
+    entries.emplace_back(coin->tileID, 1);
+  }
+  Carry(entries);
+  Run("click Inventory_Btn\n");
+  auto& view = Component<platform::ScrollView>(std::string(kPanels) + "inventory_Panel/Body/ItemList");
+  const float viewport = view.Object().Rect().size.y;
+  EXPECT_EQ(Panel().content->Rect().size.y, 6 * Panel().cellSize.y);
+  EXPECT_EQ(view.MaxPosition(), 6 * Panel().cellSize.y - viewport);
+
+  const platform::Vector2 centre = Scene().FindFirstComponent<platform::Canvas>()->BoundsOf(view.Object()).Center();
+  Run(fmt::format("drag {} {} {}\n", centre.x, centre.y, view.MaxPosition()));
+  EXPECT_EQ(view.VerticalPosition(), view.MaxPosition());
+  Run("click InventoryItem 29\n");
+  EXPECT_EQ(Panel().S_Name->text, "金币29");
+
+  Run("click BackToGame_Btn\nclick Inventory_Btn\n");
+  EXPECT_EQ(view.VerticalPosition(), 0.0f);
 }
 
 }  // namespace
