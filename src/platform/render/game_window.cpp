@@ -165,7 +165,11 @@ void GameWindow::Translate(const SDL_Event& event, std::vector<WindowEvent>& eve
                                    event.tfinger.y * static_cast<float>(windowHeight), !down);
       if (!point) break;
       const Kind kind = down ? Kind::PointerDown : event.type == SDL_FINGERUP ? Kind::PointerUp : Kind::PointerMove;
-      events.push_back({kind, *point, 1 + static_cast<int>(event.tfinger.fingerId % 1000), "", 0.0f});
+      const std::int64_t finger = event.tfinger.fingerId;
+      const int pointer = down                         ? fingers_.Down(finger)
+                          : event.type == SDL_FINGERUP ? fingers_.Up(finger)
+                                                       : fingers_.Moved(finger);
+      events.push_back({kind, *point, pointer, "", 0.0f});
       break;
     }
     case SDL_KEYDOWN: {

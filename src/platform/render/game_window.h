@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "platform/render/scene_renderer.h"
+#include "platform/render/touch_pointers.h"
 #include "platform/render/window_events.h"
 #include "platform/vector.h"
 
@@ -54,6 +55,7 @@ class GameWindow {
   SDL_Renderer* sdlRenderer_;
   Vector2Int logicalSize_;
   std::unique_ptr<SceneRenderer> renderer_;
+  TouchPointers fingers_;
   bool mouseDown_ = false;
 };
 
