@@ -1,17 +1,10 @@
-// The shape drawer: rectangles, rounded corners as triangle fans, line segments as quads.
+// The shape drawer: rectangles, rounded corners as smooth masks, line segments as quads.
 #include "platform/render/shape_drawer.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace platform {
-namespace {
-
-// Triangles per rounded corner: enough that the chords stay within half a pixel of the arc.
-int CornerSegments(float radius) { return std::clamp(static_cast<int>(radius * 0.75f), 4, 24); }
-
-}  // namespace
 
 SDL_Color ToSdlColor(Color color) {
   auto byte = [](float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); };
@@ -32,37 +25,69 @@ void ShapeDrawer::AddQuad(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_FPoint d
   for (SDL_FPoint point : {a, b, c, a, c, d}) vertices_.push_back({point, color, none});
 }
 
-void ShapeDrawer::AddRoundedRect(const SDL_FRect& rect, float radius, SDL_Color color) {
-  const float r = std::round(std::clamp(radius, 0.0f, std::min(rect.w, rect.h) * 0.5f));
+ShapeDrawer::~ShapeDrawer() {
+  for (const auto& [radius, mask] : cornerMasks_) {
+    if (mask != nullptr) SDL_DestroyTexture(mask);
+  }
+}
+
+SDL_Texture* ShapeDrawer::CornerMask(int radius) {
+  if (const auto made = cornerMasks_.find(radius); made != cornerMasks_.end()) return made->second;
+  // Each pixel's coverage is sampled on a 4 × 4 grid inside it.
+  constexpr int kSamples = 4;
+  std::vector<Uint32> pixels(static_cast<std::size_t>(radius) * static_cast<std::size_t>(radius));
+  const float r = static_cast<float>(radius);
+  for (int y = 0; y < radius; ++y) {
+    for (int x = 0; x < radius; ++x) {
+      int inside = 0;
+      for (int sy = 0; sy < kSamples; ++sy) {
+        for (int sx = 0; sx < kSamples; ++sx) {
+          const float dx = r - (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples);
+          const float dy = r - (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples);
+          if (dx * dx + dy * dy <= r * r) ++inside;
+        }
+      }
+      const auto alpha = static_cast<Uint32>(std::lround(255.0f * static_cast<float>(inside) / (kSamples * kSamples)));
+      pixels[static_cast<std::size_t>(y * radius + x)] = (alpha << 24) | 0x00FFFFFFu;
+    }
+  }
+  SDL_Texture* mask = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, radius, radius);
+  if (mask != nullptr) {
+    SDL_UpdateTexture(mask, nullptr, pixels.data(), radius * static_cast<int>(sizeof(Uint32)));
+    SDL_SetTextureBlendMode(mask, SDL_BLENDMODE_BLEND);
+  }
+  cornerMasks_.emplace(radius, mask);
+  return mask;
+}
+
+void ShapeDrawer::DrawRoundedRect(const SDL_FRect& rect, float radius, SDL_Color color) {
   const float left = std::round(rect.x), top = std::round(rect.y);
   const float right = std::round(rect.x + rect.w), bottom = std::round(rect.y + rect.h);
+  const float r = std::round(std::clamp(radius, 0.0f, std::min(right - left, bottom - top) * 0.5f));
   // The cross of three rectangles is filled as rectangles (a software renderer fills those
-  // fast); only the corners are triangle fans, reaching half a pixel into the cross so that
-  // no seam shows between them.
+  // fast); the four corner squares it leaves are the masks, which never overlap it, so a
+  // translucent colour is laid on once everywhere.
   rects_.push_back({left + r, top, right - left - 2.0f * r, bottom - top});
   rects_.push_back({left, top + r, r, bottom - top - 2.0f * r});
   rects_.push_back({right - r, top + r, r, bottom - top - 2.0f * r});
   rectColor_ = color;
-  if (r <= 0.0f) return;
-  const float h = 0.5f;
-  const SDL_FPoint centres[4] = {{left + r + h, top + r + h},
-                                 {right - r - h, top + r + h},
-                                 {right - r - h, bottom - r - h},
-                                 {left + r + h, bottom - r - h}};
-  const SDL_FPoint none{0.0f, 0.0f};
-  const int segments = CornerSegments(r);
-  for (int corner = 0; corner < 4; ++corner) {
-    const float start = std::numbers::pi_v<float> * (1.0f + 0.5f * static_cast<float>(corner));
-    for (int i = 0; i < segments; ++i) {
-      const float a0 = start + std::numbers::pi_v<float> * 0.5f * static_cast<float>(i) / static_cast<float>(segments);
-      const float a1 =
-          start + std::numbers::pi_v<float> * 0.5f * static_cast<float>(i + 1) / static_cast<float>(segments);
-      const SDL_FPoint c = centres[corner];
-      const float reach = r + h;
-      vertices_.push_back({c, color, none});
-      vertices_.push_back({{c.x + reach * std::cos(a0), c.y + reach * std::sin(a0)}, color, none});
-      vertices_.push_back({{c.x + reach * std::cos(a1), c.y + reach * std::sin(a1)}, color, none});
-    }
+  Flush();
+  if (r < 1.0f) return;
+  SDL_Texture* mask = CornerMask(static_cast<int>(r));
+  if (mask == nullptr) return;
+  SDL_SetTextureColorMod(mask, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(mask, color.a);
+  struct Corner {
+    float x, y;
+    int flip;
+  };
+  const Corner corners[4] = {{left, top, SDL_FLIP_NONE},
+                             {right - r, top, SDL_FLIP_HORIZONTAL},
+                             {right - r, bottom - r, SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL},
+                             {left, bottom - r, SDL_FLIP_VERTICAL}};
+  for (const Corner& corner : corners) {
+    const SDL_FRect target{corner.x, corner.y, r, r};
+    SDL_RenderCopyExF(renderer_, mask, nullptr, &target, 0.0, nullptr, static_cast<SDL_RendererFlip>(corner.flip));
   }
 }
 
@@ -76,15 +101,13 @@ void ShapeDrawer::FillRoundedRect(const SDL_FRect& rect, float radius, Color col
   const SDL_Color border = ToSdlColor(borderColor);
   const SDL_Color fill = ToSdlColor(color);
   if (borderWidth > 0.0f && border.a > 0) {
-    AddRoundedRect(rect, radius, border);
+    DrawRoundedRect(rect, radius, border);
     const SDL_FRect inner{rect.x + borderWidth, rect.y + borderWidth, rect.w - 2.0f * borderWidth,
                           rect.h - 2.0f * borderWidth};
-    Flush();
-    if (inner.w > 0.0f && inner.h > 0.0f && fill.a > 0) AddRoundedRect(inner, radius - borderWidth, fill);
+    if (inner.w > 0.0f && inner.h > 0.0f && fill.a > 0) DrawRoundedRect(inner, radius - borderWidth, fill);
   } else if (fill.a > 0) {
-    AddRoundedRect(rect, radius, fill);
+    DrawRoundedRect(rect, radius, fill);
   }
-  Flush();
 }
 
 void ShapeDrawer::Polyline(const std::vector<SDL_FPoint>& points, float width, Color color) {

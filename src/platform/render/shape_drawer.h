@@ -1,6 +1,7 @@
 // The shape drawer: filled and rounded rectangles, thick lines and the missing-picture placeholder.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include <SDL.h>
@@ -9,11 +10,15 @@
 
 namespace platform {
 
-// Draws shapes in output pixels (origin top left, y down) as triangles of SDL_RenderGeometry,
-// reusing its vertex buffers from frame to frame.
+// Draws shapes in output pixels (origin top left, y down): rectangles as rectangles, lines as
+// triangles of SDL_RenderGeometry (its vertex buffers reused from frame to frame), and rounded
+// corners as smooth quarter-disc masks made once per radius and tinted as they are drawn.
 class ShapeDrawer {
  public:
   explicit ShapeDrawer(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~ShapeDrawer();
+  ShapeDrawer(const ShapeDrawer&) = delete;
+  ShapeDrawer& operator=(const ShapeDrawer&) = delete;
 
   void FillRect(const SDL_FRect& rect, Color color);
   // A rectangle with corners rounded by `radius` pixels (clamped to half the shorter side),
@@ -27,13 +32,18 @@ class ShapeDrawer {
 
  private:
   void AddQuad(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_FPoint d, SDL_Color color);
-  void AddRoundedRect(const SDL_FRect& rect, float radius, SDL_Color color);
+  void DrawRoundedRect(const SDL_FRect& rect, float radius, SDL_Color color);
+  // White, with each pixel's alpha the part of it inside a disc of `radius` centred on the
+  // mask's bottom-right corner: the top-left corner of a rounded rectangle. Null when the
+  // renderer cannot make it.
+  SDL_Texture* CornerMask(int radius);
   void Flush();
 
   SDL_Renderer* renderer_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<SDL_FRect> rects_;  // of one colour, rectColor_
   SDL_Color rectColor_{};
+  std::map<int, SDL_Texture*> cornerMasks_;
 };
 
 // A colour as SDL bytes, components clamped to [0, 1].

@@ -192,6 +192,28 @@ TEST_F(SceneRendererTest, RoundedRectanglesLeaveTheirCornersAndDrawTheirBorder) 
   EXPECT_EQ(image.Pixel(20, 20), kRed);
 }
 
+// A half-clear red over blue: inside the corners it is the same colour as in the middle (laid on
+// once), and a pixel the arc cuts in half is a blend between the fill and the background.
+TEST_F(SceneRendererTest, RoundedCornersAreSmoothAndATranslucentFillIsLaidOnOnce) {
+  SceneObject& box = Box(Canvas(), "Panel", {}, {40, 40}, {1, 0, 0, 0.5f});
+  box.AddComponent<platform::RoundedRect>()->radius = 12.0f;
+  const RgbImage image = Draw();
+  const RgbPixel middle = image.Pixel(20, 20);
+  EXPECT_GT(middle.r, 100);
+  EXPECT_LT(middle.b, 160);
+  for (auto [x, y] : {std::pair{6, 6}, {33, 6}, {33, 33}, {6, 33}, {11, 2}, {2, 11}}) {
+    EXPECT_EQ(image.Pixel(x, y), middle) << x << ", " << y;
+  }
+  EXPECT_EQ(image.Pixel(0, 0), kBlue);
+  // (3, 3) has its centre on the arc, about 12 pixels from the corner disc's centre (12, 12).
+  for (auto [x, y] : {std::pair{3, 3}, {36, 3}, {36, 36}, {3, 36}}) {
+    const RgbPixel edge = image.Pixel(x, y);
+    EXPECT_GT(edge.r, 20) << x << ", " << y;
+    EXPECT_LT(edge.r, middle.r - 20) << x << ", " << y;
+    EXPECT_GT(edge.b, middle.b + 20) << x << ", " << y;
+  }
+}
+
 TEST_F(SceneRendererTest, WorldOverlaysAreDrawnOverTheUserInterface) {
   Box(Canvas(), "Panel", {}, {40, 40}, {1, 0, 0, 1});
   SceneObject& overlay = scene.Root().CreateChild("Numbers");
