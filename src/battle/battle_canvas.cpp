@@ -64,7 +64,10 @@ void BattleCanvas::ChangeDanmageShowText(const model::PlayerAttributes& playerAt
     text->text = total == kCannotHurt ? "???" : std::to_string(total);
     if (!battleManager_->IsBattling) text->color = CostColor(total, playerAttributes.hp);
   }
-  if (platform::Text* text = Critical.Get()) text->text = std::to_string(critical);
+  if (platform::Text* text = Critical.Get()) {
+    text->text =
+        BattleManager::CriticalText(monster->model->monsterAttributes, gameRunTimeData_->playerAttributes, critical);
+  }
 }
 
 bool BattleCanvas::InitSetsColour() const {

@@ -91,6 +91,12 @@ std::int32_t BattleManager::GetAllDanmage(const model::MonsterAttributes& monste
   return BattleSimulation::GetAllDanmage(monster, player, critical, PredictionInputs());
 }
 
+std::string BattleManager::CriticalText(const model::MonsterAttributes& monster, const model::PlayerAttributes& player,
+                                        int critical) {
+  if (monster.GetFinallyDEF(player) > monster.def) return "—";
+  return std::to_string(critical);
+}
+
 bool BattleManager::CanFinishBattle(const model::PlayerAttributes& player,
                                     const model::MonsterAttributes& monster) const {
   return BattleSimulation::CanFinishBattle(player, monster);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "battle/battle_simulation.h"
@@ -94,6 +95,11 @@ class BattleManager : public QFrame::GameManagerBase {
   // (BattleSimulation::GetAllDanmage); 2147483647 when the hero cannot hurt the monster.
   std::int32_t GetAllDanmage(const model::MonsterAttributes& monster, const model::PlayerAttributes& player,
                              int& critical) const;
+  // The critical value as the previews show it: "—" when the monster's defence rises with the
+  // hero's attack (a solid monster above its own defence), where no attack gained saves a turn
+  // and the number would mean nothing; else the number.
+  static std::string CriticalText(const model::MonsterAttributes& monster, const model::PlayerAttributes& player,
+                                  int critical);
   // True when at least one side can hurt the other.
   bool CanFinishBattle(const model::PlayerAttributes& player, const model::MonsterAttributes& monster) const;
 

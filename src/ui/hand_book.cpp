@@ -123,7 +123,7 @@ void HandBookItem::ShowPrediction(const model::MonsterAttributes& monster, const
       cost->color = total < hero.hp ? kGreen : kRed;
     }
   }
-  SetText(S_Critical, std::to_string(critical));
+  SetText(S_Critical, BattleManager::CriticalText(monster, hero, critical));
 }
 
 void HandBookItem::DescribeFields(platform::FieldVisitor& visitor) {

@@ -100,7 +100,19 @@ INSTANTIATE_TEST_SUITE_P(Costs, PreviewCostTest,
                                                   kSlime,
                                                   "???",
                                                   BattleCanvas::kLoseColor,
-                                                  "1"}));
+                                                  "1"},
+                                         CostCase{"a solid monster below the hero's attack has no critical",
+                                                  {.hp = 1000, .atk = 30},
+                                                  {.hp = 20, .atk = 10, .def = 5, .abilities = {{M::Solid, ""}}},
+                                                  "190",
+                                                  BattleCanvas::kCostColor,
+                                                  "—"},
+                                         CostCase{"a solid monster above the hero's attack keeps the gap plus one",
+                                                  {.hp = 1000, .atk = 5},
+                                                  {.hp = 20, .atk = 10, .def = 10, .abilities = {{M::Solid, ""}}},
+                                                  "???",
+                                                  BattleCanvas::kLoseColor,
+                                                  "6"}));
 
 struct VisibilityCase {
   std::string description;

@@ -98,9 +98,10 @@ TEST_F(HandBookTest, TheNumbersAreThoseAgainstTheLiveHeroAtTheTimeOfBinding) {
   monster.abilitiesArgs = {""};
   Hero().atk = 40;
   HandBookItem& row = Bind(monster);
-  // Solid: its defence is the hero's attack − 1.
+  // Solid: its defence is the hero's attack − 1, so no attack gained saves a turn.
   EXPECT_EQ(TextOf(row.S_DEF), "39");
   EXPECT_EQ(TextOf(row.S_HP), "50");
+  EXPECT_EQ(TextOf(row.S_Critical), "—");
 }
 
 TEST_F(HandBookTest, TheModsFlagsShowTheExperienceAndTheDodgeAndCritRows) {
