@@ -76,6 +76,7 @@ COMMON_LEGEND = {
 }
 
 START = {"x": 5, "y": 1}
+FLOOR_1_ARRIVAL = (5, 1)
 
 GLOBAL = {
     "showExp": True, "hasShopBtn": True, "jumpNeedNotStairs": False, "dodgeCritEnable": True,
@@ -115,7 +116,7 @@ def stats(tile):
 
 # ==== floor 0: the hall of professions ===============================================================
 floor(0, [
-    "#####U#####",
+    "#####阶#####",
     "#####长#####",
     "###.....###",
     "##.......##",
@@ -125,7 +126,7 @@ floor(0, [
     "##.......##",
     "###.....###",
     "####...####",
-    "###########"], {"长": "余烬长老", "火": "圣火"})
+    "###########"], {"长": "余烬长老", "火": "圣火", "阶": "入塔阶梯"})
 
 # ==== zone 1: 灰岩地窟 (floors 1-10) ===================================================================
 floor(1, [
@@ -593,6 +594,11 @@ TRIAL_GATE_EXP = 20
 
 def story_elements():
     records = [
+        # The hall's stairs take the hero to a cell of floor 1, which has no stairs back down: the
+        # choice of a profession is made once.
+        {"tileID": "入塔阶梯", "tileIndex": 541, "showName": "上楼梯", "icon": "Sprites/Terrain/stairs_up",
+         "elementType": "Terrain", "canPass": True, "passWeight": 20,
+         "EnterEvents": [{"eventType": "SetLayer", "Value": 1, "Pos": f"{FLOOR_1_ARRIVAL[0]},{FLOOR_1_ARRIVAL[1]}"}]},
         {"tileID": "圣火", "tileIndex": 540, "showName": "圣火", "icon": "Sprites/Npcs/sacred_fire",
          "animSprites": ["Sprites/Npcs/sacred_fire_0", "Sprites/Npcs/sacred_fire_1"], "elementType": "Terrain"},
         gate("试炼之门", 530, "Doors/door_trial", [{"eventType": "ExpMoreThan", "Value": TRIAL_GATE_EXP}],
