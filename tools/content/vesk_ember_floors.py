@@ -82,7 +82,7 @@ GLOBAL = {
     "showExp": True, "hasShopBtn": True, "jumpNeedNotStairs": False, "dodgeCritEnable": True,
     "topUiName": "Ember",
     "onGameStart": [{"eventType": "ReflashVideoTime", "Key": "Ember"},
-                    {"eventType": "ShowLog", "Str": "余烬之塔的圣火将熄，堕火凤凰盘踞在第20层。"},
+                    {"eventType": "ShowLog", "Str": "维斯克的圣火“余烬”将熄，堕火凤凰盘踞在余烬之塔的第20层。"},
                     {"eventType": "ShowLog", "Str": "先去和大厅里的长老说说话，选一条自己的路。"}],
     "playerAttributes": {"hp": 1000, "atk": 10, "def": 10, "crit": 0, "dodge": 0, "level": 1, "coin": 0, "exp": 0,
                          "yellowKey": 0, "blueKey": 0, "redKey": 0, "profession": "学徒", "layer": 0,
@@ -479,7 +479,7 @@ def elder_dialogs():
                {"eventType": "Clean", "Pos": "5,9", "Value": 0},
                {"eventType": "EndDialogue"}]})
     pages = [
-        {"Pawn": "余烬长老", "content": "学徒，你来了。塔顶的圣火“余烬”被堕火凤凰夺走，火光一天比一天暗。"},
+        {"Pawn": "余烬长老", "content": "学徒，你来了。维斯克的圣火“余烬”被堕火凤凰夺到塔顶，大厅里的火光一天比一天暗。"},
         {"Pawn": "余烬长老", "content": "塔里的怪物会给你经验。把经验交给训练师，就能升级；升到 %d 级，第11层的转职导师会让你的职业觉醒。"
          % UPGRADE_LEVEL},
     ] + [{"Pawn": "余烬长老", "content": words} for _, _, words, _ in PROFESSIONS] + [
@@ -655,15 +655,16 @@ def stories():
     return {
         "Die": {"name": "Die", "children": [
             text_object("Title", "火光熄灭了……", 160, 40, "#E5534BFF"),
-            text_object("Words", "你倒在了余烬之塔的石阶上。\n塔顶的圣火，又暗了一分。", 40, 22, height=120),
+            text_object("Words", "你倒在了余烬之塔的石阶上。\n维斯克的圣火，又暗了一分。", 40, 22, height=120),
             story_events([{"eventType": "PlaySE", "Str": "game_lost"}, {"eventType": "LoseGame"}])]},
         "Win": {"name": "Win", "children": [
             text_object("Title", "余烬重燃", 300, 40, "#E8B84AFF"),
             text_object("Words1", "堕火凤凰化作一地灰烬，", 200, 22),
             text_object("Words2", "灰烬里，一点火星慢慢亮了起来。", 160, 22),
             text_object("Words3", "你捧着它走下二十层石阶，", 80, 22),
-            text_object("Words4", "把它放回大厅的火盆里。", 40, 22),
-            text_object("Words5", "长老笑了：“学徒，你已经是真正的勇士了。”", -40, 22),
-            text_object("End", "—— 全剧终 ——", -140, 28, "#E8B84AFF"),
+            text_object("Words4", "维斯克的圣火，重新燃了起来。", 40, 22),
+            text_object("Words5", "长老笑了：", -20, 22),
+            text_object("Words6", "“学徒，你已经是真正的勇士了。”", -60, 22),
+            text_object("End", "—— 全剧终 ——", -160, 28, "#E8B84AFF"),
             story_events([{"eventType": "PlaySE", "Str": "game_won"}, {"eventType": "FinishGame"}])]},
     }
