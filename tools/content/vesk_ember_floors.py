@@ -472,7 +472,7 @@ def elder_dialogs():
             "name": f"成为{name}",
             "selectEvents": [{"eventType": "SetPlayerProfession", "Str": name},
                              {"eventType": "AddPlayerFlags", "Key": flag, "Str": "1"}] + gifts
-            + [{"eventType": "GetProp", "Str": "怪物图鉴"},
+            + [{"eventType": "GetProp", "Str": "怪物图鉴"}, {"eventType": "GetProp", "Str": "楼层跳跃"},
                {"eventType": "ChangeGameSetting", "Key": "ShowDanmage", "Str": "True", "Value": 0},
                {"eventType": "ShowLog", "Str": f"你成为了一名{name}"},
                {"eventType": "PlaySE", "Str": "level_up"},
@@ -483,7 +483,7 @@ def elder_dialogs():
         {"Pawn": "余烬长老", "content": "塔里的怪物会给你经验。把经验交给训练师，就能升级；升到 %d 级，第11层的转职导师会让你的职业觉醒。"
          % UPGRADE_LEVEL},
     ] + [{"Pawn": "余烬长老", "content": words} for _, _, words, _ in PROFESSIONS] + [
-        {"Pawn": "余烬长老", "content": "选吧。选了，就不能回头。", "hasOption": True, "playerOptions": choose}]
+        {"Pawn": "余烬长老", "content": "选吧，选了就不能回头。图鉴和这对羽翼也归你：站在楼梯旁展开羽翼，就能飞回去过的楼层。", "hasOption": True, "playerOptions": choose}]
     return [{"dialogName": "长老的选择", "dialogItems": pages}]
 
 
