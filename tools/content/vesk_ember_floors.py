@@ -1,0 +1,670 @@
+"""The 21 floors of VeskEmber, the tower of professions, drawn by hand, with its characters,
+monsters, stories and the trainers that turn experience into levels.
+
+Floor 0 is the hall where the hero chooses a profession; floors 1-10 are 灰岩地窟 (its boss, the
+灰烬骑士, on floor 10), floors 11-20 熔火回廊 (the 堕火凤凰 on floor 20). Each floor is drawn with
+11 rows of 11 characters, the top row first; the zone's legend gives the common characters their
+meaning and a floor adds its own. `.` is an empty cell.
+"""
+
+import common_mod
+
+# ---- the professions -------------------------------------------------------------------------------
+# (name, flag, what the elder says of it, the start gift as events)
+PROFESSIONS = [
+    ("剑士", "剑士", "剑士：出手凌厉，攻击+5。转职后一回合连斩三次，每次八成力道——对付皮薄的怪物最快。",
+     [{"eventType": "AddATK", "Value": 5, "Switch2": True}]),
+    ("骑士", "骑士", "骑士：铠甲厚重，防御+5、生命+200。转职后每打败一个敌人，防御就永久+1。",
+     [{"eventType": "AddDEF", "Value": 5, "Switch2": True}, {"eventType": "AddHP", "Value": 200, "Switch2": True}]),
+    ("刺客", "刺客", "刺客：身法诡秘，暴击+20、闪避+12。转职后暴击再+15、闪避再+8，生死全凭一瞬。",
+     [{"eventType": "AddCrit", "Value": 20}, {"eventType": "AddDodge", "Value": 12}]),
+]
+ASSASSIN_UPGRADE = [{"eventType": "AddCrit", "Value": 15}, {"eventType": "AddDodge", "Value": 8}]
+UPGRADE_LEVEL = 5  # the level the mentor of floor 11 asks for
+
+# ---- the hero's levels -----------------------------------------------------------------------------
+MAX_LEVEL = 15
+
+
+def level_cost(level):
+    """Experience the trainers ask to raise the hero from `level` to the next."""
+    return 10 * level
+
+
+def level_reward(level):
+    """(hp, atk, def) gained on reaching level + 1."""
+    return 100 * level, 2 + level // 3, 2 + level // 3
+
+
+def training_cost_formula():
+    """Crit and dodge training share one counter; each lesson costs 10 more experience."""
+    return "&20+10*[GetPlayerFlags(磨炼)]&"
+
+
+# ---- own monsters (tileIndex 500-599) --------------------------------------------------------------
+# (tileID, tileIndex, sprite, hp, atk, def, coin, exp, crit, dodge, abilities)
+OWN_MONSTERS = [
+    ("余烬史莱姆", 501, "Monsters/ember_slime", 50, 24, 4, 1, 6, 0, 0, []),
+    ("狂骷髅", 502, "Monsters/skeleton_berserk", 70, 40, 8, 4, 4, 30, 0, []),
+    ("幻影蝠", 503, "Monsters/bat_phantom", 45, 34, 5, 3, 3, 0, 30, []),
+    ("灰烬骑士", 509, "Monsters/knight_ash", 900, 75, 28, 50, 30, 10, 0, []),
+    ("熔岩史莱姆", 511, "Monsters/lava_slime", 160, 80, 24, 3, 14, 0, 0, []),
+    ("影舞者", 512, "Monsters/shadow_dancer", 200, 120, 34, 12, 9, 20, 30, []),
+    ("铁甲龟", 513, "Monsters/iron_turtle", 40, 130, 62, 10, 7, 0, 0, []),
+    ("堕火凤凰", 519, "Monsters/phoenix", 8000, 280, 85, 0, 0, 15, 10, []),
+]
+BOSSES = {
+    "灰烬骑士": ["我曾是公会最强的骑士，直到余烬把我烧成了灰。", "想上去？先让我看看你的职业配不配得上你的野心！"],
+    "堕火凤凰": ["渺小的凡人，你也想夺回余烬？", "这团火早已是我的。来吧——化作灰吧！"],
+}
+
+ZONES = [
+    # (name, wall, music, item ratio, monster legend "1".."9", "0", boss)
+    ("灰岩地窟", "石墙", "Audio/BGM/floors_low", 1,
+     ["绿色史莱姆", "红色史莱姆", "小蝙蝠", "骷髅人", "初级法师", "骷髅士兵", "大蝙蝠", "余烬史莱姆", "狂骷髅", "幻影蝠"],
+     "灰烬骑士"),
+    ("熔火回廊", "砖墙", "Audio/BGM/floors_mid", 2,
+     ["蓝色史莱姆", "僵尸", "兽人", "巫师", "蜘蛛", "幽灵", "兽人战士", "熔岩史莱姆", "影舞者", "铁甲龟"],
+     "堕火凤凰"),
+]
+
+COMMON_LEGEND = {
+    "U": "上楼梯", "D": "下楼梯", "X": "裂缝墙", "H": "暗墙", "L": "岩浆", "W": "水",
+    "y": "黄钥匙", "b": "蓝钥匙", "r": "红钥匙", "Y": "黄门", "B": "蓝门", "R": "红门",
+    "p": "红药水", "P": "蓝药水", "q": "金药水", "a": "红宝石", "d": "蓝宝石", "A": "大红宝石", "E": "大蓝宝石",
+    "c": "金币袋", "$": "商店", "教": "训练师", "老": "老兵", "商": "游商", "经": "试炼之门", "封": "等级封印",
+}
+
+START = {"x": 5, "y": 1}
+FLOOR_1_ARRIVAL = (5, 1)
+
+GLOBAL = {
+    "showExp": True, "hasShopBtn": True, "jumpNeedNotStairs": False, "dodgeCritEnable": True,
+    "topUiName": "Ember",
+    "onGameStart": [{"eventType": "ReflashVideoTime", "Key": "Ember"},
+                    {"eventType": "ShowLog", "Str": "维斯克的圣火“余烬”将熄，堕火凤凰盘踞在余烬之塔的第20层。"},
+                    {"eventType": "ShowLog", "Str": "先去和大厅里的长老说说话，选一条自己的路。"}],
+    "playerAttributes": {"hp": 1000, "atk": 10, "def": 10, "crit": 0, "dodge": 0, "level": 1, "coin": 0, "exp": 0,
+                         "yellowKey": 0, "blueKey": 0, "redKey": 0, "profession": "学徒", "layer": 0,
+                         "cellPos": START, "toward": 3, "buyTime": 0, "maxLayer": 0, "minLayer": 0,
+                         "abilities": [], "abilitiesArgs": []},
+    "playerInfo": {"name": "学徒", "icon": "Sprites/Hero/hero",
+                   "moveSprites": [f"Sprites/Hero/hero_{facing}_{i}" for facing in ("down", "left", "right", "up")
+                                   for i in range(4)]},
+}
+
+FLOORS = {}
+
+
+def floor(number, rows, legend=None, **fields):
+    """Registers floor `number`; `fields` are floor-record fields, or `hint` (the old soldier's
+    words) and `deal` (the peddler's offer) for the characters on it."""
+    assert len(rows) == 11, f"floor {number}: {len(rows)} rows"
+    for row in rows:
+        assert len(row) == 11, f"floor {number}: row {row!r} has {len(row)} cells"
+    FLOORS[number] = (rows, legend or {}, fields)
+
+
+def stats(tile):
+    """The hit points, attack and defence of a monster of this tower, for the old soldiers' words."""
+    for row in common_mod.MONSTERS:
+        if row[0] == tile:
+            return row[3], row[4], row[5]
+    row = next(r for r in OWN_MONSTERS if r[0] == tile)
+    return row[3], row[4], row[5]
+
+
+# ==== floor 0: the hall of professions ===============================================================
+floor(0, [
+    "#####阶#####",
+    "#####长#####",
+    "###.....###",
+    "##.......##",
+    "#p.......p#",
+    "#....火....#",
+    "#.........#",
+    "##.......##",
+    "###.....###",
+    "####...####",
+    "###########"], {"长": "余烬长老", "火": "圣火", "阶": "入塔阶梯"})
+
+# ==== zone 1: 灰岩地窟 (floors 1-10) ===================================================================
+floor(1, [
+    "###########",
+    "#a.1#U#.d.#",
+    "#.8.#1#.2.#",
+    "##Y##.##Y##",
+    "#.........#",
+    "#.###3###.#",
+    "#.#p...2#.#",
+    "#y#..8..#1#",
+    "#2###.###.#",
+    "#........p#",
+    "###########"])
+
+floor(2, [
+    "###########",
+    "#U.3.Y.4.c#",
+    "#.#######.#",
+    "#.#a.5.d#.#",
+    "#Y#..8..#3#",
+    "#.###Y###.#",
+    "#2#p.老.p#.#",
+    "#.#.....#.#",
+    "#.#.#.#.#.#",
+    "#y..2D2...#",
+    "###########"],
+    hint=["经验也是本钱。打怪得来的经验，交给训练师就能升级。",
+          "第3层就有一位训练师。升级越高，要的经验越多，给的也越多。"])
+
+floor(3, [
+    "###########",
+    "#剑B.4a#..U#",
+    "###.###.#.#",
+    "#盾B.3.Y.1.#",
+    "#####.#####",
+    "#y..教...8.#",
+    "#.#######.#",
+    "#.#b..3...#",
+    "#.##...##.#",
+    "#2..#D#.8.#",
+    "###########"], {"剑": "木剑", "盾": "木盾"})
+
+floor(4, [
+    "###########",
+    "#P.H.$.H.P#",
+    "#..#...#..#",
+    "#5##...##5#",
+    "#.#######.#",
+    "#.Y.4.4.Y.#",
+    "#d#.....#a#",
+    "###.#3#.###",
+    "#U..#.#..y#",
+    "#####D#####",
+    "###########"],
+    listeners=[("两名法师倒下，暗墙就打开了", [(1, 7), (9, 7)], [(3, 9), (7, 9)], "墙壁轰然打开，里面是一座祭坛！")])
+
+floor(5, [
+    "###########",
+    "#U.9.#0.a.#",
+    "#.##.#.##.#",
+    "#y#..Y..#.#",
+    "#.#.###.#9#",
+    "#.#.8.8.#.#",
+    "#3#######.#",
+    "#.Y.p.p.Y.#",
+    "###.#.#.###",
+    "#d.0#D#0.p#",
+    "###########"])
+
+floor(6, [
+    "###########",
+    "#A经..6#..U#",
+    "###.#.#.#.#",
+    "#.7.#.#.#.#",
+    "#.###.#.#.#",
+    "#...Y.Y...#",
+    "#.#######.#",
+    "#.#p.y.p#.#",
+    "#4#.....#4#",
+    "#...#D#...#",
+    "###########"])
+
+floor(7, [
+    "###########",
+    "#y.6.Y.6.p#",
+    "#.#######.#",
+    "#.#..商..#.#",
+    "#7#.....#7#",
+    "#...#Y#...#",
+    "###.#.#.###",
+    "#U..#.#.0a#",
+    "#.###.###.#",
+    "#d9..D..9p#",
+    "###########"],
+    deal=(30, "黄钥匙", 2))
+
+floor(8, [
+    "###########",
+    "#D...5...U#",
+    "#.#######.#",
+    "#.#剑R.R盾#.#",
+    "#.###.###.#",
+    "#6..教.6...#",
+    "##Y#####Y##",
+    "#..#.r.#..#",
+    "#a.7.#.7.d#",
+    "#...###...#",
+    "###########"], {"剑": "铁剑", "盾": "铁盾"})
+
+floor(9, [
+    "###########",
+    "#P.9#U#9.P#",
+    "###.#封#.###",
+    "#...6.6...#",
+    "#.#######.#",
+    "#0..老.$..0#",
+    "###.###.###",
+    "#p..#.#..p#",
+    "#.8.Y.Y.8.#",
+    "#y..#D#..a#",
+    "###########"],
+    hint=["楼上的灰烬骑士有 %d 点生命、%d 点攻击、%d 点防御，出手还会暴击。" % stats("灰烬骑士"),
+          "通往他的路被等级封印挡着：不到 4 级，门不会开。"])
+
+floor(10, [
+    "#####U#####",
+    "####.K.####",
+    "###.....###",
+    "##.......##",
+    "#.6#...#6.#",
+    "#P.#...#.P#",
+    "#..#...#..#",
+    "#a.#...#.d#",
+    "####...####",
+    "#.........#",
+    "#####D#####"])
+
+# ==== zone 2: 熔火回廊 (floors 11-20) =================================================================
+floor(11, [
+    "###########",
+    "#D...导...U#",
+    "#.#######.#",
+    "#.1.Y.Y.2.#",
+    "###.#a#.###",
+    "#y..#d#..c#",
+    "#.###.###.#",
+    "#.8.....8.#",
+    "#.#######.#",
+    "#P...3...P#",
+    "###########"], {"导": "转职导师"})
+
+floor(12, [
+    "###########",
+    "#U.LLLLL.q#",
+    "#.#######.#",
+    "#.Y.2.5.Y.#",
+    "#.#.....#.#",
+    "#6#.#B#.#6#",
+    "#.#.#E#.#.#",
+    "#...###...#",
+    "###.....###",
+    "#y..8D8..b#",
+    "###########"])
+
+floor(13, [
+    "###########",
+    "#D..9.#.a.#",
+    "#.###.#.#.#",
+    "#.#P..Y.#.#",
+    "#.#####.#.#",
+    "#.3.教.3...#",
+    "#.#######0#",
+    "#.#d.1.c#.#",
+    "#Y#.#.#.#.#",
+    "#y..#U#..p#",
+    "###########"])
+
+floor(14, [
+    "###########",
+    "#c.4.$.4.y#",
+    "#.#######.#",
+    "#.#P.商.P#.#",
+    "#2#.....#2#",
+    "#...#Y#...#",
+    "###.#.#.###",
+    "#a.1#.#1.d#",
+    "#.#.#.#.#.#",
+    "#U#..D..#P#",
+    "###########"],
+    deal=(60, "蓝钥匙", 1))
+
+floor(15, [
+    "###########",
+    "#D..9...9.#",
+    "#.#######.#",
+    "#.#A.9.E#.#",
+    "#.#.###.#.#",
+    "#5B.#q#.B5#",
+    "#.#.....#.#",
+    "#.###Y###.#",
+    "#.8.....8.#",
+    "#y..#U#..c#",
+    "###########"])
+
+floor(16, [
+    "###########",
+    "#da6.U#剑R.#",
+    "#.#######.#",
+    "#.Y.A.Y.#r#",
+    "#.#####.#.#",
+    "#3..7...#.#",
+    "#.#######6#",
+    "#.#a.2.d#.#",
+    "#Y#.#.#.#Y#",
+    "#y..#D#..P#",
+    "###########"], {"剑": "银剑"})
+
+floor(17, [
+    "###########",
+    "#D.LLLLL.r#",
+    "#.#######.#",
+    "#.7.Y.5.0.#",
+    "###.###.###",
+    "#盾R.a#d.P.#",
+    "###.###.###",
+    "#.6.Y.2.4.#",
+    "#.#######.#",
+    "#P.......U#",
+    "###########"], {"盾": "银盾"})
+
+floor(18, [
+    "###########",
+    "#U..经..A..#",
+    "#.#######.#",
+    "#.#..教..#.#",
+    "#9#.....#9#",
+    "#...#Y#...#",
+    "###.#.#.###",
+    "#P.0#.#0.E#",
+    "#.#.#.#.#.#",
+    "#y..7D7..c#",
+    "###########"])
+
+floor(19, [
+    "###########",
+    "#q.9#U#9.q#",
+    "###.#封#.###",
+    "#...7.7...#",
+    "#.##$#老##.#",
+    "#0...L...0#",
+    "###.#L#.###",
+    "#P..#L#..P#",
+    "#.8.Y.Y.8.#",
+    "#y..#D#..P#",
+    "###########"],
+    hint=["堕火凤凰有 %d 点生命、%d 点攻击、%d 点防御，还会闪避你的攻击。" % stats("堕火凤凰"),
+          "等级封印要 8 级才肯打开。经验不够，就回头去找训练师之前落下的怪物。"])
+
+floor(20, [
+    "###########",
+    "#q..#K#..q#",
+    "#.9.#.#.9.#",
+    "#...L.L...#",
+    "##.LL.LL.##",
+    "#A...7...E#",
+    "#.##...##.#",
+    "#.#P...P#.#",
+    "#.#.#.#.#.#",
+    "#.........#",
+    "#####D#####"])
+
+LEVEL_SEALS = {9: 4, 19: 8}
+
+
+# ==== building the records ===========================================================================
+def zone_of(number):
+    return 0 if number <= 10 else 1
+
+
+def floors():
+    records = []
+    for number in sorted(FLOORS):
+        rows, extra, fields = FLOORS[number]
+        name, wall, music, ratio, monsters, boss = ZONES[zone_of(number)]
+        legend = dict(COMMON_LEGEND)
+        legend["#"] = wall
+        legend.update({str((i + 1) % 10): tile for i, tile in enumerate(monsters)})
+        legend["K"] = boss
+        if number in LEVEL_SEALS:
+            legend["封"] = seal_name(LEVEL_SEALS[number])
+        legend.update(extra)
+        used = {c for row in rows for c in row if c != "."}
+        missing = used - legend.keys()
+        assert not missing, f"floor {number}: no legend for {missing}"
+        record = {"layerIndex": number, "layerName": f"第{number}层", "itemRatio": ratio,
+                  "bgm": "Audio/BGM/boss" if number in (10, 20) else music}
+        cells = {legend[c]: (x, 10 - r) for r, row in enumerate(rows) for x, c in enumerate(row) if c in legend}
+        up = cells.get("上楼梯", cells.get("下楼梯", (START["x"], START["y"])))
+        down = cells.get("下楼梯", (START["x"], START["y"]))
+        record["upPoint"] = {"x": up[0], "y": up[1]}
+        record["downPoint"] = {"x": down[0], "y": down[1]}
+        for key in ("canNormalIn", "banQuickShop", "banJump"):
+            if key in fields:
+                record[key] = fields[key]
+        listeners = []
+        for label, listen, opens, notice in fields.get("listeners", []):
+            listeners.append({
+                "name": label, "listenPoss": [{"x": x, "y": y} for x, y in listen],
+                "conditions": [{"eventType": "PosNoME", "Pos": f"{x},{y}"} for x, y in listen],
+                "events": [{"eventType": "Clean", "Pos": f"{x},{y}", "Value": 0} for x, y in opens]
+                + [{"eventType": "ShowLog", "Str": notice}]})
+        if listeners:
+            record["mapChangeEvents"] = listeners
+        record["mapRows"] = rows
+        record["legend"] = {c: legend[c] for c in sorted(used)}
+        records.append(record)
+    return records
+
+
+def seal_name(level):
+    return f"{level}级封印"
+
+
+def on_floor(number):
+    return [{"eventType": "CurrentLayerIs", "Value": number}]
+
+
+def npc(tile, index, icon, dialogs, name=None):
+    return {"tileID": tile, "tileIndex": index, "showName": name or tile, "icon": f"Sprites/{icon}",
+            "animSprites": [f"Sprites/{icon}_0", f"Sprites/{icon}_1"], "elementType": "Npc",
+            "ArrivedEvents": [{"eventType": "DialogueNpc"}], "npcAttributes": {"dialogs": dialogs}}
+
+
+def leave(label="离开"):
+    return {"name": label, "mute": True, "selectEvents": [{"eventType": "EndDialogue"}]}
+
+
+def elder_dialogs():
+    choose = []
+    for name, flag, _, gifts in PROFESSIONS:
+        choose.append({
+            "name": f"成为{name}",
+            "selectEvents": [{"eventType": "SetPlayerProfession", "Str": name},
+                             {"eventType": "AddPlayerFlags", "Key": flag, "Str": "1"}] + gifts
+            + [{"eventType": "GetProp", "Str": "怪物图鉴"}, {"eventType": "GetProp", "Str": "楼层跳跃"},
+               {"eventType": "ChangeGameSetting", "Key": "ShowDanmage", "Str": "True", "Value": 0},
+               {"eventType": "ShowLog", "Str": f"你成为了一名{name}"},
+               {"eventType": "PlaySE", "Str": "level_up"},
+               {"eventType": "Clean", "Pos": "5,9", "Value": 0},
+               {"eventType": "EndDialogue"}]})
+    pages = [
+        {"Pawn": "余烬长老", "content": "学徒，你来了。维斯克的圣火“余烬”被堕火凤凰夺到塔顶，大厅里的火光一天比一天暗。"},
+        {"Pawn": "余烬长老", "content": "塔里的怪物会给你经验。把经验交给训练师，就能升级；升到 %d 级，第11层的转职导师会让你的职业觉醒。"
+         % UPGRADE_LEVEL},
+    ] + [{"Pawn": "余烬长老", "content": words} for _, _, words, _ in PROFESSIONS] + [
+        {"Pawn": "余烬长老", "content": "选吧，选了就不能回头。图鉴和这对羽翼也归你：站在楼梯旁展开羽翼，就能飞回去过的楼层。", "hasOption": True, "playerOptions": choose}]
+    return [{"dialogName": "长老的选择", "dialogItems": pages}]
+
+
+def trainer_dialogs():
+    cost = training_cost_formula()
+    dialogs = []
+    for level in range(1, MAX_LEVEL + 1):
+        options = []
+        if level < MAX_LEVEL:
+            need = level_cost(level)
+            hp, atk, df = level_reward(level)
+            options.append({
+                "name": f"升到{level + 1}级（{need}经验）",
+                "selectConditions": [{"eventType": "ExpMoreThan", "Value": need}],
+                "selectEvents": [{"eventType": "AddExp", "Value": -need}, {"eventType": "AddLevel", "Value": 1},
+                                 {"eventType": "AddHP", "Value": hp, "Switch2": True},
+                                 {"eventType": "AddATK", "Value": atk, "Switch2": True},
+                                 {"eventType": "AddDEF", "Value": df, "Switch2": True},
+                                 {"eventType": "ShowLog", "Str": f"升到了 {level + 1} 级！"},
+                                 {"eventType": "PlaySE", "Str": "level_up"}, {"eventType": "EndDialogue"}],
+                "notice": "经验不够，再去多打几只怪物吧"})
+            words = f"升到 {level + 1} 级要 {need} 点经验：生命+{hp}，攻击+{atk}，防御+{df}。也可以跟我练练暴击和闪避。"
+        else:
+            words = "你已经出师了。想练暴击和闪避，我还能陪你。"
+        for label, event in (("暴击", "AddCrit"), ("闪避", "AddDodge")):
+            options.append({
+                "name": f"练{label}+3（{cost}经验）",
+                "selectConditions": [{"eventType": "ExpMoreThan", "Value": cost}],
+                "selectEvents": [{"eventType": "AddExp", "Value": "-" + cost}, {"eventType": event, "Value": 3},
+                                 {"eventType": "AddPlayerFlags", "Key": "磨炼", "Str": "&[GetPlayerFlags(磨炼)]+1&"},
+                                 {"eventType": "ShowLog", "Str": f"{label}提高了 3"}, {"eventType": "EndDialogue"}],
+                "notice": "经验不够"})
+        options.append(leave())
+        dialogs.append({"dialogName": f"训练{level}", "startConditions": [{"eventType": "LevelMoreThan", "Value": level}],
+                        "dialogItems": [{"Pawn": "训练师", "content": words, "hasOption": True,
+                                         "playerOptions": options}]})
+    return dialogs
+
+
+def mentor_dialogs():
+    def upgrade(extra, notice):
+        return {"name": f"请为我转职（需要{UPGRADE_LEVEL}级）",
+                "selectConditions": [{"eventType": "LevelMoreThan", "Value": UPGRADE_LEVEL}],
+                "selectEvents": [{"eventType": "GetEmberProfessionUp", "Key": "Ember"}] + extra
+                + [{"eventType": "AddPlayerFlags", "Key": "转职", "Str": "1"},
+                   {"eventType": "ShowLog", "Str": notice},
+                   {"eventType": "PlaySE", "Str": "level_up"}, {"eventType": "EndDialogue"}],
+                "notice": "等级不够，导师摇了摇头"}
+
+    return [
+        {"dialogName": "转职", "dialogItems": [
+            {"Pawn": "转职导师", "content": "[GetEmberProfessionInfo]。到了 %d 级，我就为你转职。" % UPGRADE_LEVEL,
+             "hasOption": True,
+             "playerOptions": [upgrade([], "转职成功：[GetEmberProfessionInfo]"), leave("再想想")]}]},
+        {"dialogName": "刺客转职", "startConditions": [{"eventType": "ContainsPlayerFlags", "Str": "刺客"}],
+         "dialogItems": [
+             {"Pawn": "转职导师", "content": "刺客的觉醒：暴击再+15，闪避再+8。到了 %d 级，我就为你转职。" % UPGRADE_LEVEL,
+              "hasOption": True,
+              "playerOptions": [upgrade(ASSASSIN_UPGRADE, "转职成功：暴击+15，闪避+8"), leave("再想想")]}]},
+        {"dialogName": "转职之后", "startConditions": [{"eventType": "ContainsPlayerFlags", "Str": "转职"}],
+         "dialogItems": [{"Pawn": "转职导师", "content": "你的职业已经觉醒。去吧，把余烬带回来。"}]},
+    ]
+
+
+def measure_word(tile):
+    return "把" if tile.endswith("钥匙") else "个"
+
+
+def characters():
+    soldier, peddler = [], []
+    for number in sorted(FLOORS):
+        fields = FLOORS[number][2]
+        if "hint" in fields:
+            soldier.append({"dialogName": f"老兵{number}", "startConditions": on_floor(number),
+                            "dialogItems": [{"Pawn": "老兵", "content": text} for text in fields["hint"]]})
+        if "deal" in fields:
+            price, tile, count = fields["deal"]
+            gets = [{"eventType": "GetProp", "Str": tile} for _ in range(count)]
+            peddler.append({"dialogName": f"游商{number}", "startConditions": on_floor(number), "dialogItems": [{
+                "Pawn": "游商", "content": f"{price} 枚金币，换我 {count} {measure_word(tile)}{tile}。买不买？",
+                "hasOption": True, "playerOptions": [
+                    {"name": f"成交（{price}金币）",
+                     "selectConditions": [{"eventType": "CoinMoreThan", "Value": price}],
+                     "selectEvents": [{"eventType": "AddCoin", "Value": -price}] + gets
+                     + [{"eventType": "ShowLog", "Str": "游商收起金币，走远了"},
+                        {"eventType": "Clean", "Pos": "-1,-1", "Value": 0}, {"eventType": "EndDialogue"}],
+                     "notice": "金币不够"},
+                    leave("再想想")]}]})
+    return [
+        npc("余烬长老", 520, "Npcs/ember_elder", elder_dialogs()),
+        npc("训练师", 521, "Npcs/trainer", trainer_dialogs()),
+        npc("转职导师", 522, "Npcs/mentor", mentor_dialogs()),
+        npc("老兵", 523, "Npcs/guard", soldier),
+        npc("游商", 524, "Npcs/merchant", peddler),
+    ]
+
+
+def gate(tile, index, icon, conditions, events, notice):
+    return {"tileID": tile, "tileIndex": index, "showName": tile, "icon": f"Sprites/{icon}",
+            "disappearSprites": [f"Sprites/{icon}_{i}" for i in (1, 2, 3)], "elementType": "Block",
+            "ArrivedEvents": [{"eventType": "OpenBlock"}],
+            "blockAttributes": {"cannotPassNotice": notice, "openConditions": conditions,
+                                "openEvents": events + [{"eventType": "PlaySE", "Str": "开门"}]}}
+
+
+TRIAL_GATE_EXP = 20
+
+
+def story_elements():
+    records = [
+        # The hall's stairs take the hero to a cell of floor 1, which has no stairs back down: the
+        # choice of a profession is made once.
+        {"tileID": "入塔阶梯", "tileIndex": 541, "showName": "上楼梯", "icon": "Sprites/Terrain/stairs_up",
+         "elementType": "Terrain", "canPass": True, "passWeight": 20,
+         "EnterEvents": [{"eventType": "SetLayer", "Value": 1, "Pos": f"{FLOOR_1_ARRIVAL[0]},{FLOOR_1_ARRIVAL[1]}"}]},
+        {"tileID": "圣火", "tileIndex": 540, "showName": "圣火", "icon": "Sprites/Npcs/sacred_fire",
+         "animSprites": ["Sprites/Npcs/sacred_fire_0", "Sprites/Npcs/sacred_fire_1"], "elementType": "Terrain"},
+        gate("试炼之门", 530, "Doors/door_trial", [{"eventType": "ExpMoreThan", "Value": TRIAL_GATE_EXP}],
+             [{"eventType": "AddExp", "Value": -TRIAL_GATE_EXP},
+              {"eventType": "ShowLog", "Str": f"试炼之门吸走了 {TRIAL_GATE_EXP} 点经验"}],
+             f"试炼之门：献上 {TRIAL_GATE_EXP} 点经验才能通过"),
+    ]
+    for i, level in enumerate(sorted(set(LEVEL_SEALS.values()))):
+        records.append(gate(seal_name(level), 531 + i, "Doors/door_seal",
+                            [{"eventType": "LevelMoreThan", "Value": level}],
+                            [{"eventType": "ShowLog", "Str": f"等级封印认出了 {level} 级的你，消散了"}],
+                            f"等级封印：需要 {level} 级"))
+    return records
+
+
+def monsters():
+    records = []
+    for tile, index, sprite, hp, atk, df, coin, exp, crit, dodge, abilities in OWN_MONSTERS:
+        path = f"Sprites/{sprite}"
+        attributes = {"hp": hp, "atk": atk, "def": df, "coin": coin, "exp": exp, "crit": crit, "dodge": dodge,
+                      "abilities": [name for name, _ in abilities], "abilitiesArgs": [arg for _, arg in abilities]}
+        if tile in BOSSES:
+            pages = [{"Pawn": tile, "content": text} for text in BOSSES[tile]]
+            pages[-1]["gameEvent"] = [{"eventType": "Battle", "Switch": True}]
+            attributes["CannotSpeedKill"] = True
+            attributes["beforeBattle"] = [{"dialogName": f"{tile}的挑战", "dialogItems": pages}]
+            if tile == "堕火凤凰":
+                attributes["onVictory"] = [{"eventType": "ShowStory", "Str": "Win", "Delay": 1.5}]
+            else:
+                attributes["onVictory"] = [{"eventType": "ShowLog", "Str": f"{tile}倒下了，通往上层的路打开了"}]
+        records.append({"tileID": tile, "tileIndex": index, "showName": tile, "icon": path,
+                        "animSprites": [f"{path}_0", f"{path}_1"], "elementType": "Monster",
+                        "ArrivedEvents": [{"eventType": "Battle"}], "monsterAttributes": attributes})
+    return records
+
+
+def dialogues():
+    return {"dialogStructs": []}
+
+
+def text_object(name, text, y, size=22, color="#F2EEDFFF", height=60):
+    return {"name": name, "rect": {"position": [0, y], "size": [460, height]},
+            "components": [{"type": "Text", "fields": {"text": text, "fontSize": size, "alignment": "MiddleCenter",
+                                                       "color": color}}]}
+
+
+def story_events(events):
+    import json
+    return {"name": "Events", "components": [{"type": "StoryEvent", "fields": {
+        "storyGameEvent": [json.dumps(event, ensure_ascii=False, separators=(",", ":")) for event in events]}}]}
+
+
+def stories():
+    return {
+        "Die": {"name": "Die", "children": [
+            text_object("Title", "火光熄灭了……", 160, 40, "#E5534BFF"),
+            text_object("Words", "你倒在了余烬之塔的石阶上。\n维斯克的圣火，又暗了一分。", 40, 22, height=120),
+            story_events([{"eventType": "PlaySE", "Str": "game_lost"}, {"eventType": "LoseGame"}])]},
+        "Win": {"name": "Win", "children": [
+            text_object("Title", "余烬重燃", 300, 40, "#E8B84AFF"),
+            text_object("Words1", "堕火凤凰化作一地灰烬，", 200, 22),
+            text_object("Words2", "灰烬里，一点火星慢慢亮了起来。", 160, 22),
+            text_object("Words3", "你捧着它走下二十层石阶，", 80, 22),
+            text_object("Words4", "维斯克的圣火，重新燃了起来。", 40, 22),
+            text_object("Words5", "长老笑了：", -20, 22),
+            text_object("Words6", "“学徒，你已经是真正的勇士了。”", -60, 22),
+            text_object("End", "—— 全剧终 ——", -160, 28, "#E8B84AFF"),
+            story_events([{"eventType": "PlaySE", "Str": "game_won"}, {"eventType": "FinishGame"}])]},
+    }
