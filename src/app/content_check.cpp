@@ -13,6 +13,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include "app/content_check_arrivals.h"
 #include "app/content_check_records.h"
 #include "app/game_components.h"
 #include "app/game_scene.h"
@@ -346,6 +347,7 @@ void CheckMod(const std::string& modName, const std::string& sharedModName, std:
   CheckOwnRecords(modAssets, modName, checker);
   CheckStories(modAssets, modName, scene, problems);
   CheckSystemNames(config, ModFolder(*root, modName), checker, problems);
+  content_check::CheckStairArrivals(config, ModFolder(*root, modName) + "/Layer", problems);
 }
 
 std::vector<std::string> UniqueLines(const std::vector<RecordProblem>& problems) {

@@ -450,6 +450,35 @@ TEST_F(ContentCheckTest, StartCellsOffTheFloorAreProblems) {
   }
 }
 
+// Floor 40's up stairs stand on cell 5; what floor 41 holds decides where the hero lands.
+TEST_F(ContentCheckTest, StairsThatWouldSetTheHeroDownInAWallAreProblems) {
+  struct Case {
+    std::string name;
+    std::string floor41;  // its mapData
+    bool reported;
+  };
+  std::string withStairs = Cells(121, 5, 1);
+  withStairs.replace(withStairs.rfind("0"), 1, "2");  // one down stairs on the last cell
+  const Case cases[] = {{"a wall where the hero keeps his cell", Cells(121, 5, 1), true},
+                        {"one down stairs to arrive on", withStairs, false},
+                        {"a free cell to keep", Cells(121), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SoundCopy copy;
+    copy.Apply(Write("Tiny/Layer/zz_stairs.layer.json",
+                     fmt::format(R"([ {{ "layerIndex": 40, "mapData": {} }}, {{ "layerIndex": 41, "mapData": {} }} ])",
+                                 Cells(121, 5, 3), c.floor41)));
+    const std::vector<std::string> problems = stairwise::RunContentCheck({"Tiny"}, copy.Path());
+    if (c.reported) {
+      EXPECT_THAT(problems,
+                  testing::ElementsAre(ProblemAt(copy, {"Tiny/Layer", "floor 40", "(0, 5) leads to floor 41"})))
+          << Lines(problems);
+    } else {
+      EXPECT_THAT(problems, IsEmpty()) << Lines(problems);
+    }
+  }
+}
+
 // ---- the shared mod --------------------------------------------------------------------------
 
 TEST_F(ContentCheckTest, SharedProblemsAreListedOnceAndThoseOfOneModNameIt) {

@@ -1,0 +1,69 @@
+// The content check of stair arrivals: where each staircase sets the hero down.
+#include "app/content_check_arrivals.h"
+
+#include <exception>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "map/map_manager.h"
+#include "model/const_game_data.h"
+#include "script/script_reader.h"
+
+namespace stairwise::content_check {
+namespace {
+
+constexpr int kSize = model::ConstGameData::mapSize;
+
+// The floors a staircase moves by: the Value of the first AddLayer its entering runs.
+std::optional<int> StairsStep(const model::MapElementModel& record, bool& countsEveryFloor) {
+  for (const model::EventConfig& event : record.EnterEvents) {
+    try {
+      const EventArgs args = script::ReadEvent(event.args);
+      if (args.type != EventType::AddLayer || args.Value == 0) continue;
+      countsEveryFloor = args.Switch;
+      return args.Value;
+    } catch (const std::exception&) {
+      // A faulty script is reported by the script checks.
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void CheckStairArrivals(const GameConfigDataManager& config, const std::string& layerFolder,
+                        std::vector<model::RecordProblem>& problems) {
+  const model::MapElementModel* up = config.GetElementById(MapManager::kUpStairs);
+  const model::MapElementModel* down = config.GetElementById(MapManager::kDownStairs);
+  if (up == nullptr || down == nullptr) return;  // reported by the check of system names
+  auto recordAt = [&config](const model::LayerModel& floor, int cell) -> const model::MapElementModel* {
+    if (cell < 0 || cell >= static_cast<int>(floor.mapData.size())) return nullptr;
+    const auto* found = config.indexToMEModelDic.Find(floor.mapData[static_cast<std::size_t>(cell)]);
+    return found != nullptr ? found->get() : nullptr;
+  };
+  for (const auto& [floorNumber, floor] : config.layerModels) {
+    for (int cell = 0; cell < static_cast<int>(floor.mapData.size()); ++cell) {
+      const model::MapElementModel* stairs = recordAt(floor, cell);
+      if (stairs == nullptr) continue;
+      bool countsEveryFloor = false;
+      const std::optional<int> step = StairsStep(*stairs, countsEveryFloor);
+      if (!step) continue;
+      const model::LayerModel* target = config.layerModels.Find(floorNumber + *step);
+      if (target == nullptr || (!countsEveryFloor && !target->canNormalIn)) continue;
+      const model::MapElementModel& arrival = *step > 0 ? *down : *up;
+      if (target->StaursCount(arrival.tileIndex) == 1) continue;
+      const model::MapElementModel* there = recordAt(*target, cell);
+      if (there == nullptr || there->canPass) continue;
+      problems.push_back(
+          {layerFolder, fmt::format("floor {}", floorNumber),
+           fmt::format("the {} at ({}, {}) leads to floor {}, which has {} {}, so the hero keeps his cell "
+                       "there, which holds \"{}\"; give that floor one {} or leave the cell free",
+                       stairs->tileID, cell / kSize, cell % kSize, target->layerIndex,
+                       target->StaursCount(arrival.tileIndex) == 0 ? "no" : "more than one", arrival.tileID,
+                       there->tileID, arrival.tileID)});
+    }
+  }
+}
+
+}  // namespace stairwise::content_check
