@@ -464,14 +464,14 @@ TEST_F(ContentCheckTest, StairsThatWouldSetTheHeroDownInAWallAreProblems) {
                         {"a free cell to keep", Cells(121), false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SoundCopy copy;
-    copy.Apply(Write("Tiny/Layer/zz_stairs.layer.json",
+    SoundCopy stairs;
+    stairs.Apply(Write("Tiny/Layer/zz_stairs.layer.json",
                      fmt::format(R"([ {{ "layerIndex": 40, "mapData": {} }}, {{ "layerIndex": 41, "mapData": {} }} ])",
                                  Cells(121, 5, 3), c.floor41)));
-    const std::vector<std::string> problems = stairwise::RunContentCheck({"Tiny"}, copy.Path());
+    const std::vector<std::string> problems = stairwise::RunContentCheck({"Tiny"}, stairs.Path());
     if (c.reported) {
       EXPECT_THAT(problems,
-                  testing::ElementsAre(ProblemAt(copy, {"Tiny/Layer", "floor 40", "(0, 5) leads to floor 41"})))
+                  testing::ElementsAre(ProblemAt(stairs, {"Tiny/Layer", "floor 40", "(0, 5) leads to floor 41"})))
           << Lines(problems);
     } else {
       EXPECT_THAT(problems, IsEmpty()) << Lines(problems);
