@@ -591,8 +591,8 @@ def story_elements():
         {"Pawn": "灯灵", "content": "以后想我了，点左上角的火苗。去吧，第24层见！"},
     ]
     return [
-        {"tileID": "灯灵", "tileIndex": 421, "showName": "灯灵", "icon": "Sprites/Npcs/fairy",
-         "animSprites": ["Sprites/Npcs/fairy_0", "Sprites/Npcs/fairy_1"], "elementType": "Npc",
+        {"tileID": "灯灵", "tileIndex": 421, "showName": "灯灵", "icon": "Sprites/Npcs/lamp_spirit",
+         "animSprites": ["Sprites/Npcs/lamp_spirit_0", "Sprites/Npcs/lamp_spirit_1"], "elementType": "Npc",
          "ArrivedEvents": [{"eventType": "DialogueNpc"}], "npcAttributes": {"dialogs": [
              {"dialogName": "灯灵的指引", "dialogItems": spirit_pages},
              {"dialogName": "精灵强化", "findDialogByBame": True,
@@ -600,7 +600,7 @@ def story_elements():
         # The rotten stairs of floor 13: they fell in when the hero came up.
         {"tileID": "断梯", "tileIndex": 422, "showName": "塌掉的楼梯", "icon": "Sprites/Terrain/stairs_down",
          "showAlpha": 0.35, "elementType": "Terrain", "tag": "墙"},
-        {"tileID": "长明灯", "tileIndex": 423, "showName": "长明灯", "icon": "Sprites/Npcs/shop_altar",
+        {"tileID": "长明灯", "tileIndex": 423, "showName": "长明灯", "icon": "Sprites/Npcs/beacon",
          "elementType": "Npc", "ArrivedEvents": [{"eventType": "ShowLog", "Str": "灯座冰凉。火苗还在影主肚子里。"}]},
     ]
 
