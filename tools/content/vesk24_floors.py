@@ -588,7 +588,7 @@ def story_elements():
                        {"eventType": "ReflashVideoTime", "Key": "50"},
                        {"eventType": "AddPlayerFlags", "Key": "灯灵", "Str": "1"}]},
         {"Pawn": "灯灵", "content": "这座塔只有二十四层，可钥匙少、药也少。每一把钥匙，都想好了再用。"},
-        {"Pawn": "灯灵", "content": "以后想我了，点左上角的火苗。去吧，第24层见！"},
+        {"Pawn": "灯灵", "content": "想变强的时候，点左上角的按钮来找我。去吧，第24层见！"},
     ]
     return [
         {"tileID": "灯灵", "tileIndex": 421, "showName": "灯灵", "icon": "Sprites/Npcs/lamp_spirit",

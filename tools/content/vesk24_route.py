@@ -6,9 +6,10 @@
 
 The route (by default tools/content/vesk24_route.txt, the solver's script) is played command by
 command in `stairwise run`; the walkthrough keeps its commands, opens with a talk to the lamp
-spirit (which gives the handbook) unless the route talks to her on its way, and adds a state line with expectations on the hero's first
-arrival at every floor: the floor on each, the hero's numbers on the first and last floor of
-every zone, and the won game at the end.
+spirit (which gives the handbook) unless the route talks to her on its way, and adds a state
+line with expectations on the hero's first arrival at every floor: the floor on each, the hero's
+numbers on the first and last floor of every zone, and the won game at the end. The numbers on his first arrival at every floor
+also go into the table of docs/content_vesk24.md.
 """
 
 import json
@@ -21,6 +22,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 ROUTE = os.path.join(HERE, "vesk24_route.txt")
 WALKTHROUGH = os.path.join(ROOT, "tests", "app", "e2e", "vesk24_walkthrough.txt")
+DOC = os.path.join(ROOT, "docs", "content_vesk24.md")
+TABLE_START = "<!-- arrival table: written by tools/content/vesk24_route.py -->"
+TABLE_END = "<!-- end of the arrival table -->"
 EXECUTABLE = os.path.join(ROOT, "build", "debug", "stairwise")
 CHECKED_FLOORS = (0, 1, 8, 9, 16, 17, 24)
 HERO_FIELDS = ("hp", "atk", "def", "coin", "yellowKey", "blueKey", "redKey")
@@ -90,6 +94,7 @@ def main():
     out = [HEADER]
     seen = set()
     log = []  # the log lines since the walkthrough's last state line
+    arrivals = []
     with tempfile.TemporaryDirectory() as data:
         game = Game(data)
         for command in commands:
@@ -102,6 +107,7 @@ def main():
             if state.get("screen") != "game" or state["floor"] in seen:
                 continue
             seen.add(state["floor"])
+            arrivals.append(state)
             log = []
             out += ["", f"# ---- 第{state['floor']}层 " + "-" * 70]
             out += expectations(state, state["floor"] in CHECKED_FLOORS)
@@ -113,7 +119,22 @@ def main():
     out += ["", "# ---- the win " + "-" * 74, "state", '#> screen = "menu"', '#> log has "恭喜你通关游戏！"']
     with open(WALKTHROUGH, "w", encoding="utf-8") as file:
         file.write("\n".join(out) + "\n")
+    write_arrival_table(arrivals)
     print(f"{WALKTHROUGH}: {len(commands)} commands, floors {sorted(seen)}")
+
+
+def write_arrival_table(arrivals):
+    """The hero's numbers on his first arrival at every floor, into the tower's page."""
+    rows = ["| 楼层 | 生命 | 攻击 | 防御 | 金币 | 黄钥 | 蓝钥 | 红钥 |", "|---:|---:|---:|---:|---:|---:|---:|---:|"]
+    for state in arrivals:
+        hero = state["hero"]
+        rows.append(f"| {state['floor']} | " + " | ".join(str(hero[field]) for field in HERO_FIELDS) + " |")
+    with open(DOC, encoding="utf-8") as file:
+        text = file.read()
+    before, rest = text.split(TABLE_START)
+    _, after = rest.split(TABLE_END)
+    with open(DOC, "w", encoding="utf-8") as file:
+        file.write(before + TABLE_START + "\n" + "\n".join(rows) + "\n" + TABLE_END + after)
 
 
 if __name__ == "__main__":
