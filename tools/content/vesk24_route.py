@@ -8,8 +8,8 @@ The route (by default tools/content/vesk24_route.txt, the solver's script) is pl
 command in `stairwise run`; the walkthrough keeps its commands, opens with a talk to the lamp
 spirit (which gives the handbook) unless the route talks to her on its way, and adds a state
 line with expectations on the hero's first arrival at every floor: the floor on each, the hero's
-numbers on the first and last floor of every zone, and the won game at the end. The numbers on his first arrival at every floor
-also go into the table of docs/content_vesk24.md.
+numbers on the first and last floor of every zone, and the won game at the end. The numbers on
+every first arrival also go into the table of docs/content_vesk24.md.
 """
 
 import json
