@@ -27,10 +27,11 @@ sys.path.insert(0, HERE)
 
 import base_floors  # noqa: E402
 import common_mod  # noqa: E402
+import vesk24_floors  # noqa: E402
 import vesk_ember_floors  # noqa: E402
 
 # Every shipped tower: its mod name and the module of its tables.
-TOWERS = [("Base", base_floors), ("VeskEmber", vesk_ember_floors)]
+TOWERS = [("Base", base_floors), ("Vesk24", vesk24_floors), ("VeskEmber", vesk_ember_floors)]
 
 SHIPPED_MODS = os.path.join(ROOT, "assets", "ModsConfig")
 MODS = SHIPPED_MODS

@@ -1,0 +1,629 @@
+"""The 25 floors of Vesk24 (残灯塔), drawn by hand, with the characters, stories and bosses that
+belong to them.
+
+A short, tight tower: floor 0 is the prologue at the foot of the tower, three zones of eight floors
+follow, and the shadow that swallowed the beacon waits on floor 24. Each floor is drawn with 11
+rows of 11 characters, the top row first; the zone's legend gives the common characters their
+meaning and a floor adds its own. `.` is an empty cell.
+"""
+
+import base_floors
+import common_mod
+
+ZONES = [
+    # (name, wall, music, item ratio, monster legend "1".."9", "K" the zone's boss)
+    ("灰石层", "石墙", "Audio/BGM/floors_low", 1,
+     ["绿色史莱姆", "红色史莱姆", "小蝙蝠", "骷髅人", "初级法师", "哥布林", "骷髅士兵", "大蝙蝠", "蓝色史莱姆"], "石门守卫"),
+    ("锈砖层", "砖墙", "Audio/BGM/floors_mid", 2,
+     ["蓝色史莱姆", "僵尸", "兽人", "巫师", "蜘蛛", "守卫", "幽灵", "兽人战士", "骷髅士兵"], "影骑士"),
+    ("荆棘层", "树篱", "Audio/BGM/floors_garden", 3,
+     ["黑色史莱姆", "毒蛇", "吸血蝙蝠", "僵尸骑士", "石像魔", "吸血鬼", "狼人", "巨魔", "兽人战士"], "吞灯影主"),
+]
+
+COMMON_LEGEND = {
+    "U": "上楼梯", "D": "下楼梯", "H": "暗墙", "L": "岩浆", "W": "水",
+    "y": "黄钥匙", "b": "蓝钥匙", "r": "红钥匙", "Y": "黄门", "B": "蓝门", "R": "红门", "I": "铁门",
+    "p": "红药水", "P": "蓝药水", "q": "金药水", "a": "红宝石", "d": "蓝宝石", "A": "大红宝石", "E": "大蓝宝石",
+    "c": "金币袋", "$": "商店", "O": "守塔人", "M": "货郎", "T": "换骨匠",
+}
+
+START = {"x": 5, "y": 1}
+
+GLOBAL = {
+    "showExp": False, "hasShopBtn": True, "jumpNeedNotStairs": False, "dodgeCritEnable": False,
+    "topUiName": "Default",
+    "onGameStart": [{"eventType": "ShowLog", "Str": "塔顶的长明灯熄灭了，影子正一层层往下爬。"},
+                    {"eventType": "ShowLog", "Str": "去和身边的灯灵说说话。"}],
+    "playerAttributes": {"hp": 1200, "atk": 10, "def": 10, "crit": 0, "dodge": 0, "level": 1, "coin": 0, "exp": 0,
+                         "yellowKey": 1, "blueKey": 0, "redKey": 0, "layer": 0, "cellPos": dict(START),
+                         "toward": 3, "buyTime": 0, "maxLayer": 0, "minLayer": 0,
+                         "abilities": [], "abilitiesArgs": []},
+    "playerInfo": {"name": "守灯人", "icon": "Sprites/Hero/hero",
+                   "moveSprites": [f"Sprites/Hero/hero_{facing}_{i}" for facing in ("down", "left", "right", "up")
+                                   for i in range(4)]},
+}
+
+# The tower's own monsters: (tileID, tileIndex, sprite, hp, atk, def, coin, abilities)
+MONSTERS = [
+    ("石门守卫", 401, "golem_stone", 350, 60, 16, 30, []),
+    ("影骑士", 402, "knight_dark", 1200, 140, 50, 60, [("Dauntless", "")]),
+    ("吞灯影主", 403, "demon_lord", 3600, 300, 170, 0, [("VampireRace", ""), ("Combo", "2")]),
+]
+
+FLOORS = {}
+
+
+def floor(number, rows, legend=None, **fields):
+    """Registers floor `number`; `fields` are floor-record fields, or `hint` (the tower keeper's
+    words), `deal` (the pedlar's offer) and `trade` (the bone-setter's two bargains)."""
+    assert len(rows) == 11, f"floor {number}: {len(rows)} rows"
+    for row in rows:
+        assert len(row) == 11, f"floor {number}: row {row!r} has {len(row)} cells"
+    FLOORS[number] = (rows, legend or {}, fields)
+
+
+def stats(tile):
+    row = next(r for r in MONSTERS + common_mod.MONSTERS if r[0] == tile)
+    return row[3], row[4], row[5]
+
+
+# ==== prologue: the foot of the tower (floor 0) =====================================================
+floor(0, [
+    "###########",
+    "#####U#####",
+    "#####.#####",
+    "#a...3.Y.d#",
+    "#..#...#..#",
+    "####...####",
+    "#y..#.#..p#",
+    "#...#.#...#",
+    "##2##.灵#1##",
+    "#.........#",
+    "###########"], {"灵": "灯灵"})
+
+# ==== zone 1: 灰石层 (floors 1-8) ====================================================================
+floor(1, [
+    "###########",
+    "#U.2#a...y#",
+    "#...Y.3...#",
+    "##Y######.#",
+    "#d.1#P..#1#",
+    "#...#.#.Y.#",
+    "#####.#####",
+    "#y..Y.Y..c#",
+    "#.2.#.#.1.#",
+    "#...#.#...#",
+    "#####D#####"])
+
+floor(2, [
+    "###########",
+    "#D..#翼#d.U#",
+    "#...#Y#4###",
+    "#...#.#...#",
+    "##3##.###Y#",
+    "#.........#",
+    "#.###Y###.#",
+    "#.#a...y#.#",
+    "#2#..O..#6#",
+    "#P#######c#",
+    "###########"], {"翼": "楼层跳跃"},
+    hint=["那对羽翼能带你飞回去过的楼层，但只在楼梯旁才飞得起来。",
+          "这座塔里钥匙比金子还少。推门之前，先数一数门后有什么。"])
+
+floor(3, [
+    "###########",
+    "#剑B.#U#.B盾#",
+    "##..#4#..##",
+    "#..3...3..#",
+    "#####.#####",
+    "#.4.....b.#",
+    "#.###Y###.#",
+    "#.#a.5.y#.#",
+    "#.#######.#",
+    "#D.2.....c#",
+    "###########"], {"剑": "木剑", "盾": "木盾"})
+
+floor(4, [
+    "###########",
+    "#a.5#$#5.d#",
+    "###.#.#.###",
+    "#..4#.#4..#",
+    "#Y###6###Y#",
+    "#.........#",
+    "#.###.###4#",
+    "#.#y.7.P#.#",
+    "#.#.....#.#",
+    "#D#.....#U#",
+    "###########"])
+
+floor(5, [
+    "###########",
+    "#U###.a.#b#",
+    "#.#####.#7#",
+    "#.#币B...#.#",
+    "#.###T###.#",
+    "#.6.....6.#",
+    "###Y#.#Y###",
+    "#y.4#.#4.P#",
+    "#...#.#...#",
+    "#d..#D#..c#",
+    "###########"], {"币": "幸运金币"},
+    trade=[("攻击减 4，防御加 7", [("AddATK", -4), ("AddDEF", 7)]),
+           ("防御减 4，攻击加 6", [("AddDEF", -4), ("AddATK", 6)])])
+
+floor(6, [
+    "###########",
+    "#y.p#U#.E.#",
+    "#y..#.#...#",
+    "###H#.#H###",
+    "#..7...8..#",
+    "#.#######.#",
+    "#.Y.a.d.Y.#",
+    "#.#######.#",
+    "#P...5...c#",
+    "#####.#####",
+    "#####D#####"],
+    race=[("骷髅士兵先倒下，左边的暗墙打开", (3, 6), (7, 6), (3, 7), "左边的墙缝里透出一道光！"),
+          ("大蝙蝠先倒下，右边的暗墙打开", (7, 6), (3, 6), (7, 7), "右边的墙缝里透出一道光！")])
+
+floor(7, [
+    "#####U#####",
+    "#剑R.#7#.8P#",
+    "##..#.#..##",
+    "#y.8#.#.r.#",
+    "#.###.###.#",
+    "#.Y.6.6.Y.#",
+    "#.#######.#",
+    "#p..8.8..d#",
+    "#####.#####",
+    "#D........#",
+    "###########"], {"剑": "铁剑"})
+
+floor(8, [
+    "#####U#####",
+    "####.K.####",
+    "###.....###",
+    "##P.....P##",
+    "#####.#####",
+    "#盾R.9.9..r#",
+    "###.###.###",
+    "#.7.....7.#",
+    "#.##...##.#",
+    "#d#..D..#y#",
+    "###########"], {"盾": "铁盾"})
+
+# ==== zone 2: 锈砖层 (floors 9-16) ===================================================================
+floor(9, [
+    "#D#######U#",
+    "#.#a.2.y#.#",
+    "#.#.###.#1#",
+    "#.Y.#O#.Y.#",
+    "#2#.....#.#",
+    "#d###Y###.#",
+    "#a#P.3.d#.#",
+    "#1#######.#",
+    "#.........#",
+    "#y..2.1..c#",
+    "###########"],
+    hint=["第13层的楼梯已经朽了，一踏上去就会塌。上去了，就只能往上走，也飞不下来。",
+          "上去之前，把第12层能拿的都拿上。"])
+
+floor(10, [
+    "###########",
+    "#U.1.Y.9.a#",
+    "#..########",
+    "#y#a.2.d#M#",
+    "#.#.###.#.#",
+    "#rY.#P#.Y.#",
+    "#d###Y###.#",
+    "#.2.....2.#",
+    "#####.#####",
+    "#####D#####",
+    "###########"],
+    deal=(50, "红钥匙", 1))
+
+floor(11, [
+    "###########",
+    "#P.4.$.4.P#",
+    "#.#######.#",
+    "#.#a...d#.#",
+    "#.#..3..#.#",
+    "#.###Y###.#",
+    "#.3.....3.#",
+    "###Y#.#Y###",
+    "#y..#.#.dy#",
+    "#.2.#D#.2U#",
+    "###########"])
+
+floor(12, [
+    "#####D#####",
+    "#a..#.#..d#",
+    "#.5.Y.Y.5.#",
+    "#...#.#...#",
+    "##Y##.##Y##",
+    "#P..7.7..P#",
+    "#d#######a#",
+    "#.2.y.c.2.#",
+    "###.#.#.###",
+    "#...#U#..P#",
+    "###########"])
+
+floor(13, [
+    "###########",
+    "#剑R.4.4..U#",
+    "########..#",
+    "#.2.P...3.#",
+    "#.#########",
+    "#.a.1.Y.y.#",
+    "#########.#",
+    "#.Y.d.5.2.#",
+    "#.#########",
+    "#..3...7.A#",
+    "#####塌#####"], {"剑": "银剑", "塌": "断梯"}, banJump=True, downPoint={"x": 5, "y": 1})
+
+floor(14, [
+    "#####U#####",
+    "#a.H.6.H.d#",
+    "#.#H###H#.#",
+    "#.#图###P#.#",
+    "#5#######5#",
+    "#.1.Y.Y.1.#",
+    "###.#.#.###",
+    "#P8.#D#.8c#",
+    "#.###.###.#",
+    "#y...4...y#",
+    "###########"], {"图": "兽人图腾"},
+    listeners=[("两只蜘蛛倒下，暗墙就打开了", [(1, 6), (9, 6)], [(3, 9), (3, 8), (7, 9), (7, 8)],
+                "暗墙轰然打开了！")])
+
+floor(15, [
+    "###########",
+    "#U.4.1.2..#",
+    "#########.#",
+    "#盾R.7.Y.8.#",
+    "#########.#",
+    "#.a.6.6.P.#",
+    "#.#M#$#####",
+    "#y...3.Y..#",
+    "#########.#",
+    "#D.2.y.2.d#",
+    "###########"], {"盾": "银盾"}, buyer=True)
+
+floor(16, [
+    "#####U#####",
+    "#P..#K#..P#",
+    "#.8.#.#.8.#",
+    "#...#.#...#",
+    "##Y##.##Y##",
+    "#.........#",
+    "###.#.#.###",
+    "#A.7#.#7.E#",
+    "#...#.#...#",
+    "#q..#D#...#",
+    "###########"])
+
+# ==== zone 3: 荆棘层 (floors 17-24) ==================================================================
+floor(17, [
+    "#####D#####",
+    "#剑..#.O..盾#",
+    "#..9Y.Y9..#",
+    "#...#.#...#",
+    "#####.#####",
+    "#...1.1...#",
+    "#.###.###.#",
+    "#.#y.9.P#.#",
+    "#.###Y###.#",
+    "#c..7.7..P#",
+    "#####U#####"], {"剑": "骑士剑", "盾": "骑士盾"},
+    hint=["毒蛇吸走的是你现有生命的一成：血少的时候去打它，最划算。",
+          "吸血鬼只怕十字架。第22层暗墙后的圣十字架，是给楼顶那位准备的。"])
+
+floor(18, [
+    "#####U#####",
+    "#q..#1#..E#",
+    "#...#.#...#",
+    "#..2Y.Y9..#",
+    "#####.#####",
+    "#$.1...1.y#",
+    "#####.#####",
+    "#d..#.#..c#",
+    "#...#.#...#",
+    "#..9Y.Y9..#",
+    "#####D#####"])
+
+floor(19, [
+    "###########",
+    "#U.4....r.#",
+    "#.#######.#",
+    "#L#AR.a.#.#",
+    "#L###.###.#",
+    "#.2..1..2.#",
+    "#.###.###.#",
+    "#.##.1.##.#",
+    "#.##...##.#",
+    "#y.Y.D.Y.q#",
+    "###########"])
+
+floor(20, [
+    "###########",
+    "#D.3.Y.3.a#",
+    "#.#######.#",
+    "#.#a.4.E#.#",
+    "#.#.###.#.#",
+    "#2Y.#T#.Y2#",
+    "#.#.....#.#",
+    "#.#######.#",
+    "#q...#...P#",
+    "#y..7U7..y#",
+    "###########"],
+    trade=[("攻击减 10，防御加 16", [("AddATK", -10), ("AddDEF", 16)]),
+           ("防御减 10，攻击加 14", [("AddDEF", -10), ("AddATK", 14)])])
+
+floor(21, [
+    "#####U#####",
+    "#q.#.4.#.a#",
+    "#..#...#..#",
+    "#.2Y...Y2.#",
+    "#####.#####",
+    "#ER..7..r.#",
+    "###.#.#.###",
+    "#y..#.#..d#",
+    "#...4.4...#",
+    "#q..#D#...#",
+    "###########"])
+
+floor(22, [
+    "#####D#####",
+    "#a..#.#..d#",
+    "#..1Y.Y1..#",
+    "#...#.#...#",
+    "#####.#####",
+    "#4...3...4#",
+    "#.###H###.#",
+    "#.#P.十.q#.#",
+    "#.#######.#",
+    "#y...U...y#",
+    "###########"], {"十": "圣十字架"},
+    listeners=[("两名僵尸骑士倒下，暗墙就打开了", [(1, 5), (9, 5)], [(5, 4)], "墙里传来石块滚落的声音。")])
+
+floor(23, [
+    "#####U#####",
+    "#P..#7#..P#",
+    "#.4.#.#.4.#",
+    "#...Y.Y...#",
+    "#####.#####",
+    "#O.......$#",
+    "#####.#####",
+    "#A.6...6.E#",
+    "####...####",
+    "#M...D...c#",
+    "###########"],
+    hint=["吞灯影主有 %d 点生命、%d 点攻击、%d 点防御，一回合打两下。" % stats("吞灯影主"),
+          "它是影子，也是吸血的东西。带着十字架，你的每一击都算两下。",
+          "图鉴里那个数字比你的生命少，才能上去。"],
+    deal=(160, "大蓝宝石", 1))
+
+floor(24, [
+    "#####灯#####",
+    "####.K.####",
+    "###.....###",
+    "##.......##",
+    "#####.#####",
+    "#A.6...6.E#",
+    "#####.#####",
+    "#P.8...8.P#",
+    "#####.#####",
+    "#####.#####",
+    "#####D#####"], {"灯": "长明灯"}, banJump=True, banQuickShop=True)
+
+
+# ==== building the records ===========================================================================
+def zone_of(number):
+    return 0 if number <= 8 else 1 if number <= 16 else 2
+
+
+def boss_floor(number):
+    return number in (8, 16, 24)
+
+
+def floors():
+    records = []
+    for number in sorted(FLOORS):
+        rows, extra, fields = FLOORS[number]
+        name, wall, music, ratio, monsters, boss = ZONES[zone_of(number)]
+        legend = dict(COMMON_LEGEND)
+        legend["#"] = wall
+        legend.update({str(i + 1): tile for i, tile in enumerate(monsters)})
+        legend["K"] = boss
+        legend.update(extra)
+        used = {c for row in rows for c in row if c != "."}
+        missing = used - legend.keys()
+        assert not missing, f"floor {number}: no legend for {missing}"
+        record = {"layerIndex": number, "layerName": f"第{number}层", "itemRatio": ratio,
+                  "bgm": "Audio/BGM/boss" if boss_floor(number) else music}
+        cells = {legend[c]: (x, 10 - r) for r, row in enumerate(rows) for x, c in enumerate(row) if c in legend}
+        up = cells.get("上楼梯", cells.get("下楼梯", (START["x"], START["y"])))
+        down = cells.get("下楼梯", (START["x"], START["y"]))
+        record["upPoint"] = {"x": up[0], "y": up[1]}
+        record["downPoint"] = {"x": down[0], "y": down[1]}
+        for key in ("canNormalIn", "banQuickShop", "banJump", "upPoint", "downPoint"):
+            if key in fields:
+                record[key] = fields[key]
+        listeners = []
+        for label, listen, opens, notice in fields.get("listeners", []):
+            listeners.append({
+                "name": label, "listenPoss": [{"x": x, "y": y} for x, y in listen],
+                "conditions": [{"eventType": "PosNoME", "Pos": f"{x},{y}"} for x, y in listen],
+                "events": [{"eventType": "Clean", "Pos": f"{x},{y}", "Value": 0} for x, y in opens]
+                + [{"eventType": "ShowLog", "Str": notice}]})
+        # A race of two: the listener of the first to fall holds while the other still stands.
+        for label, (x, y), (ox, oy), (wx, wy), notice in fields.get("race", []):
+            listeners.append({
+                "name": label, "listenPoss": [{"x": x, "y": y}],
+                "conditions": [{"eventType": "PosNoME", "Pos": f"{x},{y}"},
+                               {"eventType": "PosHasME", "Pos": f"{ox},{oy}"}],
+                "events": [{"eventType": "Clean", "Pos": f"{wx},{wy}", "Value": 0},
+                           {"eventType": "ShowLog", "Str": notice}]})
+        if listeners:
+            record["mapChangeEvents"] = listeners
+        record["mapRows"] = rows
+        record["legend"] = {c: legend[c] for c in sorted(used)}
+        records.append(record)
+    return records
+
+
+def monsters():
+    records = []
+    for tile, index, sprite, hp, atk, df, coin, abilities in MONSTERS:
+        path = f"Sprites/Monsters/{sprite}"
+        words = BOSS_WORDS[tile]
+        pages = [{"Pawn": tile, "content": text} for text in words]
+        pages[-1]["gameEvent"] = [{"eventType": "Battle", "Switch": True}]
+        if tile == "吞灯影主":
+            victory = [{"eventType": "ShowStory", "Str": "Win", "Delay": 1.5}]
+        else:
+            victory = [{"eventType": "ShowLog", "Str": f"{tile}倒下了，通往上层的路打开了"}]
+        records.append({
+            "tileID": tile, "tileIndex": index, "showName": tile, "icon": path,
+            "animSprites": [f"{path}_0", f"{path}_1"],
+            "elementType": "Monster", "ArrivedEvents": [{"eventType": "Battle"}],
+            "monsterAttributes": {"hp": hp, "atk": atk, "def": df, "coin": coin, "exp": max(1, coin // 2),
+                                  "CannotSpeedKill": True,
+                                  "beforeBattle": [{"dialogName": f"{tile}的挑战", "dialogItems": pages}],
+                                  "onVictory": victory,
+                                  "abilities": [name for name, _ in abilities],
+                                  "abilitiesArgs": [arg for _, arg in abilities]}})
+    return records
+
+
+BOSS_WORDS = {
+    "石门守卫": ["……石门之后，是影子的地盘。", "守灯人？灯早就灭了。回去吧——要么，就从我身上踏过去。"],
+    "影骑士": ["我曾是这座塔的守灯人，和你一样。", "影子答应我永远不会老。你举多高的剑，我就举多高——来吧。"],
+    "吞灯影主": ["那一点火苗，在我肚子里暖和得很。", "想把它拿回去？那就连你一起吞掉！"],
+}
+
+
+def characters():
+    keeper = []
+    pedlar = []
+    trader = []
+    for number in sorted(FLOORS):
+        fields = FLOORS[number][2]
+        if "hint" in fields:
+            keeper.append({"dialogName": f"守塔人{number}", "startConditions": base_floors.on_floor(number),
+                           "dialogItems": [{"Pawn": "守塔人", "content": text} for text in fields["hint"]]})
+        if "deal" in fields:
+            pedlar.append(deal_dialog(number, *fields["deal"]))
+        if fields.get("buyer"):
+            pedlar.append(key_buyer(number))
+        if "trade" in fields:
+            trader.append(trade_dialog(number, fields["trade"]))
+    return [
+        character("守塔人", 411, "Npcs/old_man", keeper, "守塔人"),
+        character("货郎", 412, "Npcs/merchant", pedlar, "货郎"),
+        character("换骨匠", 413, "Npcs/genie", trader, "换骨匠"),
+    ]
+
+
+def character(tile, index, icon, dialogs, name):
+    return {"tileID": tile, "tileIndex": index, "showName": name, "icon": f"Sprites/{icon}",
+            "animSprites": [f"Sprites/{icon}_0", f"Sprites/{icon}_1"], "elementType": "Npc",
+            "ArrivedEvents": [{"eventType": "DialogueNpc"}], "npcAttributes": {"dialogs": dialogs}}
+
+
+def leaving(text):
+    return [{"eventType": "ShowLog", "Str": text}, {"eventType": "Clean", "Pos": "-1,-1", "Value": 0},
+            {"eventType": "EndDialogue"}]
+
+
+def not_now():
+    return {"name": "再想想", "mute": True, "selectEvents": [{"eventType": "EndDialogue"}]}
+
+
+def deal_dialog(number, price, tile, count):
+    gets = [{"eventType": "GetProp", "Str": tile} for _ in range(count)]
+    return {"dialogName": f"货郎{number}", "startConditions": base_floors.on_floor(number), "dialogItems": [{
+        "Pawn": "货郎",
+        "content": f"好东西，不赊账：{price} 枚金币，换 {count} {base_floors.measure_word(tile)}{tile}。",
+        "hasOption": True, "playerOptions": [
+            {"name": f"成交（{price}金币）", "selectConditions": [{"eventType": "CoinMoreThan", "Value": price}],
+             "selectEvents": [{"eventType": "AddCoin", "Value": -price}] + gets + leaving("货郎挑起担子走了"),
+             "notice": "金币不够"},
+            not_now()]}]}
+
+
+def key_buyer(number):
+    """The pedlar of floor 15 buys keys back: coins for the shop, or keys for the doors."""
+    return {"dialogName": f"货郎{number}", "startConditions": base_floors.on_floor(number), "dialogItems": [{
+        "Pawn": "货郎", "content": "钥匙我也收。两把黄钥匙，换你 60 枚金币；一把蓝钥匙，换你 70 枚。",
+        "hasOption": True, "playerOptions": [
+            {"name": "卖两把黄钥匙（+60金币）",
+             "selectConditions": [{"eventType": "YellowKeyMoreThan", "Value": 2}],
+             "selectEvents": [{"eventType": "AddYellowKey", "Value": -2}, {"eventType": "AddCoin", "Value": 60}]
+             + leaving("货郎收起钥匙走了"), "notice": "你的黄钥匙不够两把"},
+            {"name": "卖一把蓝钥匙（+70金币）",
+             "selectConditions": [{"eventType": "BlueKeyMoreThan", "Value": 1}],
+             "selectEvents": [{"eventType": "AddBlueKey", "Value": -1}, {"eventType": "AddCoin", "Value": 70}]
+             + leaving("货郎收起钥匙走了"), "notice": "你没有蓝钥匙"},
+            not_now()]}]}
+
+
+def trade_dialog(number, bargains):
+    options = []
+    for label, changes in bargains:
+        events = [{"eventType": event, "Value": value, "Switch2": True} for event, value in changes]
+        options.append({"name": label, "selectEvents": events + leaving("换骨匠收起骨锤，化作一阵烟")})
+    options.append({"name": "什么也不换，请让让路", "selectEvents": leaving("换骨匠耸耸肩，化作一阵烟")})
+    return {"dialogName": f"换骨匠{number}", "startConditions": base_floors.on_floor(number), "dialogItems": [
+        {"Pawn": "换骨匠", "content": "咯咯……我能把你的骨头拆开重装。剑变盾，盾变剑，只换一次。",
+         "hasOption": True, "playerOptions": options + [not_now()]}]}
+
+
+def story_elements():
+    spirit_pages = [
+        {"Pawn": "灯灵", "content": "守灯人，你可算醒了！影主吞了塔顶的长明灯，我是从灯芯里逃出来的最后一点火。"},
+        {"Pawn": "灯灵", "content": "这本图鉴给你。怪物头上的数字，就是和它打一仗要丢的生命。",
+         "gameEvent": [{"eventType": "GetProp", "Str": "怪物图鉴"},
+                       {"eventType": "ChangeGameSetting", "Key": "ShowDanmage", "Str": "True", "Value": 0},
+                       {"eventType": "ReflashVideoTime", "Key": "50"},
+                       {"eventType": "AddPlayerFlags", "Key": "灯灵", "Str": "1"}]},
+        {"Pawn": "灯灵", "content": "这座塔只有二十四层，可钥匙少、药也少。每一把钥匙，都想好了再用。"},
+        {"Pawn": "灯灵", "content": "想变强的时候，点左上角的按钮来找我。去吧，第24层见！"},
+    ]
+    return [
+        {"tileID": "灯灵", "tileIndex": 421, "showName": "灯灵", "icon": "Sprites/Npcs/lamp_spirit",
+         "animSprites": ["Sprites/Npcs/lamp_spirit_0", "Sprites/Npcs/lamp_spirit_1"], "elementType": "Npc",
+         "ArrivedEvents": [{"eventType": "DialogueNpc"}], "npcAttributes": {"dialogs": [
+             {"dialogName": "灯灵的指引", "dialogItems": spirit_pages},
+             {"dialogName": "精灵强化", "findDialogByBame": True,
+              "startConditions": [{"eventType": "ContainsPlayerFlags", "Str": "灯灵"}]}]}},
+        # The rotten stairs of floor 13: they fell in when the hero came up.
+        {"tileID": "断梯", "tileIndex": 422, "showName": "塌掉的楼梯", "icon": "Sprites/Terrain/stairs_down",
+         "showAlpha": 0.35, "elementType": "Terrain", "tag": "墙"},
+        {"tileID": "长明灯", "tileIndex": 423, "showName": "长明灯", "icon": "Sprites/Npcs/beacon",
+         "elementType": "Npc", "ArrivedEvents": [{"eventType": "ShowLog", "Str": "灯座冰凉。火苗还在影主肚子里。"}]},
+    ]
+
+
+def dialogues():
+    return {"dialogStructs": []}
+
+
+def stories():
+    text_object = base_floors.text_object
+    story_events = base_floors.story_events
+    return {
+        "Die": {"name": "Die", "children": [
+            text_object("Title", "守灯人倒下了……", 160, 40, "#E5534BFF"),
+            text_object("Words", "影子又往下爬了一层。\n山下的村子，今夜也没有灯。", 40, 22, height=120),
+            story_events([{"eventType": "PlaySE", "Str": "game_lost"}, {"eventType": "LoseGame"}])]},
+        "Win": {"name": "Win", "children": [
+            text_object("Title", "长明灯又亮了", 300, 40, "#E8B84AFF"),
+            text_object("Words1", "影主散成了一地灰，火苗跳回了灯芯。", 200, 22),
+            text_object("Words2", "灯灵绕着灯座转了三圈：", 120, 22),
+            text_object("Words3", "“我就知道，守灯人一定会上来。”", 80, 22),
+            text_object("Words4", "二十四层的石阶、钥匙和伤口，", 0, 22),
+            text_object("Words5", "都照在了这一盏灯下。", -40, 22),
+            text_object("End", "—— 全剧终 ——", -140, 28, "#E8B84AFF"),
+            story_events([{"eventType": "PlaySE", "Str": "game_won"}, {"eventType": "FinishGame"}])]},
+    }
