@@ -32,7 +32,7 @@ START = {"x": 5, "y": 1}
 GLOBAL = {
     "showExp": False, "hasShopBtn": True, "jumpNeedNotStairs": False, "dodgeCritEnable": False,
     "topUiName": "Default",
-    "onGameStart": [{"eventType": "ShowLog", "Str": "塔顶的长明灯熄灭了，影子正一层层往下爬。"},
+    "onGameStart": [{"eventType": "ShowLog", "Str": "维斯克的残灯塔，塔顶的长明灯熄灭了，影子正一层层往下爬。"},
                     {"eventType": "ShowLog", "Str": "去和身边的灯灵说说话。"}],
     "playerAttributes": {"hp": 1200, "atk": 10, "def": 10, "crit": 0, "dodge": 0, "level": 1, "coin": 0, "exp": 0,
                          "yellowKey": 1, "blueKey": 0, "redKey": 0, "layer": 0, "cellPos": dict(START),
