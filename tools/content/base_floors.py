@@ -6,6 +6,7 @@ drawings `.` is an empty cell.
 """
 
 import common_mod
+import tower_kit
 
 
 def stats(tile):
@@ -52,13 +53,9 @@ GLOBAL = {
 FLOORS = {}
 
 
-def floor(number, rows, legend=None, **fields):
-    """Registers floor `number`; `fields` are floor-record fields, or `hint` (the old man's words),
-    `deal` (the merchant's offer) and `jack` (the thief's words) for the characters on it."""
-    assert len(rows) == 11, f"floor {number}: {len(rows)} rows"
-    for row in rows:
-        assert len(row) == 11, f"floor {number}: row {row!r} has {len(row)} cells"
-    FLOORS[number] = (rows, legend or {}, fields)
+# floor(number, rows, legend, **fields): `fields` are floor-record fields, or `hint` (the old
+# man's words), `deal` (the merchant's offer) and `jack` (the thief's words) for its characters.
+floor = tower_kit.floor_table(FLOORS)
 
 
 # ==== zone 1: 石之塔 (floors 1-10) ====================================================================
@@ -813,16 +810,8 @@ def floors():
     return records
 
 
-def measure_word(tile):
-    if tile.endswith("钥匙"):
-        return "把"
-    if tile.endswith("宝石"):
-        return "颗"
-    return "个"
 
 
-def on_floor(number):
-    return [{"eventType": "CurrentLayerIs", "Value": number}]
 
 
 def characters():
@@ -831,13 +820,13 @@ def characters():
     for number in sorted(FLOORS):
         fields = FLOORS[number][2]
         if "hint" in fields:
-            old_man.append({"dialogName": f"智者{number}", "startConditions": on_floor(number),
+            old_man.append({"dialogName": f"智者{number}", "startConditions": tower_kit.on_floor(number),
                             "dialogItems": [{"Pawn": "智者", "content": text} for text in fields["hint"]]})
         if "deal" in fields:
             price, tile, count = fields["deal"]
             gets = [{"eventType": "GetProp", "Str": tile} for _ in range(count)]
-            merchant.append({"dialogName": f"行商{number}", "startConditions": on_floor(number), "dialogItems": [{
-                "Pawn": "行商", "content": f"嘿，勇士！{price} 枚金币，换我 {count} {measure_word(tile)}{tile}，怎么样？",
+            merchant.append({"dialogName": f"行商{number}", "startConditions": tower_kit.on_floor(number), "dialogItems": [{
+                "Pawn": "行商", "content": f"嘿，勇士！{price} 枚金币，换我 {count} {tower_kit.measure_word(tile)}{tile}，怎么样？",
                 "hasOption": True, "playerOptions": [
                     {"name": f"成交（{price}金币）",
                      "selectConditions": [{"eventType": "CoinMoreThan", "Value": price}],
@@ -865,10 +854,6 @@ BOSS_WORDS = {
 }
 
 
-def npc(tile, index, icon, dialogs, name=None, events=None):
-    return {"tileID": tile, "tileIndex": index, "showName": name or tile, "icon": f"Sprites/{icon}",
-            "animSprites": [f"Sprites/{icon}_0", f"Sprites/{icon}_1"], "elementType": "Npc",
-            "ArrivedEvents": events or [{"eventType": "DialogueNpc"}], "npcAttributes": {"dialogs": dialogs}}
 
 
 def story_elements():
@@ -900,15 +885,15 @@ def story_elements():
                        {"eventType": "Clean", "Pos": "5,6", "Value": 0}]},
     ]
     records = [
-        npc("引路仙子", 1010, "Npcs/fairy", [
+        tower_kit.npc("引路仙子", 1010, "Npcs/fairy", [
             {"dialogName": "仙子的指引", "dialogItems": fairy_pages},
             {"dialogName": "精灵强化", "findDialogByBame": True,
              "startConditions": [{"eventType": "ContainsPlayerFlags", "Str": "仙子"}]}], name="仙子"),
-        npc("杰克", 1011, "Npcs/thief", [
-            {"dialogName": "杰克越狱", "startConditions": on_floor(2), "dialogItems": jack_pages},
-            {"dialogName": "杰克报恩", "startConditions": on_floor(18), "dialogItems": jack_again}],
+        tower_kit.npc("杰克", 1011, "Npcs/thief", [
+            {"dialogName": "杰克越狱", "startConditions": tower_kit.on_floor(2), "dialogItems": jack_pages},
+            {"dialogName": "杰克报恩", "startConditions": tower_kit.on_floor(18), "dialogItems": jack_again}],
             name="盗贼杰克"),
-        npc("魔王的爪牙", 1012, "Monsters/demon", [], name="魔王的爪牙"),
+        tower_kit.npc("魔王的爪牙", 1012, "Monsters/demon", [], name="魔王的爪牙"),
         {"tileID": "传送阵", "tileIndex": 1014, "showName": "传送阵", "icon": "Sprites/Terrain/portal",
          "elementType": "Terrain", "canPass": True, "passWeight": 1,
          "EnterEvents": [{"eventType": "ShowLog", "Str": "传送阵发出耀眼的光……"},
@@ -947,35 +932,19 @@ def dialogues():
     ]}
 
 
-def text_object(name, text, y, size=22, color="#F2EEDFFF", height=60):
-    return {"name": name, "rect": {"position": [0, y], "size": [460, height]},
-            "components": [{"type": "Text", "fields": {"text": text, "fontSize": size, "alignment": "MiddleCenter",
-                                                       "color": color}}]}
 
 
-def story_events(events):
-    return {"name": "Events", "components": [{"type": "StoryEvent", "fields": {
-        "storyGameEvent": [json_text(event) for event in events]}}]}
 
 
-def json_text(value):
-    import json
-    return json.dumps(value, ensure_ascii=False, separators=(",", ":"))
 
 
 def stories():
     return {
-        "Die": {"name": "Die", "children": [
-            text_object("Title", "勇者倒下了……", 160, 40, "#E5534BFF"),
-            text_object("Words", "塔里的怪物又多了一副骸骨。\n公主仍在第50层等待着。", 40, 22, height=120),
-            story_events([{"eventType": "PlaySE", "Str": "game_lost"}, {"eventType": "LoseGame"}])]},
-        "Win": {"name": "Win", "children": [
-            text_object("Title", "魔王倒下了", 300, 40, "#E8B84AFF"),
-            text_object("Words1", "黑色的雾气散去，塔顶透进了第一缕阳光。", 200, 22),
-            text_object("Words2", "公主从王座后走了出来：", 120, 22),
-            text_object("Words3", "“勇者，我就知道你一定会来。”", 80, 22),
-            text_object("Words4", "五十层的石阶、钥匙与伤痕，", 0, 22),
-            text_object("Words5", "都成了回家路上的故事。", -40, 22),
-            text_object("End", "—— 全剧终 ——", -140, 28, "#E8B84AFF"),
-            story_events([{"eventType": "PlaySE", "Str": "game_won"}, {"eventType": "FinishGame"}])]},
+        "Die": tower_kit.die_story("勇者倒下了……", "塔里的怪物又多了一副骸骨。\n公主仍在第50层等待着。"),
+        "Win": tower_kit.win_story("魔王倒下了", [
+            ("黑色的雾气散去，塔顶透进了第一缕阳光。", 200),
+            ("公主从王座后走了出来：", 120),
+            ("“勇者，我就知道你一定会来。”", 80),
+            ("五十层的石阶、钥匙与伤痕，", 0),
+            ("都成了回家路上的故事。", -40)]),
     }

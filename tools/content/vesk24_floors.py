@@ -7,8 +7,8 @@ rows of 11 characters, the top row first; the zone's legend gives the common cha
 meaning and a floor adds its own. `.` is an empty cell.
 """
 
-import base_floors
 import common_mod
+import tower_kit
 
 ZONES = [
     # (name, wall, music, item ratio, monster legend "1".."9", "K" the zone's boss)
@@ -53,13 +53,9 @@ MONSTERS = [
 FLOORS = {}
 
 
-def floor(number, rows, legend=None, **fields):
-    """Registers floor `number`; `fields` are floor-record fields, or `hint` (the tower keeper's
-    words), `deal` (the pedlar's offer) and `trade` (the bone-setter's two bargains)."""
-    assert len(rows) == 11, f"floor {number}: {len(rows)} rows"
-    for row in rows:
-        assert len(row) == 11, f"floor {number}: row {row!r} has {len(row)} cells"
-    FLOORS[number] = (rows, legend or {}, fields)
+# floor(number, rows, legend, **fields): `fields` are floor-record fields, or `hint` (the tower
+# keeper's words), `deal` (the pedlar's offer) and `trade` (the bone-setter's two bargains).
+floor = tower_kit.floor_table(FLOORS)
 
 
 def stats(tile):
@@ -510,7 +506,7 @@ def characters():
     for number in sorted(FLOORS):
         fields = FLOORS[number][2]
         if "hint" in fields:
-            keeper.append({"dialogName": f"守塔人{number}", "startConditions": base_floors.on_floor(number),
+            keeper.append({"dialogName": f"守塔人{number}", "startConditions": tower_kit.on_floor(number),
                            "dialogItems": [{"Pawn": "守塔人", "content": text} for text in fields["hint"]]})
         if "deal" in fields:
             pedlar.append(deal_dialog(number, *fields["deal"]))
@@ -542,9 +538,9 @@ def not_now():
 
 def deal_dialog(number, price, tile, count):
     gets = [{"eventType": "GetProp", "Str": tile} for _ in range(count)]
-    return {"dialogName": f"货郎{number}", "startConditions": base_floors.on_floor(number), "dialogItems": [{
+    return {"dialogName": f"货郎{number}", "startConditions": tower_kit.on_floor(number), "dialogItems": [{
         "Pawn": "货郎",
-        "content": f"好东西，不赊账：{price} 枚金币，换 {count} {base_floors.measure_word(tile)}{tile}。",
+        "content": f"好东西，不赊账：{price} 枚金币，换 {count} {tower_kit.measure_word(tile)}{tile}。",
         "hasOption": True, "playerOptions": [
             {"name": f"成交（{price}金币）", "selectConditions": [{"eventType": "CoinMoreThan", "Value": price}],
              "selectEvents": [{"eventType": "AddCoin", "Value": -price}] + gets + leaving("货郎挑起担子走了"),
@@ -554,7 +550,7 @@ def deal_dialog(number, price, tile, count):
 
 def key_buyer(number):
     """The pedlar of floor 15 buys keys back: coins for the shop, or keys for the doors."""
-    return {"dialogName": f"货郎{number}", "startConditions": base_floors.on_floor(number), "dialogItems": [{
+    return {"dialogName": f"货郎{number}", "startConditions": tower_kit.on_floor(number), "dialogItems": [{
         "Pawn": "货郎", "content": "钥匙我也收。两把黄钥匙，换你 60 枚金币；一把蓝钥匙，换你 70 枚。",
         "hasOption": True, "playerOptions": [
             {"name": "卖两把黄钥匙（+60金币）",
@@ -574,7 +570,7 @@ def trade_dialog(number, bargains):
         events = [{"eventType": event, "Value": value, "Switch2": True} for event, value in changes]
         options.append({"name": label, "selectEvents": events + leaving("换骨匠收起骨锤，化作一阵烟")})
     options.append({"name": "什么也不换，请让让路", "selectEvents": leaving("换骨匠耸耸肩，化作一阵烟")})
-    return {"dialogName": f"换骨匠{number}", "startConditions": base_floors.on_floor(number), "dialogItems": [
+    return {"dialogName": f"换骨匠{number}", "startConditions": tower_kit.on_floor(number), "dialogItems": [
         {"Pawn": "换骨匠", "content": "咯咯……我能把你的骨头拆开重装。剑变盾，盾变剑，只换一次。",
          "hasOption": True, "playerOptions": options + [not_now()]}]}
 
@@ -610,20 +606,12 @@ def dialogues():
 
 
 def stories():
-    text_object = base_floors.text_object
-    story_events = base_floors.story_events
     return {
-        "Die": {"name": "Die", "children": [
-            text_object("Title", "守灯人倒下了……", 160, 40, "#E5534BFF"),
-            text_object("Words", "影子又往下爬了一层。\n山下的村子，今夜也没有灯。", 40, 22, height=120),
-            story_events([{"eventType": "PlaySE", "Str": "game_lost"}, {"eventType": "LoseGame"}])]},
-        "Win": {"name": "Win", "children": [
-            text_object("Title", "长明灯又亮了", 300, 40, "#E8B84AFF"),
-            text_object("Words1", "影主散成了一地灰，火苗跳回了灯芯。", 200, 22),
-            text_object("Words2", "灯灵绕着灯座转了三圈：", 120, 22),
-            text_object("Words3", "“我就知道，守灯人一定会上来。”", 80, 22),
-            text_object("Words4", "二十四层的石阶、钥匙和伤口，", 0, 22),
-            text_object("Words5", "都照在了这一盏灯下。", -40, 22),
-            text_object("End", "—— 全剧终 ——", -140, 28, "#E8B84AFF"),
-            story_events([{"eventType": "PlaySE", "Str": "game_won"}, {"eventType": "FinishGame"}])]},
+        "Die": tower_kit.die_story("守灯人倒下了……", "影子又往下爬了一层。\n山下的村子，今夜也没有灯。"),
+        "Win": tower_kit.win_story("长明灯又亮了", [
+            ("影主散成了一地灰，火苗跳回了灯芯。", 200),
+            ("灯灵绕着灯座转了三圈：", 120),
+            ("“我就知道，守灯人一定会上来。”", 80),
+            ("二十四层的石阶、钥匙和伤口，", 0),
+            ("都照在了这一盏灯下。", -40)]),
     }

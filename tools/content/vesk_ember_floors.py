@@ -8,6 +8,7 @@ meaning and a floor adds its own. `.` is an empty cell.
 """
 
 import common_mod
+import tower_kit
 
 # ---- the professions -------------------------------------------------------------------------------
 # (name, flag, what the elder says of it, the start gift as events)
@@ -96,13 +97,9 @@ GLOBAL = {
 FLOORS = {}
 
 
-def floor(number, rows, legend=None, **fields):
-    """Registers floor `number`; `fields` are floor-record fields, or `hint` (the old soldier's
-    words) and `deal` (the peddler's offer) for the characters on it."""
-    assert len(rows) == 11, f"floor {number}: {len(rows)} rows"
-    for row in rows:
-        assert len(row) == 11, f"floor {number}: row {row!r} has {len(row)} cells"
-    FLOORS[number] = (rows, legend or {}, fields)
+# floor(number, rows, legend, **fields): `fields` are floor-record fields, or `hint` (the old
+# soldier's words) and `deal` (the peddler's offer) for the characters on it.
+floor = tower_kit.floor_table(FLOORS)
 
 
 def stats(tile):
@@ -451,18 +448,10 @@ def seal_name(level):
     return f"{level}级封印"
 
 
-def on_floor(number):
-    return [{"eventType": "CurrentLayerIs", "Value": number}]
 
 
-def npc(tile, index, icon, dialogs, name=None):
-    return {"tileID": tile, "tileIndex": index, "showName": name or tile, "icon": f"Sprites/{icon}",
-            "animSprites": [f"Sprites/{icon}_0", f"Sprites/{icon}_1"], "elementType": "Npc",
-            "ArrivedEvents": [{"eventType": "DialogueNpc"}], "npcAttributes": {"dialogs": dialogs}}
 
 
-def leave(label="离开"):
-    return {"name": label, "mute": True, "selectEvents": [{"eventType": "EndDialogue"}]}
 
 
 def elder_dialogs():
@@ -516,7 +505,7 @@ def trainer_dialogs():
                                  {"eventType": "AddPlayerFlags", "Key": "磨炼", "Str": "&[GetPlayerFlags(磨炼)]+1&"},
                                  {"eventType": "ShowLog", "Str": f"{label}提高了 3"}, {"eventType": "EndDialogue"}],
                 "notice": "经验不够"})
-        options.append(leave())
+        options.append(tower_kit.leave())
         dialogs.append({"dialogName": f"训练{level}", "startConditions": [{"eventType": "LevelMoreThan", "Value": level}],
                         "dialogItems": [{"Pawn": "训练师", "content": words, "hasOption": True,
                                          "playerOptions": options}]})
@@ -537,19 +526,17 @@ def mentor_dialogs():
         {"dialogName": "转职", "dialogItems": [
             {"Pawn": "转职导师", "content": "[GetEmberProfessionInfo]。到了 %d 级，我就为你转职。" % UPGRADE_LEVEL,
              "hasOption": True,
-             "playerOptions": [upgrade([], "转职成功：[GetEmberProfessionInfo]"), leave("再想想")]}]},
+             "playerOptions": [upgrade([], "转职成功：[GetEmberProfessionInfo]"), tower_kit.leave("再想想")]}]},
         {"dialogName": "刺客转职", "startConditions": [{"eventType": "ContainsPlayerFlags", "Str": "刺客"}],
          "dialogItems": [
              {"Pawn": "转职导师", "content": "刺客的觉醒：暴击再+15，闪避再+8。到了 %d 级，我就为你转职。" % UPGRADE_LEVEL,
               "hasOption": True,
-              "playerOptions": [upgrade(ASSASSIN_UPGRADE, "转职成功：暴击+15，闪避+8"), leave("再想想")]}]},
+              "playerOptions": [upgrade(ASSASSIN_UPGRADE, "转职成功：暴击+15，闪避+8"), tower_kit.leave("再想想")]}]},
         {"dialogName": "转职之后", "startConditions": [{"eventType": "ContainsPlayerFlags", "Str": "转职"}],
          "dialogItems": [{"Pawn": "转职导师", "content": "你的职业已经觉醒。去吧，把余烬带回来。"}]},
     ]
 
 
-def measure_word(tile):
-    return "把" if tile.endswith("钥匙") else "个"
 
 
 def characters():
@@ -557,13 +544,13 @@ def characters():
     for number in sorted(FLOORS):
         fields = FLOORS[number][2]
         if "hint" in fields:
-            soldier.append({"dialogName": f"老兵{number}", "startConditions": on_floor(number),
+            soldier.append({"dialogName": f"老兵{number}", "startConditions": tower_kit.on_floor(number),
                             "dialogItems": [{"Pawn": "老兵", "content": text} for text in fields["hint"]]})
         if "deal" in fields:
             price, tile, count = fields["deal"]
             gets = [{"eventType": "GetProp", "Str": tile} for _ in range(count)]
-            peddler.append({"dialogName": f"游商{number}", "startConditions": on_floor(number), "dialogItems": [{
-                "Pawn": "游商", "content": f"{price} 枚金币，换我 {count} {measure_word(tile)}{tile}。买不买？",
+            peddler.append({"dialogName": f"游商{number}", "startConditions": tower_kit.on_floor(number), "dialogItems": [{
+                "Pawn": "游商", "content": f"{price} 枚金币，换我 {count} {tower_kit.measure_word(tile)}{tile}。买不买？",
                 "hasOption": True, "playerOptions": [
                     {"name": f"成交（{price}金币）",
                      "selectConditions": [{"eventType": "CoinMoreThan", "Value": price}],
@@ -571,13 +558,13 @@ def characters():
                      + [{"eventType": "ShowLog", "Str": "游商收起金币，走远了"},
                         {"eventType": "Clean", "Pos": "-1,-1", "Value": 0}, {"eventType": "EndDialogue"}],
                      "notice": "金币不够"},
-                    leave("再想想")]}]})
+                    tower_kit.leave("再想想")]}]})
     return [
-        npc("余烬长老", 520, "Npcs/ember_elder", elder_dialogs()),
-        npc("训练师", 521, "Npcs/trainer", trainer_dialogs()),
-        npc("转职导师", 522, "Npcs/mentor", mentor_dialogs()),
-        npc("老兵", 523, "Npcs/guard", soldier),
-        npc("游商", 524, "Npcs/merchant", peddler),
+        tower_kit.npc("余烬长老", 520, "Npcs/ember_elder", elder_dialogs()),
+        tower_kit.npc("训练师", 521, "Npcs/trainer", trainer_dialogs()),
+        tower_kit.npc("转职导师", 522, "Npcs/mentor", mentor_dialogs()),
+        tower_kit.npc("老兵", 523, "Npcs/guard", soldier),
+        tower_kit.npc("游商", 524, "Npcs/merchant", peddler),
     ]
 
 
@@ -639,32 +626,18 @@ def dialogues():
     return {"dialogStructs": []}
 
 
-def text_object(name, text, y, size=22, color="#F2EEDFFF", height=60):
-    return {"name": name, "rect": {"position": [0, y], "size": [460, height]},
-            "components": [{"type": "Text", "fields": {"text": text, "fontSize": size, "alignment": "MiddleCenter",
-                                                       "color": color}}]}
 
 
-def story_events(events):
-    import json
-    return {"name": "Events", "components": [{"type": "StoryEvent", "fields": {
-        "storyGameEvent": [json.dumps(event, ensure_ascii=False, separators=(",", ":")) for event in events]}}]}
 
 
 def stories():
     return {
-        "Die": {"name": "Die", "children": [
-            text_object("Title", "火光熄灭了……", 160, 40, "#E5534BFF"),
-            text_object("Words", "你倒在了余烬之塔的石阶上。\n维斯克的圣火，又暗了一分。", 40, 22, height=120),
-            story_events([{"eventType": "PlaySE", "Str": "game_lost"}, {"eventType": "LoseGame"}])]},
-        "Win": {"name": "Win", "children": [
-            text_object("Title", "余烬重燃", 300, 40, "#E8B84AFF"),
-            text_object("Words1", "堕火凤凰化作一地灰烬，", 200, 22),
-            text_object("Words2", "灰烬里，一点火星慢慢亮了起来。", 160, 22),
-            text_object("Words3", "你捧着它走下二十层石阶，", 80, 22),
-            text_object("Words4", "维斯克的圣火，重新燃了起来。", 40, 22),
-            text_object("Words5", "长老笑了：", -20, 22),
-            text_object("Words6", "“学徒，你已经是真正的勇士了。”", -60, 22),
-            text_object("End", "—— 全剧终 ——", -160, 28, "#E8B84AFF"),
-            story_events([{"eventType": "PlaySE", "Str": "game_won"}, {"eventType": "FinishGame"}])]},
+        "Die": tower_kit.die_story("火光熄灭了……", "你倒在了余烬之塔的石阶上。\n维斯克的圣火，又暗了一分。"),
+        "Win": tower_kit.win_story("余烬重燃", [
+            ("堕火凤凰化作一地灰烬，", 200),
+            ("灰烬里，一点火星慢慢亮了起来。", 160),
+            ("你捧着它走下二十层石阶，", 80),
+            ("维斯克的圣火，重新燃了起来。", 40),
+            ("长老笑了：", -20),
+            ("“学徒，你已经是真正的勇士了。”", -60)], end_y=-160),
     }
