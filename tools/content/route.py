@@ -20,16 +20,16 @@ import collections
 import glob
 import json
 import os
-import subprocess
 import sys
 import tempfile
+
+from game_process import Game
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 MODS = os.path.join(ROOT, "assets", "ModsConfig")
 ROUTE = os.path.join(HERE, "base_route.txt")
 WALKTHROUGH = os.path.join(ROOT, "tests", "app", "e2e", "base_walkthrough.txt")
-EXECUTABLE = os.path.join(ROOT, "build", "debug", "stairwise")
 CHECKED_FLOORS = (1, 10, 11, 20, 21, 30, 31, 40, 41, 50)
 HERO_FIELDS = ("hp", "atk", "def", "coin", "yellowKey", "blueKey", "redKey")
 
@@ -52,30 +52,6 @@ def load_floors():
             record = json.load(file)
         floors[record["layerIndex"]] = record
     return floors
-
-
-class Game:
-    """stairwise run, fed one command at a time."""
-
-    def __init__(self, data_folder):
-        self.process = subprocess.Popen(
-            ["stdbuf", "-oL", EXECUTABLE, "run", "--data", data_folder, "--seed", "1"],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
-
-    def send(self, command):
-        self.process.stdin.write(command + "\n")
-        self.process.stdin.flush()
-
-    def state(self):
-        self.send("state")
-        line = self.process.stdout.readline()
-        if not line:
-            raise RuntimeError("the game stopped")
-        return json.loads(line)
-
-    def close(self):
-        self.process.stdin.close()
-        self.process.wait()
 
 
 def cell(state, x, y):

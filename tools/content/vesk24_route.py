@@ -14,9 +14,10 @@ every first arrival also go into the table of docs/content_vesk24.md.
 
 import json
 import os
-import subprocess
 import sys
 import tempfile
+
+from game_process import Game
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -25,7 +26,6 @@ WALKTHROUGH = os.path.join(ROOT, "tests", "app", "e2e", "vesk24_walkthrough.txt"
 DOC = os.path.join(ROOT, "docs", "content_vesk24.md")
 TABLE_START = "<!-- arrival table: written by tools/content/vesk24_route.py -->"
 TABLE_END = "<!-- end of the arrival table -->"
-EXECUTABLE = os.path.join(ROOT, "build", "debug", "stairwise")
 CHECKED_FLOORS = (0, 1, 8, 9, 16, 17, 24)
 HERO_FIELDS = ("hp", "atk", "def", "coin", "yellowKey", "blueKey", "redKey")
 # The lamp spirit stands beside the hero's start; four pages, the second gives the handbook.
@@ -36,30 +36,6 @@ HEADER = """# The walkthrough of Vesk24: from the start menu to the win, with th
 # A state line on the first arrival at every floor; the hero's numbers are checked on the first
 # and the last floor of every zone, and the won game at the end.
 """
-
-
-class Game:
-    """stairwise run, fed one command at a time."""
-
-    def __init__(self, data_folder):
-        self.process = subprocess.Popen(
-            ["stdbuf", "-oL", EXECUTABLE, "run", "--data", data_folder, "--seed", "1"],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
-
-    def send(self, command):
-        self.process.stdin.write(command + "\n")
-        self.process.stdin.flush()
-
-    def state(self):
-        self.send("state")
-        line = self.process.stdout.readline()
-        if not line:
-            raise RuntimeError("the game stopped")
-        return json.loads(line)
-
-    def close(self):
-        self.process.stdin.close()
-        self.process.wait()
 
 
 def route_commands(path):
