@@ -820,21 +820,12 @@ def characters():
     for number in sorted(FLOORS):
         fields = FLOORS[number][2]
         if "hint" in fields:
-            old_man.append({"dialogName": f"智者{number}", "startConditions": tower_kit.on_floor(number),
-                            "dialogItems": [{"Pawn": "智者", "content": text} for text in fields["hint"]]})
+            old_man.append(tower_kit.hint_dialogue(f"智者{number}", "智者", number, fields["hint"]))
         if "deal" in fields:
             price, tile, count = fields["deal"]
-            gets = [{"eventType": "GetProp", "Str": tile} for _ in range(count)]
-            merchant.append({"dialogName": f"行商{number}", "startConditions": tower_kit.on_floor(number), "dialogItems": [{
-                "Pawn": "行商", "content": f"嘿，勇士！{price} 枚金币，换我 {count} {tower_kit.measure_word(tile)}{tile}，怎么样？",
-                "hasOption": True, "playerOptions": [
-                    {"name": f"成交（{price}金币）",
-                     "selectConditions": [{"eventType": "CoinMoreThan", "Value": price}],
-                     "selectEvents": [{"eventType": "AddCoin", "Value": -price}] + gets
-                     + [{"eventType": "ShowLog", "Str": "行商收起金币，消失在阴影里"},
-                        {"eventType": "Clean", "Pos": "-1,-1", "Value": 0}, {"eventType": "EndDialogue"}],
-                     "notice": "金币不够"},
-                    {"name": "再想想", "mute": True, "selectEvents": [{"eventType": "EndDialogue"}]}]}]})
+            offer = f"嘿，勇士！{price} 枚金币，换我 {count} {tower_kit.measure_word(tile)}{tile}，怎么样？"
+            merchant.append(tower_kit.deal_dialogue(f"行商{number}", "行商", number, offer, price,
+                                                    tower_kit.props(tile, count), "行商收起金币，消失在阴影里"))
     return [
         {"tileID": "智者", "tileIndex": 1001, "showName": "老人", "icon": "Sprites/Npcs/old_man",
          "animSprites": ["Sprites/Npcs/old_man_0", "Sprites/Npcs/old_man_1"], "elementType": "Npc",

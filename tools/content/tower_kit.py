@@ -79,3 +79,27 @@ def win_story(title, lines, end_y=-140):
         *[text_object(f"Words{i + 1}", text, y, 22) for i, (text, y) in enumerate(lines)],
         text_object("End", "—— 全剧终 ——", end_y, 28, "#E8B84AFF"),
         story_events([{"eventType": "PlaySE", "Str": "game_won"}, {"eventType": "FinishGame"}])]}
+
+
+def hint_dialogue(name, pawn, number, pages):
+    """What a character of floor `number` says: one page per text."""
+    return {"dialogName": name, "startConditions": on_floor(number),
+            "dialogItems": [{"Pawn": pawn, "content": text} for text in pages]}
+
+
+def deal_dialogue(name, pawn, number, content, price, gets, farewell):
+    """A trader's one deal on floor `number`: `gets` (events) for `price` coins, after which the
+    trader leaves with the log line `farewell`; or the hero thinks again."""
+    return {"dialogName": name, "startConditions": on_floor(number), "dialogItems": [{
+        "Pawn": pawn, "content": content, "hasOption": True, "playerOptions": [
+            {"name": f"成交（{price}金币）", "selectConditions": [{"eventType": "CoinMoreThan", "Value": price}],
+             "selectEvents": [{"eventType": "AddCoin", "Value": -price}] + gets
+             + [{"eventType": "ShowLog", "Str": farewell}, {"eventType": "Clean", "Pos": "-1,-1", "Value": 0},
+                {"eventType": "EndDialogue"}],
+             "notice": "金币不够"},
+            leave("再想想")]}]}
+
+
+def props(tile, count):
+    """The events that give `count` of the item `tile`."""
+    return [{"eventType": "GetProp", "Str": tile} for _ in range(count)]

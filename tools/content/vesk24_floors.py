@@ -506,8 +506,7 @@ def characters():
     for number in sorted(FLOORS):
         fields = FLOORS[number][2]
         if "hint" in fields:
-            keeper.append({"dialogName": f"守塔人{number}", "startConditions": tower_kit.on_floor(number),
-                           "dialogItems": [{"Pawn": "守塔人", "content": text} for text in fields["hint"]]})
+            keeper.append(tower_kit.hint_dialogue(f"守塔人{number}", "守塔人", number, fields["hint"]))
         if "deal" in fields:
             pedlar.append(deal_dialog(number, *fields["deal"]))
         if fields.get("buyer"):
@@ -537,15 +536,9 @@ def not_now():
 
 
 def deal_dialog(number, price, tile, count):
-    gets = [{"eventType": "GetProp", "Str": tile} for _ in range(count)]
-    return {"dialogName": f"货郎{number}", "startConditions": tower_kit.on_floor(number), "dialogItems": [{
-        "Pawn": "货郎",
-        "content": f"好东西，不赊账：{price} 枚金币，换 {count} {tower_kit.measure_word(tile)}{tile}。",
-        "hasOption": True, "playerOptions": [
-            {"name": f"成交（{price}金币）", "selectConditions": [{"eventType": "CoinMoreThan", "Value": price}],
-             "selectEvents": [{"eventType": "AddCoin", "Value": -price}] + gets + leaving("货郎挑起担子走了"),
-             "notice": "金币不够"},
-            not_now()]}]}
+    offer = f"好东西，不赊账：{price} 枚金币，换 {count} {tower_kit.measure_word(tile)}{tile}。"
+    return tower_kit.deal_dialogue(f"货郎{number}", "货郎", number, offer, price, tower_kit.props(tile, count),
+                                   "货郎挑起担子走了")
 
 
 def key_buyer(number):

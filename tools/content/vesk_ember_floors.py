@@ -544,21 +544,12 @@ def characters():
     for number in sorted(FLOORS):
         fields = FLOORS[number][2]
         if "hint" in fields:
-            soldier.append({"dialogName": f"老兵{number}", "startConditions": tower_kit.on_floor(number),
-                            "dialogItems": [{"Pawn": "老兵", "content": text} for text in fields["hint"]]})
+            soldier.append(tower_kit.hint_dialogue(f"老兵{number}", "老兵", number, fields["hint"]))
         if "deal" in fields:
             price, tile, count = fields["deal"]
-            gets = [{"eventType": "GetProp", "Str": tile} for _ in range(count)]
-            peddler.append({"dialogName": f"游商{number}", "startConditions": tower_kit.on_floor(number), "dialogItems": [{
-                "Pawn": "游商", "content": f"{price} 枚金币，换我 {count} {tower_kit.measure_word(tile)}{tile}。买不买？",
-                "hasOption": True, "playerOptions": [
-                    {"name": f"成交（{price}金币）",
-                     "selectConditions": [{"eventType": "CoinMoreThan", "Value": price}],
-                     "selectEvents": [{"eventType": "AddCoin", "Value": -price}] + gets
-                     + [{"eventType": "ShowLog", "Str": "游商收起金币，走远了"},
-                        {"eventType": "Clean", "Pos": "-1,-1", "Value": 0}, {"eventType": "EndDialogue"}],
-                     "notice": "金币不够"},
-                    tower_kit.leave("再想想")]}]})
+            offer = f"{price} 枚金币，换我 {count} {tower_kit.measure_word(tile)}{tile}。买不买？"
+            peddler.append(tower_kit.deal_dialogue(f"游商{number}", "游商", number, offer, price,
+                                                   tower_kit.props(tile, count), "游商收起金币，走远了"))
     return [
         tower_kit.npc("余烬长老", 520, "Npcs/ember_elder", elder_dialogs()),
         tower_kit.npc("训练师", 521, "Npcs/trainer", trainer_dialogs()),
