@@ -8,6 +8,7 @@
 #include "framework/vk_game_manager.h"
 #include "map/player.h"
 #include "platform/ui/ui_canvas.h"
+#include "support/text_overlap.h"
 #include "support/trial_game.h"
 
 namespace {
@@ -133,26 +134,10 @@ TEST_F(HandBookTest, TheTextsOfAFullRowDoNotOverlap) {
   monster.coin = 999;
   monster.exp = 999;
   HandBookItem& row = Bind(monster);
-  std::vector<platform::Text*> texts;
-  row.Object().CollectComponents(texts);
-  const platform::Canvas& canvas = *Scene().FindFirstComponent<platform::Canvas>();
-  std::vector<std::pair<std::string, platform::ScreenRect>> shown;
-  for (platform::Text* text : texts) {
-    if (text->Object().ActiveInHierarchy() && !text->text.empty()) {
-      shown.emplace_back(text->Object().Parent()->Name() + "/" + text->Object().Name(),
-                         canvas.BoundsOf(text->Object()));
-    }
-  }
-  ASSERT_GT(shown.size(), 15u);
-  for (std::size_t a = 0; a < shown.size(); ++a) {
-    for (std::size_t b = a + 1; b < shown.size(); ++b) {
-      const platform::ScreenRect& first = shown[a].second;
-      const platform::ScreenRect& second = shown[b].second;
-      const bool apart = first.Max().x <= second.min.x || second.Max().x <= first.min.x ||
-                         first.Max().y <= second.min.y || second.Max().y <= first.min.y;
-      EXPECT_TRUE(apart) << shown[a].first << " and " << shown[b].first;
-    }
-  }
+  std::size_t looked = 0;
+  EXPECT_THAT(ui_test::OverlappingTexts(row.Object(), *Scene().FindFirstComponent<platform::Canvas>(), looked),
+              testing::IsEmpty());
+  EXPECT_GT(looked, 15u);
 }
 
 TEST_F(HandBookTest, AbilityNamesFillTheInfoSlotsAndAMonsterWithoutAbilitiesShowsNone) {

@@ -10,6 +10,8 @@
 #include "map/player_motor.h"
 #include "ui/game_option_panel.h"
 #include "support/mod_setup.h"
+#include "platform/ui/ui_canvas.h"
+#include "support/text_overlap.h"
 #include "support/trial_game.h"
 
 namespace {
@@ -103,6 +105,28 @@ TEST_F(StatusPanelsTest, TheProfessionPanelShowsItsValuesAndHidesArmorWithoutItA
     EXPECT_EQ(TextAt("Ember", "Level"), "lv 3");
     EXPECT_EQ(TextAt("Ember", "Crit/Value"), "7");
     EXPECT_EQ(TextAt("Ember", "Dodge/Value"), "9");
+  }
+}
+
+// Large numbers in every field of both panels still leave each text its own place.
+TEST_F(StatusPanelsTest, TheTextsOfBothPanelsDoNotOverlapWithLargeNumbers) {
+  Hero().hp = 9999999;
+  Hero().atk = Hero().def = 99999;
+  Hero().coin = Hero().exp = 99999;
+  Hero().yellowKey = Hero().blueKey = Hero().redKey = 99;
+  Hero().crit = Hero().dodge = 100;
+  Hero().level = 99;
+  Hero().profession = "剑士";
+  Hero().AddAbilitie(Ability::BrokenArmor, "99");
+  Hero().AddAbilitie(Ability::InjuryFree, "99");
+  const platform::Canvas& canvas = *Scene().FindFirstComponent<platform::Canvas>();
+  for (const char* name : {"Default", "Ember"}) {
+    if (std::string(name) == "Ember") ChooseEmber();
+    Hero().hp += 1;  // a change to broadcast
+    Run("wait 0.05\n");
+    std::size_t looked = 0;
+    EXPECT_THAT(ui_test::OverlappingTexts(Panel(name), canvas, looked), testing::IsEmpty()) << name;
+    EXPECT_GT(looked, 10u) << name;
   }
 }
 
