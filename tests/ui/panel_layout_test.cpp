@@ -23,10 +23,12 @@ TEST_F(PanelLayoutTest, EachPanelsTextsKeepClearOfOneAnother) {
   };
   Data().playerAttributes.inventory.emplace();
   Data().playerAttributes.inventory->Set("炸弹", 3);
+  Config().globalConfigModel->jumpNeedNotStairs = true;
   const Case cases[] = {
       {"click Save_Btn\n", "Canvas/Panels/save_Panel", "key escape\n"},
       {"click Load_Btn\n", "Canvas/Panels/save_Panel", "key escape\n"},
       {"click Setting_Btn\n", "Canvas/Panels/setting_Panel", "key escape\n"},
+      {"click Jump_Btn\n", "Canvas/Panels/jump_Panel", "key escape\n"},
       {"click Inventory_Btn\nclick InventoryItem 0\n", "Canvas/Panels/inventory_Panel", "key escape\n"},
       {"key f1\n", "Canvas/Help_Panel", "key f1\n"},
       {"", "Canvas/GameScreen", ""},
