@@ -4,11 +4,10 @@
     python3 tools/content/vesk_ember_walkthrough.py ROUTE
 
 The route's moves stay as they are (its `seed` line first, so every dodge and critical hit falls
-as it fell for the solver). On the first arrival at floors 1, 10, 11 and 20 a `state` line and the
-hero's numbers, as the route's own comments give them (after the move and the free moves that follow it), are
-checked; the start on floor 0, the
-profession chosen and the won game at the end are checked too. The result goes to
-tests/app/e2e/veskember_walkthrough.txt.
+as it fell for the solver). On the first arrival at floors 1, 10, 11 and 20 a `state` line checks
+the hero's numbers as the route's own comments give them (after the move and the free moves that
+follow it); the start on floor 0, the profession chosen and the won game at the end are checked
+too. The result goes to tests/app/e2e/veskember_walkthrough.txt.
 """
 
 import os
