@@ -15,14 +15,13 @@ namespace {
 
 constexpr int kSize = model::ConstGameData::mapSize;
 
-// The floors a staircase moves by: the Value of the first AddLayer its entering runs.
-std::optional<int> StairsStep(const model::MapElementModel& record, bool& countsEveryFloor) {
+// The first AddLayer a staircase's entering runs (its Value the floors it moves by, its Switch
+// whether floors that cannot be entered normally count), or nothing.
+std::optional<EventArgs> StairsStep(const model::MapElementModel& record) {
   for (const model::EventConfig& event : record.EnterEvents) {
     try {
       const EventArgs args = script::ReadEvent(event.args);
-      if (args.type != EventType::AddLayer || args.Value == 0) continue;
-      countsEveryFloor = args.Switch;
-      return args.Value;
+      if (args.type == EventType::AddLayer && args.Value != 0) return args;
     } catch (const std::exception&) {
       // A faulty script is reported by the script checks.
     }
@@ -46,12 +45,11 @@ void CheckStairArrivals(const GameConfigDataManager& config, const std::string& 
     for (int cell = 0; cell < static_cast<int>(floor.mapData.size()); ++cell) {
       const model::MapElementModel* stairs = recordAt(floor, cell);
       if (stairs == nullptr) continue;
-      bool countsEveryFloor = false;
-      const std::optional<int> step = StairsStep(*stairs, countsEveryFloor);
+      const std::optional<EventArgs> step = StairsStep(*stairs);
       if (!step) continue;
-      const model::LayerModel* target = config.layerModels.Find(floorNumber + *step);
-      if (target == nullptr || (!countsEveryFloor && !target->canNormalIn)) continue;
-      const model::MapElementModel& arrival = *step > 0 ? *down : *up;
+      const model::LayerModel* target = config.layerModels.Find(floorNumber + step->Value);
+      if (target == nullptr || (!step->Switch && !target->canNormalIn)) continue;
+      const model::MapElementModel& arrival = step->Value > 0 ? *down : *up;
       if (target->StaursCount(arrival.tileIndex) == 1) continue;
       const model::MapElementModel* there = recordAt(*target, cell);
       if (there == nullptr || there->canPass) continue;

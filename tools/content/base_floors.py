@@ -46,8 +46,7 @@ GLOBAL = {
                          "toward": 3, "buyTime": 0, "maxLayer": 1, "minLayer": 1,
                          "abilities": [], "abilitiesArgs": []},
     "playerInfo": {"name": "勇者", "icon": "Sprites/Hero/hero",
-                   "moveSprites": [f"Sprites/Hero/hero_{facing}_{i}" for facing in ("down", "left", "right", "up")
-                                   for i in range(4)]},
+                   "moveSprites": tower_kit.HERO_MOVE_SPRITES},
 }
 
 FLOORS = {}
@@ -779,34 +778,10 @@ def floors():
         legend.update({str(i + 1): tile for i, tile in enumerate(monsters)})
         legend["K"] = boss
         legend.update(extra)
-        used = {c for row in rows for c in row if c != "."}
-        missing = used - legend.keys()
-        assert not missing, f"floor {number}: no legend for {missing}"
-        record = {"layerIndex": number, "layerName": f"第{number}层", "itemRatio": zone_of(number) + 1,
-                  "bgm": "Audio/BGM/boss" if number % 10 == 0 else music}
-        # Arrival points: the stairs themselves (a floor without one of them never needs it, but a
-        # floor change that finds no single staircase falls back on these).
-        cells = {legend[c]: (x, 10 - r) for r, row in enumerate(rows) for x, c in enumerate(row) if c in legend}
-        up = cells.get("上楼梯", cells.get("下楼梯", (5, 1)))
-        down = cells.get("下楼梯", (GLOBAL["playerAttributes"]["cellPos"]["x"], GLOBAL["playerAttributes"]["cellPos"]["y"]))
-        record["upPoint"] = {"x": up[0], "y": up[1]}
-        record["downPoint"] = {"x": down[0], "y": down[1]}
-        for key in ("canNormalIn", "banQuickShop", "banJump", "upPoint", "downPoint"):
-            if key in fields:
-                record[key] = fields[key]
-        listeners = []
-        for label, listen, opens, notice in fields.get("listeners", []):
-            listeners.append({
-                "name": label, "listenPoss": [{"x": x, "y": y} for x, y in listen],
-                "conditions": [{"eventType": "PosNoME", "Pos": f"{x},{y}"} for x, y in listen],
-                "events": [{"eventType": "Clean", "Pos": f"{x},{y}", "Value": 0} for x, y in opens]
-                + [{"eventType": "ShowLog", "Str": notice}]})
-        listeners += fields.get("rawListeners", [])
-        if listeners:
-            record["mapChangeEvents"] = listeners
-        record["mapRows"] = rows
-        record["legend"] = {c: legend[c] for c in sorted(used)}
-        records.append(record)
+        listeners = tower_kit.listener_records(fields) + fields.get("rawListeners", [])
+        bgm = "Audio/BGM/boss" if number % 10 == 0 else music
+        records.append(tower_kit.floor_record(number, rows, legend, fields, zone_of(number) + 1, bgm,
+                                              GLOBAL["playerAttributes"]["cellPos"], listeners))
     return records
 
 

@@ -103,3 +103,41 @@ def deal_dialogue(name, pawn, number, content, price, gets, farewell):
 def props(tile, count):
     """The events that give `count` of the item `tile`."""
     return [{"eventType": "GetProp", "Str": tile} for _ in range(count)]
+
+
+# The hero's walking pictures in the order playerInfo.moveSprites takes them.
+HERO_MOVE_SPRITES = [f"Sprites/Hero/hero_{facing}_{i}" for facing in ("down", "left", "right", "up") for i in range(4)]
+
+
+def listener_records(fields):
+    """A floor's `listeners`: (name, cells listened to, cells opened, log line) each; when every
+    listened cell is empty, the opened cells are cleared and the line is logged."""
+    return [{"name": label, "listenPoss": [{"x": x, "y": y} for x, y in listen],
+             "conditions": [{"eventType": "PosNoME", "Pos": f"{x},{y}"} for x, y in listen],
+             "events": [{"eventType": "Clean", "Pos": f"{x},{y}", "Value": 0} for x, y in opens]
+             + [{"eventType": "ShowLog", "Str": notice}]}
+            for label, listen, opens, notice in fields.get("listeners", [])]
+
+
+def floor_record(number, rows, legend, fields, ratio, bgm, start, listeners):
+    """The floor record of a drawing: its rows with the legend of the characters they use, the
+    stairs as arrival points (`start`, a cell dict, where a staircase is missing), the record
+    fields given in `fields`, and the listeners."""
+    used = {c for row in rows for c in row if c != "."}
+    missing = used - legend.keys()
+    assert not missing, f"floor {number}: no legend for {missing}"
+    record = {"layerIndex": number, "layerName": f"第{number}层", "itemRatio": ratio, "bgm": bgm}
+    cells = {legend[c]: (x, 10 - r) for r, row in enumerate(rows) for x, c in enumerate(row) if c in legend}
+    fallback = (start["x"], start["y"])
+    up = cells.get("上楼梯", cells.get("下楼梯", fallback))
+    down = cells.get("下楼梯", fallback)
+    record["upPoint"] = {"x": up[0], "y": up[1]}
+    record["downPoint"] = {"x": down[0], "y": down[1]}
+    for key in ("canNormalIn", "banQuickShop", "banJump", "upPoint", "downPoint"):
+        if key in fields:
+            record[key] = fields[key]
+    if listeners:
+        record["mapChangeEvents"] = listeners
+    record["mapRows"] = rows
+    record["legend"] = {c: legend[c] for c in sorted(used)}
+    return record

@@ -39,8 +39,7 @@ GLOBAL = {
                          "toward": 3, "buyTime": 0, "maxLayer": 0, "minLayer": 0,
                          "abilities": [], "abilitiesArgs": []},
     "playerInfo": {"name": "守灯人", "icon": "Sprites/Hero/hero",
-                   "moveSprites": [f"Sprites/Hero/hero_{facing}_{i}" for facing in ("down", "left", "right", "up")
-                                   for i in range(4)]},
+                   "moveSprites": tower_kit.HERO_MOVE_SPRITES},
 }
 
 # The tower's own monsters: (tileID, tileIndex, sprite, hp, atk, def, coin, abilities)
@@ -432,26 +431,7 @@ def floors():
         legend.update({str(i + 1): tile for i, tile in enumerate(monsters)})
         legend["K"] = boss
         legend.update(extra)
-        used = {c for row in rows for c in row if c != "."}
-        missing = used - legend.keys()
-        assert not missing, f"floor {number}: no legend for {missing}"
-        record = {"layerIndex": number, "layerName": f"第{number}层", "itemRatio": ratio,
-                  "bgm": "Audio/BGM/boss" if boss_floor(number) else music}
-        cells = {legend[c]: (x, 10 - r) for r, row in enumerate(rows) for x, c in enumerate(row) if c in legend}
-        up = cells.get("上楼梯", cells.get("下楼梯", (START["x"], START["y"])))
-        down = cells.get("下楼梯", (START["x"], START["y"]))
-        record["upPoint"] = {"x": up[0], "y": up[1]}
-        record["downPoint"] = {"x": down[0], "y": down[1]}
-        for key in ("canNormalIn", "banQuickShop", "banJump", "upPoint", "downPoint"):
-            if key in fields:
-                record[key] = fields[key]
-        listeners = []
-        for label, listen, opens, notice in fields.get("listeners", []):
-            listeners.append({
-                "name": label, "listenPoss": [{"x": x, "y": y} for x, y in listen],
-                "conditions": [{"eventType": "PosNoME", "Pos": f"{x},{y}"} for x, y in listen],
-                "events": [{"eventType": "Clean", "Pos": f"{x},{y}", "Value": 0} for x, y in opens]
-                + [{"eventType": "ShowLog", "Str": notice}]})
+        listeners = tower_kit.listener_records(fields)
         # A race of two: the listener of the first to fall holds while the other still stands.
         for label, (x, y), (ox, oy), (wx, wy), notice in fields.get("race", []):
             listeners.append({
@@ -460,11 +440,8 @@ def floors():
                                {"eventType": "PosHasME", "Pos": f"{ox},{oy}"}],
                 "events": [{"eventType": "Clean", "Pos": f"{wx},{wy}", "Value": 0},
                            {"eventType": "ShowLog", "Str": notice}]})
-        if listeners:
-            record["mapChangeEvents"] = listeners
-        record["mapRows"] = rows
-        record["legend"] = {c: legend[c] for c in sorted(used)}
-        records.append(record)
+        bgm = "Audio/BGM/boss" if boss_floor(number) else music
+        records.append(tower_kit.floor_record(number, rows, legend, fields, ratio, bgm, START, listeners))
     return records
 
 
