@@ -17,16 +17,19 @@ class GameError(RuntimeError):
 
 
 class Game:
-    """stairwise run with its saves in `data_folder` and chance seeded with 1."""
+    """stairwise run with its saves in `data_folder` and chance seeded with 1; the shipped mods,
+    or those under `mods_folder`/ModsConfig over them."""
 
-    def __init__(self, data_folder, executable=EXECUTABLE, timeout=STATE_TIMEOUT):
+    def __init__(self, data_folder, executable=EXECUTABLE, timeout=STATE_TIMEOUT, mods_folder=None):
         self.timeout = timeout
+        mods = ["--mods", mods_folder] if mods_folder else []
         self.process = subprocess.Popen(
-            ["stdbuf", "-oL", executable, "run", "--data", data_folder, "--seed", "1"],
+            ["stdbuf", "-oL", executable, "run", "--data", data_folder, "--seed", "1"] + mods,
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
         # A thread reads the lines, so that a wait for one can end while the game stays silent.
         self.lines = queue.Queue()
-        threading.Thread(target=self._read_lines, daemon=True).start()
+        self.reader = threading.Thread(target=self._read_lines, daemon=True)
+        self.reader.start()
 
     def _read_lines(self):
         for line in self.process.stdout:
@@ -69,3 +72,5 @@ class Game:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+        self.reader.join(timeout=self.timeout)
+        self.process.stdout.close()
