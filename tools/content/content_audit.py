@@ -59,6 +59,12 @@ def events_in(value):
             yield from events_in(member)
 
 
+def cell_of(position, speaker=None):
+    """The cell of an event's `Pos`; "-1,-1" is `speaker`, the cell of the element whose event it is."""
+    x, y = (int(v) for v in str(position).split(","))
+    return speaker if (x, y) == (-1, -1) else (x, y)
+
+
 def event_arrivals(tables):
     """Floor -> cells that events of the tower's records send the hero to."""
     arrivals = {}
@@ -66,8 +72,7 @@ def event_arrivals(tables):
         if event["eventType"] == "ToJail":
             floor, cell = JAIL
         elif event["eventType"] == "SetLayer" and "Pos" in event:
-            x, y = (int(v) for v in str(event["Pos"]).split(","))
-            floor, cell = int(event["Value"]), (x, y)
+            floor, cell = int(event["Value"]), cell_of(event["Pos"])
         else:
             continue
         arrivals.setdefault(floor, set()).add(cell)
@@ -78,12 +83,6 @@ def grid_of(record):
     """(x, y) -> tileID of every drawn cell that holds an element."""
     rows, legend = record["mapRows"], record["legend"]
     return {(x, 10 - r): legend[ch] for r, row in enumerate(rows) for x, ch in enumerate(row) if ch in legend}
-
-
-def cell_of(position, speaker):
-    """The cell of a Clean event's `Pos`; "-1,-1" is the cell of the element whose event it is."""
-    x, y = (int(v) for v in str(position).split(","))
-    return speaker if (x, y) == (-1, -1) else (x, y)
 
 
 def speaks_on(dialogue, number):
@@ -114,7 +113,7 @@ def listener_openings(record):
         cleared = set()
         for event in listener["events"]:
             if event["eventType"] == "Clean" and event["Pos"] != "-1,-1":
-                cleared.add(cell_of(event["Pos"], None))
+                cleared.add(cell_of(event["Pos"]))
         openings.append((watched, cleared))
     return openings
 
@@ -166,31 +165,42 @@ class FloorWalk:
         return cuts
 
 
+def arrival_cells(record, start, arrivals):
+    """Where the hero can arrive on a floor: from the floor below, at the start, by an event."""
+    cells = set(arrivals.get(record["layerIndex"], ()))
+    if record["layerIndex"] == start["layer"]:
+        cells.add((start["cellPos"]["x"], start["cellPos"]["y"]))
+    elif record.get("canNormalIn", True):
+        cells.add((record["downPoint"]["x"], record["downPoint"]["y"]))
+    return sorted(cells)
+
+
+def floor_findings(name, number, walk, seen):
+    """The findings on one walked floor: staircases that cut it, then the cells the walk missed."""
+    findings = [f"{name} floor {number}: the only way between two parts leads over the stairs at {stairs}"
+                for stairs in walk.cut_stairs()]
+    lost = sorted(c for c in ((x, y) for x in range(floor_walk.SIZE) for y in range(floor_walk.SIZE))
+                  if c not in seen and walk.step(c) != floor_walk.BLOCK)
+    if lost:
+        held = [(c, walk.grid[c]) for c in lost if c in walk.grid]
+        empty = [c for c in lost if c not in walk.grid]
+        findings.append(f"{name} floor {number}: unreachable {held} empty {empty}")
+    return findings
+
+
 def audit_tower(name, tables, element_records):
-    """The audit's findings on every floor of one tower, one line each."""
+    """The audit's findings on every floor of one tower, one line each. `element_records` are all
+    the elements the tower plays with (Common's and its own)."""
     steps = element_steps(element_records)
     characters = {r["tileID"]: r for r in element_records if r.get("elementType") == "Npc"}
     start = tables.GLOBAL["playerAttributes"]
     arrivals = event_arrivals([tables.characters(), tables.story_elements(), tables.dialogues(),
                                tables.stories(), element_records])
     findings = []
-    has_pickaxe = False
+    has_pickaxe = False  # carried up from a lower floor
     for record in sorted(tables.floors(), key=lambda r: r["layerIndex"]):
-        number = record["layerIndex"]
-        starts = set(arrivals.get(number, ()))
-        if number == start["layer"]:
-            starts.add((start["cellPos"]["x"], start["cellPos"]["y"]))
-        elif record.get("canNormalIn", True):
-            starts.add((record["downPoint"]["x"], record["downPoint"]["y"]))
         walk = FloorWalk(record, steps, characters, has_pickaxe)
-        seen = walk.reach(sorted(starts))
+        seen = walk.reach(arrival_cells(record, start, arrivals))
         has_pickaxe = walk.has_pickaxe
-        for stairs in walk.cut_stairs():
-            findings.append(f"{name} floor {number}: the only way between two parts leads over the stairs at {stairs}")
-        lost = sorted(c for c in ((x, y) for x in range(11) for y in range(11))
-                      if c not in seen and walk.step(c) != floor_walk.BLOCK)
-        if lost:
-            held = [(c, walk.grid[c]) for c in lost if c in walk.grid]
-            empty = [c for c in lost if c not in walk.grid]
-            findings.append(f"{name} floor {number}: unreachable {held} empty {empty}")
+        findings += floor_findings(name, record["layerIndex"], walk, seen)
     return findings
