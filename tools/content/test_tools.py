@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Tests of the content tools: the fight cost held against the game's handbook, the walk on small
-floors, the audit on floors with planted faults, and the game process that gives up waiting.
+floors, the audit on floors with planted faults, the check of a mods folder, and the game process
+that gives up waiting.
 
     STAIRWISE_EXECUTABLE=build/debug/stairwise python3 tools/content/test_tools.py
 """
@@ -234,6 +235,19 @@ class ContentAuditTest(unittest.TestCase):
         floors = [drawn_floor(1, room("#.........#")), drawn_floor(2, jail)]
         self.assertEqual(audit(floors, events=[{"eventType": "ToJail"}]), [])
         self.assertTrue(any("(3, 3)" in line for line in audit(floors)), audit(floors))
+
+
+class ContentCheckTest(unittest.TestCase):
+    def test_check_names_the_files_that_differ_from_the_tables_in_the_folder_it_is_given(self):
+        mods = build_mods.all_mods()
+        with tempfile.TemporaryDirectory() as folder:
+            build_mods.build_all(folder)
+            self.assertEqual(build_mods.stale_files(mods, folder), [])
+            with open(os.path.join(folder, "Common", "Dialogs", "Dialogs.dialogs.json"), "a") as file:
+                file.write(" ")
+            build_mods.write_json(os.path.join(folder, "Base", "Layer", "floor_99.layer.json"), {})
+            self.assertEqual(build_mods.stale_files(mods, folder),
+                             ["Common/Dialogs/Dialogs.dialogs.json", "Base/Layer/floor_99.layer.json"])
 
 
 # ---- the game process ------------------------------------------------------------------------------
