@@ -17,7 +17,7 @@
 #include "app/content_check_records.h"
 #include "app/game_components.h"
 #include "app/game_scene.h"
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "model/record_json.h"
 #include "model/record_reader.h"
 #include "platform/diagnostic_log.h"

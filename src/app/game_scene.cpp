@@ -11,7 +11,7 @@
 #include "platform/scene_loader.h"
 #include "framework/extend_grid.h"
 #include "framework/input_manager.h"
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "map/map_clicker.h"
 #include "map/map_manager.h"
 #include "map/player.h"

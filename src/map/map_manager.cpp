@@ -299,7 +299,7 @@ void MapManager::CleanMEExcept(const std::vector<platform::Handle<MapElement>>& 
 
 void MapManager::PlayFloorMusic(const std::string& clip) {
   // The clip form: the floor's track becomes the current clip even while music is switched off.
-  if (auto* audio = QFrame::MainGameManager::TryGetIn<AudioManager>(GetScene().Runtime())) {
+  if (auto* audio = TryGetManager<AudioManager>()) {
     audio->PlayBackgroundMusic(AudioClip::Load(clip), 1.0f, true);
     return;
   }

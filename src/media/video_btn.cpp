@@ -2,7 +2,7 @@
 #include "media/video_btn.h"
 
 #include "dialogue/dialog_manager.h"
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "map/player.h"
 #include "map/player_motor.h"
 #include "platform/field_visitor.h"

@@ -8,7 +8,7 @@
 #include "framework/main_game_manager.h"
 #include "framework/extend_grid.h"
 #include "framework/input_manager.h"
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "map/map_manager.h"
 #include "map/player.h"
 #include "model/const_game_data.h"

@@ -1,7 +1,7 @@
 // EventParser: what the scripts do with the current floor's elements, the hero and the message log.
 #include <fmt/format.h>
 
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "map/map_element.h"
 #include "map/map_manager.h"
 #include "map/player.h"

@@ -1,7 +1,7 @@
 // GameOptionPanel and ClickStop: item-gated command buttons and stopping the hero's walk.
 #include "ui/game_option_panel.h"
 
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "map/player.h"
 #include "map/player_motor.h"
 #include "platform/field_visitor.h"

@@ -5,7 +5,7 @@
 
 #include "battle/battle_manager.h"
 #include "framework/extend_hierarchy.h"
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "map/player.h"
 #include "platform/field_visitor.h"
 #include "state/game_config_data_manager.h"

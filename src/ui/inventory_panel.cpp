@@ -2,7 +2,7 @@
 #include "ui/inventory_panel.h"
 
 #include "framework/extend_hierarchy.h"
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "map/player.h"
 #include "platform/field_visitor.h"
 #include "script/event_parser.h"
