@@ -28,6 +28,7 @@ struct FoundMainUI {
 
 }  // namespace
 
+// ambient-lookup-ok: the documented ambient wrapper itself
 MainUI* MainUI::Find() { return Find(platform::Runtime::Current()); }
 
 MainUI* MainUI::Find(platform::Runtime& runtime) {
