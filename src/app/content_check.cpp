@@ -17,14 +17,13 @@
 #include "app/content_check_records.h"
 #include "app/game_components.h"
 #include "app/game_scene.h"
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "model/record_json.h"
 #include "model/record_reader.h"
-#include "platform/diagnostic_log.h"
 #include "platform/json_reading.h"
 #include "platform/scene.h"
 #include "platform/scene_loader.h"
-#include "platform/services.h"
+#include "platform/runtime.h"
 #include "script/event_parser.h"
 #include "state/game_run_time_data.h"
 
@@ -50,18 +49,22 @@ constexpr std::pair<std::string_view, std::string_view> kSystemDialogs[] = {
     {"精灵强化", "opened by the fairy button"},
 };
 
-// Installs the check's asset roots and puts the previous loader back afterwards.
-class InstalledRoots {
+// The check's own runtime, with the checked roots as its assets, current for the whole check so
+// that code without a scene at hand reaches it too. Its log keeps to itself: every problem is
+// in the report, and the loader's copies of them would only repeat it.
+class CheckRuntime {
  public:
-  explicit InstalledRoots(const std::vector<std::string>& roots) : previous_(platform::Services::Assets()) {
-    platform::Services::SetAssets(AssetLoader(roots));
+  explicit CheckRuntime(const std::vector<std::string>& roots) {
+    runtime_.Log().SetEcho(false);
+    runtime_.SetAssets(AssetLoader(roots));
   }
-  ~InstalledRoots() { platform::Services::SetAssets(std::move(previous_)); }
-  InstalledRoots(const InstalledRoots&) = delete;
-  InstalledRoots& operator=(const InstalledRoots&) = delete;
+
+  platform::Runtime& Get() { return runtime_; }
+  const AssetLoader& Assets() { return runtime_.Assets(); }
 
  private:
-  AssetLoader previous_;
+  platform::Runtime runtime_;
+  platform::Runtime::Scope current_{runtime_};
 };
 
 // The game's event parser, asked only for the names of its text functions.
@@ -78,7 +81,7 @@ class TextFunctionTable : public EventParser {
 // initialised by the registry as the game scene's are.
 class CheckScene {
  public:
-  explicit CheckScene(const std::string& sharedModName) {
+  CheckScene(platform::Runtime& runtime, const std::string& sharedModName) : scene_(runtime, "ContentCheck") {
     platform::SceneObject& managers = scene_.Root().CreateChild("Managers");
     config_ = managers.CreateChild("GameConfigDataManager").AddComponent<GameConfigDataManager>();
     config_->baseModName = sharedModName;
@@ -99,7 +102,7 @@ class CheckScene {
   }
 
  private:
-  platform::Scene scene_{"ContentCheck"};
+  platform::Scene scene_;
   GameConfigDataManager* config_ = nullptr;
   TextFunctionTable* functions_ = nullptr;
 };
@@ -134,8 +137,7 @@ std::optional<std::string> FindBaseModName(const rapidjson::Value& object) {
 }
 
 // The shared mod as the game scene file sets it; "" (with a problem) when the file says nothing.
-std::string SharedModName(std::vector<RecordProblem>& problems) {
-  const AssetLoader& assets = platform::Services::Assets();
+std::string SharedModName(const AssetLoader& assets, std::vector<RecordProblem>& problems) {
   const std::string file = assets.ResolveFile(kGameScene, AssetKind::Scene).value_or(std::string(kGameScene));
   constexpr std::string_view kWithout = "; the mods are checked without a shared mod";
   std::optional<std::string> text;
@@ -163,7 +165,7 @@ std::string SharedModName(std::vector<RecordProblem>& problems) {
 // ---- reading records again -------------------------------------------------------------------
 
 // The root whose "ModsConfig/<mod>" folder the game reads the mod from: the first that has it.
-std::optional<std::string> ModRoot(const std::string& modName) {
+std::optional<std::string> ModRoot(const AssetLoader& assets, const std::string& modName) {
   if (modName.empty() || modName.find('/') != std::string::npos || modName == "." || modName == "..") {
     return std::nullopt;
   }
@@ -173,7 +175,7 @@ std::optional<std::string> ModRoot(const std::string& modName) {
   } catch (const platform::AssetPathError&) {
     return std::nullopt;
   }
-  for (const std::string& root : platform::Services::Assets().Roots()) {
+  for (const std::string& root : assets.Roots()) {
     std::error_code error;
     if (std::filesystem::is_directory(std::filesystem::path(root) / folder, error)) return root;
   }
@@ -262,9 +264,8 @@ void CheckOwnRecords(const AssetLoader& assets, const std::string& modName, Cont
 
 // Every story scene of the mod, built as the story panel builds it, with each problem of the
 // file (JSON, objects, components, fields) reported where the scene loader finds it.
-void CheckStories(const AssetLoader& modAssets, const std::string& modName, CheckScene& scene,
-                  std::vector<RecordProblem>& problems) {
-  const AssetLoader& assets = platform::Services::Assets();
+void CheckStories(const AssetLoader& assets, const AssetLoader& modAssets, const std::string& modName,
+                  CheckScene& scene, std::vector<RecordProblem>& problems) {
   platform::SceneLoader loader([&assets](std::string_view path) -> std::optional<std::string> {
     try {
       return assets.ReadText(path, AssetKind::Scene);
@@ -309,9 +310,11 @@ void CheckSystemNames(const GameConfigDataManager& config, const std::string& mo
 
 // Loads `modName` (on its own when it is the shared mod) and checks its records and those of
 // the shared mod under it.
-void CheckMod(const std::string& modName, const std::string& sharedModName, std::vector<RecordProblem>& problems) {
+void CheckMod(CheckRuntime& runtime, const std::string& modName, const std::string& sharedModName,
+              std::vector<RecordProblem>& problems) {
   const bool sharedAlone = !sharedModName.empty() && modName == sharedModName;
-  CheckScene scene(sharedModName);
+  const AssetLoader& assets = runtime.Assets();
+  CheckScene scene(runtime.Get(), sharedModName);
   GameConfigDataManager& config = scene.Config();
   if (sharedAlone) {
     // The shared mod has no global record and no floors: only its elements and dialogues load
@@ -325,7 +328,7 @@ void CheckMod(const std::string& modName, const std::string& sharedModName, std:
   const std::vector<RecordProblem> loadProblems = config.LoadProblems();
   problems.insert(problems.end(), loadProblems.begin(), loadProblems.end());
 
-  const std::optional<std::string> root = ModRoot(modName);
+  const std::optional<std::string> root = ModRoot(assets, modName);
   if (!root) return;  // the loader has said why
   const AssetLoader modAssets(std::vector<std::string>{*root});
   const TextFunctionNames functions = scene.FunctionNames();
@@ -334,18 +337,18 @@ void CheckMod(const std::string& modName, const std::string& sharedModName, std:
                            .sharedModName = sharedAlone ? std::string() : sharedModName,
                            .playedMod = !sharedAlone,
                            .textFunctions = functions,
-                           .assets = platform::Services::Assets(),
+                           .assets = assets,
                            .modAssets = modAssets};
   ContentRecordChecker checker(target, problems);
   if (!sharedAlone && !sharedModName.empty()) {
-    if (const std::optional<std::string> sharedRoot = ModRoot(sharedModName)) {
+    if (const std::optional<std::string> sharedRoot = ModRoot(assets, sharedModName)) {
       CheckLayeredRecords(AssetLoader(std::vector<std::string>{*sharedRoot}), sharedModName, checker);
     }
   }
   CheckLayeredRecords(modAssets, modName, checker);
   if (sharedAlone) return;
   CheckOwnRecords(modAssets, modName, checker);
-  CheckStories(modAssets, modName, scene, problems);
+  CheckStories(assets, modAssets, modName, scene, problems);
   CheckSystemNames(config, ModFolder(*root, modName), checker, problems);
   content_check::CheckStairArrivals(config, ModFolder(*root, modName) + "/Layer", problems);
 }
@@ -395,12 +398,12 @@ std::vector<std::string> DefaultCheckModNames(const std::vector<std::string>& ro
 
 ContentCheckReport CheckContent(const std::vector<std::string>& modNames, const std::vector<std::string>& roots) {
   RegisterGameComponents();  // story scenes are built from the game's component types
-  InstalledRoots installed(roots);
+  CheckRuntime runtime(roots);
   std::vector<RecordProblem> problems;
-  const std::string sharedModName = SharedModName(problems);
+  const std::string sharedModName = SharedModName(runtime.Assets(), problems);
   ContentCheckReport report;
   report.checkedMods = modNames.empty() ? DefaultCheckModNames(roots, sharedModName) : modNames;
-  for (const std::string& modName : report.checkedMods) CheckMod(modName, sharedModName, problems);
+  for (const std::string& modName : report.checkedMods) CheckMod(runtime, modName, sharedModName, problems);
   report.problems = UniqueLines(problems);
   return report;
 }
@@ -430,8 +433,6 @@ int PrintCheckReport(const ContentCheckReport& report, std::FILE* out, std::FILE
 }
 
 int RunCheckCommand(const std::vector<std::string>& modNames, const std::optional<std::string>& modsFolder) {
-  // The problems go to standard output; the loader's copies in the diagnostic log would repeat them.
-  platform::DiagnosticLog::SetEcho(false);
   return PrintCheckReport(CheckWithGameRoots(modNames, modsFolder), stdout, stderr);
 }
 

@@ -14,7 +14,7 @@
 #include "dialogue/player_option_item.h"
 #include "framework/input_manager.h"
 #include "framework/main_game_manager.h"
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "map/map_manager.h"
 #include "map/player.h"
 #include "map/player_motor.h"

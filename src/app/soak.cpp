@@ -17,7 +17,7 @@
 #include "app/scratch_folder.h"
 #include "dialogue/dialog_panel.h"
 #include "framework/main_game_manager.h"
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "map/map_element.h"
 #include "map/map_manager.h"
 #include "map/player.h"

@@ -8,7 +8,7 @@
 #include "framework/main_game_manager.h"
 #include "framework/extend_grid.h"
 #include "framework/input_manager.h"
-#include "framework/vk_game_manager.h"
+#include "map/hero_reference.h"
 #include "map/map_manager.h"
 #include "map/player.h"
 #include "model/const_game_data.h"
@@ -22,7 +22,7 @@ void EventParser::InitSelf() {
   gameRunTimeData = &Get<GameRunTimeData>();
   gameConfigDataManager = &Get<GameConfigDataManager>();
   // A scene without a floor (a panel's test scene, a tool) still runs the scripts that need none.
-  map = QFrame::MainGameManager::TryGetIn<MapManager>(GetScene().Runtime());
+  map = TryGetManager<MapManager>();
   BuildStringFunctions();
 }
 
@@ -71,7 +71,7 @@ void EventParser::ParseEvents(const std::vector<std::string>& gameEventConfigs, 
 platform::Routine EventParser::ParseEvent(std::string json) {
   try {
     const EventArgs args = script::ReadEvent(json);
-    const platform::Handle<Player> hero = VKGameManager::player;
+    const platform::Handle<Player> hero = HeroReference::In(GetScene().Runtime());
     if (args.Delay != 0.0f || args.WaitMove) {
       struct Waiting {
         std::shared_ptr<int> count;

@@ -1,7 +1,7 @@
 // EventParser: what the scripts do with the current floor's elements, the hero and the message log.
 #include <fmt/format.h>
 
-#include "framework/vk_game_manager.h"
+#include "map/hero_reference.h"
 #include "map/map_element.h"
 #include "map/map_manager.h"
 #include "map/player.h"
@@ -26,7 +26,7 @@ MapManager& EventParser::Map() {
 }
 
 Vector2Int EventParser::HeroCell() {
-  if (const Player* hero = VKGameManager::player.Get()) return hero->cellPosition;
+  if (const Player* hero = HeroReference::Of(GetScene().Runtime())) return hero->cellPosition;
   // Before the hero object exists the live state's cell is the hero's cell.
   return Hero().cellPos;
 }
@@ -86,7 +86,7 @@ void EventParser::GetProp(const EventArgs& args) {
 }
 
 void EventParser::ShowMessage(const std::string& text, const std::string& icon) {
-  if (MainUI* ui = MainUI::Find()) {
+  if (MainUI* ui = MainUI::Find(GetScene().Runtime())) {
     ui->Log(text, icon);
   } else {
     platform::DiagnosticLog::InfoFormat("no message log in the scene for: {}", text);

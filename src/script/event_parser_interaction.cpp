@@ -52,8 +52,8 @@ bool NeedsArguments(std::string_view name) {
   return names.contains(name);
 }
 
-MainUI& RequireMainUI() {
-  MainUI* ui = MainUI::Find();
+MainUI& RequireMainUI(platform::Runtime& runtime) {
+  MainUI* ui = MainUI::Find(runtime);
   if (ui == nullptr) throw ScriptError("the scene has no main screen");
   return *ui;
 }
@@ -193,7 +193,7 @@ void EventParser::ReflashDialogPanel(const EventArgs&) { GetManager<DialogManage
 
 void EventParser::EndDialogue(const EventArgs&) { GetManager<DialogManager>().EndDialog(); }
 
-void EventParser::ShowStory(const EventArgs& args) { RequireMainUI().OpenStoryPanel(args.Str); }
+void EventParser::ShowStory(const EventArgs& args) { RequireMainUI(GetScene().Runtime()).OpenStoryPanel(args.Str); }
 
 // ---- end of game -----------------------------------------------------------------------------
 
@@ -202,7 +202,7 @@ void EventParser::FinishGame(const EventArgs&) { GetManager<GameProcessManager>(
 void EventParser::LoseGame(const EventArgs&) { GetManager<GameProcessManager>().LoseGame(); }
 
 void EventParser::ToJail(const EventArgs&) {
-  MainUI& ui = RequireMainUI();
+  MainUI& ui = RequireMainUI(GetScene().Runtime());
   // The fade's callback lifts story mode: without a running fade it would stay on for good.
   if (!ui.Object().ActiveInHierarchy()) throw ScriptError("the main screen is hidden: no fade for the jail");
   InputManager& input = GetManager<InputManager>();
@@ -263,5 +263,5 @@ void EventParser::CallMainUIMethod(const EventArgs& args) {
     platform::DiagnosticLog::Error("Method not found: " + args.Str);
     return;
   }
-  (RequireMainUI().*(method->second))();
+  (RequireMainUI(GetScene().Runtime()).*(method->second))();
 }

@@ -16,8 +16,8 @@ void GameProcessManager::InitSelf() {
   gameConfigDataManager = &Get<GameConfigDataManager>();
   gameRunTimeData = &Get<GameRunTimeData>();
   gameRunTimeData->loadGame = [this](SaveDataModel saveData) { LoadGame(std::move(saveData)); };
-  gameRunTimeData->logLine = [](std::string_view text) {
-    if (MainUI* mainUI = MainUI::Find()) mainUI->Log(std::string(text));
+  gameRunTimeData->logLine = [this](std::string_view text) {
+    if (MainUI* mainUI = MainUI::Find(GetScene().Runtime())) mainUI->Log(std::string(text));
   };
   gameRunTimeData->playSound = [this](std::string_view path) {
     Get<AudioManager>().PlaySoundEffect(std::string(path), 1.0f);
@@ -55,7 +55,7 @@ void GameProcessManager::WinGame() { EndGame("恭喜你通关游戏！"); }
 void GameProcessManager::LoseGame() { EndGame("你死了..."); }
 
 void GameProcessManager::EndGame(const char* logLine) {
-  MainUI* mainUI = MainUI::Find();
+  MainUI* mainUI = MainUI::Find(GetScene().Runtime());
   if (mainUI == nullptr) return;
   mainUI->Home();
   mainUI->Log(logLine);

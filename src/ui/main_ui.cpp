@@ -28,8 +28,10 @@ struct FoundMainUI {
 
 }  // namespace
 
-MainUI* MainUI::Find() {
-  platform::Runtime& runtime = platform::Runtime::Current();
+// ambient-lookup-ok: the documented ambient wrapper itself
+MainUI* MainUI::Find() { return Find(platform::Runtime::Current()); }
+
+MainUI* MainUI::Find(platform::Runtime& runtime) {
   platform::Scene* scene = runtime.ActiveScene();
   if (scene == nullptr) return nullptr;
   // Search the scene only when the one found last is gone or belongs to another scene.

@@ -9,6 +9,7 @@
 #include "framework/easy_behaviour.h"
 #include "platform/canvas_group.h"
 #include "platform/handle.h"
+#include "platform/runtime.h"
 #include "platform/scene_object.h"
 #include "platform/ui/ui_text.h"
 
@@ -29,7 +30,9 @@ class SavePanel;
 // buttons' scene-object names.
 class MainUI : public QFrame::EasyBehaviour {
  public:
-  // The MainUI of the current scene, inactive objects included; nullptr when there is none.
+  // The MainUI of the runtime's active scene, inactive objects included; nullptr when there is
+  // none. Find() is its ambient wrapper over the current runtime (platform::Runtime::Current()).
+  static MainUI* Find(platform::Runtime& runtime);
   static MainUI* Find();
 
   // One line in the message log; icon is a sprite asset path, empty for none. Does nothing

@@ -20,8 +20,8 @@ namespace {
 constexpr platform::Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr platform::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-void TellPlayer(const std::string& text) {
-  if (MainUI* screen = MainUI::Find()) screen->Log(text);
+void TellPlayer(platform::Runtime& runtime, const std::string& text) {
+  if (MainUI* screen = MainUI::Find(runtime)) screen->Log(text);
 }
 
 }  // namespace
@@ -156,23 +156,23 @@ void SaveItem::SaveHere() {
   AudioManager& audio = GetManager<AudioManager>();
   if (PageIndex() == 0) {
     audio.PlaySoundEffect(std::string("Audio/SE/error"), 1.0f);
-    TellPlayer("自动存档无法覆盖");
+    TellPlayer(GetScene().Runtime(), "自动存档无法覆盖");
     return;
   }
   GameRunTimeData& data = GetManager<GameRunTimeData>();
   data.Save(SlotKey(), data.GenerateSaveDataJson(true));
   ReflashItem();
   audio.PlaySoundEffect(std::string("Audio/SE/Save"), 1.0f);
-  TellPlayer("保存成功");
+  TellPlayer(GetScene().Runtime(), "保存成功");
 }
 
 void SaveItem::LoadHere() {
   if (slotState != SaveSlotState::Saved) return;
   GetManager<GameRunTimeData>().CleanAutoList();
   GetManager<GameProcessManager>().LoadGame(saveData);
-  if (MainUI* screen = MainUI::Find()) screen->ClosePanel();
+  if (MainUI* screen = MainUI::Find(GetScene().Runtime())) screen->ClosePanel();
   GetManager<AudioManager>().PlaySoundEffect(std::string("Audio/SE/Load"), 1.0f);
-  TellPlayer("读取成功");
+  TellPlayer(GetScene().Runtime(), "读取成功");
 }
 
 void SaveItem::DescribeFields(platform::FieldVisitor& visitor) {

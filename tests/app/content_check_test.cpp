@@ -16,7 +16,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/game_scene.h"
+#include "app/headless_driver.h"
+#include "framework/main_game_manager.h"
 #include "platform/diagnostic_log.h"
+#include "state/game_config_data_manager.h"
 #include "platform/png.h"
 #include "support/temp_folder.h"
 
@@ -465,9 +469,10 @@ TEST_F(ContentCheckTest, StairsThatWouldSetTheHeroDownInAWallAreProblems) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SoundCopy stairs;
-    stairs.Apply(Write("Tiny/Layer/zz_stairs.layer.json",
-                     fmt::format(R"([ {{ "layerIndex": 40, "mapData": {} }}, {{ "layerIndex": 41, "mapData": {} }} ])",
-                                 Cells(121, 5, 3), c.floor41)));
+    stairs.Apply(
+        Write("Tiny/Layer/zz_stairs.layer.json",
+              fmt::format(R"([ {{ "layerIndex": 40, "mapData": {} }}, {{ "layerIndex": 41, "mapData": {} }} ])",
+                          Cells(121, 5, 3), c.floor41)));
     const std::vector<std::string> problems = stairwise::RunContentCheck({"Tiny"}, stairs.Path());
     if (c.reported) {
       EXPECT_THAT(problems,
@@ -531,6 +536,33 @@ CommandRun RunExecutable(const std::string& arguments) {
   while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
   const int status = ::pclose(pipe);
   return {WEXITSTATUS(status), out, ReadText(errFile)};
+}
+
+// The check runs on a runtime of its own: a game alive meanwhile keeps its assets, its loaded
+// mod, its registry and its log, and plays on.
+TEST_F(ContentCheckTest, AGameAliveMeanwhileIsLeftAsItWas) {
+  test_support::TempFolder data("content-check-beside-a-game");
+  stairwise::GameScene game(std::string(kFixtures), data.Path().string());
+  ASSERT_TRUE(game.Load());
+  game.Runtime().Log().SetEcho(false);
+  stairwise::HeadlessDriver driver(game);
+  std::ostringstream output;
+  std::ostringstream errors;
+  std::istringstream start("start Tiny\nsettle\n");
+  ASSERT_EQ(driver.Run(start, output, errors), 0) << errors.str();
+  const std::vector<std::string> roots = game.Runtime().Assets().Roots();
+  const std::size_t managers = game.ManagerCount();
+  const std::size_t logLines = game.Runtime().Log().Lines().size();
+
+  copy.Apply(Write("Tiny/MapElement/zz_unreadable.element.json", R"({ "tileID": "残缺", "tileIndex": 990,)"));
+  EXPECT_THAT(Check({"Tiny"}), testing::Not(IsEmpty()));
+
+  EXPECT_EQ(game.Runtime().Assets().Roots(), roots);
+  EXPECT_EQ(QFrame::MainGameManager::GetIn<GameConfigDataManager>(game.Runtime()).currentModName, "Tiny");
+  EXPECT_EQ(game.ManagerCount(), managers);
+  EXPECT_EQ(game.Runtime().Log().Lines().size(), logLines);
+  std::istringstream play("tap 7 3\nsettle\n");
+  EXPECT_EQ(driver.Run(play, output, errors), 0) << errors.str();
 }
 
 TEST_F(ContentCheckTest, TheCommandPrintsEachProblemAndExitsByWhetherAnyWasFound) {

@@ -10,7 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "platform/component_registry.h"
 #include "platform/diagnostic_log.h"
 #include "platform/scene.h"

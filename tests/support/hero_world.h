@@ -23,7 +23,7 @@
 #include "dialogue/support/dialogue_scene_text.h"
 #include "framework/input_manager.h"
 #include "framework/message_center.h"
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "map/map_element.h"
 #include "map/map_manager.h"
 #include "map/me_factory.h"
