@@ -142,8 +142,8 @@ HeadlessDriver::HeadlessDriver(GameScene& game) : game_(game) {
       {"scroll", [this](const Arguments& a, std::ostream&) { Scroll(a); }},
       {"drag", [this](const Arguments& a, std::ostream&) { Drag(a); }},
   };
-  if (MainUI* screen = MainUI::Find()) {
-    screen->logObserver = [this](const std::string& text) { logSinceState_.push_back(text); };
+  if (MainUI* screen = MainUI::FindIn(game_.Runtime())) {
+    logConnection_ = screen->onLog.Connect([this](const std::string& text) { logSinceState_.push_back(text); });
   }
 }
 

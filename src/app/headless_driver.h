@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/game_scene.h"
+#include "platform/connection.h"
 
 class DialogPanel;
 class PlayerOptionItem;
@@ -78,6 +79,8 @@ class HeadlessDriver {
   GameScene& game_;
   std::map<std::string, Handler> handlers_;
   std::vector<std::string> logSinceState_;
+  // The main screen's log lines reach logSinceState_ while the driver lives.
+  platform::Connection logConnection_;
   std::string modName_;
 };
 

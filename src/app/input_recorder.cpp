@@ -52,14 +52,12 @@ bool HasSpace(const std::string& text) {
 
 InputRecorder::InputRecorder(GameScene& game, fs::path folder, std::function<std::uint64_t()> pickSeed)
     : game_(game), folder_(std::move(folder)), pickSeed_(pickSeed ? std::move(pickSeed) : SeedFromClock) {
-  if (MainUI* screen = MainUI::Find()) {
-    screen->startObserver = [this](const std::string& modName) { BeginGame(modName); };
+  if (MainUI* screen = MainUI::FindIn(game_.Runtime())) {
+    startConnection_ = screen->onStartMod.Connect([this](const std::string& modName) { BeginGame(modName); });
   }
 }
 
-InputRecorder::~InputRecorder() {
-  if (MainUI* screen = MainUI::Find()) screen->startObserver = nullptr;
-}
+InputRecorder::~InputRecorder() = default;
 
 fs::path InputRecorder::ReplaysFolder(const std::optional<std::string>& dataFolder) {
   std::optional<fs::path> folder;
