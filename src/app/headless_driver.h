@@ -11,9 +11,6 @@
 #include "app/game_scene.h"
 #include "platform/connection.h"
 
-class DialogPanel;
-class PlayerOptionItem;
-
 namespace platform {
 class Button;
 }
@@ -37,16 +34,6 @@ class HeadlessDriver {
   // The message-log lines written since the last `state` line (or ForgetLog).
   const std::vector<std::string>& LogSinceState() const { return logSinceState_; }
   void ForgetLog() { logSinceState_.clear(); }
-  // The hero stands still, input is free and no fade runs (what `settle` waits for).
-  static bool IsSettled();
-  // The game screen is shown (not the start menu).
-  static bool GameScreenShown();
-  // The dialogue panel when it is shown, else nullptr; its shown options in pool order (what
-  // `option I` counts).
-  static DialogPanel* ShownDialogPanel(platform::Scene& scene);
-  static std::vector<PlayerOptionItem*> ShownOptions(const DialogPanel& panel);
-  // The active, usable buttons named `name`, in hierarchy order: what `click NAME K` counts.
-  static std::vector<platform::Button*> ClickableButtons(platform::Scene& scene, const std::string& name);
 
  private:
   using Arguments = std::vector<std::string>;
