@@ -5,7 +5,6 @@
 #include <array>
 #include <map>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -45,8 +44,9 @@ class InvariantBroken : public std::runtime_error {
 
 class Soak {
  public:
-  Soak(GameScene& game, const SoakOptions& options)
-      : game_(game), driver_(game), options_(options), random_(options.seed) {}
+  Soak(GameScene& game, const SoakOptions& options) : game_(game), driver_(game), options_(options) {
+    random_.Seed(options.seed);
+  }
 
   // The action to play next, as a driver command line.
   std::string NextAction() {
@@ -93,8 +93,8 @@ class Soak {
   std::int64_t RefusedActions() const { return refusedActions_; }
 
  private:
-  bool Chance(double probability) { return std::uniform_real_distribution<double>(0.0, 1.0)(random_) < probability; }
-  int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  bool Chance(double probability) { return random_.Value() < probability; }
+  int Pick(int low, int high) { return random_.RangeInclusive(low, high); }
 
   DialogPanel* ShownDialogue() { return ShownDialogPanel(game_.GetScene()); }
 
@@ -198,7 +198,8 @@ class Soak {
   GameScene& game_;
   HeadlessDriver driver_;
   const SoakOptions& options_;
-  std::mt19937_64 random_;
+  // The game's own generator, so a seed picks the same actions with any standard library.
+  platform::RandomGenerator random_;
   std::optional<double> heldSince_;
   std::int64_t refusedActions_ = 0;
 };
