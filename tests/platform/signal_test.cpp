@@ -92,8 +92,8 @@ TEST_F(SignalTest, AnIdNamesOnlyTheListenerOfItsOwnSignal) {
 }
 
 TEST_F(SignalTest, RemovingByAMatchTakesTheLastListenerThatMatches) {
-  owner.changed.AddListener([this](int) { calls.push_back("first"); });
-  owner.changed.AddListener([this](int) { calls.push_back("second"); });
+  owner.changed.AddListener([this](int) { calls.emplace_back("first"); });
+  owner.changed.AddListener([this](int) { calls.emplace_back("second"); });
   EXPECT_TRUE(owner.changed.RemoveLastListenerWhere([](const auto&) { return true; }));
   EXPECT_FALSE(owner.changed.RemoveLastListenerWhere([](const auto&) { return false; }));
   owner.Raise(1);
@@ -157,10 +157,10 @@ TEST_F(SignalTest, AListenerMayDestroyTheSignalItIsCalledFrom) {
   auto doomed = std::make_unique<Owner>();
   Owner* raising = doomed.get();
   raising->changed.AddListener([&](int) {
-    calls.push_back("destroyer");
+    calls.emplace_back("destroyer");
     doomed.reset();
   });
-  raising->changed.AddListener([this](int) { calls.push_back("after"); });
+  raising->changed.AddListener([this](int) { calls.emplace_back("after"); });
   raising->Raise(1);
   EXPECT_THAT(calls, ElementsAre("destroyer"));
   EXPECT_EQ(doomed, nullptr);
