@@ -216,7 +216,7 @@ bool GameScene::InputIsHeld() { return InputIsHeld(platform::Runtime::Current())
 
 bool GameScene::InputIsHeld(platform::Runtime& runtime) {
   if (QFrame::MainGameManager::GetIn<InputManager>(runtime).IsPaused()) return true;
-  MainUI* screen = MainUI::Find(runtime);
+  MainUI* screen = MainUI::FindIn(runtime);
   return screen != nullptr && screen->fadeCanvasGroup && screen->fadeCanvasGroup->blocksRaycasts;
 }
 

@@ -74,7 +74,7 @@ void Player::OnBattleEnd(bool won, const ElementRecord& record, const platform::
     OnBattleFinish(record, monster);
   } else if (uiViewManager != nullptr && uiViewManager->mainUI) {
     uiViewManager->OpenStoryPanel(kDieStory);
-  } else if (MainUI* ui = MainUI::Find(GetScene().Runtime())) {
+  } else if (MainUI* ui = MainUI::FindIn(GetScene().Runtime())) {
     ui->OpenStoryPanel(kDieStory);
   }
 }
@@ -217,7 +217,7 @@ void Player::StartDialog(std::vector<model::DialogItem> pages) {
 void Player::ShowMessage(const std::string& text, const std::string& icon) {
   if (uiViewManager != nullptr && uiViewManager->mainUI) {
     uiViewManager->Log(text, icon);
-  } else if (MainUI* ui = MainUI::Find(GetScene().Runtime())) {
+  } else if (MainUI* ui = MainUI::FindIn(GetScene().Runtime())) {
     ui->Log(text, icon);
   }
 }

@@ -8,7 +8,7 @@
 namespace {
 
 void TellPlayer(platform::Runtime& runtime, const std::string& text) {
-  if (MainUI* ui = MainUI::Find(runtime)) ui->Log(text);
+  if (MainUI* ui = MainUI::FindIn(runtime)) ui->Log(text);
 }
 
 }  // namespace

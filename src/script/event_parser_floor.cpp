@@ -86,7 +86,7 @@ void EventParser::GetProp(const EventArgs& args) {
 }
 
 void EventParser::ShowMessage(const std::string& text, const std::string& icon) {
-  if (MainUI* ui = MainUI::Find(GetScene().Runtime())) {
+  if (MainUI* ui = MainUI::FindIn(GetScene().Runtime())) {
     ui->Log(text, icon);
   } else {
     platform::DiagnosticLog::InfoFormat("no message log in the scene for: {}", text);

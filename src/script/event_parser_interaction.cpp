@@ -53,7 +53,7 @@ bool NeedsArguments(std::string_view name) {
 }
 
 MainUI& RequireMainUI(platform::Runtime& runtime) {
-  MainUI* ui = MainUI::Find(runtime);
+  MainUI* ui = MainUI::FindIn(runtime);
   if (ui == nullptr) throw ScriptError("the scene has no main screen");
   return *ui;
 }

@@ -17,7 +17,7 @@ void GameProcessManager::InitSelf() {
   gameRunTimeData = &Get<GameRunTimeData>();
   gameRunTimeData->loadGame = [this](SaveDataModel saveData) { LoadGame(std::move(saveData)); };
   gameRunTimeData->logLine = [this](std::string_view text) {
-    if (MainUI* mainUI = MainUI::Find(GetScene().Runtime())) mainUI->Log(std::string(text));
+    if (MainUI* mainUI = MainUI::FindIn(GetScene().Runtime())) mainUI->Log(std::string(text));
   };
   gameRunTimeData->playSound = [this](std::string_view path) {
     Get<AudioManager>().PlaySoundEffect(std::string(path), 1.0f);
@@ -55,7 +55,7 @@ void GameProcessManager::WinGame() { EndGame("恭喜你通关游戏！"); }
 void GameProcessManager::LoseGame() { EndGame("你死了..."); }
 
 void GameProcessManager::EndGame(const char* logLine) {
-  MainUI* mainUI = MainUI::Find(GetScene().Runtime());
+  MainUI* mainUI = MainUI::FindIn(GetScene().Runtime());
   if (mainUI == nullptr) return;
   mainUI->Home();
   mainUI->Log(logLine);

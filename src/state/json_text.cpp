@@ -128,6 +128,11 @@ void JsonTextWriter::String(std::string_view text) {
   writer_.RawValue(scratch_.data(), scratch_.size(), rapidjson::kStringType);
 }
 
+void JsonTextWriter::FixedDecimals(const JsonFixedDecimals& number) {
+  scratch_ = fmt::format("{:.{}f}", number.value, number.decimals);
+  writer_.RawValue(scratch_.data(), scratch_.size(), rapidjson::kNumberType);
+}
+
 std::string JsonPath::ToString() const {
   if (parent == nullptr) return {};
   std::string text = parent->ToString();

@@ -45,10 +45,18 @@ struct JsonFields;
 // as U+FFFD per offending byte, so the output is always a readable JSON string.
 void AppendJsonString(std::string& out, std::string_view utf8);
 
+// A number written with a fixed count of decimals ("12.350" for 12.35 with 3 decimals), for
+// reports whose readers expect that form; written only, never read.
+struct JsonFixedDecimals {
+  double value = 0.0;
+  int decimals = 0;
+};
+
 // Writes values as compact JSON (no white space): integers in decimal, enumerations as their
-// numbers, strings as AppendJsonString, absent values (empty optional, null pointer) as null,
-// lists as arrays, tables as objects in the table's enumeration order, cells as {"x","y"},
-// and records with JsonFields as objects of their members in declaration order.
+// numbers, booleans as true and false, JsonFixedDecimals as their digits, strings as
+// AppendJsonString, absent values (empty optional, null pointer) as null, lists as arrays, tables
+// as objects in the table's enumeration order, cells as {"x","y"}, and records with JsonFields
+// as objects of their members in declaration order.
 class JsonTextWriter {
  public:
   template <typename T>
@@ -60,6 +68,7 @@ class JsonTextWriter {
  private:
   void Key(std::string_view name);
   void String(std::string_view text);
+  void FixedDecimals(const JsonFixedDecimals& number);
 
   rapidjson::StringBuffer buffer_;
   rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::ASCII<>> writer_{buffer_};
@@ -154,6 +163,10 @@ template <typename T>
 void JsonTextWriter::Write(const T& value) {
   if constexpr (std::is_same_v<T, std::int32_t>) {
     writer_.Int(value);
+  } else if constexpr (std::is_same_v<T, bool>) {
+    writer_.Bool(value);
+  } else if constexpr (std::is_same_v<T, JsonFixedDecimals>) {
+    FixedDecimals(value);
   } else if constexpr (std::is_enum_v<T>) {
     writer_.Int(static_cast<std::int32_t>(value));
   } else if constexpr (std::is_same_v<T, std::string>) {

@@ -65,7 +65,7 @@ void HandBookItem::OnCreate() {
     info->onClick.AddListener([self] {
       HandBookItem* row = self.Get();
       if (row == nullptr || !row->data) return;
-      if (MainUI* screen = MainUI::Find(row->GetScene().Runtime())) screen->ShowMonsterInfo(*row->data);
+      if (MainUI* screen = MainUI::FindIn(row->GetScene().Runtime())) screen->ShowMonsterInfo(*row->data);
     });
   }
 }

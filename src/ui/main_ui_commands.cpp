@@ -80,7 +80,7 @@ void MainUI::RegisterEvent() {
 }
 
 void MainUI::StartMod(const std::string& modName) {
-  if (startObserver) startObserver(modName);
+  onStartMod.Raise(modName);
   if (modName == "Base") return StartModFromMenu(modName, "第1层");
   if (modName == "Vesk24" || modName == "VeskEmber") return StartModFromMenu(modName, "第0层");
   StartModFromMenu(modName, "");

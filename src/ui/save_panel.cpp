@@ -21,7 +21,7 @@ constexpr platform::Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr platform::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 void TellPlayer(platform::Runtime& runtime, const std::string& text) {
-  if (MainUI* screen = MainUI::Find(runtime)) screen->Log(text);
+  if (MainUI* screen = MainUI::FindIn(runtime)) screen->Log(text);
 }
 
 }  // namespace
@@ -170,7 +170,7 @@ void SaveItem::LoadHere() {
   if (slotState != SaveSlotState::Saved) return;
   GetManager<GameRunTimeData>().CleanAutoList();
   GetManager<GameProcessManager>().LoadGame(saveData);
-  if (MainUI* screen = MainUI::Find(GetScene().Runtime())) screen->ClosePanel();
+  if (MainUI* screen = MainUI::FindIn(GetScene().Runtime())) screen->ClosePanel();
   GetManager<AudioManager>().PlaySoundEffect(std::string("Audio/SE/Load"), 1.0f);
   TellPlayer(GetScene().Runtime(), "读取成功");
 }

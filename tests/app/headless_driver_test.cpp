@@ -179,6 +179,18 @@ TEST_F(HeadlessDriverTest, ClickTakesTheIndexOfTheButtonAmongThoseOfTheName) {
   EXPECT_STREQ(LastState()["screen"].GetString(), "menu");
 }
 
+TEST_F(HeadlessDriverTest, TheGameGoesOnLoggingAfterItsDriverIsGone) {
+  ASSERT_EQ(Run("start Tiny\n"), 0) << errors.str();
+  driver.reset();
+  MainUI* screen = MainUI::Find();
+  ASSERT_NE(screen, nullptr);
+  // The screen must not hand its lines to the driver that is gone.
+  screen->Log("after the driver");
+  driver = std::make_unique<stairwise::HeadlessDriver>(game);
+  screen->Log("to the new driver");
+  EXPECT_THAT(driver->LogSinceState(), testing::ElementsAre("to the new driver"));
+}
+
 TEST_F(HeadlessDriverTest, SettingsAndSeedsAreCommands) {
   ASSERT_EQ(Run("setting SkipBattle 1\nseed 7\n"), 0) << errors.str();
   EXPECT_EQ(Run("seed x\n"), 1);

@@ -78,7 +78,7 @@ CASES = [
                 """\
                 GetManager<MapManager>().Reflash();
                 QFrame::MainGameManager::GetIn<MapManager>(GetScene().Runtime());
-                MainUI::Find(GetScene().Runtime());
+                MainUI::FindIn(GetScene().Runtime());
                 HeroReference::Of(GetScene().Runtime());
                 """
             ),

@@ -103,7 +103,7 @@ std::size_t Solver::BeamWidth() {
 double Solver::Elapsed() const { return Now() - startTime_; }
 
 Solver::Seen Solver::Observe() {
-  const GameRunTimeData& data = QFrame::MainGameManager::Get<GameRunTimeData>();
+  const GameRunTimeData& data = QFrame::MainGameManager::GetIn<GameRunTimeData>(game_.Runtime());
   const model::PlayerAttributes& hero = data.playerAttributes;
   std::uint64_t hash = 0x84222325cbf29ce4ULL;
   for (const auto& [layer, floor] : data.mapDatas) {
@@ -154,7 +154,8 @@ double Solver::Score(const Numbers& numbers, std::int32_t maxLayer, std::int32_t
 }
 
 KeyCounts Solver::Shortfall() const {
-  return keyOutlook_->Shortfall(QFrame::MainGameManager::Get<GameRunTimeData>().mapDatas, game_.Hero());
+  return keyOutlook_->Shortfall(QFrame::MainGameManager::GetIn<GameRunTimeData>(game_.Runtime()).mapDatas,
+                                game_.Hero());
 }
 
 int Solver::AddNode(int parent, const Move& move, std::vector<std::string> ran, Outcome outcome) {
@@ -263,8 +264,8 @@ SolveResult Solver::Search() {
   // The doors of the hero's floor and the next eight: far enough for keys found early to be kept
   // for the floors that need them, near enough for the keys of later floors to be found on the way.
   constexpr int kFloorsAhead = 8;
-  keyOutlook_ = std::make_unique<KeyOutlook>(QFrame::MainGameManager::Get<GameConfigDataManager>().indexToMEModelDic,
-                                             kFloorsAhead);
+  keyOutlook_ = std::make_unique<KeyOutlook>(
+      QFrame::MainGameManager::GetIn<GameConfigDataManager>(game_.Runtime()).indexToMEModelDic, kFloorsAhead);
   const auto first = std::make_shared<const GameSnapshot>(game_.Capture(nullptr));
 
   // A narrow beam first, for a bounded number of expansions: a small mod is won by it in a
