@@ -21,6 +21,7 @@
 #include "platform/field_visitor.h"
 #include "platform/scene_loader.h"
 #include "platform/services.h"
+#include "platform/json_scalar.h"
 
 namespace {
 
@@ -116,14 +117,14 @@ void ReadDialogs(const rapidjson::Value& json, const std::string& file, const st
                  const model::ElementLookup& lookup, KeyPlaces<std::string>& names,
                  std::vector<RecordProblem>& problems, GameConfigDataManager::DialogTable& table) {
   if (!json.IsObject()) {
-    Report(problems, file, path, "expected an object");
+    Report(problems, file, path, platform::ExpectedJson("an object", json));
     return;
   }
   const auto member = json.FindMember("dialogStructs");
   if (member == json.MemberEnd() || member->value.IsNull()) return;
   const std::string listPath = model::JoinPath(path, "dialogStructs");
   if (!member->value.IsArray()) {
-    Report(problems, file, listPath, "expected an array");
+    Report(problems, file, listPath, platform::ExpectedJson("an array", member->value));
     return;
   }
   // A dialogue that cannot be read keeps its place as an empty one, so that the paths of the
