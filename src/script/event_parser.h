@@ -34,6 +34,11 @@ class PlayerMotor;
 // a list is started, and a condition that cannot be evaluated, are written to the diagnostic
 // log and thrown on (as ScriptError or the collaborator's error), so the asking action is
 // abandoned there.
+//
+// Handlers. Each event and condition type has one handler, in the group (one source file each,
+// event_parser_*.cpp) of what it acts on; the group's table next to its handlers registers
+// them. A new type is named in script/script_types.h and gets its handler and table entry in
+// its group; a test fails for a type without exactly one handler.
 class EventParser : public QFrame::GameManagerBase {
  public:
   // A text function of the templates: one text argument ("" when none is written) to a text.
