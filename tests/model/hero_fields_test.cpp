@@ -22,8 +22,8 @@ TEST(HeroFields, EqualityTellsEveryFieldApart) {
 }
 
 TEST(HeroFields, EqualityIgnoresTheAbilityNumbersCache) {
+  const PlayerAttributes unread = HeroWithOtherValues();
   PlayerAttributes read = HeroWithOtherValues();
-  const PlayerAttributes unread = read;
   read.HasAbility(PlayerAbilitiesType::Combo);  // fills the cache of `read` alone
   EXPECT_TRUE(read == unread);
 }
