@@ -172,10 +172,7 @@ std::string GameConfigDataManager::GetModPath(PathType pathType, std::string_vie
   return {};
 }
 
-std::string GameConfigDataManager::ProblemText(const RecordProblem& problem) {
-  if (problem.path.empty()) return fmt::format("{}: {}", problem.file, problem.problem);
-  return fmt::format("{}: {}: {}", problem.file, problem.path, problem.problem);
-}
+std::string GameConfigDataManager::ProblemText(const RecordProblem& problem) { return problem.ToString(); }
 
 void GameConfigDataManager::InitSelf() {
   GameManagerBase::InitSelf();
