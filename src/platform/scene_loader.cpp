@@ -121,7 +121,7 @@ class JsonFieldReader final : public FieldVisitor {
     });
   }
   void Field(std::string_view name, Vector2Int& value) override {
-    Read(name, "a cell {\"x\": integer, \"y\": integer}", [&](const rapidjson::Value& json) {
+    Read(name, "a cell {\"x\": integer, \"y\": integer} or [x, y]", [&](const rapidjson::Value& json) {
       if (json.IsArray() && json.Size() == 2 && json[0].IsInt() && json[1].IsInt()) {
         value = {json[0].GetInt(), json[1].GetInt()};
         return true;
