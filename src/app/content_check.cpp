@@ -18,6 +18,7 @@
 #include "app/game_components.h"
 #include "app/game_scene.h"
 #include "map/vk_game_manager.h"
+#include "model/record_file.h"
 #include "model/record_json.h"
 #include "model/record_reader.h"
 #include "platform/json_reading.h"
@@ -186,33 +187,8 @@ std::string ModFolder(const std::string& root, const std::string& modName) {
   return (std::filesystem::path(root) / GameConfigDataManager::GetModPath(PathType::All, modName)).generic_string();
 }
 
-// Calls visit(json, file, recordPath) for each record of a file that reads as JSON; what does
-// not read has been reported by the loader.
-template <typename Visit>
-void VisitRecordFile(const AssetLoader& assets, const std::string& assetPath, AssetKind kind, Visit&& visit) {
-  std::string file;
-  std::optional<std::string> text;
-  try {
-    file = assets.ResolveFile(assetPath, kind).value_or(assetPath);
-    text = assets.ReadText(assetPath, kind);
-  } catch (const platform::AssetError&) {
-    return;
-  }
-  if (!text) return;
-  rapidjson::Document document;
-  platform::JsonReadError error;
-  if (!platform::ReadJson<rapidjson::kParseValidateEncodingFlag>(*text, document, error)) return;
-  if (!document.IsArray()) {
-    visit(static_cast<const rapidjson::Value&>(document), file, std::string());
-    return;
-  }
-  for (rapidjson::SizeType i = 0; i < document.Size(); ++i) visit(document[i], file, model::IndexPath("", i));
-}
-
-template <typename Visit>
-void VisitRecords(const AssetLoader& assets, const std::string& folder, AssetKind kind, Visit&& visit) {
-  for (const std::string& assetPath : assets.ListAll(folder, kind)) VisitRecordFile(assets, assetPath, kind, visit);
-}
+// The records are read again after the loader, which has reported the files that do not read.
+constexpr std::vector<RecordProblem>* kReportedByTheLoader = nullptr;
 
 // The record, or nothing when it has faults (the loader has reported them).
 template <typename Record>
@@ -223,43 +199,46 @@ std::optional<Record> ReadQuietly(const rapidjson::Value& json, const std::strin
 
 // The records that lie under every mod: elements and named dialogues.
 void CheckLayeredRecords(const AssetLoader& assets, const std::string& modName, ContentRecordChecker& checker) {
-  VisitRecords(assets, GameConfigDataManager::GetModPath(PathType::MapElement, modName), AssetKind::Element,
-               [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
-                 if (auto element = ReadQuietly<model::MapElementModel>(json, file, path)) {
-                   checker.Element(file, path, *element);
-                 }
-               });
-  VisitRecordFile(assets, GameConfigDataManager::GetModPath(PathType::Dialog, modName), AssetKind::Dialogue,
-                  [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
-                    if (!json.IsObject()) return;
-                    const auto list = json.FindMember("dialogStructs");
-                    if (list == json.MemberEnd() || !list->value.IsArray()) return;
-                    const std::string listPath = model::JoinPath(path, "dialogStructs");
-                    for (rapidjson::SizeType i = 0; i < list->value.Size(); ++i) {
-                      const std::string dialogPath = model::IndexPath(listPath, i);
-                      if (auto dialog = ReadQuietly<model::DialogStruct>(list->value[i], file, dialogPath)) {
-                        checker.NamedDialog(file, dialogPath, *dialog);
-                      }
-                    }
-                  });
+  model::VisitRecords(assets, GameConfigDataManager::GetModPath(PathType::MapElement, modName), AssetKind::Element,
+                      kReportedByTheLoader,
+                      [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
+                        if (auto element = ReadQuietly<model::MapElementModel>(json, file, path)) {
+                          checker.Element(file, path, *element);
+                        }
+                      });
+  model::VisitRecordFile(assets, GameConfigDataManager::GetModPath(PathType::Dialog, modName), AssetKind::Dialogue,
+                         kReportedByTheLoader,
+                         [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
+                           if (!json.IsObject()) return;
+                           const auto list = json.FindMember("dialogStructs");
+                           if (list == json.MemberEnd() || !list->value.IsArray()) return;
+                           const std::string listPath = model::JoinPath(path, "dialogStructs");
+                           for (rapidjson::SizeType i = 0; i < list->value.Size(); ++i) {
+                             const std::string dialogPath = model::IndexPath(listPath, i);
+                             if (auto dialog = ReadQuietly<model::DialogStruct>(list->value[i], file, dialogPath)) {
+                               checker.NamedDialog(file, dialogPath, *dialog);
+                             }
+                           }
+                         });
 }
 
 // The records of the played mod alone: its floors and the global record the game uses.
 void CheckOwnRecords(const AssetLoader& assets, const std::string& modName, ContentRecordChecker& checker) {
   const std::string folder = GameConfigDataManager::GetModPath(PathType::All, modName);
-  VisitRecords(assets, folder, AssetKind::Floor,
-               [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
-                 if (auto layer = ReadQuietly<model::LayerModel>(json, file, path)) checker.Floor(file, path, *layer);
-               });
+  model::VisitRecords(assets, folder, AssetKind::Floor, kReportedByTheLoader,
+                      [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
+                        if (auto layer = ReadQuietly<model::LayerModel>(json, file, path))
+                          checker.Floor(file, path, *layer);
+                      });
   bool used = false;
-  VisitRecords(assets, folder, AssetKind::Global,
-               [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
-                 if (used) return;
-                 if (auto global = ReadQuietly<model::GlobalConfigModel>(json, file, path)) {
-                   used = true;
-                   checker.Global(file, path, *global);
-                 }
-               });
+  model::VisitRecords(assets, folder, AssetKind::Global, kReportedByTheLoader,
+                      [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
+                        if (used) return;
+                        if (auto global = ReadQuietly<model::GlobalConfigModel>(json, file, path)) {
+                          used = true;
+                          checker.Global(file, path, *global);
+                        }
+                      });
 }
 
 // Every story scene of the mod, built as the story panel builds it, with each problem of the

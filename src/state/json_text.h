@@ -16,6 +16,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "platform/json_scalar.h"
 #include "platform/ordered_table.h"
 #include "platform/vector.h"
 
@@ -155,8 +156,6 @@ struct IsTextTable : std::false_type {};
 template <typename V>
 struct IsTextTable<platform::OrderedTable<std::string, V>> : std::true_type {};
 
-std::string KindOf(const rapidjson::Value& json);
-
 }  // namespace json_detail
 
 template <typename T>
@@ -247,7 +246,7 @@ void ReadJsonValue(const rapidjson::Value& json, const JsonPath& path, T& out) {
   } else if constexpr (std::is_enum_v<T>) {
     out = static_cast<T>(ReadInt32(json, path));
   } else if constexpr (std::is_same_v<T, std::string>) {
-    if (!json.IsString()) Expected(json, path, "a string");
+    if (!json.IsString()) Expected(json, path, platform::JsonScalarName<std::string>());
     out.assign(json.GetString(), json.GetStringLength());
   } else if constexpr (IsOptional<T>::value) {
     if (json.IsNull()) {

@@ -104,33 +104,18 @@ double Solver::Elapsed() const { return Now() - startTime_; }
 
 Solver::Seen Solver::Observe() {
   const GameRunTimeData& data = QFrame::MainGameManager::GetIn<GameRunTimeData>(game_.Runtime());
-  const model::PlayerAttributes& hero = data.playerAttributes;
   std::uint64_t hash = 0x84222325cbf29ce4ULL;
   for (const auto& [layer, floor] : data.mapDatas) {
     hash = Mix(hash, static_cast<std::uint64_t>(layer));
     for (std::int32_t cell : *floor) hash = hash * 31 + static_cast<std::uint32_t>(cell);
   }
   for (const auto& [key, value] : data.vkPlayerFlags) hash = MixText(MixText(hash, key), value);
-  if (hero.inventory) {
-    for (const auto& [item, count] : *hero.inventory)
-      hash = Mix(MixText(hash, item), static_cast<std::uint32_t>(count));
-  }
-  for (std::size_t i = 0; i < hero.abilities.size(); ++i) {
-    hash = Mix(hash, static_cast<std::uint64_t>(hero.abilities[i]));
-    if (i < hero.abilitiesArgs.size()) hash = MixText(hash, hero.abilitiesArgs[i]);
-  }
-  for (std::int32_t value :
-       {hero.layer, game_.HeroRegion(), hero.maxLayer, hero.minLayer, hero.weaponLevel, hero.armorLevel}) {
-    hash = Mix(hash, static_cast<std::uint32_t>(value));
-  }
-  if (hero.profession) hash = MixText(hash, *hero.profession);
+  hash = Mix(hash, static_cast<std::uint32_t>(game_.HeroRegion()));
   hash = Mix(hash, game_.DialogueHash());
+  const HeroKey hero = KeyOfHero(data.playerAttributes, hash);
   Seen seen;
-  seen.structure = hash;
-  const std::int32_t numbers[Numbers::kCount] = {hero.hp,        hero.atk,     hero.def,    hero.crit,
-                                                 hero.dodge,     hero.level,   hero.coin,   hero.exp,
-                                                 hero.yellowKey, hero.blueKey, hero.redKey, -hero.buyTime};
-  std::copy(std::begin(numbers), std::end(numbers), seen.numbers.values);
+  seen.structure = hero.structure;
+  std::copy(hero.numbers.begin(), hero.numbers.end(), seen.numbers.values);
   return seen;
 }
 
