@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base64.h"
+#include "support/png_header.h"
 
 namespace {
 
@@ -81,22 +82,7 @@ TEST(PngTest, AnImageWhoseSizeAndBytesDisagreeIsRefused) {
 
 namespace {
 
-// The PNG file of a small picture with the header's size replaced (and its checksum mended),
-// as a file claiming a huge picture looks: the decoder would allocate for the header's size.
-std::vector<std::uint8_t> WithHeaderSize(std::vector<std::uint8_t> png, std::uint32_t width, std::uint32_t height) {
-  const auto put = [&png](std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) png[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
-  };
-  put(16, width);
-  put(20, height);
-  std::uint32_t crc = 0xFFFFFFFFu;  // over the chunk type and data, bytes 12 to 29
-  for (std::size_t i = 12; i < 29; ++i) {
-    crc ^= png[i];
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  put(29, ~crc);
-  return png;
-}
+using test_support::WithHeaderSize;
 
 TEST(PngTest, APictureBeyondTheLimitIsRefusedFromItsHeaderWithTheReason) {
   const std::vector<std::uint8_t> small = platform::EncodePng(Gradient(6, 4));

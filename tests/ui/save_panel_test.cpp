@@ -4,8 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/base64.h"
 #include "platform/services.h"
 #include "platform/ui/ui_image.h"
+#include "state/save_json.h"
+#include "support/png_header.h"
 #include "support/trial_game.h"
 
 namespace {
@@ -125,6 +128,41 @@ TEST_F(SavePanelTest, AnUnreadableSlotSaysSoAndCannotBeLoaded) {
   EXPECT_EQ(std::string(states.back()["panel"].GetString()), "save_Panel");
   // The text is kept as it was.
   EXPECT_EQ(platform::Services::Store().FindString("TrialSaveData4").value_or(""), "{not a save");
+}
+
+TEST_F(SavePanelTest, APhotoThatCannotBeShownIsGreyAndTheSlotStillLoads) {
+  Run("click Save_Btn\nclick SaveItem 1\nclick BackToGame_Btn\ntap 7 3\nsettle\n");
+  const SaveDataModel saved = Data().Load("TrialSaveData1");
+  ASSERT_TRUE(saved.photo.has_value());
+  const std::vector<std::uint8_t> photo = *platform::Base64Decode(*saved.photo);
+  const struct {
+    const char* name;
+    std::string photo;
+  } cases[] = {
+      {"a 26800 × 26800 picture", platform::Base64Encode(test_support::WithHeaderSize(photo, 26800, 26800))},
+      {"a picture one pixel wider than the screen",
+       platform::Base64Encode(test_support::WithHeaderSize(photo, 541, 1))},
+      {"not Base64", "#"},
+      {"not a picture", platform::Base64Encode(std::vector<std::uint8_t>{'B', 'M', 0, 0})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveDataModel damaged = saved;
+    damaged.photo = c.photo;
+    Data().Save("TrialSaveData1", state::WriteSaveJson(damaged));
+    Run("click Load_Btn\n");
+    SaveItem& slot = *Slots()[1];
+    EXPECT_EQ(slot.slotState, SaveSlotState::Saved);
+    EXPECT_FALSE(Photo(slot).HasPicture());
+    EXPECT_EQ(Photo(slot).color, (platform::Color{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(SlotText(slot, "Date").text, *saved.saveDate);
+    const auto states = Run("click SaveItem 1\nsettle\nstate\n");
+    const rapidjson::Value& log = states.back()["log"];
+    ASSERT_GT(log.Size(), 0u);
+    EXPECT_EQ(std::string(log[log.Size() - 1].GetString()), "读取成功");
+    EXPECT_EQ(states.back()["hero"]["yellowKey"].GetInt(), 1) << "the game before the door opened";
+    Run("tap 7 3\nsettle\n");
+  }
 }
 
 TEST_F(SavePanelTest, TheTitleFollowsTheModeAndThePageIsKeptWhileClosed) {
