@@ -123,8 +123,13 @@ std::map<std::string, std::string> FilesBelow(std::string root, std::string_view
   auto entry = std::filesystem::recursive_directory_iterator(
       start, std::filesystem::directory_options::skip_permission_denied, error);
   for (; !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
+    // Files that are not regular are listed too: reading one then says why it is refused.
     std::error_code typeError;
-    if (!entry->is_regular_file(typeError)) continue;
+    const std::filesystem::file_type type = entry->status(typeError).type();
+    if (type == std::filesystem::file_type::directory || type == std::filesystem::file_type::not_found ||
+        type == std::filesystem::file_type::none) {
+      continue;
+    }
     const std::string relative = entry->path().lexically_relative(rootPath).generic_string();
     for (std::size_t rank = 0; rank < suffixes.size(); ++rank) {
       if (!EndsWith(relative, suffixes[rank])) continue;

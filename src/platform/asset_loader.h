@@ -79,8 +79,9 @@ class AssetLoader {
   // The asset paths of every file of the kind in `folder` ("" for everything) and all folders
   // below it, each path once, in byte order of the files' paths relative to their root
   // (suffix included). A path present in several roots is listed once; reading it then gives
-  // the first root's file, as ResolveFile does. Listing walks real folders only, so roots
-  // inside the Android package list nothing.
+  // the first root's file, as ResolveFile does. Files that are not regular (a named pipe)
+  // are listed, and reading them throws. Listing walks real folders only, so roots inside the
+  // Android package list nothing.
   std::vector<std::string> ListAll(std::string_view folder, AssetKind kind) const;
 
  private:
