@@ -565,6 +565,16 @@ TEST_F(ContentCheckTest, StairsThatWouldSetTheHeroDownInAWallAreProblems) {
 
 // ---- the shared mod --------------------------------------------------------------------------
 
+// Stairs on the floor of the largest and the smallest number lead past the numbers: to no floor.
+TEST_F(ContentCheckTest, StairsOnTheFloorsAtTheNumberLimitsLeadToNoFloor) {
+  SoundCopy stairs;
+  stairs.Apply(Write("Tiny/Layer/zz_limits.layer.json", fmt::format(R"([ {{ "layerIndex": 2147483647, "mapData": {} }},
+                                      {{ "layerIndex": -2147483648, "mapData": {} }} ])",
+                                                                    Cells(121, 5, 3), Cells(121, 5, 2))));
+  const std::vector<std::string> problems = stairwise::RunContentCheck({"Tiny"}, stairs.Path());
+  EXPECT_THAT(problems, IsEmpty()) << Lines(problems);
+}
+
 TEST_F(ContentCheckTest, SharedProblemsAreListedOnceAndThoseOfOneModNameIt) {
   copy.Apply(Write("Common/MapElement/zz_shared.element.json",
                    R"({ "tileID": "共享", "tileIndex": 960, "icon": "Sprites/Missing/shared",

@@ -174,9 +174,17 @@ bool SolverGame::Start(std::string& problem) {
     problem = error.what();
     return false;
   }
-  const auto& config = MainGameManager::Get<GameConfigDataManager>().globalConfigModel;
-  if (!config || !HeadlessDriver::GameScreenShown()) {
-    problem = "there is no mod named " + modName_;
+  const GameConfigDataManager& loaded = MainGameManager::Get<GameConfigDataManager>();
+  const auto& config = loaded.globalConfigModel;
+  if (!config) {
+    problem = fmt::format("mod {} has no global record that can be read", modName_);
+    for (const model::RecordProblem& fault : loaded.LoadProblems()) {
+      if (fault.file.ends_with(".global.json")) problem += "; " + GameConfigDataManager::ProblemText(fault);
+    }
+    return false;
+  }
+  if (!HeadlessDriver::GameScreenShown()) {
+    problem = "the game screen of mod " + modName_ + " did not show";
     return false;
   }
   dodgeCritEnable_ = config && config->dodgeCritEnable;
