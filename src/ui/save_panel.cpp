@@ -119,7 +119,14 @@ void SaveItem::ReflashItem() {
   const std::int32_t slot = PageIndex();
   if (platform::Text* name = saveName.Get())
     name->text = slot == 0 ? std::string("自动存档") : fmt::format("存档{}", slot);
-  const SaveSlotRead read = GetManager<GameRunTimeData>().ReadSlot(SlotKey());
+  SaveSlotRead read = GetManager<GameRunTimeData>().ReadSlot(SlotKey());
+  if (read.state == SaveSlotState::Saved) {
+    // A record that reads but cannot be the running game is as unreadable as one that does not read.
+    if (std::string problem = GetManager<GameProcessManager>().SaveProblem(read.record); !problem.empty()) {
+      platform::DiagnosticLog::ErrorFormat("save slot \"{}\" cannot be loaded: {}", SlotKey(), problem);
+      read = SaveSlotRead{.state = SaveSlotState::Unreadable, .record = {}, .problem = std::move(problem)};
+    }
+  }
   slotState = read.state;
   saveData = read.record;
   if (read.state != SaveSlotState::Saved) {
@@ -191,6 +198,7 @@ void SaveItem::SaveHere() {
 
 void SaveItem::LoadHere() {
   if (slotState != SaveSlotState::Saved) return;
+  if (!GetManager<GameProcessManager>().SaveProblem(saveData).empty()) return;  // the mod changed since the refresh
   GetManager<GameRunTimeData>().CleanAutoList();
   GetManager<GameProcessManager>().LoadGame(saveData);
   if (MainUI* screen = MainUI::Find()) screen->ClosePanel();
