@@ -7,6 +7,8 @@
 #include <rapidjson/document.h>
 
 #include "app/command_line.h"
+#include "platform/png.h"
+#include "support/png_header.h"
 #include "support/run_stairwise.h"
 #include "support/temp_folder.h"
 
@@ -187,6 +189,27 @@ TEST(ReplayTest, AReplayWritesPicturesOnlyIntoTheShotsFolder) {
            {"replay", recording.string(), "--shots"}}) {
     EXPECT_FALSE(stairwise::ParseCommandLine(bad)) << bad.back();
   }
+}
+
+// A sprite whose header claims 26800 × 26800 pixels is not decoded: the shot is taken without
+// it, and the error line names the sprite and why.
+TEST(ReplayTest, AShotOverASpriteBeyondTheSizeLimitIsTakenWithoutIt) {
+  test_support::TempFolder mods("huge-sprite");
+  std::filesystem::copy(std::filesystem::path(kFixtures) / "ModsConfig", mods.Path() / "ModsConfig",
+                        std::filesystem::copy_options::recursive);
+  const std::vector<std::uint8_t> small = platform::EncodePng({2, 2, std::vector<std::uint8_t>(12, 0x80)});
+  const std::vector<std::uint8_t> huge = test_support::WithHeaderSize(small, 26800, 26800);
+  std::filesystem::create_directories(mods.Path() / "Sprites" / "Terrain");
+  std::ofstream(mods.Path() / "Sprites/Terrain/wall_stone.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(huge.data()), static_cast<std::streamsize>(huge.size()));
+  const auto script = mods.Path() / "shot.txt";
+  const auto shot = mods.Path() / "shot.png";
+  WriteFile(script, "start Tiny\nshot " + shot.string() + "\n");
+  const test_support::RunResult run = RunStairwise({"run", "--mods", mods.Path().string(), script.string()});
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_THAT(run.errors, HasSubstr("'Sprites/Terrain/wall_stone' cannot be read (a picture of 26800 × 26800 pixels, "
+                                    "larger than 4096 × 4096)"));
+  EXPECT_GT(std::filesystem::file_size(shot), 0u);
 }
 
 }  // namespace
