@@ -17,6 +17,7 @@
 #include "app/content_check_records.h"
 #include "app/game_components.h"
 #include "app/game_scene.h"
+#include "dialogue/story_panel.h"
 #include "map/vk_game_manager.h"
 #include "model/record_file.h"
 #include "model/record_json.h"
@@ -241,10 +242,30 @@ void CheckOwnRecords(const AssetLoader& assets, const std::string& modName, Cont
                       });
 }
 
+// The path of an object from the story's top object ("Die/Events").
+std::string StoryObjectPath(const platform::SceneObject& object, const platform::SceneObject& story) {
+  std::string path = object.Name();
+  for (const platform::SceneObject* above = &object; above != &story && above->Parent() != nullptr;) {
+    above = above->Parent();
+    path = fmt::format("{}/{}", above->Name(), path);
+  }
+  return path;
+}
+
+// The events of every StoryEvent of a built story: what closing the story runs.
+void CheckStoryEvents(const platform::SceneObject& story, const std::string& file, ContentRecordChecker& checker) {
+  std::vector<StoryEvent*> events;
+  story.CollectComponents(events);
+  for (const StoryEvent* event : events) {
+    checker.StoryEvents(file, fmt::format("{}#StoryEvent.storyGameEvent", StoryObjectPath(event->Object(), story)),
+                        event->storyGameEvent);
+  }
+}
+
 // Every story scene of the mod, built as the story panel builds it, with each problem of the
 // file (JSON, objects, components, fields) reported where the scene loader finds it.
 void CheckStories(const AssetLoader& assets, const AssetLoader& modAssets, const std::string& modName,
-                  CheckScene& scene, std::vector<RecordProblem>& problems) {
+                  CheckScene& scene, ContentRecordChecker& checker, std::vector<RecordProblem>& problems) {
   platform::SceneLoader loader([&assets](std::string_view path) -> std::optional<std::string> {
     try {
       return assets.ReadText(path, AssetKind::Scene);
@@ -265,10 +286,12 @@ void CheckStories(const AssetLoader& assets, const AssetLoader& modAssets, const
     }
     if (!text) continue;
     loader.ClearProblems();
-    if (auto story = loader.Parse(*text, file)) loader.Instantiate(*story, scene.StoryHolder());
+    platform::SceneObject* built = nullptr;
+    if (auto story = loader.Parse(*text, file)) built = loader.Instantiate(*story, scene.StoryHolder());
     for (const platform::SceneProblem& problem : loader.Problems()) {
       Report(problems, problem.file, problem.path, problem.problem);
     }
+    if (built != nullptr) CheckStoryEvents(*built, file, checker);
   }
 }
 
@@ -327,7 +350,7 @@ void CheckMod(CheckRuntime& runtime, const std::string& modName, const std::stri
   CheckLayeredRecords(modAssets, modName, checker);
   if (sharedAlone) return;
   CheckOwnRecords(modAssets, modName, checker);
-  CheckStories(assets, modAssets, modName, scene, problems);
+  CheckStories(assets, modAssets, modName, scene, checker, problems);
   CheckSystemNames(config, ModFolder(*root, modName), checker, problems);
   content_check::CheckStairArrivals(config, ModFolder(*root, modName) + "/Layer", problems);
 }

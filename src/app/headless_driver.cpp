@@ -261,8 +261,10 @@ void HeadlessDriver::Start(const Arguments& arguments) {
   RequireCount(arguments, 1, "start MOD");
   MainUI* screen = MainUI::FindIn(game_.Runtime());
   if (screen == nullptr) throw DriverError("the scene has no main screen");
-  if (MainGameManager::GetIn<GameConfigDataManager>(game_.Runtime()).MissingModReason(arguments[0])) {
-    throw NoModError(fmt::format("no mod \"{}\"", arguments[0]));
+  const GameConfigDataManager& config = MainGameManager::GetIn<GameConfigDataManager>(game_.Runtime());
+  if (config.MissingModReason(arguments[0])) throw NoModError(fmt::format("no mod \"{}\"", arguments[0]));
+  if (arguments[0] == config.baseModName) {
+    throw NoModError(fmt::format("\"{}\" is the shared mod under every tower, not a tower to play", arguments[0]));
   }
   modName_ = arguments[0];
   screen->StartMod(modName_);
@@ -425,7 +427,11 @@ void HeadlessDriver::Wait(const Arguments& arguments) {
 void HeadlessDriver::Frames(const Arguments& arguments) {
   RequireCount(arguments, 1, "frames N");
   const int count = ParseInt(arguments[0], "N");
-  if (count < 0) throw DriverError(fmt::format("N must be at least 0, not {}", count));
+  // The bound of `wait`: a day of frames.
+  constexpr int kMaxFrames = static_cast<int>(kMaxWaitSeconds * 60);
+  if (count < 0 || count > kMaxFrames) {
+    throw DriverError(fmt::format("N must be from 0 to {} (a day of frames), not {}", kMaxFrames, count));
+  }
   for (int frame = 0; frame < count; ++frame) StepFrame();
 }
 

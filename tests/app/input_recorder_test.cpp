@@ -303,7 +303,8 @@ TEST_F(InputRecorderTest, DragsAndWheelStepsAreRecordedSoTheReplayOpensTheMonste
   const fs::path replayFile = folder.Path() / "with-shot.txt";
   const fs::path replayShot = folder.Path() / "replayed.png";
   std::ofstream(replayFile, std::ios::binary) << recording << "shot " << replayShot.string() << "\n";
-  const test_support::RunResult replayed = test_support::RunStairwise({"replay", replayFile.string(), "--mods", mods});
+  const test_support::RunResult replayed = test_support::RunStairwise(
+      {"replay", replayFile.string(), "--mods", mods, "--shots", folder.Path().string()});
   ASSERT_EQ(replayed.exitCode, 0) << replayed.errors << recording;
   rapidjson::Document expected, actual;
   expected.Parse(played.c_str());

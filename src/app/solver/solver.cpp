@@ -126,7 +126,9 @@ double Solver::Score(const Numbers& numbers, std::int32_t maxLayer, std::int32_t
   // Keys count much: a door opened for a potion now can be the one door short on a later floor.
   constexpr double keyScale = 6.0;
   const double strength =
-      v[1] + v[2] + 0.05 * (v[3] + v[4]) + keyScale * (v[8] + 2.0 * v[9] + 4.0 * v[10]) + 0.02 * v[6];
+      // In doubles from the first sum: attack and defence may each be up to 2147483647.
+      static_cast<double>(v[1]) + v[2] + 0.05 * (static_cast<double>(v[3]) + v[4]) +
+      keyScale * (v[8] + 2.0 * v[9] + 4.0 * v[10]) + 0.02 * v[6];
   // A little less for standing below the highest floor, so that trips down that gain nothing do
   // not crowd the beam.
   constexpr double below = 0.1;

@@ -175,9 +175,17 @@ bool SolverGame::Start(std::string& problem) {
     problem = error.what();
     return false;
   }
-  const auto& config = MainGameManager::GetIn<GameConfigDataManager>(game_->Runtime()).globalConfigModel;
-  if (!config || !GameScreenShown(*game_)) {
-    problem = "there is no mod named " + modName_;
+  const GameConfigDataManager& loaded = MainGameManager::GetIn<GameConfigDataManager>(game_->Runtime());
+  const auto& config = loaded.globalConfigModel;
+  if (!config) {
+    problem = fmt::format("mod {} has no global record that can be read", modName_);
+    for (const model::RecordProblem& fault : loaded.LoadProblems()) {
+      if (fault.file.ends_with(".global.json")) problem += "; " + GameConfigDataManager::ProblemText(fault);
+    }
+    return false;
+  }
+  if (!GameScreenShown(*game_)) {
+    problem = "the game screen of mod " + modName_ + " did not show";
     return false;
   }
   dodgeCritEnable_ = config && config->dodgeCritEnable;
