@@ -267,7 +267,10 @@ const RenderedText& TextCache::Get(const void* owner, std::string_view text, boo
 }
 
 void TextCache::Render(Entry& entry) {
-  if (entry.rendered.texture != nullptr) SDL_DestroyTexture(entry.rendered.texture);
+  if (entry.rendered.texture != nullptr) {
+    SDL_DestroyTexture(entry.rendered.texture);
+    ++freed_;
+  }
   entry.rendered.texture = nullptr;
   entry.rendered.size = {};
   if (entry.text.empty()) return;
@@ -298,7 +301,10 @@ SDL_Surface* TextCache::Compose(const Entry& entry, bool tinted) {
 
 void TextCache::Clear() {
   for (auto& [key, entry] : entries_) {
-    if (entry.rendered.texture != nullptr) SDL_DestroyTexture(entry.rendered.texture);
+    if (entry.rendered.texture != nullptr) {
+      SDL_DestroyTexture(entry.rendered.texture);
+      ++freed_;
+    }
   }
   entries_.clear();
 }
@@ -308,7 +314,10 @@ void TextCache::EndFrame() {
   if (frame_ % kEvictEvery != 0) return;
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (frame_ - it->second.lastUsed > kKeepUnused) {
-      if (it->second.rendered.texture != nullptr) SDL_DestroyTexture(it->second.rendered.texture);
+      if (it->second.rendered.texture != nullptr) {
+        SDL_DestroyTexture(it->second.rendered.texture);
+        ++freed_;
+      }
       it = entries_.erase(it);
     } else {
       ++it;
