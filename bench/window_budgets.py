@@ -97,28 +97,40 @@ def environment(display, capture=None):
     return env
 
 
-def time_to_first_frame(command, display, screen, folder):
-    """Milliseconds from starting `command` until its window shows on the screen."""
-    started = time.perf_counter()
-    process = subprocess.Popen(command, env=environment(display), cwd=folder,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        deadline = started + 20
-        while time.perf_counter() < deadline:
-            if screen.shows_something():
-                return (time.perf_counter() - started) * 1000.0
-            time.sleep(0.0005)
-        return float("inf")
-    finally:
-        process.send_signal(signal.SIGTERM)
+def time_to_first_frame(command, display, screen, folder, extra_environment=None):
+    """Milliseconds from starting `command` until its window shows on the screen, and what it said."""
+    env = environment(display)
+    env.update(extra_environment or {})
+    errors = folder / "errors.txt"
+    with open(errors, "w") as error_file:
+        started = time.perf_counter()
+        process = subprocess.Popen(command, env=env, cwd=folder, stdout=subprocess.DEVNULL, stderr=error_file)
+        shown = float("inf")
         try:
-            process.wait(10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-        # The next one starts on an empty screen.
-        while screen.shows_something():
-            time.sleep(0.01)
+            deadline = started + 20
+            while time.perf_counter() < deadline:
+                if screen.shows_something():
+                    shown = (time.perf_counter() - started) * 1000.0
+                    break
+                time.sleep(0.0005)
+        finally:
+            time.sleep(0.3)
+            process.send_signal(signal.SIGTERM)
+            try:
+                process.wait(10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+            # The next one starts on an empty screen.
+            while screen.shows_something():
+                time.sleep(0.01)
+    return shown, errors.read_text()
+
+
+def renderer_of(said):
+    """The renderer the game says it drew its first frame with ("software", "opengl", …)."""
+    match = re.search(r"first frame shown .* \((\S+) renderer\)", said)
+    return match.group(1) if match else None
 
 
 def cpu_seconds(pid):
@@ -218,11 +230,17 @@ def main():
     results = {}
     try:
         # Side by side: the game and the reference in turn, so both see the same machine.
+        # The reference draws with the renderer the game chose.
         game_times, reference_times = [], []
         for run in range(options.runs):
             data = folder / f"data{run}"
-            game_times.append(time_to_first_frame([str(game), "play", "--data", str(data)], display, screen, folder))
-            reference_times.append(time_to_first_frame([str(reference)], display, screen, folder))
+            shown, said = time_to_first_frame([str(game), "play", "--data", str(data)], display, screen, folder)
+            game_times.append(shown)
+            same = {}
+            if renderer_of(said) == "software":
+                same = {"SDL_RENDER_DRIVER": "software", "SDL_FRAMEBUFFER_ACCELERATION": "0"}
+            results["renderer"] = renderer_of(said) or "unknown"
+            reference_times.append(time_to_first_frame([str(reference)], display, screen, folder, same)[0])
         median = lambda values: sorted(values)[len(values) // 2]
         results["first_frame_game_ms"] = median(game_times)
         results["first_frame_reference_ms"] = median(reference_times)
@@ -265,7 +283,7 @@ def main():
         shutil.rmtree(folder, ignore_errors=True)
 
     over = False
-    print(f"first frame: game {results['first_frame_game_ms']:.0f} ms, reference "
+    print(f"first frame ({results['renderer']} renderer): game {results['first_frame_game_ms']:.0f} ms, reference "
           f"{results['first_frame_reference_ms']:.0f} ms (medians of {options.runs}), ratio "
           f"{results['first_frame_ratio']:.2f} (budget {BUDGETS['first_frame_ratio']})")
     for key, label in (("idle_menu_cpu", "idle on the start menu"), ("idle_floor_cpu", "idle on a still floor"),
