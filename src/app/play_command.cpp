@@ -12,6 +12,8 @@
 #include "app/input_recorder.h"
 #include "app/play_loop.h"
 #include "app/software_display.h"
+#include "framework/main_game_manager.h"
+#include "media/audio_manager.h"
 #include "platform/audio_backend.h"
 #include "platform/diagnostic_log.h"
 #include "platform/render/game_window.h"
@@ -42,6 +44,10 @@ bool DisplayIsReachable() {
 
 }  // namespace
 
+void PlayStartMenuMusic() {
+  QFrame::MainGameManager::Get<AudioManager>().PlayBackgroundMusic(std::string("Audio/BGM/menu"), 1.0f, true);
+}
+
 int RunPlay(const CommandLine& commandLine) {
   // A window's player reads no information lines; errors still go to standard error.
   platform::DiagnosticLog::SetEcho(true, platform::LogLevel::Error);
@@ -68,14 +74,16 @@ int RunPlay(const CommandLine& commandLine) {
     PlayLoop loop(game);
     loop.SetRecorder(&recorder);
     SDL_RendererInfo renderer{};
-    const char* rendererName = SDL_GetRendererInfo(SDL_GetRenderer(window->Handle()), &renderer) == 0 && renderer.name != nullptr
-                                   ? renderer.name
-                                   : "unknown";
+    const char* rendererName =
+        SDL_GetRendererInfo(SDL_GetRenderer(window->Handle()), &renderer) == 0 && renderer.name != nullptr
+            ? renderer.name
+            : "unknown";
     loop.onFirstPresent = [rendererName] {
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
-      // The sound device opens once the start menu is on screen (the menu plays nothing): probing
+      // The sound device opens once the start menu is on screen (its music can wait a moment): probing
       // it can take longer than everything before the first frame.
       platform::Services::SetAudio(std::make_unique<platform::SdlMixerAudioBackend>(platform::Services::Assets()));
+      PlayStartMenuMusic();
       platform::DiagnosticLog::InfoFormat("first frame shown {:.0f} ms after start ({} renderer)", ms, rendererName);
       std::fprintf(stderr, "stairwise: first frame shown %.0f ms after start (%s renderer)\n", ms, rendererName);
     };
