@@ -2,6 +2,8 @@
 #include "app/software_display.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include <SDL.h>
 
@@ -46,7 +48,12 @@ bool PreferSoftwareRendererWithoutGpu() {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   const char* x11 = std::getenv("DISPLAY");
   if ((chosen != nullptr && *chosen != '\0') || (wayland != nullptr && *wayland != '\0')) return false;
-  if (x11 == nullptr || *x11 == '\0' || XDisplayRendersDirectly()) return false;
+  if (x11 == nullptr || *x11 == '\0') return false;
+  // Without a graphics device there is nothing to render directly with; only with one is the X
+  // server asked whether it offers it.
+  std::error_code error;
+  const bool gpu = std::filesystem::exists("/dev/dri", error);
+  if (gpu && XDisplayRendersDirectly()) return false;
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   return true;

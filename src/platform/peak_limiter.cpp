@@ -24,12 +24,37 @@ float PeakLimiter::NeededGain(const float* frame) const {
   return peak > ceiling_ ? ceiling_ / peak : 1.0f;
 }
 
+bool PeakLimiter::AtRestFor(const float* samples, std::size_t frames) const {
+  // At rest every ring holds 1 (the gain of the last two windows was 1), so a block that
+  // nowhere passes the ceiling leaves the gain at 1 throughout.
+  if (restingFrames_ < 2 * static_cast<std::size_t>(lookahead_)) return false;
+  const std::size_t count = frames * static_cast<std::size_t>(channels_);
+  return std::none_of(samples, samples + count, [this](float sample) { return std::abs(sample) > ceiling_; });
+}
+
+void PeakLimiter::PassThrough(float* samples, std::size_t frames) {
+  const auto channels = static_cast<std::size_t>(channels_);
+  const std::size_t delayed = delayed_.size() / channels;
+  at_ = (at_ + frames) % static_cast<std::size_t>(lookahead_);
+  restingFrames_ += frames;
+  lastGain_ = 1.0f;
+  if (delayed == 0) return;
+  for (std::size_t f = 0; f < frames; ++f) {
+    for (std::size_t c = 0; c < channels; ++c)
+      std::swap(samples[f * channels + c], delayed_[delayedAt_ * channels + c]);
+    delayedAt_ = (delayedAt_ + 1) % delayed;
+  }
+}
+
 void PeakLimiter::Process(float* samples, std::size_t frames) {
+  if (AtRestFor(samples, frames)) return PassThrough(samples, frames);
   const auto window = static_cast<std::size_t>(lookahead_);
   const auto channels = static_cast<std::size_t>(channels_);
   for (std::size_t f = 0; f < frames; ++f) {
     float* frame = samples + f * channels;
     envelope_ = std::min(NeededGain(frame), envelope_ + (1.0f - envelope_) * release_);
+    // The release only nears 1; this close it is 1, so the limiter can come to rest.
+    if (envelope_ > 0.99999f) envelope_ = 1.0f;
     envelopes_[at_] = envelope_;
     const float hold = *std::min_element(envelopes_.begin(), envelopes_.end());
     heldSum_ += static_cast<double>(hold) - static_cast<double>(held_[at_]);
@@ -42,6 +67,7 @@ void PeakLimiter::Process(float* samples, std::size_t frames) {
     }
     const auto gain = static_cast<float>(heldSum_ / static_cast<double>(window));
     lastGain_ = gain;
+    restingFrames_ = envelope_ == 1.0f ? restingFrames_ + 1 : 0;
     for (std::size_t c = 0; c < channels; ++c) {
       float out = frame[c];
       if (!delayed_.empty()) {

@@ -26,6 +26,9 @@ class PeakLimiter {
 
  private:
   float NeededGain(const float* frame) const;
+  bool AtRestFor(const float* samples, std::size_t frames) const;
+  // Only the delay, for a block the gain stays 1 through.
+  void PassThrough(float* samples, std::size_t frames);
 
   int channels_;
   int lookahead_;
@@ -33,6 +36,8 @@ class PeakLimiter {
   float release_;
   float envelope_ = 1.0f;
   float lastGain_ = 1.0f;
+  // Frames in a row whose envelope was 1.
+  std::size_t restingFrames_ = 0;
   // Rings of `lookahead_` entries: the recovering envelope (its minimum is the held gain) and
   // the held gains (their mean is the applied gain); and the delayed samples.
   std::vector<float> envelopes_;

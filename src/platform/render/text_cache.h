@@ -86,7 +86,6 @@ class TextCache {
 
   SDL_Renderer* renderer_;
   std::string fontFile_;
-  std::vector<char> fontBytes_;
   bool fontFailed_ = false;
   bool ttfStarted_ = false;
   std::map<std::pair<int, int>, TTF_Font*> fonts_;
