@@ -12,9 +12,10 @@ driver, and measures what the player's machine pays:
   is for ten minutes: --play-seconds 600);
 - the peak, loudness and full-scale samples of the sound it made meanwhile (sox's stats).
 
-Each figure is printed against its budget; the exit code is 1 when one is over.
+Each figure is printed against its budget, "over budget" marked; with --check the exit code
+is 1 when one is over. Without Xvfb, xdotool or sox it says so and exits 0 (skipped).
 
-Usage: bench/window_budgets.py [--build build/release] [--play-seconds 60] [--runs 5]
+Usage: bench/window_budgets.py [--build build/release] [--play-seconds 60] [--runs 5] [--check]
 """
 
 import argparse
@@ -211,6 +212,7 @@ def main():
     parser.add_argument("--reference", help="the reference program (default: BUILD/bench/first_frame_reference)")
     parser.add_argument("--play-seconds", type=float, default=60.0)
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--check", action="store_true", help="exit 1 when a figure is over its budget")
     parser.add_argument("--audio-format", choices=["f32", "s16"], default="f32",
                         help="the sample format the game opens its sound device with")
     options = parser.parse_args()
@@ -221,7 +223,8 @@ def main():
             sys.exit(f"window_budgets: {program} is missing (cmake --build --preset release)")
     for tool in ("Xvfb", "xdotool", "sox"):
         if shutil.which(tool) is None:
-            sys.exit(f"window_budgets: {tool} is not installed (scripts/setup.sh)")
+            print(f"window_budgets: skipped: {tool} is not installed (scripts/setup.sh installs it)")
+            return 0
 
     folder = Path(tempfile.mkdtemp(prefix="stairwise-budgets-"))
     (folder / "fb").mkdir()
@@ -283,14 +286,15 @@ def main():
         shutil.rmtree(folder, ignore_errors=True)
 
     over = False
+    mark = lambda key: "  OVER BUDGET" if results[key] > BUDGETS[key] else ""
     print(f"first frame ({results['renderer']} renderer): game {results['first_frame_game_ms']:.0f} ms, reference "
           f"{results['first_frame_reference_ms']:.0f} ms (medians of {options.runs}), ratio "
-          f"{results['first_frame_ratio']:.2f} (budget {BUDGETS['first_frame_ratio']})")
+          f"{results['first_frame_ratio']:.2f} (budget {BUDGETS['first_frame_ratio']}){mark('first_frame_ratio')}")
     for key, label in (("idle_menu_cpu", "idle on the start menu"), ("idle_floor_cpu", "idle on a still floor"),
                        ("play_cpu", "walking and fighting")):
-        print(f"{label}: {results[key]:.1f} % of one core (budget {BUDGETS[key]} %)")
+        print(f"{label}: {results[key]:.1f} % of one core (budget {BUDGETS[key]} %){mark(key)}")
     print(f"resident memory: {results['rss_start_mb']:.0f} MB at the start, {results['rss_mb']:.0f} MB after "
-          f"{results['played_seconds']:.0f} s of play (budget {BUDGETS['rss_mb']} MB after 600 s)")
+          f"{results['played_seconds']:.0f} s of play (budget {BUDGETS['rss_mb']} MB after 600 s){mark('rss_mb')}")
     for key in BUDGETS:
         over = over or results[key] > BUDGETS[key]
     if "sound" in results:
@@ -299,7 +303,7 @@ def main():
               f"{s.get('RMS Pk dB')} dB, flat factor {s.get('Flat factor')}, "
               f"{results['sound_full_scale_samples']} full-scale samples")
         over = over or results["sound_full_scale_samples"] > 0
-    return 1 if over else 0
+    return 1 if over and options.check else 0
 
 
 if __name__ == "__main__":

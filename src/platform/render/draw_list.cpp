@@ -15,6 +15,12 @@ bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
          a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y;
 }
 
+// Whether the texture's pixels have no alpha of their own.
+bool IsOpaque(SDL_Texture* texture) {
+  Uint32 format = 0;
+  return SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) == 0 && !SDL_ISPIXELFORMAT_ALPHA(format);
+}
+
 }  // namespace
 
 bool DrawList::Command::operator==(const Command& other) const {
@@ -124,6 +130,11 @@ void DrawList::Execute(SDL_Renderer* renderer) const {
       case Kind::CopyRotated:
         SDL_SetTextureColorMod(command.texture, command.color.r, command.color.g, command.color.b);
         SDL_SetTextureAlphaMod(command.texture, command.color.a);
+        // An opaque picture drawn at full alpha is copied, not blended: the same pixels, and a
+        // software renderer copies memory instead of mixing every pixel.
+        SDL_SetTextureBlendMode(command.texture, command.color.a == 255 && IsOpaque(command.texture)
+                                                     ? SDL_BLENDMODE_NONE
+                                                     : SDL_BLENDMODE_BLEND);
         if (command.kind == Kind::Copy) {
           SDL_RenderCopyF(renderer, command.texture, nullptr, &command.rect);
         } else {
