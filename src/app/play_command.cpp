@@ -11,6 +11,9 @@
 #include "app/game_scene.h"
 #include "app/input_recorder.h"
 #include "app/play_loop.h"
+#include "app/software_display.h"
+#include "framework/main_game_manager.h"
+#include "media/audio_manager.h"
 #include "platform/audio_backend.h"
 #include "platform/diagnostic_log.h"
 #include "platform/render/game_window.h"
@@ -41,6 +44,10 @@ bool DisplayIsReachable() {
 
 }  // namespace
 
+void PlayStartMenuMusic() {
+  QFrame::MainGameManager::Get<AudioManager>().PlayBackgroundMusic(std::string("Audio/BGM/menu"), 1.0f, true);
+}
+
 int RunPlay(const CommandLine& commandLine) {
   // A window's player reads no information lines; errors still go to standard error.
   platform::DiagnosticLog::SetEcho(true, platform::LogLevel::Error);
@@ -50,6 +57,7 @@ int RunPlay(const CommandLine& commandLine) {
   std::string problem = "neither DISPLAY nor WAYLAND_DISPLAY is set";
   std::unique_ptr<platform::GameWindow> window;
   if (DisplayIsReachable()) {
+    PreferSoftwareRendererWithoutGpu();
     window = platform::GameWindow::Open("Stairwise", kLogicalScreen, platform::Services::Assets(),
                                         GameScene::FontFile(), problem);
   }
@@ -65,13 +73,19 @@ int RunPlay(const CommandLine& commandLine) {
     InputRecorder recorder(game, InputRecorder::ReplaysFolder(commandLine.dataFolder));
     PlayLoop loop(game);
     loop.SetRecorder(&recorder);
-    loop.onFirstPresent = [] {
+    SDL_RendererInfo renderer{};
+    const char* rendererName =
+        SDL_GetRendererInfo(SDL_GetRenderer(window->Handle()), &renderer) == 0 && renderer.name != nullptr
+            ? renderer.name
+            : "unknown";
+    loop.onFirstPresent = [rendererName] {
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
-      // The sound device opens once the start menu is on screen (the menu plays nothing): probing
+      // The sound device opens once the start menu is on screen (its music can wait a moment): probing
       // it can take longer than everything before the first frame.
       platform::Services::SetAudio(std::make_unique<platform::SdlMixerAudioBackend>(platform::Services::Assets()));
-      platform::DiagnosticLog::InfoFormat("first frame shown {:.0f} ms after start", ms);
-      std::fprintf(stderr, "stairwise: first frame shown %.0f ms after start\n", ms);
+      PlayStartMenuMusic();
+      platform::DiagnosticLog::InfoFormat("first frame shown {:.0f} ms after start ({} renderer)", ms, rendererName);
+      std::fprintf(stderr, "stairwise: first frame shown %.0f ms after start (%s renderer)\n", ms, rendererName);
     };
     code = loop.Run(*window);
   }

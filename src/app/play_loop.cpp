@@ -4,9 +4,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
-
-#include <SDL.h>
 
 #include "app/game_scene.h"
 #include "app/game_queries.h"
@@ -15,6 +14,8 @@
 #include "platform/game_clock.h"
 #include "platform/render/game_window.h"
 #include "platform/scene.h"
+#include "platform/services.h"
+#include "platform/audio_backend.h"
 #include "platform/ui/tap_router.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_canvas.h"
@@ -91,8 +92,22 @@ bool PlayLoop::OnWindowEvent(const platform::WindowEvent& event) {
     case Kind::Wheel:
       Deliver({GameInput::Kind::Scroll, event.point, "", -event.wheel});
       break;
+    case Kind::Hidden:
+    case Kind::Shown:
+      SetHidden(event.kind == Kind::Hidden);
+      break;
   }
   return true;
+}
+
+void PlayLoop::SetHidden(bool hidden) {
+  hidden_ = hidden;
+  // A press held when the window went away is let go of without a tap.
+  press_.reset();
+  pressedButton_.Reset();
+  // The real time spent hidden is not owed to the game.
+  owed_ = 0.0;
+  platform::Services::Audio().SetPaused(hidden);
 }
 
 void PlayLoop::PressAt(platform::Vector2 point, int pointer) {
@@ -122,39 +137,65 @@ void PlayLoop::ReleaseAt(platform::Vector2 point, int pointer) {
   if (!released.dragging) Deliver({GameInput::Kind::Tap, released.start, "", 0.0f});
 }
 
+PlayLoop::Turn PlayLoop::RunTurn(platform::GameWindow& window, double elapsedSeconds) {
+  constexpr double kFrame = platform::GameClock::kHeadlessFrameTime;
+  if (!started_) {
+    started_ = true;
+    StepFrame();  // the scene starts before anything is shown
+  }
+  events_.clear();
+  window.Poll(events_);
+  const bool wasHidden = hidden_;
+  for (const platform::WindowEvent& event : events_) {
+    if (!OnWindowEvent(event)) return Turn::Quit;
+  }
+  platform::Services::Audio().Update();
+  if (hidden_) return Turn::Hidden;
+  // The time the window was away is not owed to the game.
+  if (!wasHidden) owed_ += std::clamp(elapsedSeconds, 0.0, 0.25);
+  int frames = 0;
+  while (owed_ >= kFrame && frames < kMaxFramesPerDrawing) {
+    StepFrame();
+    owed_ -= kFrame;
+    ++frames;
+  }
+  if (frames == kMaxFramesPerDrawing) owed_ = std::min(owed_, kFrame);
+  window.Renderer().SetPressedButton(PressedButton());
+  if (!window.Present(game_.GetScene().Root())) return Turn::Skipped;
+  if (!shown_) {
+    shown_ = true;
+    if (onFirstPresent) onFirstPresent();
+  }
+  return Turn::Drew;
+}
+
 int PlayLoop::Run(platform::GameWindow& window) {
   using Clock = std::chrono::steady_clock;
-  constexpr double kFrame = platform::GameClock::kHeadlessFrameTime;
-  std::vector<platform::WindowEvent> events;
-  events.reserve(64);
-  StepFrame();  // the scene starts before anything is shown
+  const auto refresh =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / window.RefreshRate()));
   auto previous = Clock::now();
-  double owed = 0.0;
-  bool shown = false;
+  auto nextRefresh = previous;
   for (;;) {
-    events.clear();
-    window.Poll(events);
-    for (const platform::WindowEvent& event : events) {
-      if (!OnWindowEvent(event)) return 0;
-    }
     const auto now = Clock::now();
-    owed += std::min(std::chrono::duration<double>(now - previous).count(), 0.25);
+    const Turn turn = RunTurn(window, std::chrono::duration<double>(now - previous).count());
     previous = now;
-    int frames = 0;
-    while (owed >= kFrame && frames < kMaxFramesPerDrawing) {
-      StepFrame();
-      owed -= kFrame;
-      ++frames;
+    if (turn == Turn::Quit) return 0;
+    if (turn == Turn::Hidden) {
+      // Nothing to do until the window comes back or is closed.
+      platform::GameWindow::WaitForEvent(250);
+      previous = nextRefresh = Clock::now();
+      continue;
     }
-    if (frames == kMaxFramesPerDrawing) owed = std::min(owed, kFrame);
-    window.Renderer().SetPressedButton(PressedButton());
-    window.Present(game_.GetScene().Root());
-    if (!shown) {
-      shown = true;
-      if (onFirstPresent) onFirstPresent();
+    // A drawn frame waited for the display already when it waits for vsync; otherwise (no
+    // vsync, or nothing drawn) the loop sleeps until the next refresh is due, never spinning.
+    nextRefresh += refresh;
+    if (turn == Turn::Drew && window.WaitsForDisplay()) {
+      nextRefresh = Clock::now();
+      continue;
     }
-    // Without vsync the loop would spin; a millisecond's rest costs no frame.
-    if (frames == 0) SDL_Delay(1);
+    const auto after = Clock::now();
+    if (nextRefresh < after) nextRefresh = after;
+    std::this_thread::sleep_until(nextRefresh);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "app/game_input.h"
 #include "platform/handle.h"
@@ -52,19 +53,35 @@ class PlayLoop {
   // The button held down now, for the pressed look.
   const platform::Button* PressedButton() const { return pressedButton_.Get(); }
 
-  // Plays in the window until it is closed: events, as many frames as real time asks for (at
-  // most a few per display refresh), then a drawing. Returns the exit code 0.
+  // What one turn of the window's loop did.
+  enum class Turn { Quit, Drew, Skipped, Hidden };
+  // One turn: the window's events, then the frames `elapsedSeconds` of real time ask for (at
+  // most a few), then the frame drawn unless it looks as the one shown. While the window is
+  // hidden no frame runs and nothing is drawn, and the sound is paused: nothing goes on unseen.
+  Turn RunTurn(platform::GameWindow& window, double elapsedSeconds);
+  // Plays in the window until it is closed, a turn per display refresh: paced by the display
+  // when it waits for it, otherwise by sleeping until the next refresh is due; hidden, it sleeps
+  // until an event comes. Returns the exit code 0.
   int Run(platform::GameWindow& window);
   // Called once after the first frame was shown.
   std::function<void()> onFirstPresent;
+  // Whether the window was hidden by the last events it reported.
+  bool Hidden() const { return hidden_; }
 
  private:
   void PressAt(platform::Vector2 point, int pointer);
   void MoveTo(platform::Vector2 point, int pointer);
   void ReleaseAt(platform::Vector2 point, int pointer);
 
+  void SetHidden(bool hidden);
+
   GameScene& game_;
   InputObserver observer_;
+  bool hidden_ = false;
+  bool started_ = false;
+  bool shown_ = false;
+  // Real time not yet turned into frames, in seconds.
+  double owed_ = 0.0;
   InputRecorder* recorder_ = nullptr;
   std::int64_t frame_ = 0;
   // The pointer held down: where it went down, where it is, whether it became a drag.
@@ -75,6 +92,7 @@ class PlayLoop {
     bool dragging = false;
   };
   std::optional<Press> press_;
+  std::vector<platform::WindowEvent> events_;
   platform::Handle<platform::Button> pressedButton_;
 };
 

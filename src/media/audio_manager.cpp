@@ -69,9 +69,13 @@ void AudioManager::StopSoundEffect() { Audio().StopEffects(); }
 void AudioManager::DescribeFields(platform::FieldVisitor& visitor) {
   visitor.Field("musicEnabled", musicEnabled);
   visitor.Field("effectsEnabled", effectsEnabled);
+  visitor.Field("musicLevel", musicLevel);
+  visitor.Field("effectsLevel", effectsLevel);
 }
 
 void AudioManager::OnCreate() {
   backgroundMusicSource.SetEnabled(musicEnabled);
   soundEffectSource.SetEnabled(effectsEnabled);
+  Services::Audio().SetMusicLevel(musicLevel);
+  Services::Audio().SetEffectsLevel(effectsLevel);
 }

@@ -72,6 +72,9 @@ class AudioManager : public QFrame::GameManagerBase {
   // afterwards the channels' own flags (the sources above) are the truth.
   bool musicEnabled = true;
   bool effectsEnabled = true;
+  // How loud each channel is against the other (0 to 1), whatever the volume of a request.
+  float musicLevel = 1.0f;
+  float effectsLevel = 1.0f;
 
  protected:
   void OnCreate() override;

@@ -9,6 +9,7 @@
 
 #include "platform/asset_loader.h"
 #include "platform/diagnostic_log.h"
+#include "platform/peak_limiter.h"
 #include "platform/services.h"
 
 namespace platform {
@@ -46,7 +47,7 @@ void AudioBackend::PlayMusic(std::string_view clip, float volume, bool loop) {
     musicVolume_ = request.volume;
     musicLoop_ = loop;
     request.audible = musicEnabled_;
-    if (musicEnabled_) StartMusic(musicClip_, musicVolume_, musicLoop_);
+    if (musicEnabled_) StartMusic(musicClip_, musicVolume_ * musicLevel_, musicLoop_);
   }
   Observe(request);
 }
@@ -63,15 +64,15 @@ void AudioBackend::SetMusicEnabled(bool enabled) {
   if (!enabled) {
     HaltMusic();
   } else if (!musicClip_.empty() && musicLoop_) {
-    StartMusic(musicClip_, musicVolume_, musicLoop_);
+    StartMusic(musicClip_, musicVolume_ * musicLevel_, musicLoop_);
   }
 }
 
 void AudioBackend::PlayEffect(std::string_view clip, float volume) {
   AudioRequest request{AudioChannel::Effects, AudioAction::Play, std::string(clip), ClampVolume(volume), false, false};
-  if (effectsEnabled_ && HasClip(clip)) {
+  if (effectsEnabled_ && !paused_ && HasClip(clip)) {
     request.audible = true;
-    StartEffect(request.clip, request.volume);
+    StartEffect(request.clip, request.volume * effectsLevel_);
   }
   Observe(request);
 }
@@ -85,6 +86,19 @@ void AudioBackend::SetEffectsEnabled(bool enabled) {
   if (enabled == effectsEnabled_) return;
   effectsEnabled_ = enabled;
   if (!enabled) HaltEffects();
+}
+
+void AudioBackend::SetMusicLevel(float level) {
+  musicLevel_ = ClampVolume(level);
+  if (musicEnabled_ && !musicClip_.empty()) SetMusicVolume(musicVolume_ * musicLevel_);
+}
+
+void AudioBackend::SetEffectsLevel(float level) { effectsLevel_ = ClampVolume(level); }
+
+void AudioBackend::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  PauseOutput(paused);
 }
 
 // --- silent
@@ -105,6 +119,8 @@ struct SdlMixerAudioBackend::Decoded {
   // The music is decoded while it plays, from these bytes.
   std::vector<std::uint8_t> musicBytes;
   std::unordered_map<std::string, Mix_Chunk*> effects;
+  // Runs on the audio thread, after every mix; made before the mix is hooked and kept until it is unhooked.
+  std::unique_ptr<PeakLimiter> limiter;
 };
 
 SdlMixerAudioBackend::SdlMixerAudioBackend() : SdlMixerAudioBackend(Services::Assets()) {}
@@ -119,7 +135,9 @@ void SdlMixerAudioBackend::Open() {
     DiagnosticLog::InfoFormat("no sound: the audio system did not start ({})", SDL_GetError());
     return;
   }
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+  // Float samples: summing them does not clip, so the limiter sees the true peaks of the mix.
+  // SDL converts to whatever the device takes. A buffer of 1024 frames is 23 ms at 44.1 kHz.
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_F32SYS, 2, 1024) != 0) {
     DiagnosticLog::InfoFormat("no sound: no sound device could be opened ({})", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
@@ -127,11 +145,31 @@ void SdlMixerAudioBackend::Open() {
   // Without the Ogg decoder, WAV clips still play; Ogg ones are reported as unreadable.
   Mix_Init(MIX_INIT_OGG);
   Mix_AllocateChannels(kEffectVoices);
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate_, &format, &channels_);
+  bytesPerFrame_ = SDL_AUDIO_BITSIZE(format) / 8 * channels_;
+  if (format == AUDIO_F32SYS) {
+    decoded_->limiter = std::make_unique<PeakLimiter>(channels_, rate_, kCeiling);
+  } else {
+    DiagnosticLog::InfoFormat("sound: the mixer works in format {:#x}, not float: the mix is not limited", format);
+  }
+  Mix_SetPostMix(&SdlMixerAudioBackend::AfterMix, this);
   open_ = true;
+}
+
+void SdlMixerAudioBackend::AfterMix(void* self, std::uint8_t* stream, int length) {
+  auto& backend = *static_cast<SdlMixerAudioBackend*>(self);
+  if (backend.bytesPerFrame_ <= 0) return;
+  const int frames = length / backend.bytesPerFrame_;
+  if (PeakLimiter* limiter = backend.decoded_->limiter.get()) {
+    limiter->Process(reinterpret_cast<float*>(stream), static_cast<std::size_t>(frames));
+  }
+  backend.mixedFrames_ += frames;
 }
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
   if (!open_) return;
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltChannel(-1);
   ReleaseMusic();
   for (auto& [clip, chunk] : decoded_->effects) {
@@ -144,6 +182,8 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
 
 int SdlMixerAudioBackend::EffectVoiceCount() const { return open_ ? Mix_AllocateChannels(-1) : 0; }
 
+bool SdlMixerAudioBackend::MusicSounds() const { return open_ && Mix_PlayingMusic() != 0; }
+
 void SdlMixerAudioBackend::ReleaseMusic() {
   if (decoded_->music != nullptr) {
     Mix_HaltMusic();
@@ -155,30 +195,71 @@ void SdlMixerAudioBackend::ReleaseMusic() {
 
 void SdlMixerAudioBackend::StartMusic(const std::string& clip, float volume, bool loop) {
   if (!open_) return;
+  pending_ = std::make_unique<PendingMusic>(PendingMusic{clip, volume, loop});
+  if (Paused()) return;  // started when the sound resumes
+  if (!MusicSounds()) {
+    StartPendingMusic();
+  } else if (Mix_FadingMusic() != MIX_FADING_OUT) {
+    Mix_FadeOutMusic(kMusicFadeMs);
+  }
+}
+
+void SdlMixerAudioBackend::Update() {
+  if (pending_ && !Paused() && !MusicSounds()) StartPendingMusic();
+}
+
+void SdlMixerAudioBackend::StartPendingMusic() {
+  const PendingMusic next = *pending_;
+  pending_.reset();
   ReleaseMusic();
   try {
-    std::optional<std::vector<std::uint8_t>> bytes = Assets().ReadBytes(clip, AssetKind::Sound);
+    std::optional<std::vector<std::uint8_t>> bytes = Assets().ReadBytes(next.clip, AssetKind::Sound);
     if (!bytes) return;
     decoded_->musicBytes = std::move(*bytes);
   } catch (const AssetError& error) {
-    DiagnosticLog::ErrorFormat("music '{}' cannot be read: {}", clip, error.what());
+    DiagnosticLog::ErrorFormat("music '{}' cannot be read: {}", next.clip, error.what());
     return;
   }
   SDL_RWops* stream = SDL_RWFromConstMem(decoded_->musicBytes.data(), static_cast<int>(decoded_->musicBytes.size()));
   decoded_->music = stream == nullptr ? nullptr : Mix_LoadMUS_RW(stream, 1);
   if (decoded_->music == nullptr) {
-    DiagnosticLog::ErrorFormat("music '{}' cannot be decoded: {}", clip, Mix_GetError());
+    DiagnosticLog::ErrorFormat("music '{}' cannot be decoded: {}", next.clip, Mix_GetError());
     decoded_->musicBytes.clear();
     return;
   }
-  Mix_VolumeMusic(MixerVolume(volume));
-  if (Mix_PlayMusic(decoded_->music, loop ? -1 : 1) != 0) {
-    DiagnosticLog::ErrorFormat("music '{}' cannot be played: {}", clip, Mix_GetError());
+  Mix_VolumeMusic(MixerVolume(next.volume));
+  if (Mix_FadeInMusic(decoded_->music, next.loop ? -1 : 1, kMusicFadeMs) != 0) {
+    DiagnosticLog::ErrorFormat("music '{}' cannot be played: {}", next.clip, Mix_GetError());
   }
 }
 
 void SdlMixerAudioBackend::HaltMusic() {
-  if (open_) Mix_HaltMusic();
+  if (!open_) return;
+  pending_.reset();
+  if (!MusicSounds()) return;
+  if (Paused()) {
+    Mix_HaltMusic();
+  } else if (Mix_FadingMusic() != MIX_FADING_OUT) {
+    Mix_FadeOutMusic(kMusicFadeMs);
+  }
+}
+
+void SdlMixerAudioBackend::SetMusicVolume(float volume) {
+  if (open_) Mix_VolumeMusic(MixerVolume(volume));
+}
+
+void SdlMixerAudioBackend::PauseOutput(bool paused) {
+  if (!open_) return;
+  if (paused) {
+    Mix_PauseMusic();
+    Mix_Pause(-1);
+    return;
+  }
+  Mix_ResumeMusic();
+  Mix_Resume(-1);
+  // A track asked for while paused waits for the one sounding to fade out first.
+  if (pending_ && MusicSounds() && Mix_FadingMusic() != MIX_FADING_OUT) Mix_FadeOutMusic(kMusicFadeMs);
+  Update();
 }
 
 void SdlMixerAudioBackend::StartEffect(const std::string& clip, float volume) {

@@ -1,5 +1,6 @@
 // The build's picture and sound generators run on small recipes: outputs, skipping unchanged work, placeholders,
 // errors.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -163,6 +164,45 @@ TEST_F(RecipeFolders, AMusicLoopLastsExactlyItsBeatsAndBeginsAndEndsInSilence) {
   EXPECT_NEAR(*first, 0.0, 0.01);
   EXPECT_NEAR(*last, 0.0, 0.01);
   EXPECT_THAT(MakeSounds().output, HasSubstr("0 of 1 sounds made"));
+}
+
+TEST_F(RecipeFolders, SoundsComeOutAtTheirLoudnessWhateverTheVolumesOfTheirRecipes) {
+  Write("sounds.json", R"({ "sounds": {
+    "Audio/SE/soft": { "sox": "synth 0.3 sine 440 vol 0.02" },
+    "Audio/SE/loud": { "sox": "synth 0.3 square 440 vol 1" },
+    "Audio/SE/spiky": { "sox": "synth 0.3 sine 440 vol 0.01 : synth 0.002 square 440 vol 1 : synth 0.3 sine 440 vol 0.01" },
+    "Audio/BGM/soft": { "tempo": 120, "beats": 4, "voices": [ { "sox": "synth {dur} sine {note} fade 0 {dur} 0.05 vol 0.05", "notes": "C4/1" } ] },
+    "Audio/BGM/loud": { "tempo": 120, "beats": 4, "voices": [ { "sox": "synth {dur} sawtooth {note} fade 0 {dur} 0.05 vol 1", "notes": "C4/1" },
+                                                             { "sox": "synth {dur} square {note} fade 0 {dur} 0.05 vol 1", "notes": "G4/1" } ] } } })");
+  const CommandResult run = MakeSounds();
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  struct Case {
+    const char* asset;
+    double rmsDb;
+  };
+  for (const Case& c : {Case{"Audio/SE/soft", -14.0}, Case{"Audio/SE/loud", -14.0}, Case{"Audio/BGM/soft", -18.0},
+                        Case{"Audio/BGM/loud", -18.0}}) {
+    const std::optional<test_support::SoundLevels> levels = test_support::SoxLevels(Output(c.asset, ".ogg"));
+    ASSERT_TRUE(levels.has_value()) << c.asset;
+    EXPECT_NEAR(levels->rmsDb, c.rmsDb, 0.5) << c.asset;
+    EXPECT_LE(levels->peakDb, -6.0) << c.asset;
+  }
+  // A short spike over a quiet sound: its peak, not its loudness, sets the gain.
+  const std::optional<test_support::SoundLevels> spiky = test_support::SoxLevels(Output("Audio/SE/spiky", ".ogg"));
+  ASSERT_TRUE(spiky.has_value());
+  EXPECT_LE(spiky->peakDb, -6.0);
+  EXPECT_GT(spiky->peakDb, -7.5);
+  EXPECT_LT(spiky->rmsDb, -14.5);
+}
+
+TEST_F(RecipeFolders, ANoteHeldThroughTheLoopsEndMeetsItsStartWithoutAJump) {
+  // A low sawtooth that never fades: it is cut at the loop's end wherever its wave stands.
+  Write("music.json", R"({ "sounds": { "Audio/BGM/held": { "tempo": 97, "beats": 3,
+    "voices": [ { "sox": "synth {dur} sawtooth {note} vol 0.5", "notes": "C3/3" } ] } } })");
+  ASSERT_EQ(MakeSounds().exitCode, 0);
+  const std::vector<float> samples = test_support::SoxSamples(Output("Audio/BGM/held", ".ogg"));
+  ASSERT_GT(samples.size(), 1000u);
+  EXPECT_LT(std::abs(samples.back() - samples.front()), 0.02f);
 }
 
 TEST_F(RecipeFolders, AnEffectIsTheSynthesisLineAndABadOneIsReported) {

@@ -1,5 +1,6 @@
 // The pictures and sounds the build made from the recipes: present, of the recipe's size and length, and found by the
 // game.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -134,6 +135,36 @@ TEST(GeneratedSoundsTest, EveryEffectIsUnderOneSecondAndEveryLoopAtLeastTwentyAn
       EXPECT_NEAR(*first, *last, 0.01) << asset;
       EXPECT_NEAR(*first, 0.0, 0.01) << asset;
     }
+  }
+}
+
+TEST(GeneratedSoundsTest, MusicAndEffectsHaveTheirLoudnessAndPeakWellBelowFullScale) {
+  for (const std::string& asset : test_support::RecipeSounds(kShippedAssets / "audio")) {
+    const std::optional<test_support::SoundLevels> levels = test_support::SoxLevels(SoundFile(asset));
+    ASSERT_TRUE(levels.has_value()) << asset;
+    EXPECT_LE(levels->peakDb, -6.0) << asset;
+    // A sound whose peaks would pass the ceiling at the target loudness stays below the target.
+    const double target = asset.starts_with("Audio/BGM/") ? -18.0 : -14.0;
+    EXPECT_LE(levels->rmsDb, target + 0.5) << asset;
+    // (the encoder may take a sound's peak back over the ceiling, and then a dB more is taken off)
+    if (levels->peakDb < -7.5) {
+      EXPECT_GE(levels->rmsDb, target - 1.0) << asset << " is quieter than the others";
+    }
+  }
+}
+
+TEST(GeneratedSoundsTest, AMusicLoopsLastSampleRunsOnIntoItsFirstWithoutAJump) {
+  for (const std::string& asset : test_support::RecipeSounds(kShippedAssets / "audio")) {
+    if (!asset.starts_with("Audio/BGM/")) continue;
+    const std::vector<float> samples = test_support::SoxSamples(SoundFile(asset));
+    ASSERT_GT(samples.size(), 1000u) << asset;
+    // The steps between neighbouring samples inside the loop: the seam is no bigger than the
+    // larger ones among them (a click is a step far out of the music's range).
+    std::vector<float> steps;
+    for (std::size_t i = 1; i < samples.size(); ++i) steps.push_back(std::abs(samples[i] - samples[i - 1]));
+    std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 9 / 10), steps.end());
+    const float usual = steps[steps.size() * 9 / 10];
+    EXPECT_LE(std::abs(samples.front() - samples.back()), usual) << asset;
   }
 }
 

@@ -183,4 +183,18 @@ TEST_F(AudioManagerTest, TheScenesSwitchesAreAppliedWhenTheManagerIsCreated) {
   }
 }
 
+TEST_F(AudioManagerTest, TheScenesLevelsSetHowLoudEachChannelIsAgainstTheOther) {
+  platform::SceneLoader loader;
+  auto file = loader.Parse(R"({ "name": "Game", "children": [ { "name": "Audio", "components": [
+      { "type": "AudioManager", "fields": { "musicLevel": 0.6, "effectsLevel": 0.9 } } ] } ] })",
+                           "audio scene");
+  loader.LoadInto(scene, *file);
+  ASSERT_THAT(loader.Problems(), IsEmpty());
+  EXPECT_FLOAT_EQ(audio->MusicLevel(), 0.6f);
+  EXPECT_FLOAT_EQ(audio->EffectsLevel(), 0.9f);
+  // The requests keep their own volumes; the levels apply on top, in the backend.
+  scene.FindFirstComponent<AudioManager>()->PlaySoundEffect(std::string(kHit), 1.0f);
+  EXPECT_THAT(Requests(), ElementsAre(fmt::format("effect {} 1", kHit)));
+}
+
 }  // namespace

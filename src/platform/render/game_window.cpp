@@ -72,7 +72,22 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, Vector2In
 }
 
 GameWindow::GameWindow(SDL_Window* window, SDL_Renderer* renderer, Vector2Int logicalSize)
-    : window_(window), sdlRenderer_(renderer), logicalSize_(logicalSize) {}
+    : window_(window), sdlRenderer_(renderer), logicalSize_(logicalSize) {
+  SDL_RendererInfo info{};
+  vsync_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  hidden_ = (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+}
+
+int GameWindow::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 20) {
+    return mode.refresh_rate;
+  }
+  return 60;
+}
+
+void GameWindow::WaitForEvent(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
 
 GameWindow::~GameWindow() {
   renderer_.reset();  // its textures belong to the SDL renderer
@@ -124,7 +139,20 @@ void GameWindow::Translate(const SDL_Event& event, std::vector<WindowEvent>& eve
       events.push_back({Kind::Quit, {}, 0, "", 0.0f});
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) events.push_back({Kind::Quit, {}, 0, "", 0.0f});
+      TranslateWindowEvent(event.window.event, events);
+      break;
+    // A phone app sent to the background and brought back.
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      SetHidden(true, events);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      SetHidden(false, events);
+      break;
+    // What was drawn may be gone: the next frame is drawn whatever it shows.
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      mustDraw_ = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -182,9 +210,48 @@ void GameWindow::Translate(const SDL_Event& event, std::vector<WindowEvent>& eve
   }
 }
 
-void GameWindow::Present(const SceneObject& root) {
-  renderer_->DrawFrame(root, Viewport());
+void GameWindow::TranslateWindowEvent(Uint8 kind, std::vector<WindowEvent>& events) {
+  switch (kind) {
+    case SDL_WINDOWEVENT_CLOSE:
+      events.push_back({WindowEvent::Kind::Quit, {}, 0, "", 0.0f});
+      break;
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      SetHidden(true, events);
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      SetHidden(false, events);
+      mustDraw_ = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      mustDraw_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void GameWindow::SetHidden(bool hidden, std::vector<WindowEvent>& events) {
+  if (hidden == hidden_) return;
+  hidden_ = hidden;
+  if (!hidden) mustDraw_ = true;
+  events.push_back({hidden ? WindowEvent::Kind::Hidden : WindowEvent::Kind::Shown, {}, 0, "", 0.0f});
+}
+
+bool GameWindow::Present(const SceneObject& root) {
+  if (hidden_) return false;
+  renderer_->Record(root, Viewport());
+  if (skipUnchanged_ && !mustDraw_ && renderer_->RecordedIsShown()) return false;
+  renderer_->DrawRecorded();
   SDL_RenderPresent(sdlRenderer_);
+  mustDraw_ = false;
+  ++presented_;
+  return true;
 }
 
 }  // namespace platform

@@ -26,9 +26,8 @@ constexpr float kWorldTextUnit = 0.01f;
 
 Uint8 Byte(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
-void SetModulation(SDL_Texture* texture, Color color, float alpha) {
-  SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
-  SDL_SetTextureAlphaMod(texture, Byte(color.a * alpha));
+SDL_Color Modulation(Color color, float alpha) {
+  return {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a * alpha)};
 }
 
 Color Shade(Color color, float factor) { return {color.r * factor, color.g * factor, color.b * factor, color.a}; }
@@ -70,21 +69,43 @@ SDL_FRect SceneRenderer::UiMapping::ToOutput(const ScreenRect& rect) const {
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const AssetLoader& assets, std::string fontFile)
-    : renderer_(renderer), textures_(renderer, assets), texts_(renderer, std::move(fontFile)), shapes_(renderer) {}
+    : renderer_(renderer),
+      textures_(renderer, assets),
+      texts_(renderer, std::move(fontFile)),
+      shapes_(renderer, frame_) {}
 
 void SceneRenderer::SetPressedButton(const Button* button) { pressed_.Reset(const_cast<Button*>(button)); }
 
 void SceneRenderer::DrawFrame(const SceneObject& root, const SDL_Rect& output) {
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  Record(root, output);
+  DrawRecorded();
+}
+
+bool SceneRenderer::RecordedIsShown() const {
+  return hasShown_ && frame_ == shown_ && TexturesFreed() == shownTexturesFreed_;
+}
+
+void SceneRenderer::DrawRecorded() {
+  frame_.Execute(renderer_);
+  std::swap(frame_, shown_);
+  shownTexturesFreed_ = TexturesFreed();
+  hasShown_ = true;
+}
+
+std::uint64_t SceneRenderer::TexturesFreed() const { return textures_.Freed() + texts_.Freed(); }
+
+void SceneRenderer::Record(const SceneObject& root, const SDL_Rect& output) {
+  frame_.Clear();
+  frame_.SetClip(nullptr);
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
   if (output.x > 0 || output.y > 0 || output.w < outputWidth || output.h < outputHeight) {
-    SDL_SetRenderDrawColor(renderer_, Byte(barColor.r), Byte(barColor.g), Byte(barColor.b), 255);
-    SDL_RenderClear(renderer_);  // the bars; the screen itself is filled below
+    frame_.ClearOutput(
+        {Byte(barColor.r), Byte(barColor.g), Byte(barColor.b), 255});  // the bars; the screen is filled below
   }
   clips_.clear();
   clips_.push_back(output);
-  SDL_RenderSetClipRect(renderer_, &output);
+  frame_.SetClip(&output);
 
   worldItems_.clear();
   overlayItems_.clear();
@@ -96,11 +117,11 @@ void SceneRenderer::DrawFrame(const SceneObject& root, const SDL_Rect& output) {
     camera = Camera::FindMain(root);
     mainCamera_.Reset(const_cast<Camera*>(camera));
   }
+  const SDL_FRect screen{static_cast<float>(output.x), static_cast<float>(output.y), static_cast<float>(output.w),
+                         static_cast<float>(output.h)};
   if (camera != nullptr) {
     const Color background = camera->backgroundColor;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
-    SDL_RenderFillRect(renderer_, &output);
+    frame_.FillRect(screen, {Byte(background.r), Byte(background.g), Byte(background.b), 255});
     CollectWorld(root, 0.0f, {1.0f, 1.0f}, false);
     const CameraView view = camera->View();
     const WorldMapping mapping{view, output, static_cast<float>(output.h) / std::max(view.WorldSize().y, 1e-6f)};
@@ -108,27 +129,27 @@ void SceneRenderer::DrawFrame(const SceneObject& root, const SDL_Rect& output) {
     DrawCanvases(root, output);
     DrawWorldItems(overlayItems_, mapping);
   } else {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderFillRect(renderer_, &output);
+    frame_.FillRect(screen, {0, 0, 0, 255});
     DrawCanvases(root, output);
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  frame_.SetClip(nullptr);
   texts_.EndFrame();
 }
 
 void SceneRenderer::DrawWorld(const SceneObject& root, const CameraView& view, Color background,
                               const SDL_Rect& output) {
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
-  SDL_RenderClear(renderer_);
+  frame_.Clear();
+  frame_.SetClip(nullptr);
+  frame_.ClearOutput({Byte(background.r), Byte(background.g), Byte(background.b), 255});
   worldItems_.clear();
   overlayItems_.clear();
   sequence_ = 0;
-  if (view.orthographicSize <= 0.0f) return;
-  CollectWorld(root, 0.0f, {1.0f, 1.0f}, false);
-  const WorldMapping mapping{view, output, static_cast<float>(output.h) / std::max(view.WorldSize().y, 1e-6f)};
-  DrawWorldItems(worldItems_, mapping);
+  if (view.orthographicSize > 0.0f) {
+    CollectWorld(root, 0.0f, {1.0f, 1.0f}, false);
+    const WorldMapping mapping{view, output, static_cast<float>(output.h) / std::max(view.WorldSize().y, 1e-6f)};
+    DrawWorldItems(worldItems_, mapping);
+  }
+  DrawRecorded();
 }
 
 // --- the world
@@ -212,14 +233,12 @@ void SceneRenderer::DrawSprite(const WorldItem& item, const WorldMapping& mappin
     const SDL_FRect snapped{std::round(target.x), std::round(target.y), std::round(target.w), std::round(target.h)};
     const TextureCache::Picture& sized =
         textures_.FindScaled(sprite.Sprite(), {static_cast<int>(snapped.w), static_cast<int>(snapped.h)});
-    SetModulation(sized.texture, sprite.color, 1.0f);
-    SDL_RenderCopyF(renderer_, sized.texture, nullptr, &snapped);
+    frame_.Copy(sized.texture, snapped, Modulation(sprite.color, 1.0f));
     return;
   }
-  SetModulation(picture.texture, sprite.color, 1.0f);
   // SDL turns clockwise on a screen whose y axis points down; the scene turns counter-clockwise.
-  SDL_RenderCopyExF(renderer_, picture.texture, nullptr, &target, -static_cast<double>(item.rotation), nullptr,
-                    static_cast<SDL_RendererFlip>(flip));
+  frame_.CopyRotated(picture.texture, target, Modulation(sprite.color, 1.0f), -static_cast<double>(item.rotation),
+                     static_cast<SDL_RendererFlip>(flip));
 }
 
 void SceneRenderer::DrawQuad(const WorldItem& item, const WorldMapping& mapping) {
@@ -268,8 +287,7 @@ void SceneRenderer::DrawWorldText(const WorldItem& item, const WorldMapping& map
   const SDL_FRect target{std::round(point.x - anchor.x * static_cast<float>(block.size.x)),
                          std::round(point.y - (1.0f - anchor.y) * static_cast<float>(block.size.y)),
                          static_cast<float>(block.size.x), static_cast<float>(block.size.y)};
-  SetModulation(block.texture, block.tinted ? text.color : Color{1, 1, 1, text.color.a}, 1.0f);
-  SDL_RenderCopyF(renderer_, block.texture, nullptr, &target);
+  frame_.Copy(block.texture, target, Modulation(block.tinted ? text.color : Color{1, 1, 1, text.color.a}, 1.0f));
 }
 
 // --- the user interface
@@ -341,8 +359,7 @@ void SceneRenderer::DrawUiGraphics(const SceneObject& object, const SDL_FRect& r
     const SDL_FRect target{std::round(fitted.x), std::round(fitted.y), std::round(fitted.w), std::round(fitted.h)};
     const TextureCache::Picture& sized =
         textures_.FindScaled(image->Sprite(), {static_cast<int>(target.w), static_cast<int>(target.h)});
-    SetModulation(sized.texture, color, alpha);
-    SDL_RenderCopyF(renderer_, sized.texture, nullptr, &target);
+    frame_.Copy(sized.texture, target, Modulation(color, alpha));
     return;
   }
   if (const auto* raw = object.GetEnabledComponent<RawImage>()) {
@@ -353,8 +370,7 @@ void SceneRenderer::DrawUiGraphics(const SceneObject& object, const SDL_FRect& r
       shapes_.Placeholder(rect, alpha * raw->color.a);
       return;
     }
-    SetModulation(picture.texture, pressed ? Shade(raw->color, pressedShade) : raw->color, alpha);
-    SDL_RenderCopyF(renderer_, picture.texture, nullptr, &rect);
+    frame_.Copy(picture.texture, rect, Modulation(pressed ? Shade(raw->color, pressedShade) : raw->color, alpha));
   }
 }
 
@@ -375,8 +391,7 @@ void SceneRenderer::DrawUiText(const SceneObject& object, const SDL_FRect& rect,
   const float w = static_cast<float>(block.size.x), h = static_cast<float>(block.size.y);
   const SDL_FRect target{std::round(rect.x + (rect.w - w) * anchor.x),
                          std::round(rect.y + (rect.h - h) * (1.0f - anchor.y)), w, h};
-  SetModulation(block.texture, block.tinted ? text->color : Color{1, 1, 1, text->color.a}, alpha);
-  SDL_RenderCopyF(renderer_, block.texture, nullptr, &target);
+  frame_.Copy(block.texture, target, Modulation(block.tinted ? text->color : Color{1, 1, 1, text->color.a}, alpha));
 }
 
 void SceneRenderer::PushClip(const SDL_FRect& rect) {
@@ -389,16 +404,12 @@ void SceneRenderer::PushClip(const SDL_FRect& rect) {
     clip = wanted;
   }
   clips_.push_back(clip);
-  SDL_RenderSetClipRect(renderer_, &clip);
+  frame_.SetClip(&clip);
 }
 
 void SceneRenderer::PopClip() {
   if (!clips_.empty()) clips_.pop_back();
-  if (clips_.empty()) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-  } else {
-    SDL_RenderSetClipRect(renderer_, &clips_.back());
-  }
+  frame_.SetClip(clips_.empty() ? nullptr : &clips_.back());
 }
 
 }  // namespace platform

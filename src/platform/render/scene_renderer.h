@@ -10,6 +10,7 @@
 
 #include "platform/camera.h"
 #include "platform/handle.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/shape_drawer.h"
 #include "platform/render/text_cache.h"
 #include "platform/render/texture_cache.h"
@@ -32,12 +33,22 @@ class SceneObject;
 // clipped); and last the world objects under a WorldOverlay. A picture that is missing is
 // drawn as a neutral placeholder. Pictures and texts are cached, so a steady frame allocates
 // nothing.
+//
+// A frame is first recorded as a draw list (Record), then carried out (DrawRecorded). A window
+// that wants to skip a frame that would look the same as the one it shows records it and asks
+// RecordedIsShown(): true only when the list equals the last one carried out and no texture
+// was freed since, so the pixels would be the same ones. Recording reads the scene and never
+// changes it.
 class SceneRenderer {
  public:
   // The loader must outlive the renderer; `fontFile` is the font every text uses.
   SceneRenderer(SDL_Renderer* renderer, const AssetLoader& assets, std::string fontFile);
 
+  // Records and carries out one frame.
   void DrawFrame(const SceneObject& root, const SDL_Rect& output);
+  void Record(const SceneObject& root, const SDL_Rect& output);
+  bool RecordedIsShown() const;
+  void DrawRecorded();
   // Only the world as the view sees it, over `background`, filling `output` (a picture of the world alone).
   void DrawWorld(const SceneObject& root, const CameraView& view, Color background, const SDL_Rect& output);
 
@@ -92,7 +103,14 @@ class SceneRenderer {
   void PushClip(const SDL_FRect& rect);
   void PopClip();
 
+  std::uint64_t TexturesFreed() const;
+
   SDL_Renderer* renderer_;
+  // Declared before the shape drawer, which records into the frame.
+  DrawList frame_;
+  DrawList shown_;
+  std::uint64_t shownTexturesFreed_ = 0;
+  bool hasShown_ = false;
   TextureCache textures_;
   TextCache texts_;
   ShapeDrawer shapes_;

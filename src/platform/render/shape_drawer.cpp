@@ -14,10 +14,7 @@ SDL_Color ToSdlColor(Color color) {
 void ShapeDrawer::FillRect(const SDL_FRect& rect, Color color) {
   const SDL_Color c = ToSdlColor(color);
   if (c.a == 0 || rect.w <= 0.0f || rect.h <= 0.0f) return;
-  // Opaque fills skip blending: a software renderer then fills memory instead of mixing pixels.
-  SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-  SDL_RenderFillRectF(renderer_, &rect);
+  list_.FillRect(rect, c);
 }
 
 void ShapeDrawer::AddQuad(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_FPoint d, SDL_Color color) {
@@ -75,8 +72,6 @@ void ShapeDrawer::DrawRoundedRect(const SDL_FRect& rect, float radius, SDL_Color
   if (r < 1.0f) return;
   SDL_Texture* mask = CornerMask(static_cast<int>(r));
   if (mask == nullptr) return;
-  SDL_SetTextureColorMod(mask, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(mask, color.a);
   struct Corner {
     float x, y;
     int flip;
@@ -87,7 +82,7 @@ void ShapeDrawer::DrawRoundedRect(const SDL_FRect& rect, float radius, SDL_Color
                              {left, bottom - r, SDL_FLIP_VERTICAL}};
   for (const Corner& corner : corners) {
     const SDL_FRect target{corner.x, corner.y, r, r};
-    SDL_RenderCopyExF(renderer_, mask, nullptr, &target, 0.0, nullptr, static_cast<SDL_RendererFlip>(corner.flip));
+    list_.CopyRotated(mask, target, color, 0.0, static_cast<SDL_RendererFlip>(corner.flip));
   }
 }
 
@@ -140,16 +135,11 @@ void ShapeDrawer::Placeholder(const SDL_FRect& rect, float alpha) {
 
 void ShapeDrawer::Flush() {
   if (!rects_.empty()) {
-    SDL_SetRenderDrawBlendMode(renderer_, rectColor_.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, rectColor_.r, rectColor_.g, rectColor_.b, rectColor_.a);
-    SDL_RenderFillRectsF(renderer_, rects_.data(), static_cast<int>(rects_.size()));
+    list_.FillRects(rects_.data(), static_cast<int>(rects_.size()), rectColor_);
     rects_.clear();
   }
   if (vertices_.empty()) return;
-  const bool opaque =
-      std::all_of(vertices_.begin(), vertices_.end(), [](const SDL_Vertex& vertex) { return vertex.color.a == 255; });
-  SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+  list_.Triangles(vertices_.data(), static_cast<int>(vertices_.size()));
   vertices_.clear();
 }
 

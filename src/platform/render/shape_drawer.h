@@ -6,16 +6,18 @@
 
 #include <SDL.h>
 
+#include "platform/render/draw_list.h"
 #include "platform/vector.h"
 
 namespace platform {
 
-// Draws shapes in output pixels (origin top left, y down): rectangles as rectangles, lines as
-// triangles of SDL_RenderGeometry (its vertex buffers reused from frame to frame), and rounded
-// corners as smooth quarter-disc masks made once per radius and tinted as they are drawn.
+// Draws shapes in output pixels (origin top left, y down) into a draw list: rectangles as
+// rectangles, lines as triangles (its vertex buffers reused from frame to frame), and rounded
+// corners as smooth quarter-disc masks, textures of the renderer made once per radius and
+// tinted as they are drawn. The list must outlive the drawer.
 class ShapeDrawer {
  public:
-  explicit ShapeDrawer(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ShapeDrawer(SDL_Renderer* renderer, DrawList& list) : renderer_(renderer), list_(list) {}
   ~ShapeDrawer();
   ShapeDrawer(const ShapeDrawer&) = delete;
   ShapeDrawer& operator=(const ShapeDrawer&) = delete;
@@ -40,6 +42,7 @@ class ShapeDrawer {
   void Flush();
 
   SDL_Renderer* renderer_;
+  DrawList& list_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<SDL_FRect> rects_;  // of one colour, rectColor_
   SDL_Color rectColor_{};

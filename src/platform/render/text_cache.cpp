@@ -201,25 +201,21 @@ TextCache::~TextCache() {
 }
 
 bool TextCache::LoadFontFile() {
-  if (!fontBytes_.empty()) return true;
+  if (ttfStarted_) return true;
   if (fontFailed_) return false;
-  // Through SDL's file abstraction, which also reads from an Android package's assets.
-  if (SDL_RWops* file = SDL_RWFromFile(fontFile_.c_str(), "rb")) {
-    const Sint64 size = SDL_RWsize(file);
-    if (size > 0) {
-      fontBytes_.resize(static_cast<std::size_t>(size));
-      if (SDL_RWread(file, fontBytes_.data(), 1, fontBytes_.size()) != fontBytes_.size()) fontBytes_.clear();
-    }
-    SDL_RWclose(file);
-  }
-  if (fontBytes_.empty()) {
+  // Through SDL's file abstraction, which also reads from an Android package's assets. Only
+  // whether it opens is asked here: each size reads what it needs of the file (a Chinese font is
+  // megabytes, of which a screen of text needs a little).
+  SDL_RWops* file = SDL_RWFromFile(fontFile_.c_str(), "rb");
+  const bool readable = file != nullptr && SDL_RWsize(file) > 0;
+  if (file != nullptr) SDL_RWclose(file);
+  if (!readable) {
     fontFailed_ = true;
     DiagnosticLog::ErrorFormat("the font '{}' cannot be read; texts are not drawn", fontFile_);
     return false;
   }
   if (TTF_Init() != 0) {
     fontFailed_ = true;
-    fontBytes_.clear();
     DiagnosticLog::ErrorFormat("SDL_ttf cannot start ({}); texts are not drawn", TTF_GetError());
     return false;
   }
@@ -232,7 +228,7 @@ TTF_Font* TextCache::Font(int pixelSize, int outline) {
   if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
   TTF_Font*& font = fonts_[key];
   if (!LoadFontFile()) return nullptr;
-  SDL_RWops* stream = SDL_RWFromConstMem(fontBytes_.data(), static_cast<int>(fontBytes_.size()));
+  SDL_RWops* stream = SDL_RWFromFile(fontFile_.c_str(), "rb");
   font = stream == nullptr ? nullptr : TTF_OpenFontRW(stream, 1, pixelSize);
   if (font == nullptr) {
     DiagnosticLog::ErrorFormat("the font '{}' cannot be opened at {} px ({})", fontFile_, pixelSize, TTF_GetError());
@@ -267,7 +263,10 @@ const RenderedText& TextCache::Get(const void* owner, std::string_view text, boo
 }
 
 void TextCache::Render(Entry& entry) {
-  if (entry.rendered.texture != nullptr) SDL_DestroyTexture(entry.rendered.texture);
+  if (entry.rendered.texture != nullptr) {
+    SDL_DestroyTexture(entry.rendered.texture);
+    ++freed_;
+  }
   entry.rendered.texture = nullptr;
   entry.rendered.size = {};
   if (entry.text.empty()) return;
@@ -298,7 +297,10 @@ SDL_Surface* TextCache::Compose(const Entry& entry, bool tinted) {
 
 void TextCache::Clear() {
   for (auto& [key, entry] : entries_) {
-    if (entry.rendered.texture != nullptr) SDL_DestroyTexture(entry.rendered.texture);
+    if (entry.rendered.texture != nullptr) {
+      SDL_DestroyTexture(entry.rendered.texture);
+      ++freed_;
+    }
   }
   entries_.clear();
 }
@@ -308,7 +310,10 @@ void TextCache::EndFrame() {
   if (frame_ % kEvictEvery != 0) return;
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (frame_ - it->second.lastUsed > kKeepUnused) {
-      if (it->second.rendered.texture != nullptr) SDL_DestroyTexture(it->second.rendered.texture);
+      if (it->second.rendered.texture != nullptr) {
+        SDL_DestroyTexture(it->second.rendered.texture);
+        ++freed_;
+      }
       it = entries_.erase(it);
     } else {
       ++it;

@@ -66,6 +66,8 @@ class TextCache {
   std::size_t Size() const { return entries_.size(); }
   // How many blocks were rendered since the cache was made (for tests and benchmarks).
   std::uint64_t RenderCount() const { return renderCount_; }
+  // How many textures the cache has freed so far (a freed texture's handle may come back for another text).
+  std::uint64_t Freed() const { return freed_; }
 
  private:
   struct Entry {
@@ -84,13 +86,13 @@ class TextCache {
 
   SDL_Renderer* renderer_;
   std::string fontFile_;
-  std::vector<char> fontBytes_;
   bool fontFailed_ = false;
   bool ttfStarted_ = false;
   std::map<std::pair<int, int>, TTF_Font*> fonts_;
   std::unordered_map<const void*, Entry> entries_;
   std::uint64_t frame_ = 1;
   std::uint64_t renderCount_ = 0;
+  std::uint64_t freed_ = 0;
 };
 
 }  // namespace platform

@@ -105,7 +105,10 @@ const TextureCache::Picture& TextureCache::FromImage(const std::shared_ptr<const
   if (found != images_.end() && found->second.image.lock() == image) return found->second.picture;
   DropExpiredImages();
   ImageEntry& entry = images_[image.get()];
-  if (entry.picture.texture != nullptr) SDL_DestroyTexture(entry.picture.texture);
+  if (entry.picture.texture != nullptr) {
+    SDL_DestroyTexture(entry.picture.texture);
+    ++freed_;
+  }
   entry.image = image;
   entry.picture = {};
   SDL_Surface* surface =
@@ -121,7 +124,10 @@ const TextureCache::Picture& TextureCache::FromImage(const std::shared_ptr<const
 void TextureCache::DropExpiredImages() {
   for (auto it = images_.begin(); it != images_.end();) {
     if (it->second.image.expired()) {
-      if (it->second.picture.texture != nullptr) SDL_DestroyTexture(it->second.picture.texture);
+      if (it->second.picture.texture != nullptr) {
+        SDL_DestroyTexture(it->second.picture.texture);
+        ++freed_;
+      }
       it = images_.erase(it);
     } else {
       ++it;

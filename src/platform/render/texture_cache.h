@@ -1,6 +1,7 @@
 // The texture cache: pictures turned into textures of one SDL renderer, once per asset path.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -43,6 +44,8 @@ class TextureCache {
   const Picture& FromImage(const std::shared_ptr<const RgbImage>& image);
 
   std::size_t Size() const { return pictures_.size() + images_.size(); }
+  // How many textures the cache has freed so far (a freed texture's handle may come back for another picture).
+  std::uint64_t Freed() const { return freed_; }
 
  private:
   struct ImageEntry {
@@ -70,6 +73,7 @@ class TextureCache {
   std::unordered_map<ScaledKey, Picture, ScaledKeyHash> scaled_;  // texture nullptr: scaling failed
   ScaledKey lookup_;  // reused for every lookup, so that finding a scaled picture allocates nothing
   std::unordered_map<const RgbImage*, ImageEntry> images_;
+  std::uint64_t freed_ = 0;
 };
 
 }  // namespace platform

@@ -11,8 +11,10 @@ namespace platform {
 // the bottom left, +y up), whatever the window's size or pixel density; `pointer` tells mouse
 // (0) from touch fingers (1 + finger index). Keys are named: "up", "down", "left", "right"
 // (arrows), "confirm" (Space, Enter), "escape", "back" (the phone's back key), letters.
+// Hidden and Shown tell when the window stops and starts being seen (minimised or restored,
+// hidden or shown, an app sent to the background and brought back), once per change.
 struct WindowEvent {
-  enum class Kind { Quit, PointerDown, PointerMove, PointerUp, Key, Wheel };
+  enum class Kind { Quit, PointerDown, PointerMove, PointerUp, Key, Wheel, Hidden, Shown };
   Kind kind = Kind::Quit;
   Vector2 point;
   int pointer = 0;

@@ -113,4 +113,35 @@ inline std::optional<double> SoxStat(const std::filesystem::path& file, const st
   return std::stod(run.output.substr(at + label.size()));
 }
 
+// The peak and RMS levels of a sound file in dB of full scale, as sox's `stats` reports them.
+struct SoundLevels {
+  double peakDb = 0.0;
+  double rmsDb = 0.0;
+};
+
+inline std::optional<SoundLevels> SoxLevels(const std::filesystem::path& file) {
+  const CommandResult run = RunCommand("sox " + Quoted(file) + " -n stats");
+  auto number = [&run](const std::string& label) -> std::optional<double> {
+    const std::size_t at = run.output.find(label);
+    if (at == std::string::npos) return std::nullopt;
+    return std::stod(run.output.substr(at + label.size()));
+  };
+  const std::optional<double> peak = number("Pk lev dB"), rms = number("RMS lev dB");
+  if (run.exitCode != 0 || !peak || !rms) return std::nullopt;
+  return SoundLevels{*peak, *rms};
+}
+
+// The samples of a sound file, mixed to one channel, full scale 1; empty when sox cannot read it.
+inline std::vector<float> SoxSamples(const std::filesystem::path& file) {
+  std::vector<float> samples;
+  FILE* pipe = ::popen(("sox " + Quoted(file) + " -t f32 -c 1 - 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return samples;
+  std::array<float, 4096> buffer{};
+  for (std::size_t got; (got = std::fread(buffer.data(), sizeof(float), buffer.size(), pipe)) > 0;) {
+    samples.insert(samples.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got));
+  }
+  if (::pclose(pipe) != 0) samples.clear();
+  return samples;
+}
+
 }  // namespace test_support

@@ -1,6 +1,9 @@
 // Tests of the scene renderer drawn offscreen: the world, the UI, states of buttons, clipping, overlays and bars.
 #include "platform/render/scene_renderer.h"
 
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/asset_loader.h"
@@ -306,6 +309,64 @@ TEST_F(SceneRendererTest, LongTextsWrapInsideTheirRectangle) {
   }
   EXPECT_EQ(outside, 0);
   EXPECT_GT(bottom - top, 12) << "six wide characters of 9 px take three lines of 20 px";
+}
+
+// A change of the scene for the skip test: what it does, and whether the picture changes.
+struct SceneChange {
+  const char* what;
+  std::function<void(SceneObject& sprite, SceneObject& box, platform::Text& text)> apply;
+  bool showsDifferently;
+};
+
+TEST_F(SceneRendererTest, ARecordedFrameIsTheShownOneExactlyWhenNothingItDrawsChanged) {
+  SceneObject& sprite = Sprite("Sprites/red", {0.2f, 0.2f, 0.0f}).Object();
+  SceneObject& box = Box(Canvas(), "Box", {-10, -10}, {10, 10}, {0.0f, 1.0f, 0.0f, 0.5f});
+  SceneObject& label = Canvas().CreateChild("Label");
+  label.Rect().size = {40, 12};
+  auto* text = label.AddComponent<platform::Text>();
+  text->text = "12";
+  text->fontSize = 10;
+  const std::vector<SceneChange> changes = {
+      {"nothing", [](SceneObject&, SceneObject&, platform::Text&) {}, false},
+      {"a sprite moves", [](SceneObject& s, SceneObject&, platform::Text&) { s.LocalTransform().position.x += 0.1f; },
+       true},
+      {"a sprite's colour fades",
+       [](SceneObject& s, SceneObject&, platform::Text&) {
+         s.GetComponent<platform::SpriteRenderer>()->color.a = 0.5f;
+       },
+       true},
+      {"a sprite's picture changes",
+       [](SceneObject& s, SceneObject&, platform::Text&) {
+         s.GetComponent<platform::SpriteRenderer>()->SetSprite("Sprites/green");
+       },
+       true},
+      {"a box is hidden", [](SceneObject&, SceneObject& b, platform::Text&) { b.SetActive(false); }, true},
+      {"a box is shown again", [](SceneObject&, SceneObject& b, platform::Text&) { b.SetActive(true); }, true},
+      {"a text changes", [](SceneObject&, SceneObject&, platform::Text& t) { t.text = "13"; }, true},
+      {"a text is set to what it says", [](SceneObject&, SceneObject&, platform::Text& t) { t.text = "13"; }, false},
+      {"a moved sprite moves back",
+       [](SceneObject& s, SceneObject&, platform::Text&) {
+         s.LocalTransform().position.x += 0.1f;
+         s.LocalTransform().position.x -= 0.1f;
+       },
+       false},
+  };
+  platform::OffscreenScreen screen({40, 40}, loader, kFont);
+  platform::SceneRenderer& renderer = screen.Renderer();
+  RgbImage shown = screen.RenderFrame(scene.Root());
+  for (const SceneChange& change : changes) {
+    change.apply(sprite, box, *text);
+    renderer.Record(scene.Root(), SDL_Rect{0, 0, 40, 40});
+    EXPECT_EQ(renderer.RecordedIsShown(), !change.showsDifferently) << change.what;
+    // Whenever the frame counts as the one shown, drawing it gives the very same pixels.
+    const RgbImage drawn = screen.RenderFrame(scene.Root());
+    if (change.showsDifferently) {
+      EXPECT_NE(drawn.pixels, shown.pixels) << change.what;
+    } else {
+      EXPECT_EQ(drawn.pixels, shown.pixels) << change.what;
+    }
+    shown = drawn;
+  }
 }
 
 }  // namespace
