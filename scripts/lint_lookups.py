@@ -3,7 +3,7 @@
 
 A component reaches its managers, its hero, its main screen and its runtime's services through
 its own scene: GetManager<T>() / TryGetManager<T>(), HeroReference::Of(GetScene().Runtime()),
-MainUI::Find(GetScene().Runtime()), GetScene().Runtime().Store(). Code that is not a component
+MainUI::FindIn(GetScene().Runtime()), GetScene().Runtime().Store(). Code that is not a component
 is handed what it needs. The ambient forms are kept as thin wrappers for code with no runtime at
 hand (tests, tools); this check keeps them out of components.
 

@@ -76,6 +76,6 @@ void AudioManager::DescribeFields(platform::FieldVisitor& visitor) {
 void AudioManager::OnCreate() {
   backgroundMusicSource.SetEnabled(musicEnabled);
   soundEffectSource.SetEnabled(effectsEnabled);
-  Services::Audio().SetMusicLevel(musicLevel);
-  Services::Audio().SetEffectsLevel(effectsLevel);
+  Audio().SetMusicLevel(musicLevel);
+  Audio().SetEffectsLevel(effectsLevel);
 }
