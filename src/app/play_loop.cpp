@@ -7,6 +7,9 @@
 #include <vector>
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
@@ -123,40 +126,65 @@ void PlayLoop::ReleaseAt(platform::Vector2 point, int pointer) {
   if (!released.dragging) Deliver({GameInput::Kind::Tap, released.start, "", 0.0f});
 }
 
-int PlayLoop::Run(platform::GameWindow& window) {
-  using Clock = std::chrono::steady_clock;
+bool PlayLoop::Tick(platform::GameWindow& window, Pacing& pacing) {
   constexpr double kFrame = platform::GameClock::kHeadlessFrameTime;
-  std::vector<platform::WindowEvent> events;
-  events.reserve(64);
-  StepFrame();  // the scene starts before anything is shown
-  auto previous = Clock::now();
-  double owed = 0.0;
-  bool shown = false;
-  for (;;) {
-    events.clear();
-    window.Poll(events);
-    for (const platform::WindowEvent& event : events) {
-      if (!OnWindowEvent(event)) return 0;
-    }
-    const auto now = Clock::now();
-    owed += std::min(std::chrono::duration<double>(now - previous).count(), 0.25);
-    previous = now;
-    int frames = 0;
-    while (owed >= kFrame && frames < kMaxFramesPerDrawing) {
-      StepFrame();
-      owed -= kFrame;
-      ++frames;
-    }
-    if (frames == kMaxFramesPerDrawing) owed = std::min(owed, kFrame);
-    window.Renderer().SetPressedButton(PressedButton());
-    window.Present(game_.GetScene().Root());
-    if (!shown) {
-      shown = true;
-      if (onFirstPresent) onFirstPresent();
-    }
-    // Without vsync the loop would spin; a millisecond's rest costs no frame.
-    if (frames == 0) SDL_Delay(1);
+  pacing.events.clear();
+  window.Poll(pacing.events);
+  for (const platform::WindowEvent& event : pacing.events) {
+    if (!OnWindowEvent(event)) return false;
   }
+  const auto now = Pacing::Clock::now();
+  pacing.owed += std::min(std::chrono::duration<double>(now - pacing.previous).count(), 0.25);
+  pacing.previous = now;
+  pacing.framesRun = 0;
+  while (pacing.owed >= kFrame && pacing.framesRun < kMaxFramesPerDrawing) {
+    StepFrame();
+    pacing.owed -= kFrame;
+    ++pacing.framesRun;
+  }
+  if (pacing.framesRun == kMaxFramesPerDrawing) pacing.owed = std::min(pacing.owed, kFrame);
+  window.Renderer().SetPressedButton(PressedButton());
+  window.Present(game_.GetScene().Root());
+  if (!pacing.shown) {
+    pacing.shown = true;
+    if (onFirstPresent) onFirstPresent();
+  }
+  return true;
+}
+
+int PlayLoop::Run(platform::GameWindow& window) {
+#ifdef __EMSCRIPTEN__
+  static Pacing pacing;  // outlives this call's stack, which the browser takes back
+#else
+  Pacing pacing;
+#endif
+  pacing.events.reserve(64);
+  StepFrame();  // the scene starts before anything is shown
+  pacing.previous = Pacing::Clock::now();
+#ifdef __EMSCRIPTEN__
+  // The browser calls back once per animation frame. This call does not return: the stack is
+  // unwound to the browser without destructors, so the loop and window must not live on it.
+  struct Browser {
+    PlayLoop* loop;
+    platform::GameWindow* window;
+    Pacing* pacing;
+  };
+  static Browser browser;
+  browser = {this, &window, &pacing};
+  emscripten_set_main_loop_arg(
+      [](void* data) {
+        auto* state = static_cast<Browser*>(data);
+        if (!state->loop->Tick(*state->window, *state->pacing)) emscripten_cancel_main_loop();
+      },
+      &browser, 0, true);
+  return 0;
+#else
+  for (;;) {
+    if (!Tick(window, pacing)) return 0;
+    // Without vsync the loop would spin; a millisecond's rest costs no frame.
+    if (pacing.framesRun == 0) SDL_Delay(1);
+  }
+#endif
 }
 
 }  // namespace stairwise

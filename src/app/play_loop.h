@@ -1,9 +1,11 @@
 // The play loop: fixed game frames of 1/60 s, and the one place where the player's input reaches the game.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "app/game_input.h"
 #include "platform/handle.h"
@@ -53,12 +55,24 @@ class PlayLoop {
   const platform::Button* PressedButton() const { return pressedButton_.Get(); }
 
   // Plays in the window until it is closed: events, as many frames as real time asks for (at
-  // most a few per display refresh), then a drawing. Returns the exit code 0.
+  // most a few per display refresh), then a drawing. Returns the exit code 0. In a browser the
+  // page's animation frames drive the same steps and the call does not return.
   int Run(platform::GameWindow& window);
   // Called once after the first frame was shown.
   std::function<void()> onFirstPresent;
 
  private:
+  // What one pass of the loop carries over to the next: real time not yet played as frames.
+  struct Pacing {
+    using Clock = std::chrono::steady_clock;
+    std::vector<platform::WindowEvent> events;
+    Clock::time_point previous;
+    double owed = 0.0;
+    int framesRun = 0;
+    bool shown = false;
+  };
+  // One pass: the window's events, the frames real time asks for, a drawing. False on quit.
+  bool Tick(platform::GameWindow& window, Pacing& pacing);
   void PressAt(platform::Vector2 point, int pointer);
   void MoveTo(platform::Vector2 point, int pointer);
   void ReleaseAt(platform::Vector2 point, int pointer);

@@ -1,0 +1,167 @@
+#!/usr/bin/env node
+// The browser build played in headless Chromium by touch: the start menu, walking and a fight on
+// Base's first floor, a save to a slot that outlives a reload, and the board as the native
+// software renderer draws it.
+// Usage: play_test.js --site DIR --native STAIRWISE [--out DIR]
+// Exit 0 passed, 1 failed, 77 skipped (no site built, no Chromium, or Chromium cannot start).
+'use strict';
+
+const assert = require('assert');
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+const SKIP = 77;
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const index = args.indexOf(`--${name}`);
+  return index >= 0 && index + 1 < args.length ? args[index + 1] : fallback;
+};
+const site = option('site');
+const native = option('native');
+const outDir = option('out', path.join(os.tmpdir(), 'stairwise-play-test'));
+fs.mkdirSync(outDir, { recursive: true });
+
+// The 540 x 960 screen: where the buttons are, and cell (x, y) of the board (y = 0 at the bottom).
+const SCREEN = { width: 540, height: 960 };
+const BASE_BUTTON = [270, 592];
+const SAVE_BUTTON = [62, 910];
+const LOAD_BUTTON = [166, 910];
+const SLOT_1 = [393, 205];
+const PANEL_CLOSE = [491, 60];
+const BOARD = { x: 6, y: 132, width: 528, height: 528 };
+// The hero's numbers and keys, which stand still (the board's monsters idle in place).
+const HUD = { x: 0, y: 40, width: 540, height: 70 };
+const cell = (x, y) => [BOARD.x + 48 * x + 24, BOARD.y + 48 * (10 - y) + 24];
+
+function skip(reason) {
+  console.log(`SKIPPED: ${reason}`);
+  process.exit(SKIP);
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function tap(page, [x, y], settleMs) {
+  await page.touchscreen.tap(x, y);
+  await sleep(settleMs);
+}
+
+async function shot(page, name) {
+  const png = await page.screenshot({ type: 'png' });
+  fs.writeFileSync(path.join(outDir, `${name}.png`), png);
+  return png;
+}
+
+// Waits until the data folder's copy to IndexedDB has run since `before` and none is pending.
+async function waitForStoredData(page, before) {
+  await page.waitForFunction((count) => window.stairwisePage.syncs > count && window.stairwisePage.dataSettled(), { timeout: 10000 }, before);
+}
+
+// The native software renderer's picture of Base's first floor as the game starts.
+function nativeBoard() {
+  const data = fs.mkdtempSync(path.join(os.tmpdir(), 'stairwise-native-'));
+  const file = path.join(data, 'board.png');
+  execFileSync(native, ['run', '--data', path.join(data, 'data')], { input: `start Base\nshot ${file}\n` });
+  const png = fs.readFileSync(file);
+  fs.rmSync(data, { recursive: true, force: true });
+  return png;
+}
+
+async function main() {
+  if (!site || !fs.existsSync(path.join(site, 'stairwise.wasm'))) skip(`no browser build in ${site} (make web builds it)`);
+  let puppeteer;
+  try {
+    puppeteer = require('puppeteer-core');
+  } catch {
+    skip('puppeteer-core is not installed (make web runs npm ci in web/tests)');
+  }
+  const { findChromium, launch, waitForFirstFrame } = require('./browser');
+  const { comparePngs } = require('./images');
+  const { listen } = require('../serve');
+  if (!findChromium()) skip("no Chromium (scripts/setup.sh installs Debian's chromium; STAIRWISE_CHROMIUM names another)");
+
+  const server = await listen(site);
+  let browser;
+  try {
+    browser = await launch(puppeteer, { viewport: { ...SCREEN, hasTouch: true } });
+  } catch (error) {
+    server.close();
+    skip(`Chromium cannot start: ${error.message.split('\n')[0]}`);
+  }
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const failures = [];
+  const check = (what, fn) => {
+    try {
+      const detail = fn();
+      console.log(`ok   ${what}${detail ? ` (${detail})` : ''}`);
+    } catch (error) {
+      failures.push(what);
+      console.log(`FAIL ${what}: ${error.message}`);
+    }
+  };
+  try {
+    const page = await browser.newPage();
+    const pageErrors = [];
+    page.on('pageerror', (error) => pageErrors.push(error.message));
+    await page.goto(url);
+    const firstFrame = await waitForFirstFrame(page);
+    console.log(`first frame ${firstFrame.toFixed(0)} ms after the page started`);
+    const menu = await shot(page, 'menu');
+
+    await tap(page, BASE_BUTTON, 3000);
+    const start = await shot(page, 'base-start');
+    const board = await comparePngs(page, start, nativeBoard(), BOARD, 24);
+    check('the board matches the native software renderer within the tolerance', () => {
+      assert.ok(!board.error, board.error);
+      assert.ok(board.share >= 0.97, `only ${(100 * board.share).toFixed(1)} % of the pixels within ±24 (largest ${board.largest})`);
+      return `${(100 * board.share).toFixed(2)} % of the pixels within ±24, largest difference ${board.largest}`;
+    });
+    const fromMenu = await comparePngs(page, menu, start, BOARD, 24);
+    check('the Base button left the start menu', () => assert.ok(fromMenu.share < 0.5));
+
+    // Up the corridor to the green slime, which the hero fights on arrival.
+    await tap(page, cell(5, 8), 6000);
+    const fought = await shot(page, 'after-fight');
+    const walked = await comparePngs(page, start, fought, BOARD, 24);
+    check('the tap walked the hero and the fight took the slime', () => assert.ok(walked.share < 0.995, `board unchanged (${walked.share})`));
+
+    await tap(page, SAVE_BUTTON, 1500);
+    const syncsBefore = await page.evaluate(() => window.stairwisePage.syncs);
+    await tap(page, SLOT_1, 1500);
+    await waitForStoredData(page, syncsBefore);
+    await tap(page, PANEL_CLOSE, 1500);
+    const saved = await shot(page, 'saved');
+
+    await page.reload();
+    await waitForFirstFrame(page);
+    await tap(page, BASE_BUTTON, 3000);
+    const fresh = await shot(page, 'fresh-start');
+    await tap(page, LOAD_BUTTON, 1500);
+    await tap(page, SLOT_1, 3000);
+    const loaded = await shot(page, 'loaded');
+    const restoredHero = await comparePngs(page, saved, loaded, HUD, 8);
+    const restoredBoard = await comparePngs(page, saved, loaded, BOARD, 24);
+    const freshHero = await comparePngs(page, saved, fresh, HUD, 8);
+    const freshBoard = await comparePngs(page, saved, fresh, BOARD, 24);
+    check('the slot saved before the reload loads the same hero and floor', () => {
+      assert.ok(restoredHero.share >= 0.999, `hero's numbers ${(100 * restoredHero.share).toFixed(2)} % alike`);
+      assert.ok(restoredBoard.share >= 0.97, `board ${(100 * restoredBoard.share).toFixed(2)} % alike`);
+    });
+    check('a fresh game after the reload is not the saved one', () => {
+      assert.ok(freshHero.share < 0.999, "the fresh hero's numbers are the saved ones");
+      assert.ok(freshBoard.share < restoredBoard.share, 'the fresh board is as alike as the loaded one');
+    });
+    check('the page raised no error', () => assert.deepStrictEqual(pageErrors, []));
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(`screenshots in ${outDir}`);
+  if (failures.length > 0) process.exit(1);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
