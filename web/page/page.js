@@ -11,13 +11,16 @@
 
   const page = {
     headless,
-    started: performance.now(),
     firstFrameMs: null,
     ready: false,
     syncs: 0,
     syncError: null,
     output: [],
     errors: [],
+    // The last frames' durations (ms of the main loop's pass: game steps and drawing), and when
+    // the last one ended.
+    frameTimes: [],
+    lastFrameEnd: 0,
   };
   window.stairwisePage = page;
 
@@ -77,7 +80,7 @@
     list.push(line);
     const firstFrame = /first frame shown (\d+) ms/.exec(line);
     if (firstFrame) {
-      page.firstFrameMs = performance.now() - page.started;
+      page.firstFrameMs = performance.now();  // since the navigation started
       loading.classList.add('done');
     }
   }
@@ -97,6 +100,14 @@
       console.error(line);
     },
     setStatus: showProgress,
+    preMainLoop: () => {
+      page.frameStart = performance.now();
+    },
+    postMainLoop: () => {
+      page.lastFrameEnd = performance.now();
+      page.frameTimes.push(page.lastFrameEnd - page.frameStart);
+      if (page.frameTimes.length > 600) page.frameTimes.shift();
+    },
     onRuntimeInitialized: () => {
       page.ready = true;
       if (headless) loading.classList.add('done');
