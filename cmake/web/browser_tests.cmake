@@ -18,3 +18,10 @@ add_test(NAME web.cross_build_replay
           ${CMAKE_SOURCE_DIR}/tests/app/e2e/trial_win.txt@mods)
 set_tests_properties(web.browser_play web.cross_build_replay PROPERTIES
   SKIP_RETURN_CODE 77 TIMEOUT 240 RESOURCE_LOCK chromium LABELS browser)
+
+# The shims that stand in for what libc++ 13 lacks answer as the native library does.
+add_executable(web_compat_cases ${CMAKE_SOURCE_DIR}/cmake/web/compat/compat_cases.cpp)
+add_test(NAME web.libcxx13_shims
+  COMMAND ${STAIRWISE_TEST_NODE} ${WEB_TESTS}/compat_test.js --native $<TARGET_FILE:web_compat_cases>
+          --web ${CMAKE_SOURCE_DIR}/build/web/game/stairwise_compat_cases.js)
+set_tests_properties(web.libcxx13_shims PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60 LABELS browser)

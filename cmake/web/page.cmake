@@ -69,3 +69,8 @@ add_custom_target(stairwise_web_site ALL
   DEPENDS stairwise ${WEB_PAGE_SOURCES} ${CMAKE_SOURCE_DIR}/scripts/web/make_site.js
   COMMENT "The page in ${STAIRWISE_WEB_SITE}"
   VERBATIM)
+
+# The C++20 library calls the game makes, answered by libc++ 13 and the shims, for node: the
+# native test build compares its answers with the native library's (web.libcxx13_shims).
+add_executable(stairwise_compat_cases ${CMAKE_CURRENT_LIST_DIR}/compat/compat_cases.cpp)
+target_link_options(stairwise_compat_cases PRIVATE -sENVIRONMENT=node)
