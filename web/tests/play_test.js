@@ -152,10 +152,36 @@ async function main() {
       assert.ok(freshHero.share < 0.999, "the fresh hero's numbers are the saved ones");
       assert.ok(freshBoard.share < restoredBoard.share, 'the fresh board is as alike as the loaded one');
     });
+
+    // The keyboard plays as in the window: an arrow key is one step.
+    await page.keyboard.press('ArrowDown');
+    await sleep(1500);
+    const stepped = await shot(page, 'arrow-down');
+    const [left, top] = cell(5, 6);
+    const below = await comparePngs(page, loaded, stepped, { x: left - 24, y: top - 24, width: 48, height: 48 }, 24);
+    check('the down arrow moved the hero one cell down', () => assert.ok(below.share < 0.85, `cell (5, 6) ${(100 * below.share).toFixed(0)} % unchanged`));
+
+    // Installable: a manifest the browser accepts, and a service worker that keeps the files.
+    const client = await page.createCDPSession();
+    const manifest = await client.send('Page.getAppManifest');
+    const installability = await client.send('Page.getInstallabilityErrors');
+    check('the web app manifest parses and the page is installable', () => {
+      assert.deepStrictEqual(manifest.errors, []);
+      assert.deepStrictEqual(installability.installabilityErrors.map((error) => error.errorId), []);
+    });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
+    await page.setOfflineMode(true);
+    server.closeAllConnections();
+    await new Promise((resolve) => server.close(resolve));
+    await page.reload();
+    const offlineFirstFrame = await waitForFirstFrame(page);
+    check('without the network the page starts from the service worker\'s copy', () => `first frame ${offlineFirstFrame.toFixed(0)} ms`);
+    await page.setOfflineMode(false);
     check('the page raised no error', () => assert.deepStrictEqual(pageErrors, []));
   } finally {
     await browser.close();
-    server.close();
+    if (server.listening) server.close();
   }
   console.log(`screenshots in ${outDir}`);
   if (failures.length > 0) process.exit(1);
