@@ -10,7 +10,7 @@ set(WEB_TESTS ${CMAKE_SOURCE_DIR}/web/tests)
 
 add_test(NAME web.browser_play
   COMMAND ${STAIRWISE_TEST_NODE} ${WEB_TESTS}/play_test.js --site ${WEB_SITE} --native $<TARGET_FILE:stairwise>
-          --out ${CMAKE_BINARY_DIR}/web-test-screens)
+          --fixtures ${CMAKE_SOURCE_DIR}/tests/fixtures --out ${CMAKE_BINARY_DIR}/web-test-screens)
 # A recording made in the native window on Base's first floors, and Trial's winning route.
 add_test(NAME web.cross_build_replay
   COMMAND ${STAIRWISE_TEST_NODE} ${WEB_TESTS}/replay_test.js --site ${WEB_SITE} --native $<TARGET_FILE:stairwise>

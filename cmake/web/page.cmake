@@ -45,7 +45,7 @@ set(WEB_LINK_OPTIONS
   # A self-built SDL2 calls these from its JavaScript; nothing else pulls them in.
   # (the list is in a file: a '$' survives no quoting through CMake, Ninja and the shell).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/library_functions.json"
-  -sEXPORTED_RUNTIME_METHODS=FS,callMain,addRunDependency,removeRunDependency
+  -sEXPORTED_RUNTIME_METHODS=FS,callMain,ccall,addRunDependency,removeRunDependency
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/ModsConfig@/assets/ModsConfig"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/Scenes@/assets/Scenes"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/advert.settings.json@/assets/advert.settings.json"
@@ -65,7 +65,7 @@ file(GLOB WEB_PAGE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)
 add_custom_target(stairwise_web_site ALL
   COMMAND ${STAIRWISE_NODE} ${CMAKE_SOURCE_DIR}/scripts/web/make_site.js
           --page ${CMAKE_SOURCE_DIR}/web/page --game $<TARGET_FILE_DIR:stairwise> --out ${STAIRWISE_WEB_SITE}
-          --rsvg ${STAIRWISE_RSVG_CONVERT}
+          --rsvg ${STAIRWISE_RSVG_CONVERT} --font-characters ${WEB_FONT_DIR}/characters.txt
   DEPENDS stairwise ${WEB_PAGE_SOURCES} ${CMAKE_SOURCE_DIR}/scripts/web/make_site.js
   COMMENT "The page in ${STAIRWISE_WEB_SITE}"
   VERBATIM)

@@ -18,5 +18,5 @@ set(RapidJSON_DIR "${STAIRWISE_WEB_DEPS}/lib/cmake/RapidJSON" CACHE PATH "" FORC
 add_compile_options(-fexceptions -mtail-call
   "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/compat/libcxx13_compat.h>"
   "$<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>")
-include_directories(SYSTEM BEFORE "${CMAKE_CURRENT_LIST_DIR}/compat")
+include_directories(BEFORE SYSTEM "${CMAKE_CURRENT_LIST_DIR}/compat")
 add_link_options(-fexceptions -mtail-call)

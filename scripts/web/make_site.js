@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Assembles the browser build's site folder: the page's files, the game (js, wasm, packed data),
 // the home-screen icons, and the service worker with the list and hash of every file it keeps.
-// Usage: make_site.js --page DIR --game DIR --out DIR --rsvg RSVG_CONVERT
+// Usage: make_site.js --page DIR --game DIR --out DIR --rsvg RSVG_CONVERT --font-characters FILE
 'use strict';
 
 const crypto = require('crypto');
@@ -20,6 +20,8 @@ const pageDir = option('page');
 const gameDir = option('game');
 const outDir = option('out');
 const rsvg = option('rsvg');
+// The font subset's characters: the page says which characters of a player's mod it lacks.
+const fontCharacters = option('font-characters');
 
 const GAME_FILES = ['stairwise.js', 'stairwise.wasm', 'stairwise.data'];
 const TEMPLATE = 'sw.js';
@@ -42,6 +44,8 @@ function main() {
     copyIfChanged(path.join(gameDir, name), path.join(outDir, name));
     kept.push(name);
   }
+  copyIfChanged(fontCharacters, path.join(outDir, 'font-characters.txt'));
+  kept.push('font-characters.txt');
   for (const size of [192, 512]) {
     const name = `icon-${size}.png`;
     const png = execFileSync(rsvg, ['-w', String(size), '-h', String(size), path.join(pageDir, 'icon.svg')]);

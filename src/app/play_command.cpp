@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include "app/browser_page.h"
 #include "app/game_scene.h"
 #include "app/input_recorder.h"
 #include "app/play_loop.h"
@@ -75,7 +76,9 @@ int RunPlay(const CommandLine& commandLine) {
       platform::DiagnosticLog::InfoFormat("first frame shown {:.0f} ms after start", ms);
       std::fprintf(stderr, "stairwise: first frame shown %.0f ms after start\n", ms);
     };
+    OfferToBrowserPage(game.get());
     code = loop->Run(*window);
+    OfferToBrowserPage(nullptr);
   }
   platform::Services::SetAudio(nullptr);
   window.reset();

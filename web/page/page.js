@@ -20,6 +20,7 @@
     // The last frames' durations (ms of the main loop's pass: game steps and drawing), and when
     // the last one ended.
     frameTimes: [],
+    frames: 0,
     lastFrameEnd: 0,
   };
   window.stairwisePage = page;
@@ -105,6 +106,7 @@
     },
     postMainLoop: () => {
       page.lastFrameEnd = performance.now();
+      page.frames += 1;
       page.frameTimes.push(page.lastFrameEnd - page.frameStart);
       if (page.frameTimes.length > 600) page.frameTimes.shift();
     },

@@ -2,7 +2,8 @@
 // The browser build played in headless Chromium by touch: the start menu, walking and a fight on
 // Base's first floor, a save to a slot that outlives a reload, and the board as the native
 // software renderer draws it.
-// Usage: play_test.js --site DIR --native STAIRWISE [--out DIR]
+// Then a mod from the player's disk (the fixture Tiny, zipped) picked in the page plays.
+// Usage: play_test.js --site DIR --native STAIRWISE --fixtures DIR [--out DIR]
 // Exit 0 passed, 1 failed, 77 skipped (no site built, no Chromium, or Chromium cannot start).
 'use strict';
 
@@ -20,6 +21,7 @@ const option = (name, fallback) => {
 };
 const site = option('site');
 const native = option('native');
+const fixtures = option('fixtures');
 const outDir = option('out', path.join(os.tmpdir(), 'stairwise-play-test'));
 fs.mkdirSync(outDir, { recursive: true });
 
@@ -42,9 +44,14 @@ function skip(reason) {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-async function tap(page, [x, y], settleMs) {
+// A tap, then a wait until the game has handled it (a few frames) and settled: the hero stands
+// still, input is free and no fade runs; then a drawing more.
+async function tap(page, [x, y], timeoutMs = 20000) {
+  const before = await page.evaluate(() => window.stairwisePage.frames);
   await page.touchscreen.tap(x, y);
-  await sleep(settleMs);
+  await page.waitForFunction((count) => window.stairwisePage.frames >= count + 3, { timeout: timeoutMs }, before);
+  await page.waitForFunction(() => window.Module._stairwise_settled() === 1, { timeout: timeoutMs, polling: 50 });
+  await sleep(300);
 }
 
 async function shot(page, name) {
@@ -58,14 +65,37 @@ async function waitForStoredData(page, before) {
   await page.waitForFunction((count) => window.stairwisePage.syncs > count && window.stairwisePage.dataSettled(), { timeout: 10000 }, before);
 }
 
-// The native software renderer's picture of Base's first floor as the game starts.
-function nativeBoard() {
+// The native software renderer's picture of a mod's first floor as the game starts.
+function nativeBoard(mod = 'Base', modsFolder = null) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'stairwise-native-'));
   const file = path.join(data, 'board.png');
-  execFileSync(native, ['run', '--data', path.join(data, 'data')], { input: `start Base\nshot ${file}\n` });
+  const mods = modsFolder ? ['--mods', modsFolder] : [];
+  execFileSync(native, ['run', ...mods, '--data', path.join(data, 'data')], { input: `start ${mod}\nshot ${file}\n` });
   const png = fs.readFileSync(file);
   fs.rmSync(data, { recursive: true, force: true });
   return png;
+}
+
+// A mods folder holding only the Tiny fixture mod, which plays over the shipped Common.
+function tinyModsFolder() {
+  const folder = path.join(outDir, 'tiny-mods');
+  fs.rmSync(folder, { recursive: true, force: true });
+  fs.cpSync(path.join(fixtures, 'ModsConfig', 'Tiny'), path.join(folder, 'ModsConfig', 'Tiny'), { recursive: true });
+  return folder;
+}
+
+function tinyZip() {
+  const root = path.join(fixtures, 'ModsConfig');
+  const files = [];
+  const walk = (relative) => {
+    for (const entry of fs.readdirSync(path.join(root, relative), { withFileTypes: true })) {
+      const next = path.posix.join(relative, entry.name);
+      if (entry.isDirectory()) walk(next);
+      else files.push([next, fs.readFileSync(path.join(root, next))]);
+    }
+  };
+  walk('Tiny');
+  return require('./zip_writer').zip(files);
 }
 
 async function main() {
@@ -104,12 +134,13 @@ async function main() {
     const page = await browser.newPage();
     const pageErrors = [];
     page.on('pageerror', (error) => pageErrors.push(error.message));
+    if (process.env.STAIRWISE_TEST_VERBOSE) page.on('console', (line) => console.log(`page: ${line.text()}`));
     await page.goto(url);
     const firstFrame = await waitForFirstFrame(page);
     console.log(`first frame ${firstFrame.toFixed(0)} ms after the page started`);
     const menu = await shot(page, 'menu');
 
-    await tap(page, BASE_BUTTON, 3000);
+    await tap(page, BASE_BUTTON);
     const start = await shot(page, 'base-start');
     const board = await comparePngs(page, start, nativeBoard(), BOARD, 24);
     check('the board matches the native software renderer within the tolerance', () => {
@@ -121,24 +152,24 @@ async function main() {
     check('the Base button left the start menu', () => assert.ok(fromMenu.share < 0.5));
 
     // Up the corridor to the green slime, which the hero fights on arrival.
-    await tap(page, cell(5, 8), 6000);
+    await tap(page, cell(5, 8));
     const fought = await shot(page, 'after-fight');
     const walked = await comparePngs(page, start, fought, BOARD, 24);
     check('the tap walked the hero and the fight took the slime', () => assert.ok(walked.share < 0.995, `board unchanged (${walked.share})`));
 
-    await tap(page, SAVE_BUTTON, 1500);
+    await tap(page, SAVE_BUTTON);
     const syncsBefore = await page.evaluate(() => window.stairwisePage.syncs);
-    await tap(page, SLOT_1, 1500);
+    await tap(page, SLOT_1);
     await waitForStoredData(page, syncsBefore);
-    await tap(page, PANEL_CLOSE, 1500);
+    await tap(page, PANEL_CLOSE);
     const saved = await shot(page, 'saved');
 
     await page.reload();
     await waitForFirstFrame(page);
-    await tap(page, BASE_BUTTON, 3000);
+    await tap(page, BASE_BUTTON);
     const fresh = await shot(page, 'fresh-start');
-    await tap(page, LOAD_BUTTON, 1500);
-    await tap(page, SLOT_1, 3000);
+    await tap(page, LOAD_BUTTON);
+    await tap(page, SLOT_1);
     const loaded = await shot(page, 'loaded');
     const restoredHero = await comparePngs(page, saved, loaded, HUD, 8);
     const restoredBoard = await comparePngs(page, saved, loaded, BOARD, 24);
@@ -154,8 +185,11 @@ async function main() {
     });
 
     // The keyboard plays as in the window: an arrow key is one step.
+    const framesBeforeKey = await page.evaluate(() => window.stairwisePage.frames);
     await page.keyboard.press('ArrowDown');
-    await sleep(1500);
+    await page.waitForFunction((count) => window.stairwisePage.frames >= count + 3, {}, framesBeforeKey);
+    await page.waitForFunction(() => window.Module._stairwise_settled() === 1, { polling: 50 });
+    await sleep(300);
     const stepped = await shot(page, 'arrow-down');
     const [left, top] = cell(5, 6);
     const below = await comparePngs(page, loaded, stepped, { x: left - 24, y: top - 24, width: 48, height: 48 }, 24);
@@ -178,6 +212,28 @@ async function main() {
     const offlineFirstFrame = await waitForFirstFrame(page);
     check('without the network the page starts from the service worker\'s copy', () => `first frame ${offlineFirstFrame.toFixed(0)} ms`);
     await page.setOfflineMode(false);
+
+    // A mod from the player's disk: the Tiny fixture as a zip, picked on the start menu.
+    await page.reload();
+    await waitForFirstFrame(page);
+    await page.waitForSelector('#mod-buttons:not([hidden])', { timeout: 5000 });
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#mod-zip-button')]);
+    const zipFile = path.join(outDir, 'Tiny.zip');
+    fs.writeFileSync(zipFile, tinyZip());
+    await chooser.accept([zipFile]);
+    await page.waitForNavigation({ timeout: 15000 });
+    await waitForFirstFrame(page);
+    await page.waitForFunction(() => window.Module._stairwise_menu_shown() === 0 && window.Module._stairwise_settled() === 1, {
+      timeout: 20000,
+      polling: 50,
+    });
+    await sleep(300);
+    const tiny = await shot(page, 'tiny');
+    const tinyNative = await comparePngs(page, tiny, nativeBoard('Tiny', tinyModsFolder()), BOARD, 24);
+    check('a zipped mod picked in the page starts, its board as natively', () => {
+      assert.ok(tinyNative.share >= 0.97, `${(100 * tinyNative.share).toFixed(1)} % alike`);
+      return `${(100 * tinyNative.share).toFixed(2)} % of the pixels within ±24`;
+    });
     check('the page raised no error', () => assert.deepStrictEqual(pageErrors, []));
   } finally {
     await browser.close();
