@@ -146,9 +146,27 @@
     if (files.length) await play(files);
   });
 
-  // The button shows while the start menu does; a mod picked before the restart starts then.
+  // A button for each mod kept from an earlier visit, beside the pickers.
+  let listed = false;
+  function listKeptMods() {
+    listed = true;
+    const FS = window.Module.FS;
+    if (!FS.analyzePath(MODS).exists) return;
+    for (const name of FS.readdir(MODS)) {
+      if (name === '.' || name === '..') continue;
+      const play = document.createElement('button');
+      play.type = 'button';
+      play.textContent = `▶ ${name}`;
+      play.title = `Play the mod ${name} kept from this device`;
+      play.addEventListener('click', () => window.Module.ccall('stairwise_start_mod', 'number', ['string'], [name]));
+      buttons.appendChild(play);
+    }
+  }
+
+  // The buttons show while the start menu does; a mod picked before the restart starts then.
   setInterval(() => {
     const shown = page.firstFrameMs !== null && window.Module._stairwise_menu_shown && window.Module._stairwise_menu_shown() === 1;
+    if (shown && !listed) listKeptMods();
     buttons.hidden = !shown;
     const pending = sessionStorage.getItem(START_KEY);
     if (shown && pending) {

@@ -234,6 +234,13 @@ async function main() {
       assert.ok(tinyNative.share >= 0.97, `${(100 * tinyNative.share).toFixed(1)} % alike`);
       return `${(100 * tinyNative.share).toFixed(2)} % of the pixels within ±24`;
     });
+
+    // The kept mod has its button on the start menu of the next visit.
+    await page.reload();
+    await waitForFirstFrame(page);
+    await page.waitForSelector('#mod-buttons:not([hidden])', { timeout: 5000 });
+    const keptButtons = await page.$$eval('#mod-buttons button', (all) => all.map((button) => button.textContent));
+    check('the next visit offers the kept mod', () => assert.ok(keptButtons.includes('▶ Tiny'), keptButtons.join(', ')));
     check('the page raised no error', () => assert.deepStrictEqual(pageErrors, []));
   } finally {
     await browser.close();
