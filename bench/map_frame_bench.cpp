@@ -7,7 +7,7 @@
 
 #include "framework/input_manager.h"
 #include "framework/message_center.h"
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "map/actor_anim_updater.h"
 #include "map/draw_line_manager.h"
 #include "map/map_clicker.h"

@@ -1,7 +1,7 @@
 // Benchmarks of the script subsystem: expanding a text template and reading one event text.
 #include <benchmark/benchmark.h>
 
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "platform/diagnostic_log.h"
 #include "platform/scene.h"
 #include "script/event_parser.h"

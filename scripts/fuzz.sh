@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-targets=(script_reader template save_reader settings_reader record_reader scene_reader mod_folder)
+targets=(script_reader template save_reader settings_reader record_reader scene_reader mod_folder png_reader replay_reader)
 total=0
 for target in "${targets[@]}"; do
   binary=build/fuzz/fuzz/${target}_fuzz

@@ -25,7 +25,7 @@ constexpr const char* kUsage =
     "usage: stairwise [play] [--mods DIR] [--data DIR]\n"
     "       stairwise run [--mods DIR] [--data DIR] [--seed N] [FILE]\n"
     "       stairwise check [--mods DIR] [MOD...]\n"
-    "       stairwise replay FILE [--mods DIR]\n"
+    "       stairwise replay FILE [--mods DIR] [--shots DIR]\n"
     "       stairwise solve MOD [--mods DIR] [--seed N] [--time S] [--out FILE] [--greedy]\n"
     "       stairwise soak MOD [--mods DIR] [--actions N] [--seed N]\n";
 
@@ -42,6 +42,18 @@ std::optional<Number> WholeNumber(const std::string& text) {
   return value;
 }
 
+// What is wrong with the folder given to --shots; "" when nothing. The driver reads its words
+// split at white space, so the folder's path cannot hold any.
+std::string ShotsFolderProblem(const std::string& folder) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) return "--shots needs a folder that exists, not " + folder;
+  const std::string absolute = std::filesystem::absolute(folder, error).string();
+  if (absolute.find_first_of(" \t\r\n\v\f#") != std::string::npos) {
+    return "--shots needs a folder whose path has no white space or '#', not " + absolute;
+  }
+  return "";
+}
+
 // What is wrong with the file and mod names or the data folder given to the command; "" when nothing.
 std::string ArgumentProblem(const CommandLine& commandLine) {
   const std::string& command = commandLine.command;
@@ -53,6 +65,7 @@ std::string ArgumentProblem(const CommandLine& commandLine) {
   if ((command == "replay" || command == "solve" || command == "soak") && commandLine.dataFolder) {
     return command + " keeps its saves in a scratch folder; --data does not apply";
   }
+  if (commandLine.shotsFolder) return ShotsFolderProblem(*commandLine.shotsFolder);
   return "";
 }
 
@@ -61,47 +74,48 @@ std::optional<CommandLine> Fail(const std::string& message) {
   return std::nullopt;
 }
 
+// The text of the script or recording named on the command line; nothing after saying why.
+std::optional<std::string> ReadNamedScript(const std::string& file) {
+  std::string problem;
+  std::optional<std::string> text = ReadScriptFile(file, problem);
+  if (!text) std::fprintf(stderr, "stairwise: cannot read %s: %s\n", file.c_str(), problem.c_str());
+  return text;
+}
+
 // Plays the game scene headless from driver commands in a file or on standard input.
 int RunDriver(const CommandLine& commandLine) {
-  std::ifstream file;
-  if (!commandLine.positional.empty()) {
-    file.open(commandLine.positional.front());
-    if (!file) {
-      std::fprintf(stderr, "stairwise: cannot read %s\n", commandLine.positional.front().c_str());
-      return 2;
-    }
+  if (commandLine.positional.empty()) {
+    return RunScript(commandLine.modsFolder, commandLine.dataFolder, commandLine.seed, std::cin, std::cout, std::cerr);
   }
-  std::istream& script = commandLine.positional.empty() ? std::cin : static_cast<std::istream&>(file);
+  const std::optional<std::string> text = ReadNamedScript(commandLine.positional.front());
+  if (!text) return 2;
+  std::istringstream script(*text);
   return RunScript(commandLine.modsFolder, commandLine.dataFolder, commandLine.seed, script, std::cout, std::cerr);
 }
 
 // Plays a recording headless as fast as it can and prints the last state.
 int RunReplay(const CommandLine& commandLine) {
-  std::ifstream file(commandLine.positional.front(), std::ios::binary);
-  if (!file) {
-    std::fprintf(stderr, "stairwise: cannot read %s\n", commandLine.positional.front().c_str());
-    return 2;
+  const std::optional<std::string> text = ReadNamedScript(commandLine.positional.front());
+  if (!text) return 2;
+  std::optional<std::filesystem::path> shots;
+  if (commandLine.shotsFolder) shots = std::filesystem::absolute(*commandLine.shotsFolder);
+  const ReplayScript replay = ReadReplay(*text, shots);
+  if (!replay.problem.empty()) {
+    std::fprintf(stderr, "error: %s\n", replay.problem.c_str());
+    return 1;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  bool cut = false;
-  std::string commands = WholeCommands(text.str(), cut);
-  if (cut)
+  if (replay.cut)
     std::fprintf(stderr, "stairwise: the recording's last line is cut off; it is replayed up to the line before\n");
-  // The last state is printed once, whether or not the recording ends with a state line.
-  std::istringstream lines(commands);
-  std::string last;
-  for (std::string line; std::getline(lines, line);) {
-    const std::string command = line.substr(0, line.find('#'));
-    if (command.find_first_not_of(" \t\r") != std::string::npos) last = command;
+  if (replay.skippedShots > 0) {
+    std::fprintf(stderr, "stairwise: %d shot line%s not written; --shots DIR writes them into DIR\n",
+                 replay.skippedShots, replay.skippedShots == 1 ? "" : "s");
   }
-  if (last.find("state") != 0 || last.find_first_not_of(" \t\r", 5) != std::string::npos) commands += "state\n";
   const ScratchFolder scratch("replay");
   if (scratch.Path().empty()) {
     std::fprintf(stderr, "stairwise: cannot make a scratch folder for the replay\n");
     return 1;
   }
-  std::istringstream script(commands);
+  std::istringstream script(replay.commands);
   return RunScript(commandLine.modsFolder, scratch.Path(), std::nullopt, script, std::cout, std::cerr);
 }
 
@@ -118,13 +132,6 @@ int FailedLoadExitCode(const GameScene& game) {
   if (!game.StoreUnusable()) return 1;
   std::fprintf(stderr, "stairwise: the data folder cannot hold the saves and settings\n%s", kUsage);
   return 2;
-}
-
-std::string WholeCommands(const std::string& recording, bool& cut) {
-  const std::size_t end = recording.rfind('\n');
-  const std::size_t whole = end == std::string::npos ? 0 : end + 1;
-  cut = whole < recording.size();
-  return recording.substr(0, whole);
 }
 
 int RunScript(const std::optional<std::string>& modsFolder, const std::optional<std::string>& dataFolder,
@@ -147,7 +154,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
   for (; i < arguments.size(); ++i) {
     const std::string& word = arguments[i];
     const bool takesValue = word == "--mods" || word == "--data" || word == "--seed" || word == "--time" ||
-                            word == "--out" || word == "--actions";
+                            word == "--out" || word == "--actions" || word == "--shots";
     if (takesValue && i + 1 >= arguments.size()) return Fail(word + " needs a value");
     if (word == "--mods") {
       result.modsFolder = arguments[++i];
@@ -184,6 +191,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
       result.actions = WholeNumber<long long>(text);
       if (!result.actions || *result.actions < 0)
         return Fail("--actions needs a whole number of at least 0, not " + text);
+    } else if (word == "--shots") {
+      if (result.command != "replay") return Fail("--shots belongs to replay");
+      result.shotsFolder = arguments[++i];
     } else if (word.starts_with("--")) {
       return Fail("unknown option " + word);
     } else {

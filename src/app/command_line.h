@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/replay_reader.h"
+
 namespace stairwise {
 
 struct CommandLine {
@@ -14,21 +16,18 @@ struct CommandLine {
   std::optional<std::string> modsFolder;
   std::optional<std::string> dataFolder;
   std::optional<unsigned long long> seed;
-  std::optional<double> seconds;        // solve --time
-  std::optional<std::string> outFile;   // solve --out
-  bool greedy = false;                  // solve --greedy
-  std::optional<long long> actions;     // soak --actions
-  std::vector<std::string> positional;  // the driver file for run and replay, mod names for check, solve and soak
+  std::optional<double> seconds;           // solve --time
+  std::optional<std::string> outFile;      // solve --out
+  bool greedy = false;                     // solve --greedy
+  std::optional<long long> actions;        // soak --actions
+  std::optional<std::string> shotsFolder;  // replay --shots
+  std::vector<std::string> positional;     // the driver file for run and replay, mod names for check, solve and soak
 };
 
 // Plays driver commands headless on a fresh game scene (what `run` does): 0 when all ran, 1
 // after the first failing command or when the scene cannot be built.
 int RunScript(const std::optional<std::string>& modsFolder, const std::optional<std::string>& dataFolder,
               std::optional<unsigned long long> seed, std::istream& script, std::ostream& output, std::ostream& errors);
-
-// The whole commands of a recording: a last line without its line end (the recording was cut
-// off there) is left out, and `cut` tells whether it was.
-std::string WholeCommands(const std::string& recording, bool& cut);
 
 // Parses the arguments after the program name; nullopt (with a message on standard error) when
 // they are not a valid command line.

@@ -17,14 +17,15 @@
 #include "app/content_check_records.h"
 #include "app/game_components.h"
 #include "app/game_scene.h"
-#include "framework/vk_game_manager.h"
+#include "dialogue/story_panel.h"
+#include "map/vk_game_manager.h"
+#include "model/record_file.h"
 #include "model/record_json.h"
 #include "model/record_reader.h"
-#include "platform/diagnostic_log.h"
 #include "platform/json_reading.h"
 #include "platform/scene.h"
 #include "platform/scene_loader.h"
-#include "platform/services.h"
+#include "platform/runtime.h"
 #include "script/event_parser.h"
 #include "state/game_run_time_data.h"
 
@@ -50,18 +51,22 @@ constexpr std::pair<std::string_view, std::string_view> kSystemDialogs[] = {
     {"精灵强化", "opened by the fairy button"},
 };
 
-// Installs the check's asset roots and puts the previous loader back afterwards.
-class InstalledRoots {
+// The check's own runtime, with the checked roots as its assets, current for the whole check so
+// that code without a scene at hand reaches it too. Its log keeps to itself: every problem is
+// in the report, and the loader's copies of them would only repeat it.
+class CheckRuntime {
  public:
-  explicit InstalledRoots(const std::vector<std::string>& roots) : previous_(platform::Services::Assets()) {
-    platform::Services::SetAssets(AssetLoader(roots));
+  explicit CheckRuntime(const std::vector<std::string>& roots) {
+    runtime_.Log().SetEcho(false);
+    runtime_.SetAssets(AssetLoader(roots));
   }
-  ~InstalledRoots() { platform::Services::SetAssets(std::move(previous_)); }
-  InstalledRoots(const InstalledRoots&) = delete;
-  InstalledRoots& operator=(const InstalledRoots&) = delete;
+
+  platform::Runtime& Get() { return runtime_; }
+  const AssetLoader& Assets() { return runtime_.Assets(); }
 
  private:
-  AssetLoader previous_;
+  platform::Runtime runtime_;
+  platform::Runtime::Scope current_{runtime_};
 };
 
 // The game's event parser, asked only for the names of its text functions.
@@ -78,7 +83,7 @@ class TextFunctionTable : public EventParser {
 // initialised by the registry as the game scene's are.
 class CheckScene {
  public:
-  explicit CheckScene(const std::string& sharedModName) {
+  CheckScene(platform::Runtime& runtime, const std::string& sharedModName) : scene_(runtime, "ContentCheck") {
     platform::SceneObject& managers = scene_.Root().CreateChild("Managers");
     config_ = managers.CreateChild("GameConfigDataManager").AddComponent<GameConfigDataManager>();
     config_->baseModName = sharedModName;
@@ -99,7 +104,7 @@ class CheckScene {
   }
 
  private:
-  platform::Scene scene_{"ContentCheck"};
+  platform::Scene scene_;
   GameConfigDataManager* config_ = nullptr;
   TextFunctionTable* functions_ = nullptr;
 };
@@ -134,8 +139,7 @@ std::optional<std::string> FindBaseModName(const rapidjson::Value& object) {
 }
 
 // The shared mod as the game scene file sets it; "" (with a problem) when the file says nothing.
-std::string SharedModName(std::vector<RecordProblem>& problems) {
-  const AssetLoader& assets = platform::Services::Assets();
+std::string SharedModName(const AssetLoader& assets, std::vector<RecordProblem>& problems) {
   const std::string file = assets.ResolveFile(kGameScene, AssetKind::Scene).value_or(std::string(kGameScene));
   constexpr std::string_view kWithout = "; the mods are checked without a shared mod";
   std::optional<std::string> text;
@@ -163,7 +167,7 @@ std::string SharedModName(std::vector<RecordProblem>& problems) {
 // ---- reading records again -------------------------------------------------------------------
 
 // The root whose "ModsConfig/<mod>" folder the game reads the mod from: the first that has it.
-std::optional<std::string> ModRoot(const std::string& modName) {
+std::optional<std::string> ModRoot(const AssetLoader& assets, const std::string& modName) {
   if (modName.empty() || modName.find('/') != std::string::npos || modName == "." || modName == "..") {
     return std::nullopt;
   }
@@ -173,7 +177,7 @@ std::optional<std::string> ModRoot(const std::string& modName) {
   } catch (const platform::AssetPathError&) {
     return std::nullopt;
   }
-  for (const std::string& root : platform::Services::Assets().Roots()) {
+  for (const std::string& root : assets.Roots()) {
     std::error_code error;
     if (std::filesystem::is_directory(std::filesystem::path(root) / folder, error)) return root;
   }
@@ -184,33 +188,8 @@ std::string ModFolder(const std::string& root, const std::string& modName) {
   return (std::filesystem::path(root) / GameConfigDataManager::GetModPath(PathType::All, modName)).generic_string();
 }
 
-// Calls visit(json, file, recordPath) for each record of a file that reads as JSON; what does
-// not read has been reported by the loader.
-template <typename Visit>
-void VisitRecordFile(const AssetLoader& assets, const std::string& assetPath, AssetKind kind, Visit&& visit) {
-  std::string file;
-  std::optional<std::string> text;
-  try {
-    file = assets.ResolveFile(assetPath, kind).value_or(assetPath);
-    text = assets.ReadText(assetPath, kind);
-  } catch (const platform::AssetError&) {
-    return;
-  }
-  if (!text) return;
-  rapidjson::Document document;
-  platform::JsonReadError error;
-  if (!platform::ReadJson<rapidjson::kParseValidateEncodingFlag>(*text, document, error)) return;
-  if (!document.IsArray()) {
-    visit(static_cast<const rapidjson::Value&>(document), file, std::string());
-    return;
-  }
-  for (rapidjson::SizeType i = 0; i < document.Size(); ++i) visit(document[i], file, model::IndexPath("", i));
-}
-
-template <typename Visit>
-void VisitRecords(const AssetLoader& assets, const std::string& folder, AssetKind kind, Visit&& visit) {
-  for (const std::string& assetPath : assets.ListAll(folder, kind)) VisitRecordFile(assets, assetPath, kind, visit);
-}
+// The records are read again after the loader, which has reported the files that do not read.
+constexpr std::vector<RecordProblem>* kReportedByTheLoader = nullptr;
 
 // The record, or nothing when it has faults (the loader has reported them).
 template <typename Record>
@@ -221,50 +200,72 @@ std::optional<Record> ReadQuietly(const rapidjson::Value& json, const std::strin
 
 // The records that lie under every mod: elements and named dialogues.
 void CheckLayeredRecords(const AssetLoader& assets, const std::string& modName, ContentRecordChecker& checker) {
-  VisitRecords(assets, GameConfigDataManager::GetModPath(PathType::MapElement, modName), AssetKind::Element,
-               [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
-                 if (auto element = ReadQuietly<model::MapElementModel>(json, file, path)) {
-                   checker.Element(file, path, *element);
-                 }
-               });
-  VisitRecordFile(assets, GameConfigDataManager::GetModPath(PathType::Dialog, modName), AssetKind::Dialogue,
-                  [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
-                    if (!json.IsObject()) return;
-                    const auto list = json.FindMember("dialogStructs");
-                    if (list == json.MemberEnd() || !list->value.IsArray()) return;
-                    const std::string listPath = model::JoinPath(path, "dialogStructs");
-                    for (rapidjson::SizeType i = 0; i < list->value.Size(); ++i) {
-                      const std::string dialogPath = model::IndexPath(listPath, i);
-                      if (auto dialog = ReadQuietly<model::DialogStruct>(list->value[i], file, dialogPath)) {
-                        checker.NamedDialog(file, dialogPath, *dialog);
-                      }
-                    }
-                  });
+  model::VisitRecords(assets, GameConfigDataManager::GetModPath(PathType::MapElement, modName), AssetKind::Element,
+                      kReportedByTheLoader,
+                      [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
+                        if (auto element = ReadQuietly<model::MapElementModel>(json, file, path)) {
+                          checker.Element(file, path, *element);
+                        }
+                      });
+  model::VisitRecordFile(assets, GameConfigDataManager::GetModPath(PathType::Dialog, modName), AssetKind::Dialogue,
+                         kReportedByTheLoader,
+                         [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
+                           if (!json.IsObject()) return;
+                           const auto list = json.FindMember("dialogStructs");
+                           if (list == json.MemberEnd() || !list->value.IsArray()) return;
+                           const std::string listPath = model::JoinPath(path, "dialogStructs");
+                           for (rapidjson::SizeType i = 0; i < list->value.Size(); ++i) {
+                             const std::string dialogPath = model::IndexPath(listPath, i);
+                             if (auto dialog = ReadQuietly<model::DialogStruct>(list->value[i], file, dialogPath)) {
+                               checker.NamedDialog(file, dialogPath, *dialog);
+                             }
+                           }
+                         });
 }
 
 // The records of the played mod alone: its floors and the global record the game uses.
 void CheckOwnRecords(const AssetLoader& assets, const std::string& modName, ContentRecordChecker& checker) {
   const std::string folder = GameConfigDataManager::GetModPath(PathType::All, modName);
-  VisitRecords(assets, folder, AssetKind::Floor,
-               [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
-                 if (auto layer = ReadQuietly<model::LayerModel>(json, file, path)) checker.Floor(file, path, *layer);
-               });
+  model::VisitRecords(assets, folder, AssetKind::Floor, kReportedByTheLoader,
+                      [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
+                        if (auto layer = ReadQuietly<model::LayerModel>(json, file, path))
+                          checker.Floor(file, path, *layer);
+                      });
   bool used = false;
-  VisitRecords(assets, folder, AssetKind::Global,
-               [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
-                 if (used) return;
-                 if (auto global = ReadQuietly<model::GlobalConfigModel>(json, file, path)) {
-                   used = true;
-                   checker.Global(file, path, *global);
-                 }
-               });
+  model::VisitRecords(assets, folder, AssetKind::Global, kReportedByTheLoader,
+                      [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
+                        if (used) return;
+                        if (auto global = ReadQuietly<model::GlobalConfigModel>(json, file, path)) {
+                          used = true;
+                          checker.Global(file, path, *global);
+                        }
+                      });
+}
+
+// The path of an object from the story's top object ("Die/Events").
+std::string StoryObjectPath(const platform::SceneObject& object, const platform::SceneObject& story) {
+  std::string path = object.Name();
+  for (const platform::SceneObject* above = &object; above != &story && above->Parent() != nullptr;) {
+    above = above->Parent();
+    path = fmt::format("{}/{}", above->Name(), path);
+  }
+  return path;
+}
+
+// The events of every StoryEvent of a built story: what closing the story runs.
+void CheckStoryEvents(const platform::SceneObject& story, const std::string& file, ContentRecordChecker& checker) {
+  std::vector<StoryEvent*> events;
+  story.CollectComponents(events);
+  for (const StoryEvent* event : events) {
+    checker.StoryEvents(file, fmt::format("{}#StoryEvent.storyGameEvent", StoryObjectPath(event->Object(), story)),
+                        event->storyGameEvent);
+  }
 }
 
 // Every story scene of the mod, built as the story panel builds it, with each problem of the
 // file (JSON, objects, components, fields) reported where the scene loader finds it.
-void CheckStories(const AssetLoader& modAssets, const std::string& modName, CheckScene& scene,
-                  std::vector<RecordProblem>& problems) {
-  const AssetLoader& assets = platform::Services::Assets();
+void CheckStories(const AssetLoader& assets, const AssetLoader& modAssets, const std::string& modName,
+                  CheckScene& scene, ContentRecordChecker& checker, std::vector<RecordProblem>& problems) {
   platform::SceneLoader loader([&assets](std::string_view path) -> std::optional<std::string> {
     try {
       return assets.ReadText(path, AssetKind::Scene);
@@ -285,10 +286,12 @@ void CheckStories(const AssetLoader& modAssets, const std::string& modName, Chec
     }
     if (!text) continue;
     loader.ClearProblems();
-    if (auto story = loader.Parse(*text, file)) loader.Instantiate(*story, scene.StoryHolder());
+    platform::SceneObject* built = nullptr;
+    if (auto story = loader.Parse(*text, file)) built = loader.Instantiate(*story, scene.StoryHolder());
     for (const platform::SceneProblem& problem : loader.Problems()) {
       Report(problems, problem.file, problem.path, problem.problem);
     }
+    if (built != nullptr) CheckStoryEvents(*built, file, checker);
   }
 }
 
@@ -309,9 +312,11 @@ void CheckSystemNames(const GameConfigDataManager& config, const std::string& mo
 
 // Loads `modName` (on its own when it is the shared mod) and checks its records and those of
 // the shared mod under it.
-void CheckMod(const std::string& modName, const std::string& sharedModName, std::vector<RecordProblem>& problems) {
+void CheckMod(CheckRuntime& runtime, const std::string& modName, const std::string& sharedModName,
+              std::vector<RecordProblem>& problems) {
   const bool sharedAlone = !sharedModName.empty() && modName == sharedModName;
-  CheckScene scene(sharedModName);
+  const AssetLoader& assets = runtime.Assets();
+  CheckScene scene(runtime.Get(), sharedModName);
   GameConfigDataManager& config = scene.Config();
   if (sharedAlone) {
     // The shared mod has no global record and no floors: only its elements and dialogues load
@@ -325,7 +330,7 @@ void CheckMod(const std::string& modName, const std::string& sharedModName, std:
   const std::vector<RecordProblem> loadProblems = config.LoadProblems();
   problems.insert(problems.end(), loadProblems.begin(), loadProblems.end());
 
-  const std::optional<std::string> root = ModRoot(modName);
+  const std::optional<std::string> root = ModRoot(assets, modName);
   if (!root) return;  // the loader has said why
   const AssetLoader modAssets(std::vector<std::string>{*root});
   const TextFunctionNames functions = scene.FunctionNames();
@@ -334,18 +339,18 @@ void CheckMod(const std::string& modName, const std::string& sharedModName, std:
                            .sharedModName = sharedAlone ? std::string() : sharedModName,
                            .playedMod = !sharedAlone,
                            .textFunctions = functions,
-                           .assets = platform::Services::Assets(),
+                           .assets = assets,
                            .modAssets = modAssets};
   ContentRecordChecker checker(target, problems);
   if (!sharedAlone && !sharedModName.empty()) {
-    if (const std::optional<std::string> sharedRoot = ModRoot(sharedModName)) {
+    if (const std::optional<std::string> sharedRoot = ModRoot(assets, sharedModName)) {
       CheckLayeredRecords(AssetLoader(std::vector<std::string>{*sharedRoot}), sharedModName, checker);
     }
   }
   CheckLayeredRecords(modAssets, modName, checker);
   if (sharedAlone) return;
   CheckOwnRecords(modAssets, modName, checker);
-  CheckStories(modAssets, modName, scene, problems);
+  CheckStories(assets, modAssets, modName, scene, checker, problems);
   CheckSystemNames(config, ModFolder(*root, modName), checker, problems);
   content_check::CheckStairArrivals(config, ModFolder(*root, modName) + "/Layer", problems);
 }
@@ -395,12 +400,12 @@ std::vector<std::string> DefaultCheckModNames(const std::vector<std::string>& ro
 
 ContentCheckReport CheckContent(const std::vector<std::string>& modNames, const std::vector<std::string>& roots) {
   RegisterGameComponents();  // story scenes are built from the game's component types
-  InstalledRoots installed(roots);
+  CheckRuntime runtime(roots);
   std::vector<RecordProblem> problems;
-  const std::string sharedModName = SharedModName(problems);
+  const std::string sharedModName = SharedModName(runtime.Assets(), problems);
   ContentCheckReport report;
   report.checkedMods = modNames.empty() ? DefaultCheckModNames(roots, sharedModName) : modNames;
-  for (const std::string& modName : report.checkedMods) CheckMod(modName, sharedModName, problems);
+  for (const std::string& modName : report.checkedMods) CheckMod(runtime, modName, sharedModName, problems);
   report.problems = UniqueLines(problems);
   return report;
 }
@@ -430,8 +435,6 @@ int PrintCheckReport(const ContentCheckReport& report, std::FILE* out, std::FILE
 }
 
 int RunCheckCommand(const std::vector<std::string>& modNames, const std::optional<std::string>& modsFolder) {
-  // The problems go to standard output; the loader's copies in the diagnostic log would repeat them.
-  platform::DiagnosticLog::SetEcho(false);
   return PrintCheckReport(CheckWithGameRoots(modNames, modsFolder), stdout, stderr);
 }
 

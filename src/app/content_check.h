@@ -32,9 +32,8 @@ std::vector<std::string> RunContentCheck(const std::vector<std::string>& modName
 // that depends on the mod says which mod). Naming the shared mod checks it on its own.
 //
 // The problems are one line each, "file: field: problem" ("file: problem" for a whole file
-// or record), in the order found, without repeats. It builds a scene of its own and installs
-// `roots` as the asset roots for the duration of the call (the previous loader is put back), so
-// it must not run while a game scene is alive.
+// or record), in the order found, without repeats. It builds its scenes on a runtime of its own
+// whose assets are `roots`, so a game that is alive meanwhile is left as it was.
 struct ContentCheckReport {
   std::vector<std::string> checkedMods;
   std::vector<std::string> problems;

@@ -1,6 +1,7 @@
 // The content check of stair arrivals: where each staircase sets the hero down.
 #include "app/content_check_arrivals.h"
 
+#include <cstdint>
 #include <exception>
 #include <optional>
 
@@ -47,7 +48,10 @@ void CheckStairArrivals(const GameConfigDataManager& config, const std::string& 
       if (stairs == nullptr) continue;
       const std::optional<EventArgs> step = StairsStep(*stairs);
       if (!step) continue;
-      const model::LayerModel* target = config.layerModels.Find(floorNumber + step->Value);
+      // A floor number near the limit leads past it: to no floor.
+      const std::int64_t targetNumber = std::int64_t{floorNumber} + step->Value;
+      if (targetNumber < INT32_MIN || targetNumber > INT32_MAX) continue;
+      const model::LayerModel* target = config.layerModels.Find(static_cast<std::int32_t>(targetNumber));
       if (target == nullptr || (!step->Switch && !target->canNormalIn)) continue;
       const model::MapElementModel& arrival = step->Value > 0 ? *down : *up;
       if (target->StaursCount(arrival.tileIndex) == 1) continue;

@@ -14,6 +14,7 @@
 #include "model/number_text.h"
 #include "model/record_fields.h"
 #include "model/record_json.h"
+#include "platform/png.h"
 
 namespace stairwise::content_check {
 
@@ -127,6 +128,7 @@ void ContentRecordChecker::Global(const std::string& file, const std::string& pa
                "the hero starts on");
   RequireFloorCell(file, JoinPath(JoinPath(path, "playerAttributes"), "cellPos"), global.playerAttributes.cellPos,
                    "the hero starts on");
+  StartCellFree(file, JoinPath(JoinPath(path, "playerAttributes"), "cellPos"), global.playerAttributes);
   // Only with dodges and critical hits can a fight that the prediction loses be fought.
   if (global.dodgeCritEnable) {
     Story(file, JoinPath(path, "dodgeCritEnable"), "Die",
@@ -137,6 +139,11 @@ void ContentRecordChecker::Global(const std::string& file, const std::string& pa
 void ContentRecordChecker::NamedDialog(const std::string& file, const std::string& path,
                                        const model::DialogStruct& dialog) {
   FieldWalk<model::DialogStruct>(*this, file, path, dialog, false).Walk();
+}
+
+void ContentRecordChecker::StoryEvents(const std::string& file, const std::string& path,
+                                       const std::vector<model::EventConfig>& events) {
+  Events(file, path, events);
 }
 
 void ContentRecordChecker::Candidates(const std::string& file, const std::string& path,
@@ -151,11 +158,29 @@ void ContentRecordChecker::Candidates(const std::string& file, const std::string
 void ContentRecordChecker::Sprite(const std::string& file, const std::string& path, const std::string& sprite) {
   if (sprite.empty()) return;
   try {
-    if (target_.assets.Exists(sprite, platform::AssetKind::Sprite)) return;
-    Report(file, path, fmt::format("the sprite {} is in no asset folder ({}.png)", sprite, sprite));
+    if (!target_.assets.Exists(sprite, platform::AssetKind::Sprite)) {
+      Report(file, path, fmt::format("the sprite {} is in no asset folder ({}.png)", sprite, sprite));
+      return;
+    }
   } catch (const platform::AssetError& error) {
     Report(file, path, fmt::format("the sprite \"{}\" is not an asset path: {}", sprite, error.what()));
+    return;
   }
+  const std::string& problem = SpriteProblem(sprite);
+  if (!problem.empty()) Report(file, path, fmt::format("the sprite {} cannot be drawn: {}", sprite, problem));
+}
+
+const std::string& ContentRecordChecker::SpriteProblem(const std::string& sprite) {
+  auto [known, added] = spriteProblems_.try_emplace(sprite);
+  if (!added) return known->second;
+  try {
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        target_.assets.ReadBytes(sprite, platform::AssetKind::Sprite);
+    if (bytes) known->second = platform::PngProblem(*bytes, platform::kSpriteLimit);
+  } catch (const platform::AssetError& error) {
+    known->second = error.what();
+  }
+  return known->second;
 }
 
 void ContentRecordChecker::SpriteList(const std::string& file, const std::string& path,
@@ -167,10 +192,18 @@ void ContentRecordChecker::Sound(const std::string& file, const std::string& pat
                                  std::string_view what) {
   if (sound.empty()) return;
   try {
-    if (target_.assets.Exists(sound, platform::AssetKind::Sound)) return;
-    Report(file, path, fmt::format("{} {}, which is in no asset folder ({}.ogg or .wav)", what, sound, sound));
+    if (!target_.assets.Exists(sound, platform::AssetKind::Sound)) {
+      Report(file, path, fmt::format("{} {}, which is in no asset folder ({}.ogg or .wav)", what, sound, sound));
+      return;
+    }
   } catch (const platform::AssetError& error) {
     Report(file, path, fmt::format("{} \"{}\", which is not an asset path: {}", what, sound, error.what()));
+    return;
+  }
+  try {
+    target_.assets.CheckReadable(sound, platform::AssetKind::Sound);
+  } catch (const platform::AssetError& error) {
+    Report(file, path, fmt::format("{} {}, which cannot be played: {}", what, sound, error.what()));
   }
 }
 
@@ -216,6 +249,21 @@ void ContentRecordChecker::RequireFloorCell(const std::string& file, const std::
   Report(
       file, path,
       fmt::format("{} the cell ({}, {}), which is off the floor (cells are 0 to {})", what, cell.x, cell.y, size - 1));
+}
+
+void ContentRecordChecker::StartCellFree(const std::string& file, const std::string& path,
+                                         const model::PlayerAttributes& hero) {
+  const model::LayerModel* floor = target_.config.LayerModelOf(hero.layer);
+  const int size = model::ConstGameData::mapSize;
+  const platform::Vector2Int cell = hero.cellPos;
+  if (floor == nullptr || cell.x < 0 || cell.x >= size || cell.y < 0 || cell.y >= size) return;  // reported
+  const std::size_t index = static_cast<std::size_t>(cell.x) * size + static_cast<std::size_t>(cell.y);
+  if (index >= floor->mapData.size()) return;
+  const model::MapElementModel* there = target_.config.GetElementByIndex(floor->mapData[index]);
+  if (there == nullptr || there->canPass) return;
+  Report(file, path,
+         fmt::format("the hero starts on the cell ({}, {}) of floor {}, which holds \"{}\", a cell he cannot stand in",
+                     cell.x, cell.y, hero.layer, there->tileID));
 }
 
 // ---- names of the loaded mod -----------------------------------------------------------------

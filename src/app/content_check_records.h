@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -54,6 +55,8 @@ class ContentRecordChecker {
   void Floor(const std::string& file, const std::string& path, const model::LayerModel& layer);
   void Global(const std::string& file, const std::string& path, const model::GlobalConfigModel& global);
   void NamedDialog(const std::string& file, const std::string& path, const model::DialogStruct& dialog);
+  // The events a story's StoryEvent runs when the story is closed; `path` names the component.
+  void StoryEvents(const std::string& file, const std::string& path, const std::vector<model::EventConfig>& events);
 
   // "mod Tiny (with the shared mod Common)": where the element and dialogue tables come from.
   std::string LayeredModsText() const;
@@ -72,6 +75,9 @@ class ContentRecordChecker {
   void Candidates(const std::string& file, const std::string& path, const std::vector<model::DialogStruct>& dialogs);
   void Sprite(const std::string& file, const std::string& path, const std::string& sprite);
   void SpriteList(const std::string& file, const std::string& path, const std::vector<std::string>& sprites);
+  // Why the sprite's file cannot be drawn ("" when it can): unreadable, not a PNG file or
+  // beyond the sprite size limit; each sprite is read once per check.
+  const std::string& SpriteProblem(const std::string& sprite);
   // `what` names the sound in the message ("the music", "PlaySE plays the sound").
   void Sound(const std::string& file, const std::string& path, const std::string& sound, std::string_view what);
   void Story(const std::string& file, const std::string& path, const std::string& name, std::string_view what);
@@ -79,6 +85,8 @@ class ContentRecordChecker {
   void PreBattleDamage(const std::string& file, const std::string& path, const model::MonsterAttributes& monster);
   void RequireFloorCell(const std::string& file, const std::string& path, platform::Vector2Int cell,
                         std::string_view what);
+  // The hero's start cell must not hold an element he cannot stand in (a wall, a door).
+  void StartCellFree(const std::string& file, const std::string& path, const model::PlayerAttributes& hero);
   void RequireDialog(const std::string& file, const std::string& path, const std::string& name, std::string_view what);
   void RequireFloor(const std::string& file, const std::string& path, std::int32_t layer, std::string_view what);
   void RequireElement(const std::string& file, const std::string& path, const std::string& tileID,
@@ -116,6 +124,7 @@ class ContentRecordChecker {
 
   const CheckTarget& target_;
   std::vector<model::RecordProblem>& problems_;
+  std::map<std::string, std::string, std::less<>> spriteProblems_;
 };
 
 }  // namespace stairwise::content_check

@@ -7,7 +7,7 @@
 #include "dialogue/dialogue_components.h"
 #include "framework/input_manager.h"
 #include "framework/start_visibility.h"
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "map/actor_anim_updater.h"
 #include "map/draw_line_manager.h"
 #include "map/map_clicker.h"

@@ -11,7 +11,7 @@
 #include "platform/scene_loader.h"
 #include "framework/extend_grid.h"
 #include "framework/input_manager.h"
-#include "framework/vk_game_manager.h"
+#include "map/hero_reference.h"
 #include "map/map_clicker.h"
 #include "map/map_manager.h"
 #include "map/player.h"
@@ -23,7 +23,6 @@
 #include "platform/camera.h"
 #include "platform/diagnostic_log.h"
 #include "platform/render/offscreen_screen.h"
-#include "platform/services.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/tap_router.h"
 #include "state/game_run_time_data.h"
@@ -110,7 +109,7 @@ void GameScene::RecoverEntries(const std::filesystem::path& kept) {
   // The entries that still read are the player's saves on pages that are not damaged: copied
   // into the new store, they stay loadable. The rest stays in the kept file.
   const auto entries = platform::SqliteKeyValueStore::ReadableEntries(kept);
-  platform::KeyValueStore& store = platform::Services::Store();
+  platform::KeyValueStore& store = runtime_->Store();
   for (const auto& [key, value] : entries) {
     if (const std::string* text = std::get_if<std::string>(&value)) {
       store.SetString(key, *text);
@@ -118,8 +117,9 @@ void GameScene::RecoverEntries(const std::filesystem::path& kept) {
       store.SetFloat(key, std::get<float>(value));
     }
   }
-  platform::DiagnosticLog::ErrorFormat("{} saves and settings could be read from {} and are kept in the new store",
-                                       entries.size(), kept.string());
+  runtime_->Log().Write(platform::LogLevel::Error,
+                        fmt::format("{} saves and settings could be read from {} and are kept in the new store",
+                                    entries.size(), kept.string()));
 }
 
 bool GameScene::OpenStore(const std::filesystem::path& file) {
@@ -178,8 +178,8 @@ void GameScene::ConnectServices() {
     // Command keys press their buttons, gated as taps are; the arrows step the hero.
     if (KeyboardShortcuts::Press(scene->Root(), *taps, key)) return;
     MapClicker* target = clicker.Get();
-    Player* hero = VKGameManager::player.Get();
-    if (target == nullptr || hero == nullptr || InputIsHeld()) return;
+    Player* hero = HeroReference::Of(scene->Runtime());
+    if (target == nullptr || hero == nullptr || InputIsHeld(scene->Runtime())) return;
     platform::Vector2Int step;
     if (key == "up") step = {0, 1};
     else if (key == "down") step = {0, -1};
@@ -190,8 +190,8 @@ void GameScene::ConnectServices() {
     if (!QFrame::Extend::IsValidCoordinate(cell, model::ConstGameData::mapSize)) return;
     // The step is a tap on the cell: a panel, card or overlay lying over the cell takes it.
     if (const platform::Camera* camera = platform::Camera::FindMain(scene->Root())) {
-      const platform::Vector3 point =
-          camera->View().WorldToScreenPoint(QFrame::MainGameManager::Get<MapManager>().CellToWorldPos(cell));
+      const platform::Vector3 point = camera->View().WorldToScreenPoint(
+          QFrame::MainGameManager::GetIn<MapManager>(scene->Runtime()).CellToWorldPos(cell));
       if (taps->HitTest({point.x, point.y}) != nullptr) return;
     }
     target->ClickCell(cell);
@@ -212,9 +212,11 @@ void GameScene::ConnectAdverts() {
   adverts->SetRewardedVideo(std::make_shared<OwnRewardedVideo>(card, std::move(config), std::move(problem)));
 }
 
-bool GameScene::InputIsHeld() {
-  if (QFrame::MainGameManager::Get<InputManager>().IsPaused()) return true;
-  MainUI* screen = MainUI::Find();
+bool GameScene::InputIsHeld() { return InputIsHeld(platform::Runtime::Current()); }
+
+bool GameScene::InputIsHeld(platform::Runtime& runtime) {
+  if (QFrame::MainGameManager::GetIn<InputManager>(runtime).IsPaused()) return true;
+  MainUI* screen = MainUI::FindIn(runtime);
   return screen != nullptr && screen->fadeCanvasGroup && screen->fadeCanvasGroup->blocksRaycasts;
 }
 
@@ -222,12 +224,11 @@ platform::RgbImage GameScene::Screenshot() {
   platform::Vector2Int size{540, 960};
   if (const auto* canvas = scene_->FindFirstComponent<platform::Canvas>()) size = canvas->pixelSize;
   if (!offscreen_ || offscreen_->Size() != size) {
-    offscreen_ =
-        std::make_unique<platform::OffscreenScreen>(size, runtime_->Assets(), runtime_->FontFile());
+    offscreen_ = std::make_unique<platform::OffscreenScreen>(size, runtime_->Assets(), runtime_->FontFile());
   }
   return offscreen_->RenderFrame(scene_->Root());
 }
 
-std::size_t GameScene::ManagerCount() const { return QFrame::MainGameManager::GameManagers().size(); }
+std::size_t GameScene::ManagerCount() { return QFrame::MainGameManager::GameManagersIn(*runtime_).size(); }
 
 }  // namespace stairwise

@@ -38,14 +38,17 @@ class GameScene {
   platform::Runtime& Runtime() { return *runtime_; }
   // Where a backend or the headless driver posts taps and keys.
   platform::TapRouter& Taps() { return *tapRouter_; }
-  std::size_t ManagerCount() const;
+  std::size_t ManagerCount();
   // The current screen drawn offscreen at the logical screen size, as the window shows it.
   platform::RgbImage Screenshot();
   // The font texts are drawn with on this platform.
   static const char* FontFile();
   // What the scene loader reported while building (empty for a sound scene file).
   const std::vector<platform::SceneProblem>& Problems() const { return problems_; }
-  // True while the input gate or a fade keeps input from the floor.
+  // True while the runtime's input gate or a fade keeps input from the floor.
+  static bool InputIsHeld(platform::Runtime& runtime);
+  // The same in the current runtime (platform::Runtime::Current()): an ambient wrapper for
+  // code with no runtime at hand.
   static bool InputIsHeld();
   // The asset roots in search order: the --mods folder (when given), the shipped assets, then
   // the pictures and sounds the build made from the recipes.

@@ -10,14 +10,13 @@
 #include <fmt/format.h>
 
 #include "app/game_input.h"
+#include "app/game_queries.h"
 #include "dialogue/dialog_panel.h"
 #include "dialogue/player_option_item.h"
 #include "framework/input_manager.h"
 #include "framework/main_game_manager.h"
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "map/map_manager.h"
-#include "map/player.h"
-#include "map/player_motor.h"
 #include "model/const_game_data.h"
 #include "platform/camera.h"
 #include "platform/png.h"
@@ -35,6 +34,70 @@
 #include "state/setting_manager.h"
 #include "ui/keyboard_shortcuts.h"
 #include "ui/main_ui.h"
+
+namespace stairwise {
+namespace {
+
+// The shown dialogue page of the state line.
+struct ShownDialogue {
+  std::string speaker;
+  std::string text;
+  std::vector<std::string> options;
+};
+
+// The state line, member by member in the order it is written.
+struct DriverState {
+  std::string mod;
+  std::string screen;
+  state::JsonFixedDecimals time;
+  model::PlayerAttributes hero;
+  std::int32_t floor = 0;
+  std::vector<std::int32_t> map;
+  GameRunTimeData::PlayerFlags flags;
+  std::vector<std::string> log;
+  std::optional<ShownDialogue> dialogue;
+  std::optional<std::string> panel;
+  std::vector<std::string> texts;
+  bool inputBlocked = false;
+  bool battling = false;
+};
+
+}  // namespace
+}  // namespace stairwise
+
+namespace state {
+
+template <>
+struct JsonFields<stairwise::ShownDialogue> {
+  template <typename Page, typename Field>
+  static void Visit(Page& page, Field&& field) {
+    field("speaker", page.speaker);
+    field("text", page.text);
+    field("options", page.options);
+  }
+};
+
+template <>
+struct JsonFields<stairwise::DriverState> {
+  template <typename State, typename Field>
+  static void Visit(State& shown, Field&& field) {
+    field("mod", shown.mod);
+    field("screen", shown.screen);
+    field("time", shown.time);
+    field("hero", shown.hero);
+    field("floor", shown.floor);
+    field("map", shown.map);
+    field("flags", shown.flags);
+    field("log", shown.log);
+    field("dialogue", shown.dialogue);
+    field("panel", shown.panel);
+    field("texts", shown.texts);
+    field("inputBlocked", shown.inputBlocked);
+    field("battling", shown.battling);
+  }
+};
+
+}  // namespace state
 
 namespace stairwise {
 namespace {
@@ -142,8 +205,8 @@ HeadlessDriver::HeadlessDriver(GameScene& game) : game_(game) {
       {"scroll", [this](const Arguments& a, std::ostream&) { Scroll(a); }},
       {"drag", [this](const Arguments& a, std::ostream&) { Drag(a); }},
   };
-  if (MainUI* screen = MainUI::Find()) {
-    screen->logObserver = [this](const std::string& text) { logSinceState_.push_back(text); };
+  if (MainUI* screen = MainUI::FindIn(game_.Runtime())) {
+    logConnection_ = screen->onLog.Connect([this](const std::string& text) { logSinceState_.push_back(text); });
   }
 }
 
@@ -194,31 +257,19 @@ void HeadlessDriver::AdvanceUntil(const std::function<bool()>& condition, const 
   }
 }
 
-bool HeadlessDriver::IsSettled() {
-  if (GameScene::InputIsHeld()) return false;
-  MainUI* screen = MainUI::Find();
-  if (screen != nullptr && screen->fadeCanvasGroup && screen->fadeCanvasGroup->alpha > 0.0f) return false;
-  Player* hero = VKGameManager::player.Get();
-  if (hero == nullptr) return true;
-  PlayerMotor* motor = hero->playerMotor.Get();
-  return motor == nullptr || (!motor->isMoving && !motor->IsStepping());
-}
-
-bool HeadlessDriver::GameScreenShown() {
-  MainUI* screen = MainUI::Find();
-  return screen != nullptr && screen->GamingPanel && screen->GamingPanel->ActiveInHierarchy();
-}
-
 void HeadlessDriver::Start(const Arguments& arguments) {
   RequireCount(arguments, 1, "start MOD");
-  MainUI* screen = MainUI::Find();
+  MainUI* screen = MainUI::FindIn(game_.Runtime());
   if (screen == nullptr) throw DriverError("the scene has no main screen");
-  if (MainGameManager::GetIn<GameConfigDataManager>(game_.Runtime()).MissingModReason(arguments[0])) {
-    throw NoModError(fmt::format("no mod \"{}\"", arguments[0]));
+  const GameConfigDataManager& config = MainGameManager::GetIn<GameConfigDataManager>(game_.Runtime());
+  if (config.MissingModReason(arguments[0])) throw NoModError(fmt::format("no mod \"{}\"", arguments[0]));
+  if (arguments[0] == config.baseModName) {
+    throw NoModError(fmt::format("\"{}\" is the shared mod under every tower, not a tower to play", arguments[0]));
   }
   modName_ = arguments[0];
   screen->StartMod(modName_);
-  AdvanceUntil([] { return GameScreenShown() && IsSettled(); }, "showing the game screen with input free");
+  AdvanceUntil([this] { return GameScreenShown(game_) && IsSettled(game_); },
+               "showing the game screen with input free");
 }
 
 void HeadlessDriver::Tap(const Arguments& arguments) {
@@ -277,14 +328,6 @@ void HeadlessDriver::Drag(const Arguments& arguments) {
   HandToGame(game_.Taps(), {GameInput::Kind::Drag, point, {}, amount});
 }
 
-std::vector<platform::Button*> HeadlessDriver::ClickableButtons(platform::Scene& scene, const std::string& name) {
-  std::vector<platform::Button*> buttons;
-  scene.Root().CollectComponents(buttons);
-  std::erase_if(buttons,
-                [&name](platform::Button* button) { return button->Object().Name() != name || !button->IsUsable(); });
-  return buttons;
-}
-
 void HeadlessDriver::TapOn(const platform::Button& button) {
   // A real tap at the button's centre: whatever lies on top there (a pause panel, the fade
   // cover) takes it as it would take the player's, and an error in the command is logged by
@@ -322,63 +365,37 @@ void HeadlessDriver::Click(const Arguments& arguments) {
 
 namespace {
 
-// The texts shown under the panel, in hierarchy order, without their markup, as JSON strings.
-void AppendShownTexts(std::string& line, const platform::SceneObject& panel) {
+// The texts shown under the panel, in hierarchy order, without their markup.
+std::vector<std::string> ShownTexts(const platform::SceneObject& panel) {
   std::vector<platform::Text*> texts;
   panel.CollectComponents(texts);
-  bool first = true;
+  std::vector<std::string> shown;
   for (const platform::Text* text : texts) {
-    if (!text->IsActiveAndEnabled()) continue;
-    if (!first) line += ',';
-    first = false;
-    state::AppendJsonString(line, text->PlainText());
-  }
-}
-
-// The floor's cells as a JSON array of tile ids; all zeros while no whole floor is loaded.
-void AppendFloorCells(std::string& line, const MapManager& map) {
-  const int cells = model::ConstGameData::mapSize * model::ConstGameData::mapSize;
-  const bool known = map.currentMapData && static_cast<int>(map.currentMapData->size()) == cells;
-  line += '[';
-  for (int i = 0; i < cells; ++i) {
-    line += fmt::format("{}{}", i == 0 ? "" : ",", known ? (*map.currentMapData)[static_cast<std::size_t>(i)] : 0);
-  }
-  line += ']';
-}
-
-// The shown dialogue page as {"speaker", "text", "options"}, or null without one.
-void AppendDialogue(std::string& line, const DialogPanel* dialogue) {
-  if (dialogue == nullptr) {
-    line += "null";
-    return;
-  }
-  line += "{\"speaker\":";
-  state::AppendJsonString(line, dialogue->speakerName ? dialogue->speakerName->text : std::string());
-  line += ",\"text\":";
-  state::AppendJsonString(line, dialogue->textContent ? dialogue->textContent->text : std::string());
-  line += ",\"options\":[";
-  const std::vector<PlayerOptionItem*> options = HeadlessDriver::ShownOptions(*dialogue);
-  for (std::size_t i = 0; i < options.size(); ++i) {
-    if (i > 0) line += ',';
-    state::AppendJsonString(line, options[i]->S_OptionText ? options[i]->S_OptionText->text : std::string());
-  }
-  line += "]}";
-}
-
-}  // namespace
-
-DialogPanel* HeadlessDriver::ShownDialogPanel(platform::Scene& scene) {
-  DialogPanel* panel = scene.FindFirstComponent<DialogPanel>(true);
-  return panel != nullptr && panel->Object().ActiveInHierarchy() ? panel : nullptr;
-}
-
-std::vector<PlayerOptionItem*> HeadlessDriver::ShownOptions(const DialogPanel& panel) {
-  std::vector<PlayerOptionItem*> shown;
-  for (PlayerOptionItem* option : panel.OptionPool()) {
-    if (option->Object().ActiveInHierarchy()) shown.push_back(option);
+    if (text->IsActiveAndEnabled()) shown.push_back(text->PlainText());
   }
   return shown;
 }
+
+// The floor's cells as tile ids; all zeros while no whole floor is loaded.
+std::vector<std::int32_t> FloorCells(const MapManager& map) {
+  const auto cells = static_cast<std::size_t>(model::ConstGameData::mapSize * model::ConstGameData::mapSize);
+  if (map.currentMapData && map.currentMapData->size() == cells) return *map.currentMapData;
+  return std::vector<std::int32_t>(cells, 0);
+}
+
+// The shown dialogue page; nullopt without one.
+std::optional<ShownDialogue> DialogueOf(const DialogPanel* dialogue) {
+  if (dialogue == nullptr) return std::nullopt;
+  ShownDialogue page;
+  page.speaker = dialogue->speakerName ? dialogue->speakerName->text : std::string();
+  page.text = dialogue->textContent ? dialogue->textContent->text : std::string();
+  for (const PlayerOptionItem* option : ShownOptions(*dialogue)) {
+    page.options.push_back(option->S_OptionText ? option->S_OptionText->text : std::string());
+  }
+  return page;
+}
+
+}  // namespace
 
 void HeadlessDriver::Next() {
   DialogPanel* panel = ShownDialogPanel(game_.GetScene());
@@ -410,12 +427,16 @@ void HeadlessDriver::Wait(const Arguments& arguments) {
 void HeadlessDriver::Frames(const Arguments& arguments) {
   RequireCount(arguments, 1, "frames N");
   const int count = ParseInt(arguments[0], "N");
-  if (count < 0) throw DriverError(fmt::format("N must be at least 0, not {}", count));
+  // The bound of `wait`: a day of frames.
+  constexpr int kMaxFrames = static_cast<int>(kMaxWaitSeconds * 60);
+  if (count < 0 || count > kMaxFrames) {
+    throw DriverError(fmt::format("N must be from 0 to {} (a day of frames), not {}", kMaxFrames, count));
+  }
   for (int frame = 0; frame < count; ++frame) StepFrame();
 }
 
 void HeadlessDriver::Settle() {
-  AdvanceUntil([] { return IsSettled(); }, "settling (hero still, input free, no fade)");
+  AdvanceUntil([this] { return IsSettled(game_); }, "settling (hero still, input free, no fade)");
 }
 
 void HeadlessDriver::Setting(const Arguments& arguments) {
@@ -445,49 +466,31 @@ void HeadlessDriver::Shot(const Arguments& arguments) {
 }
 
 std::string HeadlessDriver::StateLine() {
-  GameRunTimeData& data = MainGameManager::GetIn<GameRunTimeData>(game_.Runtime());
-  MapManager& map = MainGameManager::GetIn<MapManager>(game_.Runtime());
-  MainUI* screen = MainUI::Find();
-  // The mod the game loaded, also when a menu button (not `start`) began it.
-  const std::string& loaded = MainGameManager::GetIn<GameConfigDataManager>(game_.Runtime()).currentModName;
-  std::string line = "{\"mod\":";
-  state::AppendJsonString(line, loaded.empty() ? modName_ : loaded);
-  const bool inGame = GameScreenShown();
-  line += fmt::format(",\"screen\":\"{}\",\"time\":{:.3f},\"hero\":", inGame ? "game" : "menu",
-                      game_.GetScene().Clock().Time());
-  line += state::WritePlayerAttributesJson(data.playerAttributes);
-  line += fmt::format(",\"floor\":{},\"map\":", data.playerAttributes.layer);
-  AppendFloorCells(line, map);
-  line += ",\"flags\":{";
-  bool first = true;
-  for (const auto& [key, value] : data.vkPlayerFlags) {
-    if (!first) line += ',';
-    first = false;
-    state::AppendJsonString(line, key);
-    line += ':';
-    state::AppendJsonString(line, value);
-  }
-  line += "},\"log\":[";
-  for (std::size_t i = 0; i < logSinceState_.size(); ++i) {
-    if (i > 0) line += ',';
-    state::AppendJsonString(line, logSinceState_[i]);
-  }
-  logSinceState_.clear();
-  line += "],\"dialogue\":";
-  AppendDialogue(line, ShownDialogPanel(game_.GetScene()));
-  line += ",\"panel\":";
+  platform::Runtime& runtime = game_.Runtime();
+  GameRunTimeData& data = MainGameManager::GetIn<GameRunTimeData>(runtime);
+  MainUI* screen = MainUI::FindIn(runtime);
   platform::SceneObject* panel = screen != nullptr ? screen->OpenPanel() : nullptr;
+  // The mod the game loaded, also when a menu button (not `start`) began it.
+  const std::string& loaded = MainGameManager::GetIn<GameConfigDataManager>(runtime).currentModName;
+  DriverState shown;
+  shown.mod = loaded.empty() ? modName_ : loaded;
+  shown.screen = GameScreenShown(game_) ? "game" : "menu";
+  shown.time = {game_.GetScene().Clock().Time(), 3};
+  shown.hero = data.playerAttributes;
+  shown.floor = data.playerAttributes.layer;
+  shown.map = FloorCells(MainGameManager::GetIn<MapManager>(runtime));
+  shown.flags = data.vkPlayerFlags;
+  shown.log = std::exchange(logSinceState_, {});
+  shown.dialogue = DialogueOf(ShownDialogPanel(game_.GetScene()));
   if (panel != nullptr) {
-    state::AppendJsonString(line, panel->Name());
-  } else {
-    line += "null";
+    shown.panel = panel->Name();
+    shown.texts = ShownTexts(*panel);
   }
-  line += ",\"texts\":[";
-  if (panel != nullptr) AppendShownTexts(line, *panel);
-  line += "]";
-  line += fmt::format(",\"inputBlocked\":{},\"battling\":{}}}", GameScene::InputIsHeld() ? "true" : "false",
-                      MainGameManager::GetIn<InputManager>(game_.Runtime()).IsBattling.Value() ? "true" : "false");
-  return line;
+  shown.inputBlocked = game_.InputIsHeld();
+  shown.battling = MainGameManager::GetIn<InputManager>(runtime).IsBattling.Value();
+  state::JsonTextWriter writer;
+  writer.Write(shown);
+  return writer.Text();
 }
 
 }  // namespace stairwise

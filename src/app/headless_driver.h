@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "app/game_scene.h"
-
-class DialogPanel;
-class PlayerOptionItem;
+#include "platform/connection.h"
 
 namespace platform {
 class Button;
@@ -36,16 +34,6 @@ class HeadlessDriver {
   // The message-log lines written since the last `state` line (or ForgetLog).
   const std::vector<std::string>& LogSinceState() const { return logSinceState_; }
   void ForgetLog() { logSinceState_.clear(); }
-  // The hero stands still, input is free and no fade runs (what `settle` waits for).
-  static bool IsSettled();
-  // The game screen is shown (not the start menu).
-  static bool GameScreenShown();
-  // The dialogue panel when it is shown, else nullptr; its shown options in pool order (what
-  // `option I` counts).
-  static DialogPanel* ShownDialogPanel(platform::Scene& scene);
-  static std::vector<PlayerOptionItem*> ShownOptions(const DialogPanel& panel);
-  // The active, usable buttons named `name`, in hierarchy order: what `click NAME K` counts.
-  static std::vector<platform::Button*> ClickableButtons(platform::Scene& scene, const std::string& name);
 
  private:
   using Arguments = std::vector<std::string>;
@@ -78,6 +66,8 @@ class HeadlessDriver {
   GameScene& game_;
   std::map<std::string, Handler> handlers_;
   std::vector<std::string> logSinceState_;
+  // The main screen's log lines reach logSinceState_ while the driver lives.
+  platform::Connection logConnection_;
   std::string modName_;
 };
 

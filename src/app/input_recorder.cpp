@@ -9,8 +9,8 @@
 #include <fmt/format.h>
 
 #include "app/game_scene.h"
-#include "app/headless_driver.h"
 #include "app/game_input.h"
+#include "app/game_queries.h"
 #include "dialogue/dialog_panel.h"
 #include "dialogue/player_option_item.h"
 #include "framework/main_game_manager.h"
@@ -52,14 +52,12 @@ bool HasSpace(const std::string& text) {
 
 InputRecorder::InputRecorder(GameScene& game, fs::path folder, std::function<std::uint64_t()> pickSeed)
     : game_(game), folder_(std::move(folder)), pickSeed_(pickSeed ? std::move(pickSeed) : SeedFromClock) {
-  if (MainUI* screen = MainUI::Find()) {
-    screen->startObserver = [this](const std::string& modName) { BeginGame(modName); };
+  if (MainUI* screen = MainUI::FindIn(game_.Runtime())) {
+    startConnection_ = screen->onStartMod.Connect([this](const std::string& modName) { BeginGame(modName); });
   }
 }
 
-InputRecorder::~InputRecorder() {
-  if (MainUI* screen = MainUI::Find()) screen->startObserver = nullptr;
-}
+InputRecorder::~InputRecorder() = default;
 
 fs::path InputRecorder::ReplaysFolder(const std::optional<std::string>& dataFolder) {
   std::optional<fs::path> folder;
@@ -78,7 +76,7 @@ void InputRecorder::BeginGame(const std::string& modName) {
   file_ << "seed " << seed << '\n';
   // The settings change battles (SkipBattle shortens the log), so the replay starts with them:
   // those stored now, which the game is about to load.
-  if (auto* settings = QFrame::MainGameManager::TryGet<SettingManager>()) {
+  if (auto* settings = QFrame::MainGameManager::TryGetIn<SettingManager>(game_.Runtime())) {
     settings->LoadSettings();
     for (const auto& [key, item] : settings->Settings()) {
       if (item.value && !HasSpace(key) && !HasSpace(*item.value))
@@ -193,7 +191,7 @@ void InputRecorder::RunTap(platform::Vector2 screenPoint) {
   // The cell's centre, as the driver taps, so that the replay hits exactly what this tap hit.
   const platform::Camera* camera = platform::Camera::FindMain(game_.GetScene().Root());
   const platform::Vector3 centre =
-      camera->WorldToScreenPoint(QFrame::MainGameManager::Get<MapManager>().CellToWorldPos(*cell));
+      camera->WorldToScreenPoint(QFrame::MainGameManager::GetIn<MapManager>(game_.Runtime()).CellToWorldPos(*cell));
   game_.Taps().PostTap({centre.x, centre.y});
   TakeThisFrame();
 }
@@ -234,9 +232,9 @@ std::optional<std::string> InputRecorder::UiCommand(platform::Vector2 screenPoin
   platform::Button* button = caught ? NearestButton(hit) : nullptr;
   if (button == nullptr || !button->IsUsable()) return std::nullopt;
   platform::Scene& scene = game_.GetScene();
-  if (DialogPanel* panel = HeadlessDriver::ShownDialogPanel(scene)) {
+  if (DialogPanel* panel = ShownDialogPanel(scene)) {
     if (panel->nextBtn.Get() == button) return "next";
-    const std::vector<PlayerOptionItem*> options = HeadlessDriver::ShownOptions(*panel);
+    const std::vector<PlayerOptionItem*> options = ShownOptions(*panel);
     for (std::size_t i = 0; i < options.size(); ++i) {
       if (options[i]->S_Button.Get() == button) return fmt::format("option {}", i);
     }
@@ -246,7 +244,7 @@ std::optional<std::string> InputRecorder::UiCommand(platform::Vector2 screenPoin
     platform::DiagnosticLog::ErrorFormat("the recording cannot name the button '{}'", name);
     return std::nullopt;
   }
-  const std::vector<platform::Button*> buttons = HeadlessDriver::ClickableButtons(scene, name);
+  const std::vector<platform::Button*> buttons = ClickableButtons(scene, name);
   const auto found = std::find(buttons.begin(), buttons.end(), button);
   if (found == buttons.end()) return std::nullopt;
   const auto index = found - buttons.begin();
@@ -255,7 +253,7 @@ std::optional<std::string> InputRecorder::UiCommand(platform::Vector2 screenPoin
 
 std::optional<platform::Vector2Int> InputRecorder::FloorCell(platform::Vector2 screenPoint) {
   const platform::Camera* camera = platform::Camera::FindMain(game_.GetScene().Root());
-  MapManager* map = QFrame::MainGameManager::TryGet<MapManager>();
+  MapManager* map = QFrame::MainGameManager::TryGetIn<MapManager>(game_.Runtime());
   if (camera == nullptr || map == nullptr) return std::nullopt;
   const platform::Vector2Int cell = map->WorldToCell(camera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0.0f}));
   if (!map->IsValidCoordinate(cell)) return std::nullopt;
@@ -266,7 +264,7 @@ void InputRecorder::FrameDone() {
   frameInputThisFrame_ = false;
   if (phase_ == Phase::Starting) {
     // The replay's "start" runs until this holds; the recorded frames count from there.
-    if (HeadlessDriver::GameScreenShown() && HeadlessDriver::IsSettled()) {
+    if (GameScreenShown(game_) && IsSettled(game_)) {
       phase_ = Phase::Recording;
       pendingFrames_ = 0;
     }
@@ -274,7 +272,7 @@ void InputRecorder::FrameDone() {
   }
   if (phase_ != Phase::Recording) return;
   ++pendingFrames_;
-  if (!HeadlessDriver::GameScreenShown()) {
+  if (!GameScreenShown(game_)) {
     // Back at the start menu: this game's recording is complete; what waited still reaches the game.
     phase_ = Phase::Idle;
     file_.close();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/game_input.h"
+#include "platform/connection.h"
 #include "platform/vector.h"
 
 namespace stairwise {
@@ -99,6 +100,8 @@ class InputRecorder {
   long long pendingFrames_ = 0;
   bool frameInputThisFrame_ = false;
   std::deque<GameInput> deferred_;
+  // The main screen's StartMod reaches BeginGame while the recorder lives.
+  platform::Connection startConnection_;
 };
 
 }  // namespace stairwise

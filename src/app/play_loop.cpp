@@ -12,7 +12,7 @@
 #endif
 
 #include "app/game_scene.h"
-#include "app/headless_driver.h"
+#include "app/game_queries.h"
 #include "app/input_recorder.h"
 #include "dialogue/dialog_panel.h"
 #include "platform/game_clock.h"
@@ -21,7 +21,6 @@
 #include "platform/ui/tap_router.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_canvas.h"
-#include "ui/main_ui.h"
 
 namespace stairwise {
 namespace {
@@ -49,7 +48,7 @@ void PlayLoop::Deliver(const GameInput& input) {
   if (observer_) observer_(frame_, input);
   // Space and Enter turn the shown dialogue's page.
   if (input.kind == GameInput::Kind::Key && input.key == "confirm") {
-    DialogPanel* panel = HeadlessDriver::ShownDialogPanel(game_.GetScene());
+    DialogPanel* panel = ShownDialogPanel(game_.GetScene());
     if (panel != nullptr && panel->nextBtn && panel->nextBtn->IsUsable()) {
       const auto* canvas = game_.GetScene().FindFirstComponent<platform::Canvas>();
       if (canvas != nullptr)

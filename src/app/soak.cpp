@@ -5,7 +5,6 @@
 #include <array>
 #include <map>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -13,14 +12,14 @@
 #include <fmt/format.h>
 
 #include "app/game_scene.h"
+#include "app/game_queries.h"
 #include "app/headless_driver.h"
 #include "app/scratch_folder.h"
 #include "dialogue/dialog_panel.h"
 #include "framework/main_game_manager.h"
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "map/map_element.h"
 #include "map/map_manager.h"
-#include "map/player.h"
 #include "model/const_game_data.h"
 #include "platform/diagnostic_log.h"
 #include "platform/random_source.h"
@@ -46,19 +45,17 @@ class InvariantBroken : public std::runtime_error {
 
 class Soak {
  public:
-  Soak(GameScene& game, const SoakOptions& options)
-      : game_(game), driver_(game), options_(options), random_(options.seed) {}
+  Soak(GameScene& game, const SoakOptions& options) : game_(game), driver_(game), options_(options) {
+    random_.Seed(options.seed);
+  }
 
   // The action to play next, as a driver command line.
   std::string NextAction() {
-    MainUI* screen = MainUI::Find();
-    if (screen == nullptr || !screen->GamingPanel || !screen->GamingPanel->ActiveInHierarchy()) {
-      return "start " + options_.modName;
-    }
+    if (!Playing()) return "start " + options_.modName;
     if (DialogPanel* dialogue = ShownDialogue()) {
       if (Chance(0.85)) return DialogueAction(*dialogue);
     }
-    if (GameScene::InputIsHeld() && Chance(0.7)) return fmt::format("wait {}", Pick(1, 20) / 10.0);
+    if (game_.InputIsHeld() && Chance(0.7)) return fmt::format("wait {}", Pick(1, 20) / 10.0);
     const int roll = Pick(0, 99);
     // Taps and keys leave the hero time to walk before the next action.
     if (roll < 45) return fmt::format("tap {} {}\nwait {}", Pick(0, 10), Pick(0, 10), Pick(2, 15) / 10.0);
@@ -97,13 +94,13 @@ class Soak {
   std::int64_t RefusedActions() const { return refusedActions_; }
 
  private:
-  bool Chance(double probability) { return std::uniform_real_distribution<double>(0.0, 1.0)(random_) < probability; }
-  int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  bool Chance(double probability) { return random_.Value() < probability; }
+  int Pick(int low, int high) { return random_.RangeInclusive(low, high); }
 
-  DialogPanel* ShownDialogue() { return HeadlessDriver::ShownDialogPanel(game_.GetScene()); }
+  DialogPanel* ShownDialogue() { return ShownDialogPanel(game_.GetScene()); }
 
   std::string DialogueAction(const DialogPanel& dialogue) {
-    const auto shown = static_cast<int>(HeadlessDriver::ShownOptions(dialogue).size());
+    const auto shown = static_cast<int>(ShownOptions(dialogue).size());
     if (shown > 0) return fmt::format("option {}", Pick(0, shown - 1));
     return "next";
   }
@@ -126,22 +123,19 @@ class Soak {
     return clicks;
   }
 
-  bool Playing() {
-    MainUI* screen = MainUI::Find();
-    return screen != nullptr && screen->GamingPanel && screen->GamingPanel->ActiveInHierarchy();
-  }
+  bool Playing() { return GameScreenShown(game_); }
 
   bool WaitingForThePlayer() {
     if (ShownDialogue() != nullptr) return true;
-    MainUI* screen = MainUI::Find();
+    MainUI* screen = MainUI::FindIn(game_.Runtime());
     platform::SceneObject* panel = screen != nullptr ? screen->lastPanel.Get() : nullptr;
     return panel != nullptr && panel->ActiveInHierarchy();
   }
 
   void CheckFloor() {
     if (!Playing()) return;
-    MapManager& map = MainGameManager::Get<MapManager>();
-    GameRunTimeData& data = MainGameManager::Get<GameRunTimeData>();
+    MapManager& map = MainGameManager::GetIn<MapManager>(game_.Runtime());
+    GameRunTimeData& data = MainGameManager::GetIn<GameRunTimeData>(game_.Runtime());
     const std::int32_t layer = data.playerAttributes.layer;
     if (!data.mapDatas.Contains(layer))
       throw InvariantBroken(fmt::format("the hero's floor {} has no floor data", layer));
@@ -167,8 +161,8 @@ class Soak {
 
   void CheckHero() {
     if (!Playing()) return;
-    const model::PlayerAttributes& hero = MainGameManager::Get<GameRunTimeData>().playerAttributes;
-    const GameConfigDataManager& config = MainGameManager::Get<GameConfigDataManager>();
+    const model::PlayerAttributes& hero = MainGameManager::GetIn<GameRunTimeData>(game_.Runtime()).playerAttributes;
+    const GameConfigDataManager& config = MainGameManager::GetIn<GameConfigDataManager>(game_.Runtime());
     const int size = model::ConstGameData::mapSize;
     if (hero.cellPos.x < 0 || hero.cellPos.y < 0 || hero.cellPos.x >= size || hero.cellPos.y >= size) {
       throw InvariantBroken(fmt::format("the hero stands off the floor at ({}, {})", hero.cellPos.x, hero.cellPos.y));
@@ -176,13 +170,13 @@ class Soak {
     if (config.LayerModelOf(hero.layer) == nullptr) {
       throw InvariantBroken(fmt::format("the hero is on floor {}, which the mod does not have", hero.layer));
     }
-    const bool free = !GameScene::InputIsHeld() && !WaitingForThePlayer();
+    const bool free = !game_.InputIsHeld() && !WaitingForThePlayer();
     if (free && hero.hp < 0) throw InvariantBroken(fmt::format("the hero plays on with hp {}", hero.hp));
   }
 
   void CheckInputGate() {
     const double now = game_.GetScene().Clock().Time();
-    if (!GameScene::InputIsHeld() || WaitingForThePlayer()) {
+    if (!game_.InputIsHeld() || WaitingForThePlayer()) {
       heldSince_.reset();
       return;
     }
@@ -193,7 +187,7 @@ class Soak {
   }
 
   void CheckSaveRoundTrip() {
-    const GameRunTimeData& data = MainGameManager::Get<GameRunTimeData>();
+    const GameRunTimeData& data = MainGameManager::GetIn<GameRunTimeData>(game_.Runtime());
     const std::string written = data.GenerateSaveDataJson(false);
     const state::JsonReadResult<SaveDataModel> read = state::ReadSaveJson(written);
     if (!read) throw InvariantBroken("the live state's save does not read back: " + read.error);
@@ -205,7 +199,8 @@ class Soak {
   GameScene& game_;
   HeadlessDriver driver_;
   const SoakOptions& options_;
-  std::mt19937_64 random_;
+  // The game's own generator, so a seed picks the same actions with any standard library.
+  platform::RandomGenerator random_;
   std::optional<double> heldSince_;
   std::int64_t refusedActions_ = 0;
 };
@@ -221,7 +216,7 @@ int RunSoak(const SoakOptions& options, std::ostream& out, std::ostream& errors)
   }
   GameScene game(options.modsFolder, data.Path());
   if (!game.Load()) return 2;
-  if (MainGameManager::Get<GameConfigDataManager>().MissingModReason(options.modName)) {
+  if (MainGameManager::GetIn<GameConfigDataManager>(game.Runtime()).MissingModReason(options.modName)) {
     errors << fmt::format("stairwise soak: no mod \"{}\"\n", options.modName);
     return 2;
   }
@@ -241,7 +236,7 @@ int RunSoak(const SoakOptions& options, std::ostream& out, std::ostream& errors)
     // The log keeps lines for tests; a long soak does not need them.
     if (number % 1000 == 0) platform::DiagnosticLog::Clear();
   }
-  const model::PlayerAttributes& hero = MainGameManager::Get<GameRunTimeData>().playerAttributes;
+  const model::PlayerAttributes& hero = MainGameManager::GetIn<GameRunTimeData>(game.Runtime()).playerAttributes;
   out << fmt::format(
       "soak: {} actions on {} (seed {}), every invariant held; {} refused by the game, {:.0f} s of game time; "
       "the hero ended on floor {} (highest {}) with hp {} and {} coins\n",

@@ -40,8 +40,6 @@ class BattleManager::PlaybackEnd {
   platform::Handle<BattlePanel> panel_;
 };
 
-BattleManager* BattleManager::Find() { return QFrame::MainGameManager::TryGet<BattleManager>(); }
-
 void BattleManager::InitSelf() {
   GameManagerBase::InitSelf();
   gameRunTimeData = &Get<GameRunTimeData>();

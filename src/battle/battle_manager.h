@@ -77,9 +77,6 @@ class BattleManager : public QFrame::GameManagerBase {
   // scene (inactive ones included) is taken at initialisation.
   platform::Handle<BattlePanel> battlePanel;
 
-  // The battle manager of the current scene's registry, or nullptr when it has none.
-  static BattleManager* Find();
-
   // Caches the managers it works with (GameRunTimeData, MapManager, UiViewManager,
   // GameConfigDataManager, SettingManager, InputManager, AudioManager, TimerManager); a missing
   // one is QFrame::ManagerNotFoundError.

@@ -24,9 +24,10 @@ void DialogPanel::StartDialog(std::vector<model::DialogItem> dialogs) {
 
 void DialogPanel::ReflashPageView() {
   const model::DialogItem& page = CurrentPage();
-  if (!page.mute) stairwise::dialogue::PlayEffect(stairwise::dialogue::kPageSound);
+  if (!page.mute) stairwise::dialogue::PlayEffect(GetScene().Runtime(), stairwise::dialogue::kPageSound);
   ShowSpeaker(page);
-  if (platform::Text* text = textContent.Get()) text->text = stairwise::dialogue::ExpandText(page.content);
+  if (platform::Text* text = textContent.Get())
+    text->text = stairwise::dialogue::ExpandText(GetScene().Runtime(), page.content);
   ShowOptions(page);
   Reveal(page.showDelay);
 }
@@ -39,7 +40,8 @@ const model::DialogItem& DialogPanel::CurrentPage() const {
 }
 
 void DialogPanel::ShowSpeaker(const model::DialogItem& page) {
-  const model::MapElementModel* speaker = stairwise::dialogue::FindSpeaker(page.Pawn.tileID, page.Pawn.model);
+  const model::MapElementModel* speaker =
+      stairwise::dialogue::FindSpeaker(GetScene().Runtime(), page.Pawn.tileID, page.Pawn.model);
   if (speaker == nullptr) {
     Fail(fmt::format("page {} of the dialogue has no speaker record (Pawn \"{}\")", currentIndex, page.Pawn.tileID));
   }
@@ -95,7 +97,7 @@ void DialogPanel::SizeMatch() {
 
 void DialogPanel::OnNextClick() {
   // The events may start another dialogue, which replaces currentDialog and so the list itself.
-  stairwise::dialogue::RunEvents(CurrentPage().gameEvent);
+  stairwise::dialogue::RunEvents(GetScene().Runtime(), CurrentPage().gameEvent);
   if (currentIndex >= static_cast<std::int32_t>(currentDialog.size()) - 1) {
     Object().SetActive(false);
     return;

@@ -12,30 +12,35 @@
 
 namespace stairwise::dialogue {
 
-std::string ExpandText(const std::string& text) { return QFrame::MainGameManager::Get<EventParser>().ParseStr(text); }
-
-bool ConditionsHold(const std::vector<model::ConditionConfig>& conditions) {
-  return QFrame::MainGameManager::Get<EventParser>().ParseConditions(conditions);
+std::string ExpandText(platform::Runtime& runtime, const std::string& text) {
+  return QFrame::MainGameManager::GetIn<EventParser>(runtime).ParseStr(text);
 }
 
-void RunEvents(std::vector<model::EventConfig> events) {
-  QFrame::MainGameManager::Get<EventParser>().ParseEvents(events);
+bool ConditionsHold(platform::Runtime& runtime, const std::vector<model::ConditionConfig>& conditions) {
+  return QFrame::MainGameManager::GetIn<EventParser>(runtime).ParseConditions(conditions);
 }
 
-void PlayEffect(const std::string& path) { QFrame::MainGameManager::Get<AudioManager>().PlaySoundEffect(path, 1.0f); }
+void RunEvents(platform::Runtime& runtime, std::vector<model::EventConfig> events) {
+  QFrame::MainGameManager::GetIn<EventParser>(runtime).ParseEvents(events);
+}
 
-void ShowNotice(const std::string& text) {
-  if (MainUI* screen = MainUI::Find()) {
+void PlayEffect(platform::Runtime& runtime, const std::string& path) {
+  QFrame::MainGameManager::GetIn<AudioManager>(runtime).PlaySoundEffect(path, 1.0f);
+}
+
+void ShowNotice(platform::Runtime& runtime, const std::string& text) {
+  if (MainUI* screen = MainUI::FindIn(runtime)) {
     screen->Log(text);
   } else {
-    platform::DiagnosticLog::InfoFormat("no message log in the scene for: {}", text);
+    runtime.Log().Write(platform::LogLevel::Info, fmt::format("no message log in the scene for: {}", text));
   }
 }
 
-const model::MapElementModel* FindSpeaker(const std::string& tileID, const model::MapElementModel* fallback) {
+const model::MapElementModel* FindSpeaker(platform::Runtime& runtime, const std::string& tileID,
+                                          const model::MapElementModel* fallback) {
   // The page's own pointer belongs to the load it was read in; once another mod is loaded it
   // must not be followed, so the current load is asked whenever there is one.
-  const GameConfigDataManager* content = QFrame::MainGameManager::TryGet<GameConfigDataManager>();
+  const GameConfigDataManager* content = QFrame::MainGameManager::TryGetIn<GameConfigDataManager>(runtime);
   if (content == nullptr) return fallback;
   return content->GetElementById(tileID);
 }

@@ -8,7 +8,8 @@
 
 void PlayerOptionItem::SetData(const model::PlayerOptionModel& optionModel) {
   data = optionModel;
-  if (platform::Text* text = S_OptionText.Get()) text->text = stairwise::dialogue::ExpandText(optionModel.name);
+  if (platform::Text* text = S_OptionText.Get())
+    text->text = stairwise::dialogue::ExpandText(GetScene().Runtime(), optionModel.name);
   if (platform::Image* picture = icon.Get()) {
     const bool shown = !optionModel.icon.empty();
     if (shown) picture->SetSprite(optionModel.icon);
@@ -17,16 +18,16 @@ void PlayerOptionItem::SetData(const model::PlayerOptionModel& optionModel) {
 }
 
 void PlayerOptionItem::OnClick() {
-  if (!stairwise::dialogue::ConditionsHold(data.selectConditions)) {
-    stairwise::dialogue::PlayEffect(stairwise::dialogue::kErrorSound);
-    stairwise::dialogue::ShowNotice(data.notice.empty() ? kRefusal : data.notice);
+  if (!stairwise::dialogue::ConditionsHold(GetScene().Runtime(), data.selectConditions)) {
+    stairwise::dialogue::PlayEffect(GetScene().Runtime(), stairwise::dialogue::kErrorSound);
+    stairwise::dialogue::ShowNotice(GetScene().Runtime(), data.notice.empty() ? kRefusal : data.notice);
     return;
   }
   // The events may refill this entry (a refreshed or newly started page), replacing `data`.
   const bool next = data.next;
   const bool mute = data.mute;
-  stairwise::dialogue::RunEvents(data.selectEvents);
-  if (!next && !mute) stairwise::dialogue::PlayEffect(stairwise::dialogue::kConfirmSound);
+  stairwise::dialogue::RunEvents(GetScene().Runtime(), data.selectEvents);
+  if (!next && !mute) stairwise::dialogue::PlayEffect(GetScene().Runtime(), stairwise::dialogue::kConfirmSound);
   if (Object().ActiveInHierarchy() && next) {
     if (DialogPanel* panel = GetManager<DialogManager>().dialogPanel.Get()) panel->OnNextClick();
   }

@@ -18,7 +18,7 @@ void StoryEvent::DescribeFields(platform::FieldVisitor& visitor) {
 void StoryPanel::OnBackClick() {
   // Hidden objects count: the main screen may close the panel before this handler runs.
   if (const StoryEvent* story = Object().GetComponentInChildren<StoryEvent>(true)) {
-    stairwise::dialogue::RunEvents(story->storyGameEvent);
+    stairwise::dialogue::RunEvents(GetScene().Runtime(), story->storyGameEvent);
   }
 }
 

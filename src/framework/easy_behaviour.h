@@ -40,9 +40,12 @@ class EasyBehaviour : public platform::Component {
     RemoveListner.push_back([this, kept] { DisconnectKept(kept); });
   }
 
-  // The first manager that is a T in this component's runtime (defined with MainGameManager).
+  // The first manager that is a T in this component's runtime (defined with MainGameManager):
+  // ManagerNotFoundError when there is none, or nullptr for TryGetManager.
   template <typename T>
   T& GetManager() const;
+  template <typename T>
+  T* TryGetManager() const;
 
   void OnDestroy() override;
 

@@ -21,11 +21,6 @@ void ManagerRegistry::Clear() {
   alive.clear();
 }
 
-const std::vector<GameManagerBase*>& MainGameManager::GameManagers() {
-  platform::Runtime& runtime = platform::Runtime::Current();
-  return ManagerRegistry::Of(runtime).Collect(runtime);
-}
-
 void MainGameManager::OnCreate() {
   platform::Runtime& runtime = GetScene().Runtime();
   // A copy: an InitSelf must not see the array change under it.

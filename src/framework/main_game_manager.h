@@ -48,33 +48,39 @@ struct ManagerRegistry {
 // The registry component, placed once in the scene. When it is created it collects every
 // manager of its scene (inactive objects included, depth first) and calls InitSelf on each, in
 // that order. Lookups scan the collected array; it is collected again only when it is empty,
-// which it becomes when the registry is destroyed. Each runtime has its own array: the static
-// lookups read the current runtime's (platform::Runtime::Current()), components their scene's.
+// which it becomes when the registry is destroyed. Each runtime has its own array.
+//
+// Components find managers with GetManager<T>() (their scene's runtime); other code is handed a
+// runtime and uses GetIn / TryGetIn / GameManagersIn with it. Get, TryGet and GameManagers are
+// thin ambient wrappers over the current runtime (platform::Runtime::Current()), kept for code
+// that has no runtime at hand (tests, tools); game components do not use them.
 class MainGameManager : public EasyBehaviour {
  public:
-  // The registry array, collected from the current runtime's scene when empty.
-  static const std::vector<GameManagerBase*>& GameManagers();
-
-  // The first manager that is a T; ManagerNotFoundError when there is none.
-  template <typename T>
-  static T& Get() {
-    return Require<T>(TryGet<T>());
+  // The registry array of a runtime, collected from its active scene when empty.
+  static const std::vector<GameManagerBase*>& GameManagersIn(platform::Runtime& runtime) {
+    return ManagerRegistry::Of(runtime).Collect(runtime);
   }
 
-  // The first manager that is a T, or nullptr, for managers a scene may leave out.
-  template <typename T>
-  static T* TryGet() {
-    return ManagerRegistry::Of(platform::Runtime::Current()).Find<T>(platform::Runtime::Current());
-  }
-
-  // The same lookups in a given runtime.
+  // The first manager that is a T in the runtime; ManagerNotFoundError when there is none.
   template <typename T>
   static T& GetIn(platform::Runtime& runtime) {
-    return Require<T>(ManagerRegistry::Of(runtime).Find<T>(runtime));
+    return Require<T>(TryGetIn<T>(runtime));
   }
+  // The first manager that is a T in the runtime, or nullptr, for managers a scene may leave out.
   template <typename T>
   static T* TryGetIn(platform::Runtime& runtime) {
     return ManagerRegistry::Of(runtime).Find<T>(runtime);
+  }
+
+  // Ambient wrappers: the same three lookups in the current runtime.
+  static const std::vector<GameManagerBase*>& GameManagers() { return GameManagersIn(platform::Runtime::Current()); }
+  template <typename T>
+  static T& Get() {
+    return GetIn<T>(platform::Runtime::Current());
+  }
+  template <typename T>
+  static T* TryGet() {
+    return TryGetIn<T>(platform::Runtime::Current());
   }
 
  protected:
@@ -93,6 +99,10 @@ class MainGameManager : public EasyBehaviour {
 template <typename T>
 T& EasyBehaviour::GetManager() const {
   return MainGameManager::GetIn<T>(GetScene().Runtime());
+}
+template <typename T>
+T* EasyBehaviour::TryGetManager() const {
+  return MainGameManager::TryGetIn<T>(GetScene().Runtime());
 }
 
 }  // namespace QFrame

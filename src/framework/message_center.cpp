@@ -1,13 +1,10 @@
 // MessageCenter: the channel table and the fixed error texts.
 #include "framework/message_center.h"
 
+#include <vector>
+
 #include "platform/runtime.h"
-
-#if __has_include(<cxxabi.h>)
-#include <cxxabi.h>
-
-#include <cstdlib>
-#endif
+#include "platform/type_name.h"
 
 namespace QFrame {
 namespace {
@@ -26,25 +23,11 @@ std::string FormatMessage(std::string pattern, const std::vector<std::string>& v
   return pattern;
 }
 
-std::string TypeName(const std::type_info& type) {
-#if __has_include(<cxxabi.h>)
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  if (status == 0 && demangled != nullptr) {
-    std::string name(demangled);
-    std::free(demangled);
-    return name;
-  }
-#endif
-  return type.name();
-}
-
 }  // namespace
 
 // Each runtime has its own channels: two games never hear each other.
 struct MessageCenter::RuntimeChannels {
   Table table;
-  std::uint64_t lastId = 0;
   platform::LifeToken life;
 };
 
@@ -54,20 +37,23 @@ MessageCenter::RuntimeChannels& MessageCenter::ChannelsOf(platform::Runtime& run
 
 const platform::LifeToken& MessageCenter::LifeOf(const RuntimeChannels& channels) { return channels.life; }
 
-std::uint64_t MessageCenter::NextId(RuntimeChannels& channels) { return ++channels.lastId; }
-
 MessageCenter::Entry* MessageCenter::FindEntry(RuntimeChannels& channels, MessageType type) {
   auto found = channels.table.find(type);
   return found == channels.table.end() ? nullptr : found->second.get();
 }
 
-void MessageCenter::InsertEntry(RuntimeChannels& channels, MessageType type, std::unique_ptr<Entry> entry) {
+std::shared_ptr<MessageCenter::Entry> MessageCenter::SharedEntry(RuntimeChannels& channels, MessageType type) {
+  auto found = channels.table.find(type);
+  return found == channels.table.end() ? nullptr : found->second;
+}
+
+void MessageCenter::InsertEntry(RuntimeChannels& channels, MessageType type, std::shared_ptr<Entry> entry) {
   channels.table.emplace(type, std::move(entry));
 }
 
 void MessageCenter::EraseEntry(RuntimeChannels& channels, MessageType type) { channels.table.erase(type); }
 
-void MessageCenter::RemoveById(RuntimeChannels& channels, MessageType type, std::uint64_t id) {
+void MessageCenter::RemoveById(RuntimeChannels& channels, MessageType type, platform::ListenerId id) {
   Entry* entry = FindEntry(channels, type);
   if (entry != nullptr && entry->EraseId(id) && entry->Empty()) EraseEntry(channels, type);
 }
@@ -76,7 +62,7 @@ std::string MessageCenter::DescribeTypes(const std::type_info* const* types, std
   std::string text = "Action<";
   for (std::size_t i = 0; i < count; ++i) {
     if (i > 0) text += ", ";
-    text += TypeName(*types[i]);
+    text += platform::ReadableTypeName(*types[i]);
   }
   return text + ">";
 }

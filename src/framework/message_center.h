@@ -2,20 +2,17 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
-#include <utility>
-#include <vector>
 
 #include "framework/action.h"
 #include "framework/message_type.h"
 #include "platform/connection.h"
 #include "platform/runtime.h"
+#include "platform/signal.h"
 
 namespace QFrame {
 
@@ -26,12 +23,12 @@ class MessageCenterError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Maps each MessageType to an ordered chain of listeners of one signature: no argument
-// (`Action<>`), one (`Action<T>`) or two (`Action<T, W>`). The first listener added to a channel
-// fixes its signature; adding, removing or broadcasting with another one throws
-// MessageCenterError and changes nothing. A channel's entry exists only while it has listeners.
-// The channels belong to the current runtime (platform::Runtime::Current()), so each game has its
-// own. Main thread only.
+// Maps each MessageType to a chain of listeners of one signature, a signal that only the message
+// center raises: no argument (`Action<>`), one (`Action<T>`) or two (`Action<T, W>`). The first
+// listener added to a channel fixes its signature; adding, removing or broadcasting with another
+// one throws MessageCenterError and changes nothing. A channel's entry exists only while it has
+// listeners. The channels belong to the current runtime (platform::Runtime::Current()), so each
+// game has its own. Main thread only.
 class MessageCenter {
  public:
   // Appends `listener` to the channel's chain; the same listener may be added more than once.
@@ -46,7 +43,7 @@ class MessageCenter {
   requires(sizeof...(Args) <= 2) static platform::Connection
       ConnectIn(platform::Runtime& runtime, MessageType type, const Action<Args...>& listener) {
     RuntimeChannels& channels = ChannelsOf(runtime);
-    const std::uint64_t id = Add(channels, type, listener);
+    const platform::ListenerId id = Add(channels, type, listener);
     return platform::Connection(LifeOf(channels), [&channels, type, id] { RemoveById(channels, type, id); });
   }
   // ConnectIn on the current runtime.
@@ -66,27 +63,25 @@ class MessageCenter {
     if (entry->Empty()) ThrowEmptyChannel(type);
     RequireSignature<Args...>(*entry, type, SignatureUse::Remove);
     auto& chain = static_cast<Chain<Args...>&>(*entry);
-    for (std::size_t i = chain.Listeners().size(); i-- > 0;) {
-      if (chain.Listeners()[i] == listener) {
-        chain.Erase(i);
-        break;
-      }
-    }
+    chain.listeners.RemoveLastListenerWhere([&listener](const typename Chain<Args...>::Listener& added) {
+      const auto* action = added.template target<Action<Args...>>();
+      return action != nullptr && *action == listener;
+    });
     if (chain.Empty()) EraseEntry(channels, type);
   }
 
   // Calls every listener of the channel in the order added, with the same arguments. The chain is
-  // taken as it is (a change made while a broadcast walks it copies it), so changes made by
-  // listeners apply from the next broadcast. A listener that
-  // throws stops the broadcast and the error reaches the caller. The argument types must be
-  // exactly the channel's (`Broadcast<std::uint32_t>(type, 5)` for a channel of uint32_t).
+  // taken as it is when the broadcast starts (Signal::RaiseToSnapshot), so changes made by
+  // listeners apply from the next broadcast. A listener that throws stops the broadcast and the
+  // error reaches the caller. The argument types must be exactly the channel's
+  // (`Broadcast<std::uint32_t>(type, 5)` for a channel of uint32_t).
   template <typename... Args>
   requires(sizeof...(Args) <= 2) static void Broadcast(MessageType type, const Args&... args) {
-    Entry* entry = FindEntry(CurrentChannels(), type);
+    // Held for the broadcast: a listener may empty the channel, which drops its entry.
+    const std::shared_ptr<Entry> entry = SharedEntry(CurrentChannels(), type);
     if (entry == nullptr) return;
     if (entry->Signature() != typeid(Action<Args...>)) ThrowWrongArguments(type);
-    const std::shared_ptr<const std::vector<Action<Args...>>> listeners = static_cast<Chain<Args...>&>(*entry).Walk();
-    for (const Action<Args...>& listener : *listeners) listener(args...);
+    static_cast<Chain<Args...>&>(*entry).listeners.RaiseToSnapshot(args...);
   }
 
  private:
@@ -98,64 +93,35 @@ class MessageCenter {
     virtual std::string DescribeSignature() const = 0;
     virtual bool Empty() const = 0;
     // Removes the registration made under `id`; false when there is none.
-    virtual bool EraseId(std::uint64_t id) = 0;
+    virtual bool EraseId(platform::ListenerId id) = 0;
   };
 
   template <typename... Args>
   struct Chain final : Entry {
-    std::vector<std::uint64_t> ids;  // the number each listener was added under
+    using Listener = typename platform::Signal<MessageCenter, Args...>::Listener;
 
     const std::type_info& Signature() const override { return typeid(Action<Args...>); }
     std::string DescribeSignature() const override { return Describe<Args...>(); }
-    bool Empty() const override { return listeners_->empty(); }
-    const std::vector<Action<Args...>>& Listeners() const { return *listeners_; }
-    // The listeners for a broadcast to walk: shared, not copied, until the chain changes.
-    std::shared_ptr<const std::vector<Action<Args...>>> Walk() const { return listeners_; }
-    void Append(const Action<Args...>& listener) { Writable().push_back(listener); }
-    void Erase(std::size_t index) {
-      std::vector<Action<Args...>>& listeners = Writable();
-      listeners.erase(listeners.begin() + static_cast<std::ptrdiff_t>(index));
-      ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(index));
-    }
-    bool EraseId(std::uint64_t id) override {
-      for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (ids[i] == id) {
-          Erase(i);
-          return true;
-        }
-      }
-      return false;
-    }
+    bool Empty() const override { return listeners.Empty(); }
+    bool EraseId(platform::ListenerId id) override { return listeners.RemoveListener(id); }
 
-   private:
-    // The chain to change: a copy first while a broadcast still walks it.
-    std::vector<Action<Args...>>& Writable() {
-      if (listeners_.use_count() > 1) listeners_ = std::make_shared<std::vector<Action<Args...>>>(*listeners_);
-      return *listeners_;
-    }
-
-    std::shared_ptr<std::vector<Action<Args...>>> listeners_ = std::make_shared<std::vector<Action<Args...>>>();
+    platform::Signal<MessageCenter, Args...> listeners;
   };
 
   struct RuntimeChannels;
 
-  // Adds to the chain (creating the channel's entry) and returns the registration's number.
+  // Adds to the chain (creating the channel's entry) and returns the registration's id.
   template <typename... Args>
-  static std::uint64_t Add(RuntimeChannels& channels, MessageType type, const Action<Args...>& listener) {
-    const std::uint64_t id = NextId(channels);
+  static platform::ListenerId Add(RuntimeChannels& channels, MessageType type, const Action<Args...>& listener) {
     Entry* entry = FindEntry(channels, type);
     if (entry == nullptr) {
-      auto chain = std::make_unique<Chain<Args...>>();
-      chain->Append(listener);
-      chain->ids.push_back(id);
+      auto chain = std::make_shared<Chain<Args...>>();
+      const platform::ListenerId id = chain->listeners.AddListener(listener);
       InsertEntry(channels, type, std::move(chain));
       return id;
     }
     RequireSignature<Args...>(*entry, type, SignatureUse::Add);
-    auto& chain = static_cast<Chain<Args...>&>(*entry);
-    chain.Append(listener);
-    chain.ids.push_back(id);
-    return id;
+    return static_cast<Chain<Args...>&>(*entry).listeners.AddListener(listener);
   }
 
   template <typename... Args>
@@ -170,17 +136,17 @@ class MessageCenter {
     ThrowWrongSignature(type, use, entry.DescribeSignature(), Describe<Args...>());
   }
 
-  using Table = std::unordered_map<MessageType, std::unique_ptr<Entry>>;
+  using Table = std::unordered_map<MessageType, std::shared_ptr<Entry>>;
 
   // A runtime's channel table, created empty on first use.
   static RuntimeChannels& ChannelsOf(platform::Runtime& runtime);
   static RuntimeChannels& CurrentChannels() { return ChannelsOf(platform::Runtime::Current()); }
   static const platform::LifeToken& LifeOf(const RuntimeChannels& channels);
-  static std::uint64_t NextId(RuntimeChannels& channels);
   static Entry* FindEntry(RuntimeChannels& channels, MessageType type);
-  static void InsertEntry(RuntimeChannels& channels, MessageType type, std::unique_ptr<Entry> entry);
+  static std::shared_ptr<Entry> SharedEntry(RuntimeChannels& channels, MessageType type);
+  static void InsertEntry(RuntimeChannels& channels, MessageType type, std::shared_ptr<Entry> entry);
   static void EraseEntry(RuntimeChannels& channels, MessageType type);
-  static void RemoveById(RuntimeChannels& channels, MessageType type, std::uint64_t id);
+  static void RemoveById(RuntimeChannels& channels, MessageType type, platform::ListenerId id);
   static std::string DescribeTypes(const std::type_info* const* types, std::size_t count);
   [[noreturn]] static void ThrowNoChannel(MessageType type);
   [[noreturn]] static void ThrowEmptyChannel(MessageType type);

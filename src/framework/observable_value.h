@@ -1,22 +1,21 @@
 // ObservableValue: a value holder that notifies on every assignment and on real changes.
 #pragma once
 
-#include <cstdint>
-#include <iterator>
 #include <utility>
-#include <vector>
 
 #include "framework/action.h"
 #include "platform/connection.h"
+#include "platform/signal.h"
 
 namespace QFrame {
 
 // Holds one value of type T and raises three events when it is assigned through SetValue:
 // OnValueSet(newValue) and OnValueSeting(oldValue, newValue) on every assignment, while Value()
 // still returns the old value, then, only when the value really changes (T's ==), stores it and
-// raises OnValueChanged(oldValue, newValue). Each event's listeners are copied when it is raised,
-// so a listener that changes the subscriptions affects later assignments only; a listener may
-// itself assign the value, and that nested assignment completes before the outer one goes on.
+// raises OnValueChanged(oldValue, newValue). Each event is a signal raised to the listeners it
+// had when raised, so a listener that changes the subscriptions affects later assignments only;
+// a listener may itself assign the value, and that nested assignment completes before the outer
+// one goes on.
 //
 // Listeners are added and removed by identity (Add…/Remove…), or connected (Connect…): the
 // returned connection removes exactly that registration when it is destroyed.
@@ -34,87 +33,55 @@ class ObservableValue {
 
   void SetValue(T newValue) {
     const T oldValue = value_;
-    onValueSet_.Raise(newValue);
-    onValueSeting_.Raise(oldValue, newValue);
+    onValueSet_.RaiseToSnapshot(newValue);
+    onValueSeting_.RaiseToSnapshot(oldValue, newValue);
     if (oldValue == newValue) return;
     value_ = newValue;
-    onValueChanged_.Raise(oldValue, newValue);
+    onValueChanged_.RaiseToSnapshot(oldValue, newValue);
   }
 
   // Stores the value without calling any listener.
   void SetValueWithoutNotify(T newValue) { value_ = std::move(newValue); }
 
   // Calls the OnValueSet listeners with the current value; the value is unchanged.
-  void ReSetValue() { onValueSet_.Raise(value_); }
+  void ReSetValue() { onValueSet_.RaiseToSnapshot(value_); }
 
   // Calls `onValueSet` once with the current value, then subscribes it to OnValueSet.
   void Banded(const ValueSet& onValueSet) {
     onValueSet(value_);
-    onValueSet_.Add(onValueSet);
+    onValueSet_.AddListener(onValueSet);
   }
 
   // Each event's listeners are called in the order added; a listener added twice is called
   // twice. A removal takes out the last occurrence and ignores a listener that is not there.
-  void AddOnValueChanged(const ValueChanged& listener) { onValueChanged_.Add(listener); }
-  void RemoveOnValueChanged(const ValueChanged& listener) { onValueChanged_.RemoveLast(listener); }
-  void AddOnValueSet(const ValueSet& listener) { onValueSet_.Add(listener); }
-  void RemoveOnValueSet(const ValueSet& listener) { onValueSet_.RemoveLast(listener); }
-  void AddOnValueSeting(const ValueSeting& listener) { onValueSeting_.Add(listener); }
-  void RemoveOnValueSeting(const ValueSeting& listener) { onValueSeting_.RemoveLast(listener); }
+  void AddOnValueChanged(const ValueChanged& listener) { onValueChanged_.AddListener(listener); }
+  void RemoveOnValueChanged(const ValueChanged& listener) { RemoveLast(onValueChanged_, listener); }
+  void AddOnValueSet(const ValueSet& listener) { onValueSet_.AddListener(listener); }
+  void RemoveOnValueSet(const ValueSet& listener) { RemoveLast(onValueSet_, listener); }
+  void AddOnValueSeting(const ValueSeting& listener) { onValueSeting_.AddListener(listener); }
+  void RemoveOnValueSeting(const ValueSeting& listener) { RemoveLast(onValueSeting_, listener); }
 
-  platform::Connection ConnectOnValueChanged(const ValueChanged& listener) {
-    return Connect(onValueChanged_, listener);
-  }
-  platform::Connection ConnectOnValueSet(const ValueSet& listener) { return Connect(onValueSet_, listener); }
-  platform::Connection ConnectOnValueSeting(const ValueSeting& listener) { return Connect(onValueSeting_, listener); }
+  platform::Connection ConnectOnValueChanged(const ValueChanged& listener) { return onValueChanged_.Connect(listener); }
+  platform::Connection ConnectOnValueSet(const ValueSet& listener) { return onValueSet_.Connect(listener); }
+  platform::Connection ConnectOnValueSeting(const ValueSeting& listener) { return onValueSeting_.Connect(listener); }
 
  private:
-  // One event's listeners in the order added, each with the number it was added under.
-  template <typename Listener>
-  class Chain {
-   public:
-    std::uint64_t Add(const Listener& listener) {
-      entries_.push_back({++lastId_, listener});
-      return lastId_;
-    }
-    void RemoveLast(const Listener& listener) {
-      for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-        if (it->listener == listener) {
-          entries_.erase(std::next(it).base());
-          return;
-        }
-      }
-    }
-    void Remove(std::uint64_t id) {
-      std::erase_if(entries_, [id](const Entry& entry) { return entry.id == id; });
-    }
-    template <typename... Values>
-    void Raise(const Values&... values) const {
-      if (entries_.empty()) return;
-      const std::vector<Entry> listeners = entries_;
-      for (const Entry& entry : listeners) entry.listener(values...);
-    }
+  template <typename... Values>
+  using Event = platform::Signal<ObservableValue, Values...>;
 
-   private:
-    struct Entry {
-      std::uint64_t id;
-      Listener listener;
-    };
-    std::vector<Entry> entries_;
-    std::uint64_t lastId_ = 0;
-  };
-
-  template <typename Listener>
-  platform::Connection Connect(Chain<Listener>& chain, const Listener& listener) {
-    const std::uint64_t id = chain.Add(listener);
-    return platform::Connection(life_, [&chain, id] { chain.Remove(id); });
+  // Takes out the last registration of `listener` (Action identity), if there is one.
+  template <typename... Values>
+  static void RemoveLast(Event<Values...>& event, const Action<Values...>& listener) {
+    event.RemoveLastListenerWhere([&listener](const typename Event<Values...>::Listener& added) {
+      const auto* action = added.template target<Action<Values...>>();
+      return action != nullptr && *action == listener;
+    });
   }
 
   T value_{};
-  Chain<ValueChanged> onValueChanged_;
-  Chain<ValueSet> onValueSet_;
-  Chain<ValueSeting> onValueSeting_;
-  platform::LifeToken life_;
+  Event<T, T> onValueChanged_;
+  Event<T> onValueSet_;
+  Event<T, T> onValueSeting_;
 };
 
 }  // namespace QFrame

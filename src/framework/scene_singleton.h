@@ -14,7 +14,8 @@ namespace QFrame {
 
 // The instance is bound when the first T is created, or found on first read of Instance
 // (active objects only); Init runs once per bound instance. A second T created while one is
-// bound stays in the scene but is not the instance. Each runtime binds its own instance.
+// bound stays in the scene but is not the instance. Each runtime binds its own instance;
+// Instance is an ambient lookup of the current runtime's (platform::Runtime::Current()).
 template <typename T>
 class SceneSingleton : public EasyBehaviour {
  public:

@@ -2,7 +2,7 @@
 #include "map/map_clicker.h"
 
 #include "framework/main_game_manager.h"
-#include "framework/vk_game_manager.h"
+#include "map/hero_reference.h"
 #include "map/draw_line_manager.h"
 #include "map/map_element.h"
 #include "map/map_manager.h"
@@ -36,15 +36,15 @@ void DrawLine(platform::LineRenderer* line, const MapManager& map, Vector2Int fi
 
 }  // namespace
 
-void MapClicker::OnCreate() { map = QFrame::MainGameManager::TryGetIn<MapManager>(GetScene().Runtime()); }
+void MapClicker::OnCreate() { map = TryGetManager<MapManager>(); }
 
 MapManager* MapClicker::Map() {
-  if (map == nullptr) map = QFrame::MainGameManager::TryGetIn<MapManager>(GetScene().Runtime());
+  if (map == nullptr) map = TryGetManager<MapManager>();
   return map;
 }
 
 void MapClicker::OnPointerClick(platform::Vector2 screenPoint) {
-  player = VKGameManager::player;
+  player = HeroReference::In(GetScene().Runtime());
   pathState = PathState::none;
   const platform::Camera* camera = platform::Camera::FindMain(GetScene().Root());
   MapManager* floor = Map();
@@ -54,7 +54,7 @@ void MapClicker::OnPointerClick(platform::Vector2 screenPoint) {
 }
 
 void MapClicker::ClickCell(Vector2Int tapped) {
-  player = VKGameManager::player;
+  player = HeroReference::In(GetScene().Runtime());
   pathState = PathState::none;
   MapManager* floor = Map();
   Player* hero = player.Get();
@@ -94,7 +94,7 @@ void MapClicker::ClickCell(Vector2Int tapped) {
     if (MapElement* element = target.Get()) element->OnArrived();
   });
 
-  DrawLineManager* lines = QFrame::MainGameManager::TryGetIn<DrawLineManager>(GetScene().Runtime());
+  DrawLineManager* lines = TryGetManager<DrawLineManager>();
   if (lines == nullptr) return;
   DrawLine(lines->movingLine.Get(), *floor, heroCell, plan.drawn);
   DrawLine(lines->obstacleLine.Get(), *floor, lastWalked, plan.blocked);

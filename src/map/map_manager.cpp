@@ -299,8 +299,8 @@ void MapManager::CleanMEExcept(const std::vector<platform::Handle<MapElement>>& 
 
 void MapManager::PlayFloorMusic(const std::string& clip) {
   // The clip form: the floor's track becomes the current clip even while music is switched off.
-  if (auto* audio = QFrame::MainGameManager::TryGetIn<AudioManager>(GetScene().Runtime())) {
-    audio->PlayBackgroundMusic(AudioClip::Load(clip), 1.0f, true);
+  if (auto* audio = TryGetManager<AudioManager>()) {
+    audio->PlayBackgroundMusic(AudioClip::Load(GetScene().Runtime().Audio(), clip), 1.0f, true);
     return;
   }
   // A scene without the audio manager still keeps the floor's track, with the same-clip rule.

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "framework/extend_grid.h"
-#include "framework/vk_game_manager.h"
+#include "map/hero_reference.h"
 #include "map/map_manager.h"
 #include "map/player.h"
 #include "map/player_motor.h"
@@ -23,7 +23,7 @@ constexpr float kFadeSeconds = 0.5f;
 platform::Routine MapManager::ChangeLayer(std::int32_t value, Vector2Int pos, bool withFade, bool autoSave) {
   const std::string layerName = LayerAt(value).layerName;
   if (withFade) {
-    if (MainUI* ui = MainUI::Find()) ui->StartFade(kFadeSeconds, 0.0f, kFadeSeconds, {}, layerName);
+    if (MainUI* ui = MainUI::FindIn(GetScene().Runtime())) ui->StartFade(kFadeSeconds, 0.0f, kFadeSeconds, {}, layerName);
     co_await platform::WaitSeconds{kFadeSeconds};
   }
   model::PlayerAttributes& hero = gameRunTimeData->playerAttributes;
@@ -33,7 +33,7 @@ platform::Routine MapManager::ChangeLayer(std::int32_t value, Vector2Int pos, bo
   }
   if (pos != kNoCell) {
     hero.cellPos = pos;
-    if (Player* player = VKGameManager::player.Get(); player != nullptr && player->playerMotor) {
+    if (Player* player = HeroReference::Of(GetScene().Runtime()); player != nullptr && player->playerMotor) {
       player->playerMotor->UpdatePos();
     }
   }

@@ -5,27 +5,23 @@
 
 #include <fmt/format.h>
 
-#include "framework/vk_game_manager.h"
+#include "map/hero_reference.h"
 #include "map/map_element.h"
 #include "map/map_manager.h"
 #include "map/player.h"
 #include "platform/asset_loader.h"
+#include "platform/runtime.h"
 #include "platform/scene.h"
-#include "platform/services.h"
 
-namespace {
-
-std::optional<std::string> ReadTemplateText(std::string_view path) {
-  try {
-    return platform::Services::Assets().ReadText(path, platform::AssetKind::Scene);
-  } catch (const platform::AssetError&) {
-    return std::nullopt;
-  }
-}
-
-}  // namespace
-
-MEFactory::MEFactory() : loader_(ReadTemplateText) {}
+// Templates are read with the asset loader of the factory's runtime, when one is built.
+MEFactory::MEFactory()
+    : loader_([this](std::string_view path) -> std::optional<std::string> {
+        try {
+          return GetScene().Runtime().Assets().ReadText(path, platform::AssetKind::Scene);
+        } catch (const platform::AssetError&) {
+          return std::nullopt;
+        }
+      }) {}
 
 void MEFactory::DescribeFields(platform::FieldVisitor& visitor) {
   visitor.Field("playerSource", playerSource);
@@ -83,7 +79,7 @@ MapElement* MEFactory::GenerateMapElement(std::int32_t index, platform::Vector2I
 }
 
 void MEFactory::GeneratePlayer() {
-  if (VKGameManager::player) return;
+  if (HeroReference::Of(GetScene().Runtime()) != nullptr) return;
   platform::SceneObject& object = Instantiate(playerSource, Get<MapManager>().Object());
   Player* player = object.GetComponent<Player>();
   if (player == nullptr) {
@@ -91,5 +87,5 @@ void MEFactory::GeneratePlayer() {
     throw std::runtime_error(fmt::format("the hero template '{}' has no Player", playerSource.path));
   }
   player->Init(nullptr, {0, 0});
-  VKGameManager::player.Reset(player);
+  HeroReference::In(GetScene().Runtime()).Reset(player);
 }

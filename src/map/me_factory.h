@@ -32,8 +32,8 @@ class MEFactory : public QFrame::GameManagerBase {
   // nullptr for index 0; otherwise the record of that tileIndex (std::out_of_range when the
   // mod has none).
   MapElement* GenerateMapElement(std::int32_t index, platform::Vector2Int pos);
-  // Creates the hero under the floor manager's object, once: nothing while VKGameManager::player
-  // is alive.
+  // Creates the hero under the floor manager's object, once, as its runtime's hero reference: nothing
+  // while that hero is alive.
   void GeneratePlayer();
 
   // "playerSource", "propSource", "terrainSource", "blockSource", "monsterSource",

@@ -13,8 +13,8 @@
 void Player::Init(ElementRecord record, platform::Vector2Int pos) {
   MapElement::Init(std::move(record), pos);
   // The hero's actions reach these two; a scene may leave them out (the actions then say so).
-  battleManager = BattleManager::Find();
-  uiViewManager = QFrame::MainGameManager::TryGetIn<UiViewManager>(GetScene().Runtime());
+  battleManager = TryGetManager<BattleManager>();
+  uiViewManager = TryGetManager<UiViewManager>();
   if (motor) motor->Init();
   if (platform::SpriteRenderer* renderer = spriteRenderer.Get()) renderer->SetSprite(gameRunTimeData->playerInfo.icon);
   playerMotor.Reset(Object().GetComponent<PlayerMotor>());

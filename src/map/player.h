@@ -1,4 +1,4 @@
-// Player: the hero's element, reached through VKGameManager::player, and the hero's actions on the elements it meets.
+// Player: the hero's element (its runtime's hero reference) and the hero's actions on the elements it meets.
 #pragma once
 
 #include <cstdint>

@@ -74,7 +74,7 @@ void Player::OnBattleEnd(bool won, const ElementRecord& record, const platform::
     OnBattleFinish(record, monster);
   } else if (uiViewManager != nullptr && uiViewManager->mainUI) {
     uiViewManager->OpenStoryPanel(kDieStory);
-  } else if (MainUI* ui = MainUI::Find()) {
+  } else if (MainUI* ui = MainUI::FindIn(GetScene().Runtime())) {
     ui->OpenStoryPanel(kDieStory);
   }
 }
@@ -217,18 +217,17 @@ void Player::StartDialog(std::vector<model::DialogItem> pages) {
 void Player::ShowMessage(const std::string& text, const std::string& icon) {
   if (uiViewManager != nullptr && uiViewManager->mainUI) {
     uiViewManager->Log(text, icon);
-  } else if (MainUI* ui = MainUI::Find()) {
+  } else if (MainUI* ui = MainUI::FindIn(GetScene().Runtime())) {
     ui->Log(text, icon);
   }
 }
 
 void Player::PlaySound(const char* path) {
-  if (auto* audio = QFrame::MainGameManager::TryGetIn<AudioManager>(GetScene().Runtime()))
-    audio->PlaySoundEffect(path, 1.0f);
+  if (auto* audio = TryGetManager<AudioManager>()) audio->PlaySoundEffect(path, 1.0f);
 }
 
 BattleManager& Player::Battle() {
-  if (battleManager == nullptr) battleManager = BattleManager::Find();
+  if (battleManager == nullptr) battleManager = TryGetManager<BattleManager>();
   if (battleManager == nullptr) throw std::runtime_error("the scene has no BattleManager: the hero cannot fight");
   return *battleManager;
 }

@@ -122,5 +122,5 @@ void PlayerMotor::TryClampAndRoundDanmage() {
 
 void PlayerMotor::ShowDanmage(int danmage) {
   platform::DiagnosticLog::InfoFormat("passing damage {}", danmage);
-  if (BattleManager* battle = BattleManager::Find()) battle->GenerateDanmageText(danmage, true, HitType::hit);
+  if (BattleManager* battle = TryGetManager<BattleManager>()) battle->GenerateDanmageText(danmage, true, HitType::hit);
 }

@@ -7,8 +7,8 @@
 
 namespace {
 
-void TellPlayer(const std::string& text) {
-  if (MainUI* ui = MainUI::Find()) ui->Log(text);
+void TellPlayer(platform::Runtime& runtime, const std::string& text) {
+  if (MainUI* ui = MainUI::FindIn(runtime)) ui->Log(text);
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ void ADVideoManager::ShowADVideo(QFrame::Action<> action) {
 
 void ADVideoManager::OnRewardGranted(std::int32_t amount, const std::string& rewardName) {
   platform::DiagnosticLog::InfoFormat("激励视频奖励验证: True, 奖励数量: {}, 奖励名称: {}", amount, rewardName);
-  TellPlayer("观看广告成功,获得奖励");
+  TellPlayer(GetScene().Runtime(), "观看广告成功,获得奖励");
   // A copy: the reward's events may ask for another video, replacing the callback while it runs.
   const QFrame::Action<> award = OnGetAward;
   if (award) award();
@@ -90,7 +90,7 @@ void ADVideoManager::OnClosedWithoutReward(NoRewardReason reason) {
   switch (reason) {
     case NoRewardReason::NotVerified:
       platform::DiagnosticLog::Info("激励视频奖励验证: False");
-      TellPlayer("观看广告失败");
+      TellPlayer(GetScene().Runtime(), "观看广告失败");
       break;
     case NoRewardReason::Skipped:
       platform::DiagnosticLog::Info("用户跳过了激励视频");
@@ -100,7 +100,7 @@ void ADVideoManager::OnClosedWithoutReward(NoRewardReason reason) {
       break;
     case NoRewardReason::VideoError:
       platform::DiagnosticLog::Error("激励视频播放出错");
-      TellPlayer("视频播放出错");
+      TellPlayer(GetScene().Runtime(), "视频播放出错");
       break;
   }
 }

@@ -6,7 +6,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <rapidjson/document.h>
+
+#include "platform/diagnostic_log.h"
 
 namespace {
 
@@ -54,24 +58,47 @@ std::optional<AdvertConfig> AdvertConfig::Parse(const std::string& text, std::st
   return std::nullopt;
 }
 
+std::optional<AdvertConfig> AdvertConfig::Read(const std::filesystem::path& file, std::string& problem) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error || !std::filesystem::is_regular_file(file, error)) {
+    problem = "not a regular file";
+    return std::nullopt;
+  }
+  if (size > kMaxFileBytes) {
+    problem = fmt::format("has {} bytes, more than the {} a settings file may have", size, kMaxFileBytes);
+    return std::nullopt;
+  }
+  std::ifstream stream(file, std::ios::binary);
+  std::ostringstream text;
+  text << stream.rdbuf();
+  if (!stream) {
+    problem = "cannot be read";
+    return std::nullopt;
+  }
+  return Parse(text.str(), problem);
+}
+
 std::optional<AdvertConfig> AdvertConfig::ReadFirst(const std::vector<std::filesystem::path>& folders,
                                                     std::string& problem) {
+  std::vector<std::string> refused;
   for (const std::filesystem::path& folder : folders) {
     const std::filesystem::path file = folder / kFileName;
     std::error_code ignored;
-    if (!std::filesystem::is_regular_file(file, ignored)) continue;
-    std::ifstream stream(file, std::ios::binary);
-    std::ostringstream text;
-    text << stream.rdbuf();
-    if (!stream) {
-      problem = file.string() + ": cannot be read";
-      return std::nullopt;
-    }
+    if (!std::filesystem::exists(file, ignored)) continue;
     std::string why;
-    std::optional<AdvertConfig> config = Parse(text.str(), why);
-    if (!config) problem = file.string() + ": " + why;
+    std::optional<AdvertConfig> config = Read(file, why);
+    if (!config) {
+      refused.push_back(file.string() + ": " + why);
+      continue;
+    }
+    for (const std::string& line : refused) {
+      platform::DiagnosticLog::ErrorFormat("advert settings: {}; the next file is tried", line);
+    }
+    platform::DiagnosticLog::InfoFormat("advert settings: {} is used", file.string());
     return config;
   }
-  problem = std::string("no ") + kFileName + " in the data folder or beside the assets";
+  problem = refused.empty() ? std::string("no ") + kFileName + " in the data folder or beside the assets"
+                            : fmt::format("{}", fmt::join(refused, "; "));
   return std::nullopt;
 }

@@ -12,17 +12,18 @@
 struct AudioClip {
   std::string path;
 
-  // The clip at `path`: that sound when the path names one, otherwise the empty clip.
-  static AudioClip Load(const std::string& path);
+  // The clip at `path`: that sound when the path names one the sound output finds, otherwise
+  // the empty clip.
+  static AudioClip Load(const platform::AudioBackend& audio, const std::string& path);
 
   bool IsEmpty() const { return path.empty(); }
   bool operator==(const AudioClip&) const = default;
 };
 
-// One channel of the platform's sound output (Services::Audio()) as the game sees it.
+// One channel of the sound output of its owner's runtime, as the game sees it.
 class AudioSource {
  public:
-  explicit AudioSource(platform::AudioChannel channel) : channel_(channel) {}
+  AudioSource(const platform::Component& owner, platform::AudioChannel channel) : owner_(owner), channel_(channel) {}
 
   bool Enabled() const;
   void SetEnabled(bool enabled);
@@ -33,6 +34,9 @@ class AudioSource {
   bool Loop() const;
 
  private:
+  platform::AudioBackend& Audio() const;
+
+  const platform::Component& owner_;
   platform::AudioChannel channel_;
 };
 
@@ -62,8 +66,8 @@ class AudioManager : public QFrame::GameManagerBase {
 
   void DescribeFields(platform::FieldVisitor& visitor) override;
 
-  AudioSource backgroundMusicSource{platform::AudioChannel::Music};
-  AudioSource soundEffectSource{platform::AudioChannel::Effects};
+  AudioSource backgroundMusicSource{*this, platform::AudioChannel::Music};
+  AudioSource soundEffectSource{*this, platform::AudioChannel::Effects};
   // The channels' enabled flags as the scene gives them, applied when the manager is created;
   // afterwards the channels' own flags (the sources above) are the truth.
   bool musicEnabled = true;
@@ -71,4 +75,8 @@ class AudioManager : public QFrame::GameManagerBase {
 
  protected:
   void OnCreate() override;
+
+ private:
+  // The sound output of the manager's runtime.
+  platform::AudioBackend& Audio() const;
 };

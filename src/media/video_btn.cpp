@@ -2,7 +2,7 @@
 #include "media/video_btn.h"
 
 #include "dialogue/dialog_manager.h"
-#include "framework/vk_game_manager.h"
+#include "map/hero_reference.h"
 #include "map/player.h"
 #include "map/player_motor.h"
 #include "platform/field_visitor.h"
@@ -16,7 +16,7 @@ void VideoBtn::Start() {
     const std::string dialog = dialogName;
     KeepConnection(video->onClick.Connect([this, dialog] {
       GetManager<DialogManager>().StartDialog(dialog);
-      Player* hero = VKGameManager::player.Get();
+      Player* hero = HeroReference::Of(GetScene().Runtime());
       if (hero != nullptr && hero->playerMotor) hero->playerMotor->Stop();
     }));
   }

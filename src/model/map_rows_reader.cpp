@@ -11,6 +11,7 @@
 
 #include "model/const_game_data.h"
 #include "model/record_reader.h"
+#include "platform/json_scalar.h"
 
 namespace model {
 namespace {
@@ -90,7 +91,7 @@ std::optional<std::vector<std::vector<std::string_view>>> CheckMapRows(const Map
 bool ReadLegend(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
                 std::vector<MapLegendEntry>& legend) {
   if (!json.IsObject()) {
-    context.Report(path, "expected an object");
+    context.Report(path, platform::ExpectedJson("an object", json));
     return false;
   }
   bool ok = true;

@@ -7,6 +7,7 @@
 #include "model/ability_list.h"
 #include "model/int32_math.h"
 #include "model/monster_attributes.h"
+#include "model/record_compare.h"
 
 namespace model {
 namespace {
@@ -18,19 +19,6 @@ constexpr std::int32_t Mix(std::int32_t hash, std::int32_t value) { return WrapA
 std::int32_t CellCode(platform::Vector2Int cell) {
   const std::uint32_t shifted = static_cast<std::uint32_t>(cell.y) << 2;
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(cell.x) ^ shifted);
-}
-
-bool SameInventory(const std::optional<PlayerAttributes::Inventory>& a,
-                   const std::optional<PlayerAttributes::Inventory>& b) {
-  if (a.has_value() != b.has_value()) return false;
-  if (!a) return true;
-  if (a->Count() != b->Count()) return false;
-  auto other = b->begin();
-  for (const auto& [key, count] : *a) {
-    if (key != other->first || count != other->second) return false;
-    ++other;
-  }
-  return true;
 }
 
 }  // namespace
@@ -151,13 +139,6 @@ std::int32_t PlayerAttributes::GetHashCode() const {
   return hash;
 }
 
-bool operator==(const PlayerAttributes& a, const PlayerAttributes& b) {
-  return a.hp == b.hp && a.atk == b.atk && a.def == b.def && a.crit == b.crit && a.dodge == b.dodge &&
-         a.level == b.level && a.coin == b.coin && a.exp == b.exp && a.yellowKey == b.yellowKey &&
-         a.blueKey == b.blueKey && a.redKey == b.redKey && a.profession == b.profession && a.layer == b.layer &&
-         a.cellPos == b.cellPos && a.toward == b.toward && a.buyTime == b.buyTime && a.weaponLevel == b.weaponLevel &&
-         a.armorLevel == b.armorLevel && a.maxLayer == b.maxLayer && a.minLayer == b.minLayer &&
-         SameInventory(a.inventory, b.inventory) && a.abilities == b.abilities && a.abilitiesArgs == b.abilitiesArgs;
-}
+bool operator==(const PlayerAttributes& a, const PlayerAttributes& b) { return SameFields(a, b); }
 
 }  // namespace model

@@ -97,6 +97,8 @@ struct PlayerAttributes {
   // The attribute hash that the run-time data compares from frame to frame; stable within one run.
   std::int32_t GetHashCode() const;
 
+  // Equal when every field of the hero's record description (model/record_fields.h) is equal,
+  // the inventory in its enumeration order; the ability numbers are not part of the value.
   friend bool operator==(const PlayerAttributes& a, const PlayerAttributes& b);
 
  private:

@@ -1,7 +1,10 @@
 // The building blocks of the record reader: problem collection, JSON paths and typed field reads.
 #include "model/record_json.h"
 
-#include <limits>
+#include <optional>
+#include <utility>
+
+#include "platform/json_scalar.h"
 
 namespace model {
 namespace {
@@ -37,50 +40,39 @@ std::string IndexPath(std::string_view base, std::size_t index) {
   return path;
 }
 
-bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, std::int32_t& out) {
-  if (!json.IsInt()) {
-    context.Report(path, "expected a 32-bit integer");
+namespace {
+
+template <typename T>
+bool ReadScalar(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, T& out) {
+  std::optional<T> value = platform::ReadJsonScalar<T>(json);
+  if (!value) {
+    context.Report(path, platform::JsonScalarProblem<T>(json));
     return false;
   }
-  out = json.GetInt();
+  out = std::move(*value);
   return true;
+}
+
+}  // namespace
+
+bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, std::int32_t& out) {
+  return ReadScalar(json, path, context, out);
 }
 
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, std::uint32_t& out) {
-  if (!json.IsUint()) {
-    context.Report(path, "expected an unsigned 32-bit integer");
-    return false;
-  }
-  out = json.GetUint();
-  return true;
+  return ReadScalar(json, path, context, out);
 }
 
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, float& out) {
-  if (!json.IsNumber() || json.GetDouble() > std::numeric_limits<float>::max() ||
-      json.GetDouble() < std::numeric_limits<float>::lowest()) {
-    context.Report(path, "expected a number");
-    return false;
-  }
-  out = static_cast<float>(json.GetDouble());
-  return true;
+  return ReadScalar(json, path, context, out);
 }
 
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, bool& out) {
-  if (!json.IsBool()) {
-    context.Report(path, "expected true or false");
-    return false;
-  }
-  out = json.GetBool();
-  return true;
+  return ReadScalar(json, path, context, out);
 }
 
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, std::string& out) {
-  if (!json.IsString()) {
-    context.Report(path, "expected a string");
-    return false;
-  }
-  out.assign(json.GetString(), json.GetStringLength());
-  return true;
+  return ReadScalar(json, path, context, out);
 }
 
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context,
@@ -88,7 +80,7 @@ bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordRead
   const rapidjson::Value* x = FindIn(json, "x");
   const rapidjson::Value* y = FindIn(json, "y");
   if (x == nullptr || y == nullptr || !x->IsInt() || !y->IsInt()) {
-    context.Report(path, "expected a cell {\"x\": integer, \"y\": integer}");
+    context.Report(path, platform::ExpectedJson("a cell {\"x\": integer, \"y\": integer}", json));
     return false;
   }
   out = platform::Vector2Int(x->GetInt(), y->GetInt());
@@ -97,7 +89,7 @@ bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordRead
 
 JsonObjectReader::JsonObjectReader(const rapidjson::Value& json, std::string path, RecordReadContext& context)
     : object_(json.IsObject() ? &json : nullptr), path_(std::move(path)), context_(context) {
-  if (object_ == nullptr) context_.Report(path_, "expected an object");
+  if (object_ == nullptr) context_.Report(path_, platform::ExpectedJson("an object", json));
 }
 
 const rapidjson::Value* JsonObjectReader::Member(std::string_view name) const {

@@ -14,6 +14,7 @@
 
 #include "model/enum_names.h"
 #include "model/record_problem.h"
+#include "platform/json_scalar.h"
 #include "platform/vector.h"
 
 namespace model {
@@ -66,7 +67,7 @@ bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordRead
       return false;
     }
   } else {
-    context.Report(path, fmt::format("expected a name or number of {}", EnumTraits<E>::typeName));
+    context.Report(path, platform::ExpectedJson(fmt::format("a name or number of {}", EnumTraits<E>::typeName), json));
     return false;
   }
   out = *value;
@@ -77,7 +78,7 @@ bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordRead
 template <typename T>
 bool ReadValue(const rapidjson::Value& json, const std::string& path, RecordReadContext& context, std::vector<T>& out) {
   if (!json.IsArray()) {
-    context.Report(path, "expected an array");
+    context.Report(path, platform::ExpectedJson("an array", json));
     return false;
   }
   bool ok = true;

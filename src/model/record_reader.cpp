@@ -14,6 +14,7 @@
 #include "model/record_fields.h"
 #include "model/record_json.h"
 #include "model/script_object_text.h"
+#include "platform/json_scalar.h"
 
 namespace model {
 
@@ -63,8 +64,8 @@ bool ReadScript(const rapidjson::Value& json, const std::string& path, RecordRea
     return watch.Clean();
   }
   if (json.IsObject() && json.HasMember("eventType")) return ScriptObjectToText(json, path, context, args);
-  context.Report(path,
-                 json.IsObject() ? "expected \"args\" or a script object with \"eventType\"" : "expected an object");
+  context.Report(path, json.IsObject() ? "expected \"args\" or a script object with \"eventType\""
+                                       : platform::ExpectedJson("an object", json));
   return false;
 }
 
@@ -103,7 +104,7 @@ bool ReadInventory(const JsonObjectReader& fields, std::string_view name,
   if (json == nullptr) return true;
   const std::string path = fields.PathOf(name);
   if (!json->IsObject()) {
-    fields.Context().Report(path, "expected an object");
+    fields.Context().Report(path, platform::ExpectedJson("an object", *json));
     return false;
   }
   bool ok = true;

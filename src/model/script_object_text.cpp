@@ -1,5 +1,6 @@
 // Turning a script written as a JSON object in a record into the script text that records store.
 #include "model/script_object_text.h"
+#include "platform/json_scalar.h"
 
 #include <array>
 #include <charconv>
@@ -32,7 +33,7 @@ std::optional<std::string> ScalarText(const rapidjson::Value& value) {
 bool ScriptObjectToText(const rapidjson::Value& object, const std::string& path, RecordReadContext& context,
                         std::string& out) {
   if (!object.IsObject()) {
-    context.Report(path, "expected an object");
+    context.Report(path, platform::ExpectedJson("an object", object));
     return false;
   }
   rapidjson::StringBuffer buffer;

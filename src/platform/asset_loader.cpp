@@ -54,26 +54,53 @@ std::string JoinRoot(std::string_view root, std::string_view relative) {
   return fmt::format("{}/{}", root, relative);
 }
 
-// SDL opens a directory on some systems as if it were an empty file.
-bool IsFolder(const std::string& file) {
-  std::error_code error;
-  return std::filesystem::is_directory(file, error);
-}
+constexpr std::uint64_t kMegabyte = 1024 * 1024;
 
 struct CloseFile {
   void operator()(SDL_RWops* file) const { SDL_RWclose(file); }
 };
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& file) {
+// The file's type on disk; not_found also for a file only SDL can see (inside the Android
+// package), whose size the reading bounds instead.
+std::filesystem::file_type TypeOnDisk(const std::string& file) {
+  std::error_code error;
+  return std::filesystem::status(file, error).type();
+}
+
+// Why the file is not read, or nothing when it may be: not a regular file, or beyond the limit.
+std::optional<std::string> UnreadableReason(const std::string& file, AssetKind kind) {
+  const std::filesystem::file_type type = TypeOnDisk(file);
+  if (type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::none) return std::nullopt;
+  if (type != std::filesystem::file_type::regular) {
+    return fmt::format("{} {} is not a regular file", AssetKindName(kind), file);
+  }
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (!error && size > AssetSizeLimit(kind)) {
+    return fmt::format("{} {} has {} bytes, more than the {} MB a {} may have", AssetKindName(kind), file, size,
+                       AssetSizeLimit(kind) / kMegabyte, AssetKindName(kind));
+  }
+  return std::nullopt;
+}
+
+// The file's bytes, at most `limit` of them; nothing when it cannot be opened, and `tooLarge`
+// when it holds more (a file that grew after its size was checked, or one SDL alone can see).
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& file, std::uint64_t limit, bool& tooLarge) {
+  tooLarge = false;
   const std::unique_ptr<SDL_RWops, CloseFile> handle(SDL_RWFromFile(file.c_str(), "rb"));
   if (!handle) return std::nullopt;
   std::vector<std::uint8_t> bytes;
   const Sint64 size = SDL_RWsize(handle.get());
-  if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
+  if (size > 0)
+    bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(size), limit)));
   std::array<std::uint8_t, 65536> chunk;
   for (;;) {
     const std::size_t read = SDL_RWread(handle.get(), chunk.data(), 1, chunk.size());
     if (read == 0) break;
+    if (bytes.size() + read > limit) {
+      tooLarge = true;
+      return std::nullopt;
+    }
     bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(read));
   }
   return bytes;
@@ -96,8 +123,13 @@ std::map<std::string, std::string> FilesBelow(std::string root, std::string_view
   auto entry = std::filesystem::recursive_directory_iterator(
       start, std::filesystem::directory_options::skip_permission_denied, error);
   for (; !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
+    // Files that are not regular are listed too: reading one then says why it is refused.
     std::error_code typeError;
-    if (!entry->is_regular_file(typeError)) continue;
+    const std::filesystem::file_type type = entry->status(typeError).type();
+    if (type == std::filesystem::file_type::directory || type == std::filesystem::file_type::not_found ||
+        type == std::filesystem::file_type::none) {
+      continue;
+    }
     const std::string relative = entry->path().lexically_relative(rootPath).generic_string();
     for (std::size_t rank = 0; rank < suffixes.size(); ++rank) {
       if (!EndsWith(relative, suffixes[rank])) continue;
@@ -169,6 +201,17 @@ std::string_view AssetKindName(AssetKind kind) {
   return "asset";
 }
 
+std::uint64_t AssetSizeLimit(AssetKind kind) {
+  switch (kind) {
+    case AssetKind::Sprite:
+      return 16 * kMegabyte;
+    case AssetKind::Sound:
+      return 64 * kMegabyte;
+    default:
+      return 32 * kMegabyte;  // records and scenes
+  }
+}
+
 AssetError::AssetError(std::string_view path, std::string_view problem)
     : std::runtime_error(fmt::format("asset path \"{}\": {}", Printable(path), problem)), path_(path) {}
 
@@ -185,7 +228,14 @@ std::optional<std::string> AssetLoader::ResolveFile(std::string_view path, Asset
   for (const std::string& root : roots_) {
     for (std::string_view suffix : AssetSuffixes(kind)) {
       std::string file = JoinRoot(root, fmt::format("{}{}", path, suffix));
-      if (IsFolder(file)) continue;
+      const std::filesystem::file_type type = TypeOnDisk(file);
+      // SDL opens a directory on some systems as if it were an empty file.
+      if (type == std::filesystem::file_type::directory) continue;
+      // Opening a named pipe waits for a writer: the file is there, and reading it is refused.
+      if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found &&
+          type != std::filesystem::file_type::none) {
+        return file;
+      }
       const std::unique_ptr<SDL_RWops, CloseFile> handle(SDL_RWFromFile(file.c_str(), "rb"));
       if (handle) return file;
     }
@@ -195,10 +245,22 @@ std::optional<std::string> AssetLoader::ResolveFile(std::string_view path, Asset
 
 bool AssetLoader::Exists(std::string_view path, AssetKind kind) const { return ResolveFile(path, kind).has_value(); }
 
+void AssetLoader::CheckReadable(std::string_view path, AssetKind kind) const {
+  const std::optional<std::string> file = ResolveFile(path, kind);
+  if (!file) return;
+  if (const std::optional<std::string> reason = UnreadableReason(*file, kind)) throw AssetError(path, *reason);
+}
+
 std::optional<std::vector<std::uint8_t>> AssetLoader::ReadBytes(std::string_view path, AssetKind kind) const {
   const std::optional<std::string> file = ResolveFile(path, kind);
   if (!file) return std::nullopt;
-  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(*file);
+  if (const std::optional<std::string> reason = UnreadableReason(*file, kind)) throw AssetError(path, *reason);
+  bool tooLarge = false;
+  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(*file, AssetSizeLimit(kind), tooLarge);
+  if (tooLarge) {
+    throw AssetError(path, fmt::format("{} {} holds more than the {} MB a {} may have", AssetKindName(kind), *file,
+                                       AssetSizeLimit(kind) / kMegabyte, AssetKindName(kind)));
+  }
   if (!bytes) {
     throw AssetError(path, fmt::format("{} {} cannot be read: {}", AssetKindName(kind), *file, SDL_GetError()));
   }

@@ -17,6 +17,9 @@ enum class AssetKind { Element, Floor, Global, Dialogue, Scene, Sprite, Sound };
 // The suffixes of a kind in the order they are tried (".ogg" before ".wav" for sounds).
 std::span<const std::string_view> AssetSuffixes(AssetKind kind);
 std::string_view AssetKindName(AssetKind kind);
+// The largest file of the kind the loader reads, in bytes: far above any real asset, so that
+// a runaway file (gigabytes, or a device that never ends) is refused before it is read.
+std::uint64_t AssetSizeLimit(AssetKind kind);
 
 // A failure to load an asset; the message names the asset path.
 class AssetError : public std::runtime_error {
@@ -50,7 +53,9 @@ void CheckAssetPath(std::string_view path, bool allowEmpty = false);
 //
 // Errors: every operation throws AssetPathError for an invalid path. A file that no root
 // holds is not an error: the operations answer nothing (or false). A file that exists but
-// cannot be read throws AssetError.
+// cannot be read throws AssetError: one that is not a regular file (a named pipe, a device),
+// is larger than AssetSizeLimit of its kind, or fails to read. Such a file is never opened
+// for reading, so a pipe cannot block and a device cannot fill the memory.
 class AssetLoader {
  public:
   AssetLoader() = default;
@@ -64,6 +69,9 @@ class AssetLoader {
   // suffixes in order within each root.
   std::optional<std::string> ResolveFile(std::string_view path, AssetKind kind) const;
   bool Exists(std::string_view path, AssetKind kind) const;
+  // Throws AssetError when the asset's file is there but would not be read (not a regular
+  // file, or too large); does nothing when it is readable or absent.
+  void CheckReadable(std::string_view path, AssetKind kind) const;
   // The file's text; a leading UTF-8 byte-order mark is dropped.
   std::optional<std::string> ReadText(std::string_view path, AssetKind kind) const;
   std::optional<std::vector<std::uint8_t>> ReadBytes(std::string_view path, AssetKind kind) const;
@@ -71,8 +79,9 @@ class AssetLoader {
   // The asset paths of every file of the kind in `folder` ("" for everything) and all folders
   // below it, each path once, in byte order of the files' paths relative to their root
   // (suffix included). A path present in several roots is listed once; reading it then gives
-  // the first root's file, as ResolveFile does. Listing walks real folders only, so roots
-  // inside the Android package list nothing.
+  // the first root's file, as ResolveFile does. Files that are not regular (a named pipe)
+  // are listed, and reading them throws. Listing walks real folders only, so roots inside the
+  // Android package list nothing.
   std::vector<std::string> ListAll(std::string_view folder, AssetKind kind) const;
 
  private:

@@ -11,8 +11,8 @@ struct JsonProblem {
   std::string path;     // JSON path inside it: "player.hp", "events[2]"; "" for the whole value
   std::string problem;  // what is wrong, in a few words
 
-  // "file: path: problem".
-  std::string ToString() const { return file + ": " + path + ": " + problem; }
+  // "file: path: problem", or "file: problem" for a fault of the whole file or value.
+  std::string ToString() const { return path.empty() ? file + ": " + problem : file + ": " + path + ": " + problem; }
   bool operator==(const JsonProblem&) const = default;
 };
 

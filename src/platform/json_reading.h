@@ -26,8 +26,8 @@ struct JsonReadError {
 std::size_t FindTooDeepNesting(std::string_view text, int maxDepth = kMaxJsonDepth);
 
 // Parses `text` into `document` with the parser flags `Flags`. True when it reads; false, with
-// `error` filled, when it is not JSON or nests deeper than kMaxJsonDepth (the document is then
-// left null).
+// `error` filled, when it is not JSON, has anything but white space after its value or nests
+// deeper than kMaxJsonDepth (the document is then left null).
 template <unsigned Flags = rapidjson::kParseDefaultFlags>
 bool ReadJson(std::string_view text, rapidjson::Document& document, JsonReadError& error) {
   if (const std::size_t deep = FindTooDeepNesting(text); deep != std::string_view::npos) {
@@ -36,6 +36,13 @@ bool ReadJson(std::string_view text, rapidjson::Document& document, JsonReadErro
     return false;
   }
   document.Parse<Flags>(text.data(), text.size());
+  // The parser takes a NUL byte for the end of the text; no JSON text holds one, so a NUL
+  // byte after a value that read is content after the value.
+  if (const std::size_t nul = text.find('\0'); !document.HasParseError() && nul != std::string_view::npos) {
+    document.SetNull();
+    error = {"content after the JSON value", nul};
+    return false;
+  }
   if (!document.HasParseError()) return true;
   error = {rapidjson::GetParseError_En(document.GetParseError()), document.GetErrorOffset()};
   return false;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -90,16 +91,58 @@ std::vector<std::uint8_t> EncodePng(const RgbImage& image) {
   return bytes;
 }
 
-std::optional<RgbImage> DecodePng(std::span<const std::uint8_t> bytes) {
-  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
+std::optional<PictureLimit> PngHeaderSize(std::span<const std::uint8_t> bytes) {
+  // The signature, then the first chunk, which must be IHDR: its length, type, width, height.
+  constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  constexpr std::size_t kWidthAt = 16;
+  if (bytes.size() < kWidthAt + 8 || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin())) {
+    return std::nullopt;
+  }
+  if (std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return std::nullopt;
+  const auto bigEndian = [&bytes](std::size_t at) {
+    return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+           (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
+  };
+  const std::uint32_t width = bigEndian(kWidthAt);
+  const std::uint32_t height = bigEndian(kWidthAt + 4);
+  // PNG sizes are below 2^31; a larger one is as far beyond any limit as INT32_MAX.
+  const auto clamped = [](std::uint32_t size) { return static_cast<int>(std::min<std::uint32_t>(size, INT32_MAX)); };
+  return PictureLimit{clamped(width), clamped(height)};
+}
+
+std::string PngProblem(std::span<const std::uint8_t> bytes, PictureLimit limit) {
+  const std::optional<PictureLimit> size = PngHeaderSize(bytes);
+  if (!size) return "not a PNG file";
+  if (size->width == 0 || size->height == 0)
+    return fmt::format("a picture of {} × {} pixels", size->width, size->height);
+  if (size->width > limit.width || size->height > limit.height) {
+    return fmt::format("a picture of {} × {} pixels, larger than {} × {}", size->width, size->height, limit.width,
+                       limit.height);
+  }
+  if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return "a file of more than 2 GB";
+  return "";
+}
+
+SDL_Surface* DecodePngSurface(std::span<const std::uint8_t> bytes, PictureLimit limit, std::string& problem) {
+  problem = PngProblem(bytes, limit);
+  if (!problem.empty()) return nullptr;
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (stream == nullptr) return std::nullopt;
-  const bool isPng = IMG_isPNG(stream) != 0;
-  const SurfacePtr decoded(isPng ? IMG_LoadPNG_RW(stream) : nullptr);
-  SDL_RWclose(stream);
+  SDL_Surface* decoded = stream == nullptr ? nullptr : IMG_LoadPNG_RW(stream);
+  if (stream != nullptr) SDL_RWclose(stream);
+  if (decoded == nullptr) problem = fmt::format("not a readable PNG file ({})", IMG_GetError());
+  return decoded;
+}
+
+std::optional<RgbImage> DecodePng(std::span<const std::uint8_t> bytes, PictureLimit limit, std::string* problem) {
+  std::string reason;
+  const SurfacePtr decoded(DecodePngSurface(bytes, limit, reason));
+  if (problem != nullptr) *problem = reason;
   if (!decoded) return std::nullopt;
   const SurfacePtr rgb(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGB24, 0));
-  if (!rgb) return std::nullopt;
+  if (!rgb) {
+    if (problem != nullptr) *problem = fmt::format("cannot be converted to RGB ({})", SDL_GetError());
+    return std::nullopt;
+  }
 
   RgbImage image{rgb->w, rgb->h, {}};
   const std::size_t rowBytes = static_cast<std::size_t>(rgb->w) * 3;

@@ -11,15 +11,39 @@
 #include "platform/component_registry.h"
 #include "platform/diagnostic_log.h"
 #include "platform/json_reading.h"
+#include "platform/json_scalar.h"
 #include "platform/scene.h"
 
 namespace platform {
 namespace {
 
 bool ReadFloat(const rapidjson::Value& json, float& out) {
-  if (!json.IsNumber()) return false;
-  out = static_cast<float>(json.GetDouble());
-  return true;
+  const std::optional<float> value = ReadJsonScalar<float>(json);
+  if (value) out = *value;
+  return value.has_value();
+}
+
+// The first number beyond the float range in `json` or directly inside it (an array's items, an
+// object's members), or null.
+const rapidjson::Value* NumberBeyondFloatRange(const rapidjson::Value& json) {
+  if (IsBeyondFloatRange(json)) return &json;
+  if (json.IsArray()) {
+    for (const rapidjson::Value& item : json.GetArray()) {
+      if (IsBeyondFloatRange(item)) return &item;
+    }
+  } else if (json.IsObject()) {
+    for (const auto& member : json.GetObject()) {
+      if (IsBeyondFloatRange(member.value)) return &member.value;
+    }
+  }
+  return nullptr;
+}
+
+// Why a value made of floats was not taken: a number in it beyond the float range, or else
+// that it is not `expected`.
+std::string FloatsProblem(std::string_view expected, const rapidjson::Value& json) {
+  if (const rapidjson::Value* beyond = NumberBeyondFloatRange(json)) return BeyondFloatRangeProblem(*beyond);
+  return ExpectedJson(expected, json);
 }
 
 // Reads [x, y(, z)] or {"x":…, "y":…(, "z":…)} into up to three floats.
@@ -74,46 +98,14 @@ class JsonFieldReader final : public FieldVisitor {
                   std::string where)
       : loader_(loader), fields_(fields), root_(root), source_(std::move(source)), where_(std::move(where)) {}
 
-  void Field(std::string_view name, bool& value) override {
-    Read(name, "true or false", [&](const rapidjson::Value& json) {
-      if (!json.IsBool()) return false;
-      value = json.GetBool();
-      return true;
-    });
-  }
-  void Field(std::string_view name, std::int32_t& value) override {
-    Read(name, "a whole number", [&](const rapidjson::Value& json) {
-      if (!json.IsInt()) return false;
-      value = json.GetInt();
-      return true;
-    });
-  }
-  void Field(std::string_view name, std::uint32_t& value) override {
-    Read(name, "a whole number of at least 0", [&](const rapidjson::Value& json) {
-      if (!json.IsUint()) return false;
-      value = json.GetUint();
-      return true;
-    });
-  }
-  void Field(std::string_view name, float& value) override {
-    Read(name, "a number", [&](const rapidjson::Value& json) { return ReadFloat(json, value); });
-  }
-  void Field(std::string_view name, double& value) override {
-    Read(name, "a number", [&](const rapidjson::Value& json) {
-      if (!json.IsNumber()) return false;
-      value = json.GetDouble();
-      return true;
-    });
-  }
-  void Field(std::string_view name, std::string& value) override {
-    Read(name, "a text", [&](const rapidjson::Value& json) {
-      if (!json.IsString()) return false;
-      value.assign(json.GetString(), json.GetStringLength());
-      return true;
-    });
-  }
+  void Field(std::string_view name, bool& value) override { ReadScalar(name, value); }
+  void Field(std::string_view name, std::int32_t& value) override { ReadScalar(name, value); }
+  void Field(std::string_view name, std::uint32_t& value) override { ReadScalar(name, value); }
+  void Field(std::string_view name, float& value) override { ReadScalar(name, value); }
+  void Field(std::string_view name, double& value) override { ReadScalar(name, value); }
+  void Field(std::string_view name, std::string& value) override { ReadScalar(name, value); }
   void Field(std::string_view name, Vector2& value) override {
-    Read(name, "[x, y]", [&](const rapidjson::Value& json) {
+    ReadFloats(name, "[x, y]", [&](const rapidjson::Value& json) {
       float parts[2] = {value.x, value.y};
       if (!ReadComponents(json, parts, 2, 2)) return false;
       value = {parts[0], parts[1]};
@@ -121,7 +113,7 @@ class JsonFieldReader final : public FieldVisitor {
     });
   }
   void Field(std::string_view name, Vector3& value) override {
-    Read(name, "[x, y] or [x, y, z]", [&](const rapidjson::Value& json) {
+    ReadFloats(name, "[x, y] or [x, y, z]", [&](const rapidjson::Value& json) {
       float parts[3] = {value.x, value.y, 0.0f};
       if (!ReadComponents(json, parts, 3, 2)) return false;
       value = {parts[0], parts[1], parts[2]};
@@ -129,7 +121,7 @@ class JsonFieldReader final : public FieldVisitor {
     });
   }
   void Field(std::string_view name, Vector2Int& value) override {
-    Read(name, "{\"x\": whole number, \"y\": whole number}", [&](const rapidjson::Value& json) {
+    Read(name, "a cell {\"x\": integer, \"y\": integer} or [x, y]", [&](const rapidjson::Value& json) {
       if (json.IsArray() && json.Size() == 2 && json[0].IsInt() && json[1].IsInt()) {
         value = {json[0].GetInt(), json[1].GetInt()};
         return true;
@@ -143,7 +135,7 @@ class JsonFieldReader final : public FieldVisitor {
     });
   }
   void Field(std::string_view name, Color& value) override {
-    Read(name, "\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] in 0…1", [&](const rapidjson::Value& json) {
+    ReadFloats(name, "\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] in 0…1", [&](const rapidjson::Value& json) {
       if (json.IsString()) return ReadHexColor(std::string_view(json.GetString(), json.GetStringLength()), value);
       if (!json.IsArray() || json.Size() < 3 || json.Size() > 4) return false;
       float parts[4] = {0, 0, 0, 1};
@@ -155,18 +147,19 @@ class JsonFieldReader final : public FieldVisitor {
     });
   }
   void Field(std::string_view name, std::vector<std::string>& value) override {
-    ReadList(name, "a list of texts", value, [](const rapidjson::Value& json, std::string& out) {
+    ReadList(name, "an array of strings", value, [](const rapidjson::Value& json, std::string& out) {
       if (!json.IsString()) return false;
       out.assign(json.GetString(), json.GetStringLength());
       return true;
     });
   }
   void Field(std::string_view name, std::vector<float>& value) override {
-    ReadList(name, "a list of numbers", value,
-             [](const rapidjson::Value& json, float& out) { return ReadFloat(json, out); });
+    ReadList(
+        name, "an array of numbers", value,
+        [](const rapidjson::Value& json, float& out) { return ReadFloat(json, out); }, true);
   }
   void Field(std::string_view name, std::vector<std::int32_t>& value) override {
-    ReadList(name, "a list of whole numbers", value, [](const rapidjson::Value& json, std::int32_t& out) {
+    ReadList(name, "an array of 32-bit integers", value, [](const rapidjson::Value& json, std::int32_t& out) {
       if (!json.IsInt()) return false;
       out = json.GetInt();
       return true;
@@ -208,7 +201,7 @@ class JsonFieldReader final : public FieldVisitor {
     });
   }
   void ReferenceList(std::string_view name, std::function<void(std::vector<SceneObject*>)> setter) override {
-    Read(name, "a list of paths", [&](const rapidjson::Value& json) {
+    Read(name, "an array of paths", [&](const rapidjson::Value& json) {
       if (!json.IsArray()) return false;
       std::vector<SceneObject*> objects;
       for (const auto& item : json.GetArray()) {
@@ -224,18 +217,40 @@ class JsonFieldReader final : public FieldVisitor {
   }
 
  private:
-  template <typename Reader>
-  void Read(std::string_view name, std::string_view expected, Reader&& reader) {
+  // The member `name` of the fields, or null; either way the field counts as known.
+  const rapidjson::Value* Member(std::string_view name) {
     visited_.insert(std::string(name));
     auto member = fields_.FindMember(
         rapidjson::Value(rapidjson::StringRef(name.data(), static_cast<rapidjson::SizeType>(name.size()))));
-    if (member == fields_.MemberEnd()) return;
-    if (!reader(member->value)) Problem(name, fmt::format("expected {}", expected));
+    return member == fields_.MemberEnd() ? nullptr : &member->value;
+  }
+
+  template <JsonScalar T>
+  void ReadScalar(std::string_view name, T& value) {
+    const rapidjson::Value* json = Member(name);
+    if (json == nullptr) return;
+    std::optional<T> read = ReadJsonScalar<T>(*json);
+    if (read) value = std::move(*read);
+    else Problem(name, JsonScalarProblem<T>(*json));
+  }
+
+  template <typename Reader>
+  void Read(std::string_view name, std::string_view expected, Reader&& reader) {
+    const rapidjson::Value* json = Member(name);
+    if (json != nullptr && !reader(*json)) Problem(name, ExpectedJson(expected, *json));
+  }
+
+  // Read for a value made of floats, which tells a number beyond the float range apart.
+  template <typename Reader>
+  void ReadFloats(std::string_view name, std::string_view expected, Reader&& reader) {
+    const rapidjson::Value* json = Member(name);
+    if (json != nullptr && !reader(*json)) Problem(name, FloatsProblem(expected, *json));
   }
 
   template <typename T, typename ItemReader>
-  void ReadList(std::string_view name, std::string_view expected, std::vector<T>& value, ItemReader&& readItem) {
-    Read(name, expected, [&](const rapidjson::Value& json) {
+  void ReadList(std::string_view name, std::string_view expected, std::vector<T>& value, ItemReader&& readItem,
+                bool floats = false) {
+    auto reader = [&](const rapidjson::Value& json) {
       if (!json.IsArray()) return false;
       std::vector<T> items(json.Size());
       for (rapidjson::SizeType i = 0; i < json.Size(); ++i) {
@@ -243,7 +258,9 @@ class JsonFieldReader final : public FieldVisitor {
       }
       value = std::move(items);
       return true;
-    });
+    };
+    if (floats) ReadFloats(name, expected, reader);
+    else Read(name, expected, reader);
   }
 
   bool Resolve(std::string_view name, const std::string& path, SceneObject*& object, Component*& component) {
@@ -295,7 +312,7 @@ std::shared_ptr<const ObjectTemplate> SceneLoader::Parse(std::string_view text, 
     return nullptr;
   }
   if (!parsed->document.IsObject()) {
-    Report(parsed->source, "(top)", "expected an object");
+    Report(parsed->source, "(top)", ExpectedJson("an object", parsed->document));
     return nullptr;
   }
   return parsed;
@@ -344,12 +361,12 @@ void SceneLoader::ReadRect(const std::string& source, const std::string& path, c
     if (member == value.MemberEnd()) continue;
     float xy[2] = {target->x, target->y};
     if (ReadComponents(member->value, xy, 2, 2)) *target = {xy[0], xy[1]};
-    else Report(source, path, fmt::format("rect.{}: expected [x, y]", key));
+    else Report(source, path, fmt::format("rect.{}: {}", key, FloatsProblem("[x, y]", member->value)));
   }
   if (auto anchor = value.FindMember("anchor"); anchor != value.MemberEnd()) {
     float xy[2] = {0.5f, 0.5f};
     if (ReadComponents(anchor->value, xy, 2, 2)) r.anchor = Vector2{xy[0], xy[1]};
-    else Report(source, path, "rect.anchor: expected [x, y]");
+    else Report(source, path, "rect.anchor: " + FloatsProblem("[x, y]", anchor->value));
   }
 }
 
@@ -357,17 +374,17 @@ void SceneLoader::BuildObject(BuildContext& context, const rapidjson::Value& jso
   const std::string& source = context.source->source;
   const std::string where = object.Path().empty() ? std::string("(root)") : object.Path();
   if (!json.IsObject()) {
-    Report(source, where, "expected an object");
+    Report(source, where, ExpectedJson("an object", json));
     return;
   }
   if (auto name = json.FindMember("name"); name != json.MemberEnd()) {
     if (name->value.IsString()) object.SetName(name->value.GetString());
-    else Report(source, where, "name: expected a text");
+    else Report(source, where, "name: " + JsonScalarProblem<std::string>(name->value));
   }
   const std::string path = object.Path().empty() ? object.Name() : object.Path();
   if (auto active = json.FindMember("active"); active != json.MemberEnd()) {
     if (active->value.IsBool()) object.SetActive(active->value.GetBool());
-    else Report(source, path, "active: expected true or false");
+    else Report(source, path, "active: " + JsonScalarProblem<bool>(active->value));
   }
   if (auto transform = json.FindMember("transform"); transform != json.MemberEnd()) {
     Transform& t = object.LocalTransform();
@@ -375,18 +392,20 @@ void SceneLoader::BuildObject(BuildContext& context, const rapidjson::Value& jso
     float position[3] = {0, 0, 0};
     float scale[3] = {1, 1, 1};
     if (!value.IsObject()) {
-      Report(source, path, "transform: expected an object");
+      Report(source, path, "transform: " + ExpectedJson("an object", value));
     } else {
       if (auto p = value.FindMember("position"); p != value.MemberEnd()) {
         if (ReadComponents(p->value, position, 3, 2)) t.position = {position[0], position[1], position[2]};
-        else Report(source, path, "transform.position: expected [x, y] or [x, y, z]");
+        else Report(source, path, "transform.position: " + FloatsProblem("[x, y] or [x, y, z]", p->value));
       }
       if (auto r = value.FindMember("rotation"); r != value.MemberEnd()) {
-        if (!ReadFloat(r->value, t.rotation)) Report(source, path, "transform.rotation: expected a number");
+        if (!ReadFloat(r->value, t.rotation)) {
+          Report(source, path, "transform.rotation: " + JsonScalarProblem<float>(r->value));
+        }
       }
       if (auto s = value.FindMember("scale"); s != value.MemberEnd()) {
         if (ReadComponents(s->value, scale, 3, 2)) t.scale = {scale[0], scale[1], scale[2]};
-        else Report(source, path, "transform.scale: expected [x, y] or [x, y, z]");
+        else Report(source, path, "transform.scale: " + FloatsProblem("[x, y] or [x, y, z]", s->value));
       }
     }
   }
@@ -395,13 +414,13 @@ void SceneLoader::BuildObject(BuildContext& context, const rapidjson::Value& jso
     if (value.IsObject()) {
       ReadRect(source, path, value, object.Rect());
     } else {
-      Report(source, path, "rect: expected an object");
+      Report(source, path, "rect: " + ExpectedJson("an object", value));
     }
   }
   BuildComponents(context, json, object);
   if (auto children = json.FindMember("children"); children != json.MemberEnd()) {
     if (!children->value.IsArray()) {
-      Report(source, path, "children: expected a list");
+      Report(source, path, "children: " + ExpectedJson("an array", children->value));
       return;
     }
     for (const auto& child : children->value.GetArray()) BuildObject(context, child, object.CreateChild(""));
@@ -414,13 +433,13 @@ void SceneLoader::BuildComponents(BuildContext& context, const rapidjson::Value&
   const std::string& source = context.source->source;
   const std::string path = object.Path().empty() ? object.Name() : object.Path();
   if (!components->value.IsArray()) {
-    Report(source, path, "components: expected a list");
+    Report(source, path, "components: " + ExpectedJson("an array", components->value));
     return;
   }
   for (rapidjson::SizeType i = 0; i < components->value.Size(); ++i) {
     const rapidjson::Value& entry = components->value[i];
     if (!entry.IsObject()) {
-      Report(source, path, fmt::format("components[{}]: expected an object with a \"type\"", i));
+      Report(source, path, fmt::format("components[{}]: {}", i, ExpectedJson("an object with a \"type\"", entry)));
       continue;
     }
     auto type = entry.FindMember("type");
@@ -438,7 +457,7 @@ void SceneLoader::BuildComponents(BuildContext& context, const rapidjson::Value&
     auto fields = entry.FindMember("fields");
     if (fields == entry.MemberEnd()) continue;
     if (!fields->value.IsObject()) {
-      Report(source, path + "#" + typeName, "fields: expected an object");
+      Report(source, path + "#" + typeName, "fields: " + ExpectedJson("an object", fields->value));
       continue;
     }
     context.pending.push_back({Handle<Component>(attached), &fields->value, path + "#" + typeName});

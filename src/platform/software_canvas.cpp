@@ -7,11 +7,11 @@
 #include <stdexcept>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <fmt/format.h>
 
 #include "platform/asset_loader.h"
 #include "platform/diagnostic_log.h"
+#include "platform/png.h"
 #include "platform/scene_object.h"
 #include "platform/sprite_renderer.h"
 
@@ -80,9 +80,9 @@ SDL_Surface* SoftwareCanvas::Picture(const std::string& path) {
       DiagnosticLog::ErrorFormat("sprite '{}' not found; it is not drawn", path);
       return nullptr;
     }
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    slot.reset(stream == nullptr ? nullptr : IMG_Load_RW(stream, 1));
-    if (!slot) DiagnosticLog::ErrorFormat("sprite '{}' cannot be read ({}); it is not drawn", path, IMG_GetError());
+    std::string problem;
+    slot.reset(DecodePngSurface(*bytes, kSpriteLimit, problem));
+    if (!slot) DiagnosticLog::ErrorFormat("sprite '{}' cannot be read ({}); it is not drawn", path, problem);
   } catch (const AssetError& error) {
     DiagnosticLog::ErrorFormat("sprite '{}' cannot be loaded ({}); it is not drawn", path, error.what());
   }

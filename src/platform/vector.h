@@ -16,8 +16,19 @@ struct Vector2Int {
   constexpr Vector2Int(std::int32_t xValue, std::int32_t yValue) : x(xValue), y(yValue) {}
 
   constexpr bool operator==(const Vector2Int&) const = default;
-  constexpr Vector2Int operator+(Vector2Int other) const { return {x + other.x, y + other.y}; }
-  constexpr Vector2Int operator-(Vector2Int other) const { return {x - other.x, y - other.y}; }
+  // Saturated at the 32-bit bounds: a cell at the limit moved further stays at the limit, off
+  // every grid, instead of wrapping round onto it.
+  constexpr Vector2Int operator+(Vector2Int other) const {
+    return {Saturated(std::int64_t{x} + other.x), Saturated(std::int64_t{y} + other.y)};
+  }
+  constexpr Vector2Int operator-(Vector2Int other) const {
+    return {Saturated(std::int64_t{x} - other.x), Saturated(std::int64_t{y} - other.y)};
+  }
+
+ private:
+  static constexpr std::int32_t Saturated(std::int64_t value) {
+    return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<std::int32_t>(value);
+  }
 };
 
 struct Vector2 {

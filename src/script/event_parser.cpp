@@ -8,7 +8,7 @@
 #include "framework/main_game_manager.h"
 #include "framework/extend_grid.h"
 #include "framework/input_manager.h"
-#include "framework/vk_game_manager.h"
+#include "map/hero_reference.h"
 #include "map/map_manager.h"
 #include "map/player.h"
 #include "model/const_game_data.h"
@@ -22,7 +22,7 @@ void EventParser::InitSelf() {
   gameRunTimeData = &Get<GameRunTimeData>();
   gameConfigDataManager = &Get<GameConfigDataManager>();
   // A scene without a floor (a panel's test scene, a tool) still runs the scripts that need none.
-  map = QFrame::MainGameManager::TryGetIn<MapManager>(GetScene().Runtime());
+  map = TryGetManager<MapManager>();
   BuildStringFunctions();
 }
 
@@ -71,7 +71,7 @@ void EventParser::ParseEvents(const std::vector<std::string>& gameEventConfigs, 
 platform::Routine EventParser::ParseEvent(std::string json) {
   try {
     const EventArgs args = script::ReadEvent(json);
-    const platform::Handle<Player> hero = VKGameManager::player;
+    const platform::Handle<Player> hero = HeroReference::In(GetScene().Runtime());
     if (args.Delay != 0.0f || args.WaitMove) {
       struct Waiting {
         std::shared_ptr<int> count;
@@ -104,67 +104,54 @@ void EventParser::ExecuteEvent(const EventArgs& args, const platform::Handle<Pla
     ~HeroScope() { slot = saved; }
   } scope{routineHero_, routineHero_};
   routineHero_ = hero;
-  if (const EventHandler handler = EventHandlers()[static_cast<std::size_t>(number)]) (this->*handler)(args);
+  if (const EventHandler handler = EventHandlers().handlers[static_cast<std::size_t>(number)]) handler(*this, args);
 }
 
-const std::vector<EventParser::EventHandler>& EventParser::EventHandlers() {
-  static const std::vector<EventHandler> handlers = [] {
-    std::vector<EventHandler> table(kEventTypeCount);
-    auto set = [&table](EventType type, EventHandler handler) { table[static_cast<std::size_t>(type)] = handler; };
-    set(EventType::AddHP, &EventParser::AddHP);
-    set(EventType::AddDEF, &EventParser::AddDEF);
-    set(EventType::AddATK, &EventParser::AddATK);
-    set(EventType::AddYellowKey, &EventParser::AddYellowKey);
-    set(EventType::AddBlueKey, &EventParser::AddBlueKey);
-    set(EventType::AddRedKey, &EventParser::AddRedKey);
-    set(EventType::Clean, &EventParser::Clean);
-    set(EventType::Insert, &EventParser::Insert);
-    set(EventType::CleanAll, &EventParser::CleanAll);
-    set(EventType::ChangeLayerData, &EventParser::ChangeLayerData);
-    set(EventType::PlaySE, &EventParser::PlaySE);
-    set(EventType::PlayBGM, &EventParser::PlayBGM);
-    set(EventType::GetProp, &EventParser::GetProp);
-    set(EventType::AddPlayerFlags, &EventParser::AddPlayerFlags);
-    set(EventType::AddBuyTime, &EventParser::AddBuyTime);
-    set(EventType::AddCoin, &EventParser::AddCoin);
-    set(EventType::ChangeGameSetting, &EventParser::ChangeGameSetting);
-    set(EventType::AddExp, &EventParser::AddExp);
-    set(EventType::ReplaceLayerData, &EventParser::ReplaceLayerData);
-    set(EventType::AddLevel, &EventParser::AddLevel);
-    set(EventType::AddDodge, &EventParser::AddDodge);
-    set(EventType::AddCrit, &EventParser::AddCrit);
-    set(EventType::ShowLog, &EventParser::ShowLog);
-    set(EventType::AddPlayerAbilitiy, &EventParser::AddPlayerAbilitiy);
-    set(EventType::ReflashVideoTime, &EventParser::ReflashVideoTime);
-    set(EventType::SetPlayerProfession, &EventParser::SetPlayerProfession);
-    set(EventType::CleanOpen, &EventParser::CleanOpen);
-    set(EventType::GetEmberProfessionUp, &EventParser::GetEmberProfessionUp);
-    set(EventType::AddLayer, &EventParser::AddLayer);
-    set(EventType::ForceAddLayer, &EventParser::ForceAddLayer);
-    set(EventType::SetLayer, &EventParser::SetLayer);
-    set(EventType::Move, &EventParser::Move);
-    set(EventType::LookAt, &EventParser::LookAt);
-    set(EventType::SetPlayerPos, &EventParser::SetPlayerPos);
-    set(EventType::Battle, &EventParser::Battle);
-    set(EventType::PickProp, &EventParser::PickProp);
-    set(EventType::OpenBlock, &EventParser::OpenBlock);
-    set(EventType::DialogueNpc, &EventParser::DialogueNpc);
-    set(EventType::StartDialogue, &EventParser::StartDialogue);
-    set(EventType::PlayStop, &EventParser::PlayStop);
-    set(EventType::EnterStoryLine, &EventParser::EnterStoryLine);
-    set(EventType::ToJail, &EventParser::ToJail);
-    set(EventType::ReflashDialogPanel, &EventParser::ReflashDialogPanel);
-    set(EventType::EndDialogue, &EventParser::EndDialogue);
-    set(EventType::SpeedKill, &EventParser::SpeedKill);
-    set(EventType::FinishGame, &EventParser::FinishGame);
-    set(EventType::WatchVideo, &EventParser::WatchVideo);
-    set(EventType::CallMainUIMethod, &EventParser::CallMainUIMethod);
-    set(EventType::ShowStory, &EventParser::ShowStory);
-    set(EventType::LoseGame, &EventParser::LoseGame);
-    return table;
-  }();
-  return handlers;
+// ---- the handler tables --------------------------------------------------------------------
+
+namespace {
+
+// The table of `count` type numbers from the groups' registrations.
+template <typename Table, typename... Groups>
+Table BuildHandlerTable(std::int32_t count, Groups... groups) {
+  Table table;
+  table.handlers.resize(static_cast<std::size_t>(count));
+  table.registrations.resize(static_cast<std::size_t>(count));
+  auto add = [&table](const auto& group) {
+    for (const auto& [type, handler] : group) {
+      const auto number = static_cast<std::size_t>(type);
+      if (number >= table.handlers.size()) continue;  // a type outside the names is never run
+      table.handlers[number] = handler;
+      ++table.registrations[number];
+    }
+  };
+  (add(groups), ...);
+  return table;
 }
+
+template <typename Table, typename Type>
+int RegistrationsOf(const Table& table, Type type) {
+  const auto number = static_cast<std::size_t>(type);
+  return number < table.registrations.size() ? table.registrations[number] : 0;
+}
+
+}  // namespace
+
+const EventParser::HandlerTable<EventParser::EventHandler>& EventParser::EventHandlers() {
+  static const auto table = BuildHandlerTable<HandlerTable<EventHandler>>(
+      kEventTypeCount, StateEventHandlers(), FloorEventHandlers(), InteractionEventHandlers());
+  return table;
+}
+
+const EventParser::HandlerTable<EventParser::ConditionHandler>& EventParser::ConditionHandlers() {
+  static const auto table =
+      BuildHandlerTable<HandlerTable<ConditionHandler>>(kConditionTypeCount, ConditionTypeHandlers());
+  return table;
+}
+
+int EventParser::EventHandlerCount(EventType type) { return RegistrationsOf(EventHandlers(), type); }
+
+int EventParser::ConditionHandlerCount(ConditionType type) { return RegistrationsOf(ConditionHandlers(), type); }
 
 // ---- what the scripts look at ----------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,6 +34,11 @@ class PlayerMotor;
 // a list is started, and a condition that cannot be evaluated, are written to the diagnostic
 // log and thrown on (as ScriptError or the collaborator's error), so the asking action is
 // abandoned there.
+//
+// Handlers. Each event and condition type has one handler, in the group (one source file each,
+// event_parser_*.cpp) of what it acts on; the group's table next to its handlers registers
+// them. A new type is named in script/script_types.h and gets its handler and table entry in
+// its group; a test fails for a type without exactly one handler.
 class EventParser : public QFrame::GameManagerBase {
  public:
   // A text function of the templates: one text argument ("" when none is written) to a text.
@@ -86,6 +92,13 @@ class EventParser : public QFrame::GameManagerBase {
   // 20 for buyTime ≤ 0, at most the largest 32-bit value.
   static std::int32_t GetCoinCost(std::int32_t buyTime);
 
+  // --- the handler tables
+  // How many of the handler groups register a handler for the type. Every type the game knows
+  // has exactly one; a type without one is read but does nothing (an event) or never holds (a
+  // condition).
+  static int EventHandlerCount(EventType type);
+  static int ConditionHandlerCount(ConditionType type);
+
  protected:
   // Peers cached at initialisation, as raw pointers on purpose: they are managers of this
   // component's own scene, which live as long as the scene, and the scene frees no component's
@@ -101,7 +114,23 @@ class EventParser : public QFrame::GameManagerBase {
   std::unordered_map<std::string, StringFunction, NameHash, std::equal_to<>> stringFunctions;
 
  private:
-  using EventHandler = void (EventParser::*)(const EventArgs& args);
+  using EventHandler = void (*)(EventParser& parser, const EventArgs& args);
+  using ConditionHandler = bool (*)(EventParser& parser, const ConditionArgs& args);
+  // One entry of a handler group: the type and its handler.
+  template <typename Type, typename Handler>
+  struct Registration {
+    Type type;
+    Handler handler;
+  };
+  using EventRegistration = Registration<EventType, EventHandler>;
+  using ConditionRegistration = Registration<ConditionType, ConditionHandler>;
+  // The handlers by type number, put together from the groups; `registrations` counts how many
+  // groups registered each number.
+  template <typename Handler>
+  struct HandlerTable {
+    std::vector<Handler> handlers;
+    std::vector<int> registrations;
+  };
 
   // --- runner
   // Counts a list starting for as long as it starts; Entered() is false past the depth bound.
@@ -122,7 +151,9 @@ class EventParser : public QFrame::GameManagerBase {
   void StartEvent(std::string expanded);
   bool InputIsFree();
   void ExecuteEvent(const EventArgs& args, const platform::Handle<Player>& hero);
-  static const std::vector<EventHandler>& EventHandlers();
+  bool EvaluateCondition(const ConditionArgs& args);
+  static const HandlerTable<EventHandler>& EventHandlers();
+  static const HandlerTable<ConditionHandler>& ConditionHandlers();
 
   // --- templates
   // ParseStr without the log line, for callers that write their own.
@@ -143,71 +174,26 @@ class EventParser : public QFrame::GameManagerBase {
 
   // The record of the element standing at `cell` on the current floor, or null.
   const model::MapElementModel* ElementRecordAt(platform::Vector2Int cell);
-
-  // --- conditions
-  bool EvaluateCondition(const ConditionArgs& args);
-
-  // --- state events
-  void AddStat(const EventArgs& args, std::int32_t model::PlayerAttributes::*field, std::string_view logFormat);
-  void AddHP(const EventArgs& args);
-  void AddDEF(const EventArgs& args);
-  void AddATK(const EventArgs& args);
-  void AddKeys(const EventArgs& args, std::int32_t model::PlayerAttributes::*field, std::string_view logFormat);
-  void AddYellowKey(const EventArgs& args);
-  void AddBlueKey(const EventArgs& args);
-  void AddRedKey(const EventArgs& args);
-  void AddCoin(const EventArgs& args);
-  void AddExp(const EventArgs& args);
-  void AddLevel(const EventArgs& args);
-  void AddDodge(const EventArgs& args);
-  void AddCrit(const EventArgs& args);
-  void AddBuyTime(const EventArgs& args);
-  void AddPlayerFlags(const EventArgs& args);
-  void AddPlayerAbilitiy(const EventArgs& args);
-  void SetPlayerProfession(const EventArgs& args);
-  void GetEmberProfessionUp(const EventArgs& args);
-  void ReflashVideoTime(const EventArgs& args);
-  void Clean(const EventArgs& args);
-  void Insert(const EventArgs& args);
-  void CleanAll(const EventArgs& args);
-  void CleanOpen(const EventArgs& args);
-  void ChangeLayerData(const EventArgs& args);
-  void ReplaceLayerData(const EventArgs& args);
-  void GetProp(const EventArgs& args);
-  void PlaySE(const EventArgs& args);
-  void PlayBGM(const EventArgs& args);
-  void ShowLog(const EventArgs& args);
-  void ChangeGameSetting(const EventArgs& args);
-
-  // --- interaction and flow events
   // The hero reference of the routine being executed (taken when the routine started), the
   // hero element, its mover, and the elements the hero acts on; ScriptError when missing.
   Player& RoutineHero();
   PlayerMotor& RoutineHeroMotor();
   MapElement& ElementAt(platform::Vector2Int cell);
+  // Starts a floor change that runs on its own.
   void StartFloorChange(std::int32_t layer, platform::Vector2Int pos, bool withFade, bool autoSave);
-  void AddLayer(const EventArgs& args);
-  void ForceAddLayer(const EventArgs& args);
-  void SetLayer(const EventArgs& args);
-  void Move(const EventArgs& args);
-  void LookAt(const EventArgs& args);
-  void SetPlayerPos(const EventArgs& args);
-  void PlayStop(const EventArgs& args);
-  void EnterStoryLine(const EventArgs& args);
-  void Battle(const EventArgs& args);
-  void PickProp(const EventArgs& args);
-  void OpenBlock(const EventArgs& args);
-  void DialogueNpc(const EventArgs& args);
-  void SpeedKill(const EventArgs& args);
-  void StartDialogue(const EventArgs& args);
-  void ReflashDialogPanel(const EventArgs& args);
-  void EndDialogue(const EventArgs& args);
-  void ShowStory(const EventArgs& args);
-  void FinishGame(const EventArgs& args);
-  void LoseGame(const EventArgs& args);
-  void ToJail(const EventArgs& args);
-  void WatchVideo(const EventArgs& args);
-  void CallMainUIMethod(const EventArgs& args);
+
+  // --- the handler groups
+  // The handlers, in groups by what they act on, one group per source file that defines the
+  // group's class and lists its handlers with their types. The tables are put together from
+  // these lists, so a handler is written and registered in one place.
+  struct StateEvents;        // the hero's numbers, flags, stored floors, settings, sounds
+  struct FloorEvents;        // the current floor's elements and items given to the hero
+  struct InteractionEvents;  // moving, floor changes, the hero's actions, dialogue, the game's end
+  struct Conditions;         // every condition type
+  static std::span<const EventRegistration> StateEventHandlers();
+  static std::span<const EventRegistration> FloorEventHandlers();
+  static std::span<const EventRegistration> InteractionEventHandlers();
+  static std::span<const ConditionRegistration> ConditionTypeHandlers();
 
   // Set while an event executes: the hero reference its routine took at its start.
   platform::Handle<Player> routineHero_;

@@ -1,8 +1,10 @@
-// EventParser: the events that move the hero and elements, change floors, act, talk, end the game and show adverts.
+// EventParser: the handlers of the events that move the hero and elements, change floors, act, talk, end the game and
+// show adverts.
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -52,8 +54,8 @@ bool NeedsArguments(std::string_view name) {
   return names.contains(name);
 }
 
-MainUI& RequireMainUI() {
-  MainUI* ui = MainUI::Find();
+MainUI& RequireMainUI(platform::Runtime& runtime) {
+  MainUI* ui = MainUI::FindIn(runtime);
   if (ui == nullptr) throw ScriptError("the scene has no main screen");
   return *ui;
 }
@@ -101,167 +103,207 @@ void EventParser::StartFloorChange(std::int32_t layer, Vector2Int pos, bool with
   floor.StartRoutine(floor.ChangeLayer(layer, pos, withFade, autoSave));
 }
 
-// ---- floors ----------------------------------------------------------------------------------
+struct EventParser::InteractionEvents {
+  // ---- floors
 
-void EventParser::AddLayer(const EventArgs& args) {
-  MapManager& floor = Map();
-  const std::int32_t target = args.Switch ? model::WrapAdd(Hero().layer, args.Value) : floor.GetCanInLayer(args.Value);
-  const bool down = args.Value < 0;
-  const char* stairsID = down ? MapManager::kUpStairs : MapManager::kDownStairs;
-  const model::MapElementModel* stairs = gameConfigDataManager->GetElementById(stairsID);
-  if (stairs == nullptr) throw ScriptError(fmt::format("no element record \"{}\"", stairsID));
-  const std::vector<std::int32_t>& data = StoredFloor(target);
-  const auto count = std::count(data.begin(), data.end(), stairs->tileIndex);
-  const Vector2Int arrival = count == 1 ? floor.GetDefaultPos(target, down ? 1 : 0) : floor.GetDefaultPos(target, 2);
-  StartFloorChange(target, arrival, true, true);
-}
-
-void EventParser::ForceAddLayer(const EventArgs& args) {
-  const std::int32_t target = model::WrapAdd(Hero().layer, args.Value);
-  const Vector2Int arrival = args.Pos != kNoCell ? args.Pos : Map().GetDefaultPos(target, true);
-  StartFloorChange(target, arrival, true, true);
-}
-
-void EventParser::SetLayer(const EventArgs& args) { StartFloorChange(args.Value, args.Pos, true, true); }
-
-// ---- moving ----------------------------------------------------------------------------------
-
-void EventParser::Move(const EventArgs& args) {
-  MapElement& walker = ElementAt(ResolvePos(args.Pos));
-  MEMotor* motor = walker.motor.Get();
-  if (motor == nullptr) throw ScriptError("the element at " + CellText(walker.cellPosition) + " has no mover");
-  // No path (a goal outside the floor): the element stays.
-  motor->StartMove(Map().GetANormalPath(walker.cellPosition, args.PosEnd), args.PosEnd, {});
-}
-
-void EventParser::LookAt(const EventArgs& args) {
-  PlayerMotor& motor = RoutineHeroMotor();
-  Hero().toward = args.Value;
-  motor.UpdateSprite();
-}
-
-void EventParser::SetPlayerPos(const EventArgs& args) {
-  PlayerMotor& motor = RoutineHeroMotor();
-  Hero().cellPos = args.Pos;
-  motor.UpdatePos();
-}
-
-void EventParser::PlayStop(const EventArgs&) { RoutineHeroMotor().Stop(); }
-
-void EventParser::EnterStoryLine(const EventArgs& args) {
-  GetManager<InputManager>().EnterStoryLine.SetValue(args.Switch);
-}
-
-// ---- the hero's actions ----------------------------------------------------------------------
-
-void EventParser::Battle(const EventArgs& args) {
-  Player& hero = RoutineHero();
-  hero.TryBattle(ElementAt(hero.GetFowordCellPos()), args.Switch);
-}
-
-void EventParser::PickProp(const EventArgs&) {
-  Player& hero = RoutineHero();
-  hero.PickProp(ElementAt(hero.cellPosition));
-}
-
-void EventParser::OpenBlock(const EventArgs&) {
-  Player& hero = RoutineHero();
-  hero.TryOpenBlock(ElementAt(hero.GetFowordCellPos()));
-}
-
-void EventParser::DialogueNpc(const EventArgs&) {
-  Player& hero = RoutineHero();
-  hero.TryDialogue(ElementAt(hero.GetFowordCellPos()));
-}
-
-void EventParser::SpeedKill(const EventArgs& args) {
-  const MapElementEntry* entry = Map().mapElementDic.Find(args.Pos);
-  if (entry == nullptr || !entry->model) return;
-  MapElement* monster = entry->element.Get();
-  if (monster == nullptr || monster->IsDestroyed()) return;
-  if (entry->model->elementType != model::ElementType::Monster || entry->model->monsterAttributes.CannotSpeedKill) {
-    return;
+  static void AddLayer(EventParser& parser, const EventArgs& args) {
+    MapManager& floor = parser.Map();
+    const std::int32_t target =
+        args.Switch ? model::WrapAdd(parser.Hero().layer, args.Value) : floor.GetCanInLayer(args.Value);
+    const bool down = args.Value < 0;
+    const char* stairsID = down ? MapManager::kUpStairs : MapManager::kDownStairs;
+    const model::MapElementModel* stairs = parser.gameConfigDataManager->GetElementById(stairsID);
+    if (stairs == nullptr) throw ScriptError(fmt::format("no element record \"{}\"", stairsID));
+    const std::vector<std::int32_t>& data = parser.StoredFloor(target);
+    const auto count = std::count(data.begin(), data.end(), stairs->tileIndex);
+    const Vector2Int arrival = count == 1 ? floor.GetDefaultPos(target, down ? 1 : 0) : floor.GetDefaultPos(target, 2);
+    parser.StartFloorChange(target, arrival, true, true);
   }
-  RoutineHero().SpeedKill(*monster);
-}
 
-// ---- dialogue and story ----------------------------------------------------------------------
-
-void EventParser::StartDialogue(const EventArgs& args) { GetManager<DialogManager>().StartDialog(args.Str); }
-
-void EventParser::ReflashDialogPanel(const EventArgs&) { GetManager<DialogManager>().ReflashDialog(); }
-
-void EventParser::EndDialogue(const EventArgs&) { GetManager<DialogManager>().EndDialog(); }
-
-void EventParser::ShowStory(const EventArgs& args) { RequireMainUI().OpenStoryPanel(args.Str); }
-
-// ---- end of game -----------------------------------------------------------------------------
-
-void EventParser::FinishGame(const EventArgs&) { GetManager<GameProcessManager>().WinGame(); }
-
-void EventParser::LoseGame(const EventArgs&) { GetManager<GameProcessManager>().LoseGame(); }
-
-void EventParser::ToJail(const EventArgs&) {
-  MainUI& ui = RequireMainUI();
-  // The fade's callback lifts story mode: without a running fade it would stay on for good.
-  if (!ui.Object().ActiveInHierarchy()) throw ScriptError("the main screen is hidden: no fade for the jail");
-  InputManager& input = GetManager<InputManager>();
-  input.EnterStoryLine.SetValue(true);
-  const platform::Handle<InputManager> gate(&input);
-  const platform::Handle<EventParser> self(this);
-  ui.StartFade(
-      0.5f, 0.0f, 0.5f,
-      [self, gate] {
-        EventParser* parser = self.Get();
-        if (parser == nullptr) return;
-        model::PlayerAttributes& hero = parser->Hero();
-        hero.hp = model::WrapSub(hero.hp, 600);
-        hero.atk = model::WrapSub(hero.atk, 90);
-        hero.def = model::WrapSub(hero.def, 90);
-        hero.toward = 0;
-        if (InputManager* storyGate = gate.Get()) storyGate->EnterStoryLine.SetValue(false);
-        parser->StartFloorChange(2, {3, 3}, false, false);
-      },
-      "");
-}
-
-// ---- adverts and the main screen -------------------------------------------------------------
-
-void EventParser::WatchVideo(const EventArgs& args) {
-  platform::Handle<MapElement> speaker;
-  if (args.Switch) {
-    if (const MapElementEntry* entry = Map().mapElementDic.Find(RoutineHero().GetFowordCellPos())) {
-      speaker = entry->element;
-    }
+  static void ForceAddLayer(EventParser& parser, const EventArgs& args) {
+    const std::int32_t target = model::WrapAdd(parser.Hero().layer, args.Value);
+    const Vector2Int arrival = args.Pos != kNoCell ? args.Pos : parser.Map().GetDefaultPos(target, true);
+    parser.StartFloorChange(target, arrival, true, true);
   }
-  const auto reward = std::make_shared<const SharedStr>(SharedStr{args.Str});
-  const platform::Handle<EventParser> self(this);
-  ADVideoManager& adverts = GetManager<ADVideoManager>();
-  adverts.OnGetAward = [self, reward, speaker] {
-    EventParser* parser = self.Get();
-    if (parser == nullptr) return;
-    try {
-      parser->ParseEvents(SplitEventTexts(reward->Str));
-      MapElement* element = speaker.Get();
-      if (element == nullptr || element->IsDestroyed() || parser->map == nullptr) return;
-      const MapElementEntry* entry = parser->map->mapElementDic.Find(element->cellPosition);
-      const bool recorded = entry != nullptr && entry->element.Get() == element;
-      parser->map->CleanME(*element, MapManager::ChangeType::Fade, recorded, 3);
-    } catch (const std::exception& error) {
-      // The advertising layer that reports the reward must not see the content's faults.
-      platform::DiagnosticLog::ErrorFormat("the reward of a video failed: {}", error.what());
+
+  static void SetLayer(EventParser& parser, const EventArgs& args) {
+    parser.StartFloorChange(args.Value, args.Pos, true, true);
+  }
+
+  // ---- moving
+
+  static void Move(EventParser& parser, const EventArgs& args) {
+    MapElement& walker = parser.ElementAt(parser.ResolvePos(args.Pos));
+    MEMotor* motor = walker.motor.Get();
+    if (motor == nullptr) throw ScriptError("the element at " + CellText(walker.cellPosition) + " has no mover");
+    // No path (a goal outside the floor): the element stays.
+    motor->StartMove(parser.Map().GetANormalPath(walker.cellPosition, args.PosEnd), args.PosEnd, {});
+  }
+
+  static void LookAt(EventParser& parser, const EventArgs& args) {
+    PlayerMotor& motor = parser.RoutineHeroMotor();
+    parser.Hero().toward = args.Value;
+    motor.UpdateSprite();
+  }
+
+  static void SetPlayerPos(EventParser& parser, const EventArgs& args) {
+    PlayerMotor& motor = parser.RoutineHeroMotor();
+    parser.Hero().cellPos = args.Pos;
+    motor.UpdatePos();
+  }
+
+  static void PlayStop(EventParser& parser, const EventArgs&) { parser.RoutineHeroMotor().Stop(); }
+
+  static void EnterStoryLine(EventParser& parser, const EventArgs& args) {
+    parser.GetManager<InputManager>().EnterStoryLine.SetValue(args.Switch);
+  }
+
+  // ---- the hero's actions
+
+  static void Battle(EventParser& parser, const EventArgs& args) {
+    Player& hero = parser.RoutineHero();
+    hero.TryBattle(parser.ElementAt(hero.GetFowordCellPos()), args.Switch);
+  }
+
+  static void PickProp(EventParser& parser, const EventArgs&) {
+    Player& hero = parser.RoutineHero();
+    hero.PickProp(parser.ElementAt(hero.cellPosition));
+  }
+
+  static void OpenBlock(EventParser& parser, const EventArgs&) {
+    Player& hero = parser.RoutineHero();
+    hero.TryOpenBlock(parser.ElementAt(hero.GetFowordCellPos()));
+  }
+
+  static void DialogueNpc(EventParser& parser, const EventArgs&) {
+    Player& hero = parser.RoutineHero();
+    hero.TryDialogue(parser.ElementAt(hero.GetFowordCellPos()));
+  }
+
+  static void SpeedKill(EventParser& parser, const EventArgs& args) {
+    const MapElementEntry* entry = parser.Map().mapElementDic.Find(args.Pos);
+    if (entry == nullptr || !entry->model) return;
+    MapElement* monster = entry->element.Get();
+    if (monster == nullptr || monster->IsDestroyed()) return;
+    if (entry->model->elementType != model::ElementType::Monster || entry->model->monsterAttributes.CannotSpeedKill) {
+      return;
     }
+    parser.RoutineHero().SpeedKill(*monster);
+  }
+
+  // ---- dialogue and story
+
+  static void StartDialogue(EventParser& parser, const EventArgs& args) {
+    parser.GetManager<DialogManager>().StartDialog(args.Str);
+  }
+
+  static void ReflashDialogPanel(EventParser& parser, const EventArgs&) {
+    parser.GetManager<DialogManager>().ReflashDialog();
+  }
+
+  static void EndDialogue(EventParser& parser, const EventArgs&) { parser.GetManager<DialogManager>().EndDialog(); }
+
+  static void ShowStory(EventParser& parser, const EventArgs& args) {
+    RequireMainUI(parser.GetScene().Runtime()).OpenStoryPanel(args.Str);
+  }
+
+  // ---- end of game
+
+  static void FinishGame(EventParser& parser, const EventArgs&) { parser.GetManager<GameProcessManager>().WinGame(); }
+
+  static void LoseGame(EventParser& parser, const EventArgs&) { parser.GetManager<GameProcessManager>().LoseGame(); }
+
+  static void ToJail(EventParser& parser, const EventArgs&) {
+    MainUI& ui = RequireMainUI(parser.GetScene().Runtime());
+    // The fade's callback lifts story mode: without a running fade it would stay on for good.
+    if (!ui.Object().ActiveInHierarchy()) throw ScriptError("the main screen is hidden: no fade for the jail");
+    InputManager& input = parser.GetManager<InputManager>();
+    input.EnterStoryLine.SetValue(true);
+    const platform::Handle<InputManager> gate(&input);
+    const platform::Handle<EventParser> self(&parser);
+    ui.StartFade(
+        0.5f, 0.0f, 0.5f,
+        [self, gate] {
+          EventParser* live = self.Get();
+          if (live == nullptr) return;
+          model::PlayerAttributes& hero = live->Hero();
+          hero.hp = model::WrapSub(hero.hp, 600);
+          hero.atk = model::WrapSub(hero.atk, 90);
+          hero.def = model::WrapSub(hero.def, 90);
+          hero.toward = 0;
+          if (InputManager* storyGate = gate.Get()) storyGate->EnterStoryLine.SetValue(false);
+          live->StartFloorChange(2, {3, 3}, false, false);
+        },
+        "");
+  }
+
+  // ---- adverts and the main screen
+
+  static void WatchVideo(EventParser& parser, const EventArgs& args) {
+    platform::Handle<MapElement> speaker;
+    if (args.Switch) {
+      if (const MapElementEntry* entry = parser.Map().mapElementDic.Find(parser.RoutineHero().GetFowordCellPos())) {
+        speaker = entry->element;
+      }
+    }
+    const auto reward = std::make_shared<const SharedStr>(SharedStr{args.Str});
+    const platform::Handle<EventParser> self(&parser);
+    ADVideoManager& adverts = parser.GetManager<ADVideoManager>();
+    adverts.OnGetAward = [self, reward, speaker] {
+      EventParser* live = self.Get();
+      if (live == nullptr) return;
+      try {
+        live->ParseEvents(SplitEventTexts(reward->Str));
+        MapElement* element = speaker.Get();
+        if (element == nullptr || element->IsDestroyed() || live->map == nullptr) return;
+        const MapElementEntry* entry = live->map->mapElementDic.Find(element->cellPosition);
+        const bool recorded = entry != nullptr && entry->element.Get() == element;
+        live->map->CleanME(*element, MapManager::ChangeType::Fade, recorded, 3);
+      } catch (const std::exception& error) {
+        // The advertising layer that reports the reward must not see the content's faults.
+        platform::DiagnosticLog::ErrorFormat("the reward of a video failed: {}", error.what());
+      }
+    };
+    adverts.ShowRewardVideo();
+  }
+
+  static void CallMainUIMethod(EventParser& parser, const EventArgs& args) {
+    const auto& methods = CallableMainUIMethods();
+    const auto method = methods.find(args.Str);
+    if (method == methods.end()) {
+      if (NeedsArguments(args.Str)) throw ScriptError(fmt::format("MainUI.{} needs arguments", args.Str));
+      platform::DiagnosticLog::Error("Method not found: " + args.Str);
+      return;
+    }
+    (RequireMainUI(parser.GetScene().Runtime()).*(method->second))();
+  }
+};
+
+std::span<const EventParser::EventRegistration> EventParser::InteractionEventHandlers() {
+  using I = InteractionEvents;
+  static constexpr EventRegistration kHandlers[] = {
+      {EventType::AddLayer, &I::AddLayer},
+      {EventType::ForceAddLayer, &I::ForceAddLayer},
+      {EventType::SetLayer, &I::SetLayer},
+      {EventType::Move, &I::Move},
+      {EventType::LookAt, &I::LookAt},
+      {EventType::SetPlayerPos, &I::SetPlayerPos},
+      {EventType::PlayStop, &I::PlayStop},
+      {EventType::EnterStoryLine, &I::EnterStoryLine},
+      {EventType::Battle, &I::Battle},
+      {EventType::PickProp, &I::PickProp},
+      {EventType::OpenBlock, &I::OpenBlock},
+      {EventType::DialogueNpc, &I::DialogueNpc},
+      {EventType::SpeedKill, &I::SpeedKill},
+      {EventType::StartDialogue, &I::StartDialogue},
+      {EventType::ReflashDialogPanel, &I::ReflashDialogPanel},
+      {EventType::EndDialogue, &I::EndDialogue},
+      {EventType::ShowStory, &I::ShowStory},
+      {EventType::FinishGame, &I::FinishGame},
+      {EventType::LoseGame, &I::LoseGame},
+      {EventType::ToJail, &I::ToJail},
+      {EventType::WatchVideo, &I::WatchVideo},
+      {EventType::CallMainUIMethod, &I::CallMainUIMethod},
   };
-  adverts.ShowRewardVideo();
-}
-
-void EventParser::CallMainUIMethod(const EventArgs& args) {
-  const auto& methods = CallableMainUIMethods();
-  const auto method = methods.find(args.Str);
-  if (method == methods.end()) {
-    if (NeedsArguments(args.Str)) throw ScriptError(fmt::format("MainUI.{} needs arguments", args.Str));
-    platform::DiagnosticLog::Error("Method not found: " + args.Str);
-    return;
-  }
-  (RequireMainUI().*(method->second))();
+  return kHandlers;
 }

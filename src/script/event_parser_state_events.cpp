@@ -1,6 +1,7 @@
-// EventParser: the events that change the hero, the flags, the stored floors, settings and sounds.
+// EventParser: the handlers of the events that change the hero, the flags, the stored floors, settings and sounds.
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include <fmt/format.h>
 
@@ -32,116 +33,174 @@ constexpr const char* kVideoRefilled = "精灵的法力已经恢复，又能使�
 
 }  // namespace
 
-// ---- the hero's numbers ----------------------------------------------------------------------
+struct EventParser::StateEvents {
+  // ---- the hero's numbers
 
-void EventParser::AddStat(const EventArgs& args, std::int32_t PlayerAttributes::*field, std::string_view logFormat) {
-  const std::int32_t value = args.Switch ? model::WrapMul(args.Value, CurrentItemRatio()) : args.Value;
-  std::int32_t& stat = Hero().*field;
-  const std::int32_t raised = model::WrapAdd(stat, value);
-  stat = raised;
-  std::int32_t bonus = 0;
-  if (args.FloatValue != 0.0f) {
-    bonus = Bonus(args.FloatValue, raised);
-    stat = model::WrapAdd(raised, bonus);
-  }
-  if (args.Switch2) ShowMessage(fmt::format(fmt::runtime(logFormat), model::WrapAdd(value, bonus)));
-}
-
-void EventParser::AddHP(const EventArgs& args) { AddStat(args, &PlayerAttributes::hp, "血量增加 {}"); }
-void EventParser::AddDEF(const EventArgs& args) { AddStat(args, &PlayerAttributes::def, "防御力增加 {}"); }
-void EventParser::AddATK(const EventArgs& args) { AddStat(args, &PlayerAttributes::atk, "攻击力增加 {}"); }
-
-void EventParser::AddKeys(const EventArgs& args, std::int32_t PlayerAttributes::*field, std::string_view logFormat) {
-  Hero().*field = model::WrapAdd(Hero().*field, args.Value);
-  if (args.Switch2) ShowMessage(fmt::format(fmt::runtime(logFormat), args.Value));
-}
-
-void EventParser::AddYellowKey(const EventArgs& args) { AddKeys(args, &PlayerAttributes::yellowKey, "黄钥匙增加 {}"); }
-void EventParser::AddBlueKey(const EventArgs& args) { AddKeys(args, &PlayerAttributes::blueKey, "蓝钥匙增加 {}"); }
-void EventParser::AddRedKey(const EventArgs& args) { AddKeys(args, &PlayerAttributes::redKey, "红钥匙增加 {}"); }
-
-void EventParser::AddCoin(const EventArgs& args) { Hero().coin = model::WrapAdd(Hero().coin, args.Value); }
-void EventParser::AddExp(const EventArgs& args) { Hero().exp = model::WrapAdd(Hero().exp, args.Value); }
-void EventParser::AddLevel(const EventArgs& args) { Hero().level = model::WrapAdd(Hero().level, args.Value); }
-
-void EventParser::AddDodge(const EventArgs& args) {
-  const std::int32_t value = args.Switch ? model::WrapMul(args.Value, CurrentItemRatio()) : args.Value;
-  Hero().dodge = model::WrapAdd(Hero().dodge, value);
-}
-
-void EventParser::AddCrit(const EventArgs& args) {
-  const std::int32_t value = args.Switch ? model::WrapMul(args.Value, CurrentItemRatio()) : args.Value;
-  Hero().crit = model::WrapAdd(Hero().crit, value);
-}
-
-void EventParser::AddBuyTime(const EventArgs&) { Hero().buyTime = model::WrapAdd(Hero().buyTime, 1); }
-
-// ---- flags, abilities, profession ------------------------------------------------------------
-
-void EventParser::AddPlayerFlags(const EventArgs& args) { gameRunTimeData->vkPlayerFlags.Set(args.Key, args.Str); }
-
-void EventParser::AddPlayerAbilitiy(const EventArgs& args) {
-  const std::optional<model::PlayerAbilitiesType> ability = model::EnumFromName<model::PlayerAbilitiesType>(args.Key);
-  if (!ability) throw ScriptError(fmt::format("\"{}\" is not a PlayerAbilitiesType", args.Key));
-  Hero().AddAbilitie(*ability, args.Str);
-}
-
-void EventParser::SetPlayerProfession(const EventArgs& args) { Hero().profession = args.Str; }
-
-void EventParser::GetEmberProfessionUp(const EventArgs& args) {
-  using Ability = model::PlayerAbilitiesType;
-  const std::string profession = Hero().profession.value_or("");
-  if (profession == "剑士") {
-    Hero().AddAbilitie(Ability::Combo, "3");
-    Hero().AddAbilitie(Ability::AtkMultiplier, "80");
-  } else if (profession == "骑士") {
-    Hero().AddAbilitie(Ability::GrowDEF, "1");
-  }
-  if (args.Key == "50") ReflashVideoTime(args);
-}
-
-void EventParser::ReflashVideoTime(const EventArgs& args) {
-  GameRunTimeData::PlayerFlags& flags = gameRunTimeData->vkPlayerFlags;
-  if (args.Key == "50") {
-    flags.Set("VideoHP", "5");
-    flags.Set("VideoATK", "3");
-    flags.Set("VideoDEF", "3");
-    flags.Set("VideoYellowKey", "3");
-    flags.Set("VideoBlueKey", "1");
-  } else if (args.Key == "Ember") {
-    for (const char* counter : {"VideoHP", "VideoATK", "VideoDEF", "VideoYellowKey", "VideoBlueKey"}) {
-      flags.Set(counter, "5");
+  static void AddStat(EventParser& parser, const EventArgs& args, std::int32_t PlayerAttributes::*field,
+                      std::string_view logFormat) {
+    const std::int32_t value = args.Switch ? model::WrapMul(args.Value, parser.CurrentItemRatio()) : args.Value;
+    std::int32_t& stat = parser.Hero().*field;
+    const std::int32_t raised = model::WrapAdd(stat, value);
+    stat = raised;
+    std::int32_t bonus = 0;
+    if (args.FloatValue != 0.0f) {
+      bonus = Bonus(args.FloatValue, raised);
+      stat = model::WrapAdd(raised, bonus);
     }
-    flags.Set("VideoRatio", "2");
-  } else {
-    return;
+    if (args.Switch2) parser.ShowMessage(fmt::format(fmt::runtime(logFormat), model::WrapAdd(value, bonus)));
   }
-  ShowMessage(kVideoRefilled);
+
+  static void AddHP(EventParser& parser, const EventArgs& args) {
+    AddStat(parser, args, &PlayerAttributes::hp, "血量增加 {}");
+  }
+  static void AddDEF(EventParser& parser, const EventArgs& args) {
+    AddStat(parser, args, &PlayerAttributes::def, "防御力增加 {}");
+  }
+  static void AddATK(EventParser& parser, const EventArgs& args) {
+    AddStat(parser, args, &PlayerAttributes::atk, "攻击力增加 {}");
+  }
+
+  static void AddKeys(EventParser& parser, const EventArgs& args, std::int32_t PlayerAttributes::*field,
+                      std::string_view logFormat) {
+    parser.Hero().*field = model::WrapAdd(parser.Hero().*field, args.Value);
+    if (args.Switch2) parser.ShowMessage(fmt::format(fmt::runtime(logFormat), args.Value));
+  }
+
+  static void AddYellowKey(EventParser& parser, const EventArgs& args) {
+    AddKeys(parser, args, &PlayerAttributes::yellowKey, "黄钥匙增加 {}");
+  }
+  static void AddBlueKey(EventParser& parser, const EventArgs& args) {
+    AddKeys(parser, args, &PlayerAttributes::blueKey, "蓝钥匙增加 {}");
+  }
+  static void AddRedKey(EventParser& parser, const EventArgs& args) {
+    AddKeys(parser, args, &PlayerAttributes::redKey, "红钥匙增加 {}");
+  }
+
+  static void AddCoin(EventParser& parser, const EventArgs& args) {
+    parser.Hero().coin = model::WrapAdd(parser.Hero().coin, args.Value);
+  }
+  static void AddExp(EventParser& parser, const EventArgs& args) {
+    parser.Hero().exp = model::WrapAdd(parser.Hero().exp, args.Value);
+  }
+  static void AddLevel(EventParser& parser, const EventArgs& args) {
+    parser.Hero().level = model::WrapAdd(parser.Hero().level, args.Value);
+  }
+
+  static void AddDodge(EventParser& parser, const EventArgs& args) {
+    const std::int32_t value = args.Switch ? model::WrapMul(args.Value, parser.CurrentItemRatio()) : args.Value;
+    parser.Hero().dodge = model::WrapAdd(parser.Hero().dodge, value);
+  }
+
+  static void AddCrit(EventParser& parser, const EventArgs& args) {
+    const std::int32_t value = args.Switch ? model::WrapMul(args.Value, parser.CurrentItemRatio()) : args.Value;
+    parser.Hero().crit = model::WrapAdd(parser.Hero().crit, value);
+  }
+
+  static void AddBuyTime(EventParser& parser, const EventArgs&) {
+    parser.Hero().buyTime = model::WrapAdd(parser.Hero().buyTime, 1);
+  }
+
+  // ---- flags, abilities, profession
+
+  static void AddPlayerFlags(EventParser& parser, const EventArgs& args) {
+    parser.gameRunTimeData->vkPlayerFlags.Set(args.Key, args.Str);
+  }
+
+  static void AddPlayerAbilitiy(EventParser& parser, const EventArgs& args) {
+    const std::optional<model::PlayerAbilitiesType> ability = model::EnumFromName<model::PlayerAbilitiesType>(args.Key);
+    if (!ability) throw ScriptError(fmt::format("\"{}\" is not a PlayerAbilitiesType", args.Key));
+    parser.Hero().AddAbilitie(*ability, args.Str);
+  }
+
+  static void SetPlayerProfession(EventParser& parser, const EventArgs& args) { parser.Hero().profession = args.Str; }
+
+  static void GetEmberProfessionUp(EventParser& parser, const EventArgs& args) {
+    using Ability = model::PlayerAbilitiesType;
+    const std::string profession = parser.Hero().profession.value_or("");
+    if (profession == "剑士") {
+      parser.Hero().AddAbilitie(Ability::Combo, "3");
+      parser.Hero().AddAbilitie(Ability::AtkMultiplier, "80");
+    } else if (profession == "骑士") {
+      parser.Hero().AddAbilitie(Ability::GrowDEF, "1");
+    }
+    if (args.Key == "50") ReflashVideoTime(parser, args);
+  }
+
+  static void ReflashVideoTime(EventParser& parser, const EventArgs& args) {
+    GameRunTimeData::PlayerFlags& flags = parser.gameRunTimeData->vkPlayerFlags;
+    if (args.Key == "50") {
+      flags.Set("VideoHP", "5");
+      flags.Set("VideoATK", "3");
+      flags.Set("VideoDEF", "3");
+      flags.Set("VideoYellowKey", "3");
+      flags.Set("VideoBlueKey", "1");
+    } else if (args.Key == "Ember") {
+      for (const char* counter : {"VideoHP", "VideoATK", "VideoDEF", "VideoYellowKey", "VideoBlueKey"}) {
+        flags.Set(counter, "5");
+      }
+      flags.Set("VideoRatio", "2");
+    } else {
+      return;
+    }
+    parser.ShowMessage(kVideoRefilled);
+  }
+
+  // ---- stored floors
+
+  static void ChangeLayerData(EventParser& parser, const EventArgs& args) {
+    QFrame::Extend::Set2D(parser.StoredFloor(args.Value), args.Pos, args.Value2);
+  }
+
+  static void ReplaceLayerData(EventParser& parser, const EventArgs& args) {
+    parser.gameRunTimeData->ReplaceData(args.Value, args.Value2);
+  }
+
+  // ---- settings, sounds, the message log
+
+  static void ChangeGameSetting(EventParser& parser, const EventArgs& args) {
+    GameSettingItem item;
+    item.value = args.Str;
+    item.saveHour = args.Value;
+    parser.GetManager<SettingManager>().ChangeSetting(args.Key, std::move(item));
+  }
+
+  static void PlaySE(EventParser& parser, const EventArgs& args) {
+    parser.GetManager<AudioManager>().PlaySoundEffect("Audio/SE/" + args.Str, VolumeOf(args.FloatValue));
+  }
+
+  static void PlayBGM(EventParser& parser, const EventArgs& args) {
+    parser.GetManager<AudioManager>().PlayBackgroundMusic("Audio/BGM/" + args.Str, VolumeOf(args.FloatValue), false);
+  }
+
+  static void ShowLog(EventParser& parser, const EventArgs& args) { parser.ShowMessage(args.Str); }
+};
+
+std::span<const EventParser::EventRegistration> EventParser::StateEventHandlers() {
+  using S = StateEvents;
+  static constexpr EventRegistration kHandlers[] = {
+      {EventType::AddHP, &S::AddHP},
+      {EventType::AddDEF, &S::AddDEF},
+      {EventType::AddATK, &S::AddATK},
+      {EventType::AddYellowKey, &S::AddYellowKey},
+      {EventType::AddBlueKey, &S::AddBlueKey},
+      {EventType::AddRedKey, &S::AddRedKey},
+      {EventType::AddCoin, &S::AddCoin},
+      {EventType::AddExp, &S::AddExp},
+      {EventType::AddLevel, &S::AddLevel},
+      {EventType::AddDodge, &S::AddDodge},
+      {EventType::AddCrit, &S::AddCrit},
+      {EventType::AddBuyTime, &S::AddBuyTime},
+      {EventType::AddPlayerFlags, &S::AddPlayerFlags},
+      {EventType::AddPlayerAbilitiy, &S::AddPlayerAbilitiy},
+      {EventType::SetPlayerProfession, &S::SetPlayerProfession},
+      {EventType::GetEmberProfessionUp, &S::GetEmberProfessionUp},
+      {EventType::ReflashVideoTime, &S::ReflashVideoTime},
+      {EventType::ChangeLayerData, &S::ChangeLayerData},
+      {EventType::ReplaceLayerData, &S::ReplaceLayerData},
+      {EventType::ChangeGameSetting, &S::ChangeGameSetting},
+      {EventType::PlaySE, &S::PlaySE},
+      {EventType::PlayBGM, &S::PlayBGM},
+      {EventType::ShowLog, &S::ShowLog},
+  };
+  return kHandlers;
 }
-
-// ---- stored floors ---------------------------------------------------------------------------
-
-void EventParser::ChangeLayerData(const EventArgs& args) {
-  QFrame::Extend::Set2D(StoredFloor(args.Value), args.Pos, args.Value2);
-}
-
-void EventParser::ReplaceLayerData(const EventArgs& args) { gameRunTimeData->ReplaceData(args.Value, args.Value2); }
-
-// ---- settings, sounds, the message log -------------------------------------------------------
-
-void EventParser::ChangeGameSetting(const EventArgs& args) {
-  GameSettingItem item;
-  item.value = args.Str;
-  item.saveHour = args.Value;
-  GetManager<SettingManager>().ChangeSetting(args.Key, std::move(item));
-}
-
-void EventParser::PlaySE(const EventArgs& args) {
-  GetManager<AudioManager>().PlaySoundEffect("Audio/SE/" + args.Str, VolumeOf(args.FloatValue));
-}
-
-void EventParser::PlayBGM(const EventArgs& args) {
-  GetManager<AudioManager>().PlayBackgroundMusic("Audio/BGM/" + args.Str, VolumeOf(args.FloatValue), false);
-}
-
-void EventParser::ShowLog(const EventArgs& args) { ShowMessage(args.Str); }

@@ -11,17 +11,17 @@
 
 #include <fmt/format.h>
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include "model/const_game_data.h"
+#include "model/record_file.h"
 #include "model/record_json.h"
 #include "model/record_reader.h"
 #include "platform/runtime.h"
 #include "platform/diagnostic_log.h"
 #include "platform/field_visitor.h"
-#include "platform/json_reading.h"
 #include "platform/scene_loader.h"
 #include "platform/services.h"
+#include "platform/json_scalar.h"
 
 namespace {
 
@@ -41,55 +41,6 @@ void LogProblems(const std::vector<RecordProblem>& problems) {
 // "file" or "file [2]": where a record is, for messages about another record.
 std::string RecordPlace(const std::string& file, const std::string& path) {
   return path.empty() ? file : fmt::format("{} {}", file, path);
-}
-
-// "unreadable JSON at line 3, column 7: <what the parser says>".
-std::string ParseErrorText(std::string_view text, const platform::JsonReadError& error) {
-  const std::size_t offset = std::min(error.offset, text.size());
-  std::size_t line = 1;
-  std::size_t lineStart = 0;
-  for (std::size_t i = 0; i < offset; ++i) {
-    if (text[i] != '\n') continue;
-    ++line;
-    lineStart = i + 1;
-  }
-  return fmt::format("unreadable JSON at line {}, column {}: {}", line, offset - lineStart + 1, error.message);
-}
-
-// Calls visit(json, file, recordPath) for each record of one file: the file's top object, or
-// each entry of its top array (at "[i]"). A file that cannot be read or parsed is reported.
-template <typename Visit>
-void VisitRecordFile(const platform::AssetLoader& assets, const std::string& assetPath, AssetKind kind,
-                     std::vector<RecordProblem>& problems, Visit&& visit) {
-  const std::string file = assets.ResolveFile(assetPath, kind).value_or(assetPath);
-  std::optional<std::string> text;
-  try {
-    text = assets.ReadText(assetPath, kind);
-  } catch (const platform::AssetError& error) {
-    Report(problems, file, "", error.what());
-    return;
-  }
-  if (!text) return;
-  rapidjson::Document document;
-  platform::JsonReadError error;
-  if (!platform::ReadJson<rapidjson::kParseValidateEncodingFlag>(*text, document, error)) {
-    Report(problems, file, "", ParseErrorText(*text, error));
-    return;
-  }
-  if (!document.IsArray()) {
-    visit(static_cast<const rapidjson::Value&>(document), file, std::string());
-    return;
-  }
-  for (rapidjson::SizeType i = 0; i < document.Size(); ++i) visit(document[i], file, model::IndexPath("", i));
-}
-
-// VisitRecordFile for every file of the kind in `folder` and below, in the loader's order.
-template <typename Visit>
-void VisitRecords(const platform::AssetLoader& assets, const std::string& folder, AssetKind kind,
-                  std::vector<RecordProblem>& problems, Visit&& visit) {
-  for (const std::string& assetPath : assets.ListAll(folder, kind)) {
-    VisitRecordFile(assets, assetPath, kind, problems, visit);
-  }
 }
 
 // Remembers where each key of one mod was first given, to report a second record with it.
@@ -166,14 +117,14 @@ void ReadDialogs(const rapidjson::Value& json, const std::string& file, const st
                  const model::ElementLookup& lookup, KeyPlaces<std::string>& names,
                  std::vector<RecordProblem>& problems, GameConfigDataManager::DialogTable& table) {
   if (!json.IsObject()) {
-    Report(problems, file, path, "expected an object");
+    Report(problems, file, path, platform::ExpectedJson("an object", json));
     return;
   }
   const auto member = json.FindMember("dialogStructs");
   if (member == json.MemberEnd() || member->value.IsNull()) return;
   const std::string listPath = model::JoinPath(path, "dialogStructs");
   if (!member->value.IsArray()) {
-    Report(problems, file, listPath, "expected an array");
+    Report(problems, file, listPath, platform::ExpectedJson("an array", member->value));
     return;
   }
   // A dialogue that cannot be read keeps its place as an empty one, so that the paths of the
@@ -221,10 +172,7 @@ std::string GameConfigDataManager::GetModPath(PathType pathType, std::string_vie
   return {};
 }
 
-std::string GameConfigDataManager::ProblemText(const RecordProblem& problem) {
-  if (problem.path.empty()) return fmt::format("{}: {}", problem.file, problem.problem);
-  return fmt::format("{}: {}: {}", problem.file, problem.path, problem.problem);
-}
+std::string GameConfigDataManager::ProblemText(const RecordProblem& problem) { return problem.ToString(); }
 
 void GameConfigDataManager::InitSelf() {
   GameManagerBase::InitSelf();
@@ -303,18 +251,18 @@ void GameConfigDataManager::LoadGlobalConfig() {
     return;
   }
   std::string usedPlace;
-  VisitRecords(*mod.assets, GetModPath(PathType::All, mod.name), AssetKind::Global, globalProblems_,
-               [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
-                 auto record = model::ReadRecord<model::GlobalConfigModel>(json, file, globalProblems_, path);
-                 if (!record) return;
-                 if (globalConfigModel) {
-                   Report(globalProblems_, file, path,
-                          fmt::format("a mod has one global record; the one in {} is used", usedPlace));
-                   return;
-                 }
-                 globalConfigModel = std::move(*record);
-                 usedPlace = RecordPlace(file, path);
-               });
+  model::VisitRecords(*mod.assets, GetModPath(PathType::All, mod.name), AssetKind::Global, &globalProblems_,
+                      [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
+                        auto record = model::ReadRecord<model::GlobalConfigModel>(json, file, globalProblems_, path);
+                        if (!record) return;
+                        if (globalConfigModel) {
+                          Report(globalProblems_, file, path,
+                                 fmt::format("a mod has one global record; the one in {} is used", usedPlace));
+                          return;
+                        }
+                        globalConfigModel = std::move(*record);
+                        usedPlace = RecordPlace(file, path);
+                      });
   if (!globalConfigModel) {
     Report(globalProblems_, mod.folder, "", "the mod has no usable global record (*.global.json)");
   }
@@ -332,16 +280,16 @@ void GameConfigDataManager::LoadElementConfig() {
     }
     KeyPlaces<std::string> ids;
     KeyPlaces<std::int32_t> indexes;
-    VisitRecords(*mod.assets, GetModPath(PathType::MapElement, mod.name), AssetKind::Element, elementProblems_,
-                 [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
-                   auto record = model::ReadRecord<model::MapElementModel>(json, file, elementProblems_, path);
-                   if (!record || !CheckElementKeys(*record, file, path, elementProblems_)) return;
-                   ids.Note(record->tileID, fmt::format("tileID \"{}\"", record->tileID), file, path, "tileID",
-                            elementProblems_);
-                   indexes.Note(record->tileIndex, fmt::format("tileIndex {}", record->tileIndex), file, path,
-                                "tileIndex", elementProblems_);
-                   entries.push_back({std::make_shared<model::MapElementModel>(std::move(*record)), file, path});
-                 });
+    model::VisitRecords(*mod.assets, GetModPath(PathType::MapElement, mod.name), AssetKind::Element, &elementProblems_,
+                        [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
+                          auto record = model::ReadRecord<model::MapElementModel>(json, file, elementProblems_, path);
+                          if (!record || !CheckElementKeys(*record, file, path, elementProblems_)) return;
+                          ids.Note(record->tileID, fmt::format("tileID \"{}\"", record->tileID), file, path, "tileID",
+                                   elementProblems_);
+                          indexes.Note(record->tileIndex, fmt::format("tileIndex {}", record->tileIndex), file, path,
+                                       "tileIndex", elementProblems_);
+                          entries.push_back({std::make_shared<model::MapElementModel>(std::move(*record)), file, path});
+                        });
   }
 
   // Speakers may name any element of either mod. A record left out for a bad speaker may be
@@ -381,18 +329,18 @@ void GameConfigDataManager::LoadLayerConfig() {
     return element->tileIndex;
   };
   KeyPlaces<std::int32_t> floors;
-  VisitRecords(*mod.assets, GetModPath(PathType::All, mod.name), AssetKind::Floor, layerProblems_,
-               [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
-                 auto layer = model::ReadRecord<model::LayerModel>(json, file, layerProblems_, path);
-                 if (!layer || !model::ResolveLegend(*layer, indexOf, file, layerProblems_, path)) return;
-                 if (!CheckFloorData(*layer, indexToMEModelDic, file, path, layerProblems_)) return;
-                 floors.Note(layer->layerIndex, fmt::format("floor {}", layer->layerIndex), file, path, "layerIndex",
-                             layerProblems_);
-                 maxLayerIndex = std::max(maxLayerIndex, layer->layerIndex);
-                 minLayerIndex = std::min(minLayerIndex, layer->layerIndex);
-                 const std::int32_t layerIndex = layer->layerIndex;
-                 layerModels.Set(layerIndex, std::move(*layer));
-               });
+  model::VisitRecords(*mod.assets, GetModPath(PathType::All, mod.name), AssetKind::Floor, &layerProblems_,
+                      [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
+                        auto layer = model::ReadRecord<model::LayerModel>(json, file, layerProblems_, path);
+                        if (!layer || !model::ResolveLegend(*layer, indexOf, file, layerProblems_, path)) return;
+                        if (!CheckFloorData(*layer, indexToMEModelDic, file, path, layerProblems_)) return;
+                        floors.Note(layer->layerIndex, fmt::format("floor {}", layer->layerIndex), file, path,
+                                    "layerIndex", layerProblems_);
+                        maxLayerIndex = std::max(maxLayerIndex, layer->layerIndex);
+                        minLayerIndex = std::min(minLayerIndex, layer->layerIndex);
+                        const std::int32_t layerIndex = layer->layerIndex;
+                        layerModels.Set(layerIndex, std::move(*layer));
+                      });
   LogProblems(layerProblems_);
 }
 
@@ -409,10 +357,10 @@ void GameConfigDataManager::LoadDialogConfig() {
       continue;
     }
     KeyPlaces<std::string> names;
-    VisitRecordFile(*mod.assets, assetPath, AssetKind::Dialogue, dialogProblems_,
-                    [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
-                      ReadDialogs(json, file, path, lookup, names, dialogProblems_, *dialogsModel);
-                    });
+    model::VisitRecordFile(*mod.assets, assetPath, AssetKind::Dialogue, &dialogProblems_,
+                           [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
+                             ReadDialogs(json, file, path, lookup, names, dialogProblems_, *dialogsModel);
+                           });
   }
   LogProblems(dialogProblems_);
 }

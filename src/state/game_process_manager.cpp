@@ -1,9 +1,15 @@
 // GameProcessManager: the life of a game, in the order the managers need.
 #include "state/game_process_manager.h"
 
+#include <exception>
+
+#include <fmt/format.h>
+
 #include "map/map_manager.h"
 #include "map/me_factory.h"
 #include "media/audio_manager.h"
+#include "model/const_game_data.h"
+#include "platform/diagnostic_log.h"
 #include "script/event_parser.h"
 #include "state/game_config_data_manager.h"
 #include "state/game_run_time_data.h"
@@ -16,8 +22,8 @@ void GameProcessManager::InitSelf() {
   gameConfigDataManager = &Get<GameConfigDataManager>();
   gameRunTimeData = &Get<GameRunTimeData>();
   gameRunTimeData->loadGame = [this](SaveDataModel saveData) { LoadGame(std::move(saveData)); };
-  gameRunTimeData->logLine = [](std::string_view text) {
-    if (MainUI* mainUI = MainUI::Find()) mainUI->Log(std::string(text));
+  gameRunTimeData->logLine = [this](std::string_view text) {
+    if (MainUI* mainUI = MainUI::FindIn(GetScene().Runtime())) mainUI->Log(std::string(text));
   };
   gameRunTimeData->playSound = [this](std::string_view path) {
     Get<AudioManager>().PlaySoundEffect(std::string(path), 1.0f);
@@ -40,9 +46,48 @@ void GameProcessManager::StartGame(const std::string& modName) {
   EnterHeroFloor();
 }
 
-void GameProcessManager::LoadGame(SaveDataModel saveData) {
+bool GameProcessManager::LoadGame(SaveDataModel saveData) {
+  if (const std::string problem = SaveProblem(saveData); !problem.empty()) {
+    platform::DiagnosticLog::ErrorFormat("the save cannot be loaded: {}", problem);
+    return false;
+  }
   gameRunTimeData->SetData(std::move(saveData));
   EnterHeroFloor();
+  return true;
+}
+
+std::string GameProcessManager::SaveProblem(const SaveDataModel& saveData) const {
+  SaveDataModel::FloorTable floors;
+  try {
+    floors = saveData.ConvertMapDatasToIntKeys();
+  } catch (const std::exception& error) {
+    return fmt::format("its floor names cannot be read: {}", error.what());
+  }
+  const model::PlayerAttributes& hero = saveData.playerAttributes;
+  const std::string& mod = gameConfigDataManager->currentModName;
+  if (gameConfigDataManager->LayerModelOf(hero.layer) == nullptr) {
+    return fmt::format("the hero is on floor {}, which mod {} does not have", hero.layer, mod);
+  }
+  if (floors.Find(hero.layer) == nullptr) return fmt::format("it holds no data of the hero's floor {}", hero.layer);
+  constexpr int kSize = model::ConstGameData::mapSize;
+  if (hero.cellPos.x < 0 || hero.cellPos.x >= kSize || hero.cellPos.y < 0 || hero.cellPos.y >= kSize) {
+    return fmt::format("the hero stands on ({}, {}), off the floor (cells are 0 to {})", hero.cellPos.x, hero.cellPos.y,
+                       kSize - 1);
+  }
+  if (hero.hp <= 0) return fmt::format("the hero has {} hp: a game that was lost", hero.hp);
+  for (const auto& [number, floor] : floors) {
+    if (!floor || floor->size() != model::ConstGameData::mapCellCount) {
+      return fmt::format("floor {} has {} cells, not {}", number, floor ? floor->size() : 0,
+                         model::ConstGameData::mapCellCount);
+    }
+    for (std::size_t cell = 0; cell < floor->size(); ++cell) {
+      const std::int32_t index = (*floor)[cell];
+      if (index == 0 || gameConfigDataManager->GetElementByIndex(index) != nullptr) continue;
+      return fmt::format("floor {} holds tileIndex {} at ({}, {}), which no element of mod {} has", number, index,
+                         cell / kSize, cell % kSize, mod);
+    }
+  }
+  return "";
 }
 
 void GameProcessManager::EnterHeroFloor() {
@@ -55,7 +100,7 @@ void GameProcessManager::WinGame() { EndGame("恭喜你通关游戏！"); }
 void GameProcessManager::LoseGame() { EndGame("你死了..."); }
 
 void GameProcessManager::EndGame(const char* logLine) {
-  MainUI* mainUI = MainUI::Find();
+  MainUI* mainUI = MainUI::FindIn(GetScene().Runtime());
   if (mainUI == nullptr) return;
   mainUI->Home();
   mainUI->Log(logLine);

@@ -19,8 +19,15 @@ class GameProcessManager : public QFrame::GameManagerBase {
   // A new game of the mod: its records (loaded unless already), no undo history, its initial
   // state, the main screen and settings for it, the hero, its start events, then its floor.
   void StartGame(const std::string& modName);
-  // Makes the record the running game and shows the hero's floor, without fade or save.
-  void LoadGame(SaveDataModel saveData);
+  // Makes the record the running game and shows the hero's floor, without fade or save. A
+  // record that SaveProblem refuses changes nothing of the live game: false, with an error
+  // line in the diagnostic log.
+  bool LoadGame(SaveDataModel saveData);
+  // Why the record cannot be the running game of the loaded mod, or "" when it can: the
+  // hero's floor is not one of the mod's or not in the record, the hero stands off the floor
+  // or has no hp left, or a floor's data is not mapSize × mapSize cells of elements the mod
+  // knows (0 for an empty cell).
+  std::string SaveProblem(const SaveDataModel& saveData) const;
   // Back to the start menu with "恭喜你通关游戏！" / "你死了...".
   void WinGame();
   void LoseGame();

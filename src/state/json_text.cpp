@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "platform/json_reading.h"
+#include "platform/json_scalar.h"
 
 namespace state {
 namespace {
@@ -128,6 +129,11 @@ void JsonTextWriter::String(std::string_view text) {
   writer_.RawValue(scratch_.data(), scratch_.size(), rapidjson::kStringType);
 }
 
+void JsonTextWriter::FixedDecimals(const JsonFixedDecimals& number) {
+  scratch_ = fmt::format("{:.{}f}", number.value, number.decimals);
+  writer_.RawValue(scratch_.data(), scratch_.size(), rapidjson::kNumberType);
+}
+
 std::string JsonPath::ToString() const {
   if (parent == nullptr) return {};
   std::string text = parent->ToString();
@@ -154,19 +160,8 @@ bool ParseJsonText(std::string_view text, rapidjson::Document& document, std::st
 
 namespace json_detail {
 
-std::string KindOf(const rapidjson::Value& json) {
-  if (json.IsNull()) return "null";
-  if (json.IsBool()) return json.GetBool() ? "true" : "false";
-  if (json.IsInt64()) return fmt::format("the number {}", json.GetInt64());
-  if (json.IsUint64()) return fmt::format("the number {}", json.GetUint64());
-  if (json.IsNumber()) return fmt::format("the number {}", json.GetDouble());
-  if (json.IsString()) return "a string";
-  if (json.IsArray()) return "an array";
-  return "an object";
-}
-
 void Expected(const rapidjson::Value& json, const JsonPath& path, std::string_view what) {
-  throw JsonReadFault(path, fmt::format("expected {}, found {}", what, KindOf(json)));
+  throw JsonReadFault(path, platform::ExpectedJson(what, json));
 }
 
 const rapidjson::Value* FindMember(const rapidjson::Value& object, std::string_view name) {
@@ -175,8 +170,9 @@ const rapidjson::Value* FindMember(const rapidjson::Value& object, std::string_v
 }
 
 std::int32_t ReadInt32(const rapidjson::Value& json, const JsonPath& path) {
-  if (!json.IsInt()) Expected(json, path, "a 32-bit integer");
-  return json.GetInt();
+  const std::optional<std::int32_t> value = platform::ReadJsonScalar<std::int32_t>(json);
+  if (!value) throw JsonReadFault(path, platform::JsonScalarProblem<std::int32_t>(json));
+  return *value;
 }
 
 platform::Vector2Int ReadCell(const rapidjson::Value& json, const JsonPath& path) {

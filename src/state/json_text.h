@@ -16,6 +16,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "platform/json_scalar.h"
 #include "platform/ordered_table.h"
 #include "platform/vector.h"
 
@@ -45,10 +46,18 @@ struct JsonFields;
 // as U+FFFD per offending byte, so the output is always a readable JSON string.
 void AppendJsonString(std::string& out, std::string_view utf8);
 
+// A number written with a fixed count of decimals ("12.350" for 12.35 with 3 decimals), for
+// reports whose readers expect that form; written only, never read.
+struct JsonFixedDecimals {
+  double value = 0.0;
+  int decimals = 0;
+};
+
 // Writes values as compact JSON (no white space): integers in decimal, enumerations as their
-// numbers, strings as AppendJsonString, absent values (empty optional, null pointer) as null,
-// lists as arrays, tables as objects in the table's enumeration order, cells as {"x","y"},
-// and records with JsonFields as objects of their members in declaration order.
+// numbers, booleans as true and false, JsonFixedDecimals as their digits, strings as
+// AppendJsonString, absent values (empty optional, null pointer) as null, lists as arrays, tables
+// as objects in the table's enumeration order, cells as {"x","y"}, and records with JsonFields
+// as objects of their members in declaration order.
 class JsonTextWriter {
  public:
   template <typename T>
@@ -60,6 +69,7 @@ class JsonTextWriter {
  private:
   void Key(std::string_view name);
   void String(std::string_view text);
+  void FixedDecimals(const JsonFixedDecimals& number);
 
   rapidjson::StringBuffer buffer_;
   rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::ASCII<>> writer_{buffer_};
@@ -146,14 +156,16 @@ struct IsTextTable : std::false_type {};
 template <typename V>
 struct IsTextTable<platform::OrderedTable<std::string, V>> : std::true_type {};
 
-std::string KindOf(const rapidjson::Value& json);
-
 }  // namespace json_detail
 
 template <typename T>
 void JsonTextWriter::Write(const T& value) {
   if constexpr (std::is_same_v<T, std::int32_t>) {
     writer_.Int(value);
+  } else if constexpr (std::is_same_v<T, bool>) {
+    writer_.Bool(value);
+  } else if constexpr (std::is_same_v<T, JsonFixedDecimals>) {
+    FixedDecimals(value);
   } else if constexpr (std::is_enum_v<T>) {
     writer_.Int(static_cast<std::int32_t>(value));
   } else if constexpr (std::is_same_v<T, std::string>) {
@@ -234,7 +246,7 @@ void ReadJsonValue(const rapidjson::Value& json, const JsonPath& path, T& out) {
   } else if constexpr (std::is_enum_v<T>) {
     out = static_cast<T>(ReadInt32(json, path));
   } else if constexpr (std::is_same_v<T, std::string>) {
-    if (!json.IsString()) Expected(json, path, "a string");
+    if (!json.IsString()) Expected(json, path, platform::JsonScalarName<std::string>());
     out.assign(json.GetString(), json.GetStringLength());
   } else if constexpr (IsOptional<T>::value) {
     if (json.IsNull()) {

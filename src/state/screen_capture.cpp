@@ -10,7 +10,6 @@
 #include "platform/key_value_store.h"
 #include "platform/png.h"
 #include "platform/scene.h"
-#include "platform/services.h"
 #include "platform/render/offscreen_screen.h"
 #include "state/game_run_time_data.h"
 
@@ -59,7 +58,7 @@ std::vector<std::uint8_t> ScreenCapture::CaptureToByte(bool save) {
   if (!image.IsValid()) return {};
   std::vector<std::uint8_t> bytes = platform::EncodePng(image);
   if (save) {
-    const std::filesystem::path file = DataFolder() / "capture.png";
+    const std::filesystem::path file = DataFolder(GetScene().Runtime().Store()) / "capture.png";
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (out.flush()) {
@@ -71,9 +70,9 @@ std::vector<std::uint8_t> ScreenCapture::CaptureToByte(bool save) {
   return bytes;
 }
 
-std::filesystem::path ScreenCapture::DataFolder() {
-  if (const auto* store = dynamic_cast<const platform::SqliteKeyValueStore*>(&platform::Services::Store())) {
-    return store->File().parent_path();
+std::filesystem::path ScreenCapture::DataFolder(const platform::KeyValueStore& store) {
+  if (const auto* file = dynamic_cast<const platform::SqliteKeyValueStore*>(&store)) {
+    return file->File().parent_path();
   }
   return platform::StoreFilePath(std::nullopt).parent_path();
 }

@@ -12,6 +12,7 @@
 #include "platform/rgb_image.h"
 
 namespace platform {
+class KeyValueStore;
 class OffscreenScreen;
 }  // namespace platform
 
@@ -37,7 +38,7 @@ class ScreenCapture : public QFrame::GameManagerBase {
   std::vector<std::uint8_t> CaptureToByte(bool save);
 
   // The folder of the store's file when it lives in one, otherwise the user's data folder.
-  static std::filesystem::path DataFolder();
+  static std::filesystem::path DataFolder(const platform::KeyValueStore& store);
 
   void DescribeFields(platform::FieldVisitor& visitor) override;
 

@@ -1,7 +1,7 @@
 // GameOptionPanel and ClickStop: item-gated command buttons and stopping the hero's walk.
 #include "ui/game_option_panel.h"
 
-#include "framework/vk_game_manager.h"
+#include "map/hero_reference.h"
 #include "map/player.h"
 #include "map/player_motor.h"
 #include "platform/field_visitor.h"
@@ -31,8 +31,9 @@ void GameOptionPanel::DescribeFields(platform::FieldVisitor& visitor) {
 
 void ClickStop::OnCreate() {
   if (auto* button = Object().GetComponent<platform::Button>()) {
-    button->onClick.AddListener([] {
-      Player* hero = VKGameManager::player.Get();
+    // The button lives in this scene, whose runtime outlives it.
+    button->onClick.AddListener([runtime = &GetScene().Runtime()] {
+      Player* hero = HeroReference::Of(*runtime);
       if (hero != nullptr && hero->playerMotor) hero->playerMotor->Stop();
     });
   }

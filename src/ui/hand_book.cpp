@@ -5,7 +5,7 @@
 
 #include "battle/battle_manager.h"
 #include "framework/extend_hierarchy.h"
-#include "framework/vk_game_manager.h"
+#include "map/hero_reference.h"
 #include "map/player.h"
 #include "platform/field_visitor.h"
 #include "state/game_config_data_manager.h"
@@ -19,9 +19,9 @@ void SetText(const platform::Handle<platform::Text>& text, std::string value) {
 }
 
 // The live hero: the hero object's copy when there is one, else the live state's.
-model::PlayerAttributes LiveHero() {
-  if (Player* hero = VKGameManager::player.Get()) return hero->Attributes();
-  return QFrame::MainGameManager::Get<GameRunTimeData>().playerAttributes;
+model::PlayerAttributes LiveHero(platform::Runtime& runtime) {
+  if (Player* hero = HeroReference::Of(runtime)) return hero->Attributes();
+  return QFrame::MainGameManager::GetIn<GameRunTimeData>(runtime).playerAttributes;
 }
 
 // An ability's argument text; "" when the record lacks it (shown without its number).
@@ -65,7 +65,7 @@ void HandBookItem::OnCreate() {
     info->onClick.AddListener([self] {
       HandBookItem* row = self.Get();
       if (row == nullptr || !row->data) return;
-      if (MainUI* screen = MainUI::Find()) screen->ShowMonsterInfo(*row->data);
+      if (MainUI* screen = MainUI::FindIn(row->GetScene().Runtime())) screen->ShowMonsterInfo(*row->data);
     });
   }
 }
@@ -75,7 +75,7 @@ void HandBookItem::SetData(const MonsterRecord& value) {
   if (!value) return;
   const model::MapElementModel& record = *value;
   const model::MonsterAttributes& monster = record.monsterAttributes;
-  const model::PlayerAttributes hero = LiveHero();
+  const model::PlayerAttributes hero = LiveHero(GetScene().Runtime());
   if (platform::Image* icon = S_Icon.Get()) icon->SetSprite(record.icon);
   SetText(S_Name, record.showName);
   SetText(S_HP, std::to_string(monster.hp));

@@ -2,7 +2,7 @@
 #include "ui/inventory_panel.h"
 
 #include "framework/extend_hierarchy.h"
-#include "framework/vk_game_manager.h"
+#include "map/hero_reference.h"
 #include "map/player.h"
 #include "platform/field_visitor.h"
 #include "script/event_parser.h"
@@ -64,12 +64,12 @@ void InventoryPanel::OnSelect(const model::MapElementModel& propModel, QFrame::I
 bool InventoryPanel::UseProp(const model::MapElementModel& propModel) {
   EventParser& events = GetManager<EventParser>();
   if (!events.ParseConditions(propModel.propAttributes.useConditions)) {
-    if (MainUI* screen = MainUI::Find()) screen->Log(propModel.propAttributes.cannotUseNotice);
+    if (MainUI* screen = MainUI::FindIn(GetScene().Runtime())) screen->Log(propModel.propAttributes.cannotUseNotice);
     return false;
   }
   // Started before the count drops and the panel closes; events that wait go on after it.
   events.ParseEvents(propModel.propAttributes.useEvents);
-  if (Player* hero = VKGameManager::player.Get()) {
+  if (Player* hero = HeroReference::Of(GetScene().Runtime())) {
     hero->ReduceItem(propModel.tileID, 1);
   } else if (auto& inventory = GetManager<GameRunTimeData>().playerAttributes.inventory) {
     if (std::int32_t* count = inventory->Find(propModel.tileID); count != nullptr && --*count <= 0) {

@@ -21,15 +21,17 @@ constexpr platform::Color kTransparentBlack{0.0f, 0.0f, 0.0f, 0.0f};
 
 namespace {
 
-// The main screen found last in a runtime: every notice goes through Find.
+// The main screen found last in a runtime: every notice goes through FindIn.
 struct FoundMainUI {
   platform::Handle<MainUI> screen;
 };
 
 }  // namespace
 
-MainUI* MainUI::Find() {
-  platform::Runtime& runtime = platform::Runtime::Current();
+// ambient-lookup-ok: the documented ambient wrapper itself
+MainUI* MainUI::Find() { return FindIn(platform::Runtime::Current()); }
+
+MainUI* MainUI::FindIn(platform::Runtime& runtime) {
   platform::Scene* scene = runtime.ActiveScene();
   if (scene == nullptr) return nullptr;
   // Search the scene only when the one found last is gone or belongs to another scene.
@@ -40,7 +42,7 @@ MainUI* MainUI::Find() {
 }
 
 void MainUI::Log(const std::string& text, const std::string& icon) {
-  if (logObserver) logObserver(text);
+  onLog.Raise(text);
   if (LogPanel* panel = logPanel.Get()) panel->AddLog(text, icon);
 }
 

@@ -2,15 +2,20 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "framework/action.h"
 #include "framework/easy_behaviour.h"
 #include "platform/canvas_group.h"
 #include "platform/handle.h"
+#include "platform/runtime.h"
 #include "platform/scene_object.h"
+#include "platform/ui/ui_event.h"
 #include "platform/ui/ui_text.h"
+
+namespace platform {
+class Runtime;
+}  // namespace platform
 
 namespace model {
 struct GlobalConfigModel;
@@ -29,7 +34,9 @@ class SavePanel;
 // buttons' scene-object names.
 class MainUI : public QFrame::EasyBehaviour {
  public:
-  // The MainUI of the current scene, inactive objects included; nullptr when there is none.
+  // The MainUI of the runtime's active scene, inactive objects included; nullptr when there is
+  // none. Find() is its ambient wrapper over the current runtime (platform::Runtime::Current()).
+  static MainUI* FindIn(platform::Runtime& runtime);
   static MainUI* Find();
 
   // One line in the message log; icon is a sprite asset path, empty for none. Does nothing
@@ -48,11 +55,11 @@ class MainUI : public QFrame::EasyBehaviour {
   // menu is hidden, the game started and the game screen shown.
   void StartMod(const std::string& modName);
 
-  // Sees every line written with Log (the headless driver reports them); empty by default.
-  std::function<void(const std::string& text)> logObserver;
-  // Sees every StartMod before the game starts (the input recorder seeds and names the game
-  // there); empty by default.
-  std::function<void(const std::string& modName)> startObserver;
+  // Raised with every line written with Log (the headless driver reports them).
+  platform::UiEvent<MainUI, std::string> onLog;
+  // Raised by every StartMod before the game starts (the input recorder seeds and names the
+  // game there).
+  platform::UiEvent<MainUI, std::string> onStartMod;
 
   // Shows the story panel with a fresh copy of the mod's story scene of that name.
   void OpenStoryPanel(const std::string& name);

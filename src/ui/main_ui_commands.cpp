@@ -14,7 +14,6 @@
 #include "platform/diagnostic_log.h"
 #include "platform/scene.h"
 #include "platform/scene_loader.h"
-#include "platform/services.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
 #include "state/game_config_data_manager.h"
@@ -81,7 +80,7 @@ void MainUI::RegisterEvent() {
 }
 
 void MainUI::StartMod(const std::string& modName) {
-  if (startObserver) startObserver(modName);
+  onStartMod.Raise(modName);
   if (modName == "Base") return StartModFromMenu(modName, "第1层");
   if (modName == "Vesk24" || modName == "VeskEmber") return StartModFromMenu(modName, "第0层");
   StartModFromMenu(modName, "");
@@ -175,9 +174,10 @@ void MainUI::OpenStoryPanel(const std::string& name) {
   QFrame::Extend::ClearChildren(*content);
   std::shared_ptr<const platform::ObjectTemplate> story = GetManager<GameConfigDataManager>().LoadStory(name);
   if (!story) return;
-  platform::SceneLoader loader([](std::string_view path) -> std::optional<std::string> {
+  const platform::AssetLoader& assets = GetScene().Runtime().Assets();
+  platform::SceneLoader loader([&assets](std::string_view path) -> std::optional<std::string> {
     try {
-      return platform::Services::Assets().ReadText(path, platform::AssetKind::Scene);
+      return assets.ReadText(path, platform::AssetKind::Scene);
     } catch (const platform::AssetError&) {
       return std::nullopt;
     }

@@ -26,8 +26,9 @@ std::int32_t AbilityValue(const model::PlayerAttributes& hero, model::PlayerAttr
 // ---- PlayerAttributesPanel ---------------------------------------------------------------------
 
 void PlayerAttributesPanel::OnEnable() {
-  listener_ = QFrame::Action<model::PlayerAttributes>(this, &PlayerAttributesPanel::ReflashAttributesPanel);
-  QFrame::MessageCenter::AddListener(QFrame::MessageType::OnPlayerAttributesChange, listener_);
+  attributesConnection_ = QFrame::MessageCenter::ConnectIn(
+      GetScene().Runtime(), QFrame::MessageType::OnPlayerAttributesChange,
+      QFrame::Action<model::PlayerAttributes>(this, &PlayerAttributesPanel::ReflashAttributesPanel));
   // Shown mid-game (the mod chose it): the numbers of now, not of the next change.
   if (MapManager* map = QFrame::MainGameManager::TryGetIn<MapManager>(GetScene().Runtime());
       map != nullptr && map->currentMapData) {
@@ -35,10 +36,7 @@ void PlayerAttributesPanel::OnEnable() {
   }
 }
 
-void PlayerAttributesPanel::OnDisable() {
-  if (listener_) QFrame::MessageCenter::RemoveListener(QFrame::MessageType::OnPlayerAttributesChange, listener_);
-  listener_ = {};
-}
+void PlayerAttributesPanel::OnDisable() { attributesConnection_.Disconnect(); }
 
 void PlayerAttributesPanel::InitByConfig(const model::GlobalConfigModel& globalConfig) {
   if (platform::Text* shown = exp.Get(); shown != nullptr && shown->Object().Parent() != nullptr) {

@@ -5,6 +5,7 @@
 #include "framework/easy_behaviour.h"
 #include "model/global_config_model.h"
 #include "model/player_attributes.h"
+#include "platform/connection.h"
 #include "platform/handle.h"
 #include "platform/ui/ui_text.h"
 
@@ -34,7 +35,8 @@ class PlayerAttributesPanel : public QFrame::EasyBehaviour {
   void OnDisable() override;
 
  private:
-  QFrame::Action<model::PlayerAttributes> listener_;
+  // The subscription to OnPlayerAttributesChange while enabled.
+  platform::Connection attributesConnection_;
 };
 
 // Adds crit, dodge, profession, level and the BrokenArmor ("~" and its value, hidden without

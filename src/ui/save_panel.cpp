@@ -10,7 +10,9 @@
 #include "media/audio_manager.h"
 #include "platform/base64.h"
 #include "platform/field_visitor.h"
+#include "platform/diagnostic_log.h"
 #include "platform/png.h"
+#include "platform/ui/ui_canvas.h"
 #include "state/game_config_data_manager.h"
 #include "state/game_process_manager.h"
 #include "ui/main_ui.h"
@@ -19,9 +21,13 @@ namespace {
 
 constexpr platform::Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr platform::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+// A photo that is there but cannot be shown: grey, apart from the black of no photo.
+constexpr platform::Color kUnreadablePhoto{0.5f, 0.5f, 0.5f, 1.0f};
+// The screen the panels were laid out for.
+constexpr platform::Vector2Int kDesignScreen{540, 960};
 
-void TellPlayer(const std::string& text) {
-  if (MainUI* screen = MainUI::Find()) screen->Log(text);
+void TellPlayer(platform::Runtime& runtime, const std::string& text) {
+  if (MainUI* screen = MainUI::FindIn(runtime)) screen->Log(text);
 }
 
 }  // namespace
@@ -113,7 +119,14 @@ void SaveItem::ReflashItem() {
   const std::int32_t slot = PageIndex();
   if (platform::Text* name = saveName.Get())
     name->text = slot == 0 ? std::string("自动存档") : fmt::format("存档{}", slot);
-  const SaveSlotRead read = GetManager<GameRunTimeData>().ReadSlot(SlotKey());
+  SaveSlotRead read = GetManager<GameRunTimeData>().ReadSlot(SlotKey());
+  if (read.state == SaveSlotState::Saved) {
+    // A record that reads but cannot be the running game is as unreadable as one that does not read.
+    if (std::string problem = GetManager<GameProcessManager>().SaveProblem(read.record); !problem.empty()) {
+      platform::DiagnosticLog::ErrorFormat("save slot \"{}\" cannot be loaded: {}", SlotKey(), problem);
+      read = SaveSlotRead{.state = SaveSlotState::Unreadable, .record = {}, .problem = std::move(problem)};
+    }
+  }
   slotState = read.state;
   saveData = read.record;
   if (read.state != SaveSlotState::Saved) {
@@ -126,16 +139,33 @@ void SaveItem::ReflashItem() {
   ShowPhoto(saveData.photo.value_or(""));
 }
 
+platform::PictureLimit SaveItem::PhotoLimit() const {
+  // The screen as it is now, and at least as it was designed: photos taken in a larger window
+  // or at the design size still show after the window shrank.
+  platform::PictureLimit limit{kDesignScreen.x, kDesignScreen.y};
+  for (const platform::SceneObject* above = &Object(); above != nullptr; above = above->Parent()) {
+    if (const auto* canvas = above->GetComponent<platform::Canvas>()) {
+      limit.width = std::max({limit.width, canvas->pixelSize.x, static_cast<int>(canvas->referenceResolution.x)});
+      limit.height = std::max({limit.height, canvas->pixelSize.y, static_cast<int>(canvas->referenceResolution.y)});
+    }
+  }
+  return limit;
+}
+
 void SaveItem::ShowPhoto(const std::string& base64Png) {
   platform::RawImage* photo = savePhoto.Get();
   if (photo == nullptr) return;
-  std::optional<std::vector<std::uint8_t>> bytes = base64Png.empty() ? std::nullopt : platform::Base64Decode(base64Png);
-  std::optional<platform::RgbImage> image = bytes ? platform::DecodePng(*bytes) : std::nullopt;
+  // No photo: black, and nothing left from the slot this object showed on another page.
+  photo->SetTexture(nullptr);
+  photo->color = kBlack;
+  if (base64Png.empty()) return;
+  std::optional<std::vector<std::uint8_t>> bytes = platform::Base64Decode(base64Png);
+  std::string problem = "not Base64 text";
+  std::optional<platform::RgbImage> image = bytes ? platform::DecodePng(*bytes, PhotoLimit(), &problem) : std::nullopt;
   if (!image) {
-    // No photo, or a damaged one (the game stays loadable): black, and nothing left from the
-    // slot this object showed on another page.
-    photo->SetTexture(nullptr);
-    photo->color = kBlack;
+    // A photo that cannot be shown is marked as such; the game in the slot stays loadable.
+    platform::DiagnosticLog::ErrorFormat("save slot \"{}\": the photo cannot be shown: {}", SlotKey(), problem);
+    photo->color = kUnreadablePhoto;
     return;
   }
   photo->SetTexture(std::make_shared<const platform::RgbImage>(std::move(*image)));
@@ -156,23 +186,24 @@ void SaveItem::SaveHere() {
   AudioManager& audio = GetManager<AudioManager>();
   if (PageIndex() == 0) {
     audio.PlaySoundEffect(std::string("Audio/SE/error"), 1.0f);
-    TellPlayer("自动存档无法覆盖");
+    TellPlayer(GetScene().Runtime(), "自动存档无法覆盖");
     return;
   }
   GameRunTimeData& data = GetManager<GameRunTimeData>();
   data.Save(SlotKey(), data.GenerateSaveDataJson(true));
   ReflashItem();
   audio.PlaySoundEffect(std::string("Audio/SE/Save"), 1.0f);
-  TellPlayer("保存成功");
+  TellPlayer(GetScene().Runtime(), "保存成功");
 }
 
 void SaveItem::LoadHere() {
   if (slotState != SaveSlotState::Saved) return;
+  if (!GetManager<GameProcessManager>().SaveProblem(saveData).empty()) return;  // the mod changed since the refresh
   GetManager<GameRunTimeData>().CleanAutoList();
   GetManager<GameProcessManager>().LoadGame(saveData);
-  if (MainUI* screen = MainUI::Find()) screen->ClosePanel();
+  if (MainUI* screen = MainUI::FindIn(GetScene().Runtime())) screen->ClosePanel();
   GetManager<AudioManager>().PlaySoundEffect(std::string("Audio/SE/Load"), 1.0f);
-  TellPlayer("读取成功");
+  TellPlayer(GetScene().Runtime(), "读取成功");
 }
 
 void SaveItem::DescribeFields(platform::FieldVisitor& visitor) {

@@ -6,6 +6,7 @@
 
 #include "framework/easy_behaviour.h"
 #include "platform/handle.h"
+#include "platform/png.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
@@ -78,6 +79,9 @@ class SaveItem : public QFrame::EasyBehaviour {
   void FindParts();
   void SaveHere();
   void LoadHere();
-  // Shows the photo (a base64 PNG); "" or a damaged photo shows a black picture.
+  // Shows the photo (a base64 PNG); "" shows a black picture, a photo that cannot be shown
+  // (damaged, or larger than the screen) a grey one, with the reason in the diagnostic log.
   void ShowPhoto(const std::string& base64Png);
+  // The largest photo shown: the screen's size.
+  platform::PictureLimit PhotoLimit() const;
 };

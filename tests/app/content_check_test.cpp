@@ -1,6 +1,7 @@
 // Tests of stairwise check: sound fixture mods pass, each kind of fault is reported at its file and field.
 #include "app/content_check.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,8 +17,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/game_scene.h"
+#include "app/headless_driver.h"
+#include "framework/main_game_manager.h"
 #include "platform/diagnostic_log.h"
+#include "state/game_config_data_manager.h"
 #include "platform/png.h"
+#include "support/png_header.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -104,13 +110,15 @@ std::string ReadText(const std::filesystem::path& file) {
   return text.str();
 }
 
-// One change to a copy of the sound mods: a file written whole, a text replaced once, a file removed.
+// One change to a copy of the sound mods: a file written whole, a text replaced once, a file
+// removed, a symbolic link to `text`, a named pipe, a file of `size` bytes (sparse, so cheap).
 struct Edit {
-  enum class Kind { Write, Replace, Remove };
+  enum class Kind { Write, Replace, Remove, Link, Pipe, Grow };
   Kind kind;
   std::string file;  // below ModsConfig/
   std::string find;
   std::string text;
+  std::uintmax_t size = 0;
 };
 
 Edit Write(std::string file, std::string text) { return {Edit::Kind::Write, std::move(file), {}, std::move(text)}; }
@@ -118,6 +126,9 @@ Edit Replace(std::string file, std::string find, std::string with) {
   return {Edit::Kind::Replace, std::move(file), std::move(find), std::move(with)};
 }
 Edit Remove(std::string file) { return {Edit::Kind::Remove, std::move(file), {}, {}}; }
+Edit Link(std::string file, std::string target) { return {Edit::Kind::Link, std::move(file), {}, std::move(target)}; }
+Edit Pipe(std::string file) { return {Edit::Kind::Pipe, std::move(file), {}, {}}; }
+Edit Grow(std::string file, std::uintmax_t size) { return {Edit::Kind::Grow, std::move(file), {}, {}, size}; }
 
 // A mods folder holding copies of the sound fixture mods and the pictures and sounds they name.
 class SoundCopy {
@@ -153,6 +164,18 @@ class SoundCopy {
       }
       case Edit::Kind::Remove:
         ASSERT_TRUE(std::filesystem::remove(file)) << edit.file;
+        break;
+      case Edit::Kind::Link:
+        std::filesystem::remove(file);
+        std::filesystem::create_symlink(edit.text, file);
+        break;
+      case Edit::Kind::Pipe:
+        std::filesystem::remove(file);
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0) << edit.file;
+        break;
+      case Edit::Kind::Grow:
+        WriteBytes(file, {});
+        std::filesystem::resize_file(file, edit.size);
         break;
     }
   }
@@ -257,6 +280,12 @@ struct BrokenCase {
 
 const std::string kGlobal = "Tiny/Tiny.global.json";
 const std::string kDialogs = "Tiny/Dialogs/Dialogs.dialogs.json";
+
+// A PNG file whose header claims 26800 × 26800 pixels.
+std::string HugePng() {
+  const std::vector<std::uint8_t> png = test_support::WithHeaderSize(TinyPng(), 26800, 26800);
+  return std::string(png.begin(), png.end());
+}
 
 std::vector<BrokenCase> BrokenCases() {
   return {
@@ -396,6 +425,30 @@ std::vector<BrokenCase> BrokenCases() {
                                           "abilitiesArgs": [ "-5", "-1" ] } })")},
        {{"Tiny/MapElement/zz_negative.element.json", "monsterAttributes.abilitiesArgs[0]", "FixedDamage"},
         {"Tiny/MapElement/zz_negative.element.json", "monsterAttributes.abilitiesArgs[1]", "PercentageDamage"}}},
+      {"a sprite of 26800 × 26800 pixels",
+       {Write("Tiny/zz_huge.png", HugePng()),
+        Write("Tiny/MapElement/zz_huge.element.json",
+              R"({ "tileID": "巨像", "tileIndex": 1013, "icon": "ModsConfig/Tiny/zz_huge" })")},
+       {{"Tiny/MapElement/zz_huge.element.json", "icon", "26800 × 26800 pixels, larger than 4096 × 4096"}}},
+      {"a sprite that is a named pipe",
+       {Pipe("Tiny/zz_pipe.png"),
+        Write("Tiny/MapElement/zz_pipe.element.json",
+              R"({ "tileID": "管道", "tileIndex": 1014, "icon": "ModsConfig/Tiny/zz_pipe" })")},
+       {{"Tiny/MapElement/zz_pipe.element.json", "icon", "zz_pipe.png is not a regular file"}}},
+      {"a sound of 4 GB",
+       {Grow("../Audio/SE/zz_long.wav", std::uintmax_t{4} << 30),
+        Write("Tiny/MapElement/zz_long.element.json",
+              ElementWithEvents(1015, R"({ "eventType": "PlaySE", "Str": "zz_long" })"))},
+       {{"Tiny/MapElement/zz_long.element.json", "ArrivedEvents[0]", "more than the 64 MB"}}},
+      {"a record followed by a NUL byte and junk",
+       {Write("Tiny/MapElement/zz_nul.element.json",
+              std::string(R"({ "tileID": "尾巴", "tileIndex": 1016 })") + std::string(1, '\0') + "junk")},
+       {{"Tiny/MapElement/zz_nul.element.json", "", "content after the JSON value"}}},
+      {"a story event of an unknown type",
+       {Write("Tiny/Story/zz_event.scene.json", R"({ "name": "Bye", "children": [ { "name": "Events",
+                  "components": [ { "type": "StoryEvent",
+                                    "fields": { "storyGameEvent": [ "{\"eventType\":\"LoseGam\"}" ] } } ] } ] })")},
+       {{"Tiny/Story/zz_event.scene.json", "Bye/Events#StoryEvent.storyGameEvent[0]", "\"LoseGam\""}}},
       {"no dialogue that a button opens",
        {Replace("Common/Dialogs/Dialogs.dialogs.json", R"("dialogName": "精灵强化")", R"("dialogName": "精灵的话")")},
        {{kDialogs, "dialogStructs", "\"精灵强化\""},
@@ -432,7 +485,35 @@ TEST(ContentCheckFaultTest, AllFaultsOfOneCopyAreReportedTogether) {
   EXPECT_THAT(problems, testing::UnorderedElementsAreArray(Matchers(copy, expected))) << Lines(problems);
 }
 
-TEST_F(ContentCheckTest, StartCellsOffTheFloorAreProblems) {
+// Files the shipped records must have, replaced: each problem says which file and why.
+TEST_F(ContentCheckTest, RecordFilesThatAreDevicesAreProblemsOfTheirFile) {
+  const struct {
+    const char* name;
+    Edit edit;
+    std::vector<Expected> problems;
+  } cases[] = {
+      {"a dialogue file that is /dev/zero",
+       Link(kDialogs, "/dev/zero"),
+       {{kDialogs, "", "is not a regular file"},
+        // The named dialogue it held is missing then.
+        {"Tiny/MapElement/old_man.element.json", "npcAttributes.dialogs[0].dialogName", "\"老人的话\""}}},
+      {"a story file that is /dev/zero",
+       Link("Tiny/Story/Die.scene.json", "/dev/zero"),
+       {{"Tiny/Story/Die.scene.json", "", "is not a regular file"}, {kGlobal, "dodgeCritEnable", "cannot be read"}}},
+      {"an element file that is a named pipe",
+       Pipe("Tiny/MapElement/zz_pipe.element.json"),
+       {{"Tiny/MapElement/zz_pipe.element.json", "", "is not a regular file"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SoundCopy edited;
+    edited.Apply(c.edit);
+    const std::vector<std::string> problems = stairwise::RunContentCheck({"Tiny"}, edited.Path());
+    EXPECT_THAT(problems, testing::UnorderedElementsAreArray(Matchers(edited, c.problems))) << Lines(problems);
+  }
+}
+
+TEST_F(ContentCheckTest, StartCellsOffTheFloorOrInAWallAreProblems) {
   for (const char* cell : {"{ \"x\": -1, \"y\": 5 }", "{ \"x\": 2147483647, \"y\": 0 }",
                            "{ \"x\": 3, \"y\": -2147483648 }", "{ \"x\": 0, \"y\": 11 }"}) {
     SCOPED_TRACE(cell);
@@ -443,7 +524,13 @@ TEST_F(ContentCheckTest, StartCellsOffTheFloorAreProblems) {
                 testing::ElementsAre(ProblemAt(edited, {kGlobal, "playerAttributes.cellPos", "off the floor"})))
         << Lines(problems);
   }
-  for (const char* cell : {"{ \"x\": 0, \"y\": 0 }", "{ \"x\": 10, \"y\": 10 }"}) {
+  SoundCopy walled;
+  walled.Apply(Replace(kGlobal, R"({ "x": 5, "y": 1 })", R"({ "x": 0, "y": 0 })"));
+  const std::vector<std::string> problems = stairwise::RunContentCheck({"Tiny"}, walled.Path());
+  EXPECT_THAT(problems, testing::ElementsAre(ProblemAt(
+                            walled, {kGlobal, "playerAttributes.cellPos", "(0, 0) of floor 1, which holds \"石墙\""})))
+      << Lines(problems);
+  for (const char* cell : {"{ \"x\": 1, \"y\": 0 }", "{ \"x\": 10, \"y\": 10 }"}) {
     SoundCopy edited;
     edited.Apply(Replace(kGlobal, R"({ "x": 5, "y": 1 })", cell));
     EXPECT_THAT(stairwise::RunContentCheck({"Tiny"}, edited.Path()), IsEmpty()) << cell;
@@ -465,9 +552,10 @@ TEST_F(ContentCheckTest, StairsThatWouldSetTheHeroDownInAWallAreProblems) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SoundCopy stairs;
-    stairs.Apply(Write("Tiny/Layer/zz_stairs.layer.json",
-                     fmt::format(R"([ {{ "layerIndex": 40, "mapData": {} }}, {{ "layerIndex": 41, "mapData": {} }} ])",
-                                 Cells(121, 5, 3), c.floor41)));
+    stairs.Apply(
+        Write("Tiny/Layer/zz_stairs.layer.json",
+              fmt::format(R"([ {{ "layerIndex": 40, "mapData": {} }}, {{ "layerIndex": 41, "mapData": {} }} ])",
+                          Cells(121, 5, 3), c.floor41)));
     const std::vector<std::string> problems = stairwise::RunContentCheck({"Tiny"}, stairs.Path());
     if (c.reported) {
       EXPECT_THAT(problems,
@@ -480,6 +568,16 @@ TEST_F(ContentCheckTest, StairsThatWouldSetTheHeroDownInAWallAreProblems) {
 }
 
 // ---- the shared mod --------------------------------------------------------------------------
+
+// Stairs on the floor of the largest and the smallest number lead past the numbers: to no floor.
+TEST_F(ContentCheckTest, StairsOnTheFloorsAtTheNumberLimitsLeadToNoFloor) {
+  SoundCopy stairs;
+  stairs.Apply(Write("Tiny/Layer/zz_limits.layer.json", fmt::format(R"([ {{ "layerIndex": 2147483647, "mapData": {} }},
+                                      {{ "layerIndex": -2147483648, "mapData": {} }} ])",
+                                                                    Cells(121, 5, 3), Cells(121, 5, 2))));
+  const std::vector<std::string> problems = stairwise::RunContentCheck({"Tiny"}, stairs.Path());
+  EXPECT_THAT(problems, IsEmpty()) << Lines(problems);
+}
 
 TEST_F(ContentCheckTest, SharedProblemsAreListedOnceAndThoseOfOneModNameIt) {
   copy.Apply(Write("Common/MapElement/zz_shared.element.json",
@@ -531,6 +629,33 @@ CommandRun RunExecutable(const std::string& arguments) {
   while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
   const int status = ::pclose(pipe);
   return {WEXITSTATUS(status), out, ReadText(errFile)};
+}
+
+// The check runs on a runtime of its own: a game alive meanwhile keeps its assets, its loaded
+// mod, its registry and its log, and plays on.
+TEST_F(ContentCheckTest, AGameAliveMeanwhileIsLeftAsItWas) {
+  test_support::TempFolder data("content-check-beside-a-game");
+  stairwise::GameScene game(std::string(kFixtures), data.Path().string());
+  ASSERT_TRUE(game.Load());
+  game.Runtime().Log().SetEcho(false);
+  stairwise::HeadlessDriver driver(game);
+  std::ostringstream output;
+  std::ostringstream errors;
+  std::istringstream start("start Tiny\nsettle\n");
+  ASSERT_EQ(driver.Run(start, output, errors), 0) << errors.str();
+  const std::vector<std::string> roots = game.Runtime().Assets().Roots();
+  const std::size_t managers = game.ManagerCount();
+  const std::size_t logLines = game.Runtime().Log().Lines().size();
+
+  copy.Apply(Write("Tiny/MapElement/zz_unreadable.element.json", R"({ "tileID": "残缺", "tileIndex": 990,)"));
+  EXPECT_THAT(Check({"Tiny"}), testing::Not(IsEmpty()));
+
+  EXPECT_EQ(game.Runtime().Assets().Roots(), roots);
+  EXPECT_EQ(QFrame::MainGameManager::GetIn<GameConfigDataManager>(game.Runtime()).currentModName, "Tiny");
+  EXPECT_EQ(game.ManagerCount(), managers);
+  EXPECT_EQ(game.Runtime().Log().Lines().size(), logLines);
+  std::istringstream play("tap 7 3\nsettle\n");
+  EXPECT_EQ(driver.Run(play, output, errors), 0) << errors.str();
 }
 
 TEST_F(ContentCheckTest, TheCommandPrintsEachProblemAndExitsByWhetherAnyWasFound) {

@@ -16,6 +16,7 @@
 #include "framework/main_game_manager.h"
 #include "platform/diagnostic_log.h"
 #include "platform/key_value_store.h"
+#include "platform/runtime.h"
 #include "platform/services.h"
 #include "state/game_run_time_data.h"
 #include "support/temp_folder.h"
@@ -148,6 +149,31 @@ TEST(DamagedStoreTest, AnUnreadableSlotIsLeftAsItIsWhileTheOthersLoadAndTheGameS
     EXPECT_EQ(live.ReadSlot(key).state, SaveSlotState::Saved) << key;
     EXPECT_TRUE(platform::Services::Store().GetString(key, "") == text) << key;
   }
+}
+
+// The game owns its runtime: what is recovered goes into that runtime's store, even when a
+// newer runtime is the current one while the game loads.
+TEST(DamagedStoreTest, RecoveredSavesGoIntoTheGamesOwnStoreWhenAnotherRuntimeIsNewer) {
+  platform::DiagnosticLog::SetEcho(false);
+  test_support::TempFolder data("damaged-store-own-runtime");
+  const std::filesystem::path file = data.Path() / "store.sqlite3";
+  const std::map<std::string, std::string> slots = WriteSlots(file);
+  Scribble(file, LastTableLeafPage(file), 64);
+  testing::internal::CaptureStderr();
+  stairwise::GameScene game(std::string(STAIRWISE_TEST_FIXTURES), data.Path().string());
+  platform::Runtime newer;
+  newer.Log().SetEcho(false);
+  ASSERT_TRUE(game.Load());
+  testing::internal::GetCapturedStderr();
+
+  int recovered = 0;
+  for (const auto& [key, text] : slots) {
+    if (!game.Runtime().Store().HasKey(key)) continue;
+    EXPECT_TRUE(game.Runtime().Store().GetString(key, "") == text) << key;
+    ++recovered;
+  }
+  EXPECT_GE(recovered, kSlots - 2);
+  for (const auto& [key, text] : slots) EXPECT_FALSE(newer.Store().HasKey(key)) << key;
 }
 
 }  // namespace

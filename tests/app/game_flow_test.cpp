@@ -4,7 +4,7 @@
 
 #include "app/game_scene.h"
 #include "framework/main_game_manager.h"
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "map/map_manager.h"
 #include "map/player.h"
 #include "platform/diagnostic_log.h"

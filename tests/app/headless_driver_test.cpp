@@ -106,7 +106,10 @@ TEST_F(HeadlessDriverTest, ErrorsNameTheLineAndTheCommand) {
       {"wait soon\n", "error: line 1: wait: seconds must be a number"},
       {"key sideways\n", "error: line 1: key: 'sideways' is not up, down, left or right"},
       {"tap 1\n", "error: line 1: tap: usage: tap X Y"},
-      {"frames -1\n", "error: line 1: frames: N must be at least 0, not -1"},
+      {"frames -1\n", "error: line 1: frames: N must be from 0 to 5184000 (a day of frames), not -1"},
+      {"frames 5184001\n", "error: line 1: frames: N must be from 0 to 5184000 (a day of frames), not 5184001"},
+      {"frames 2147483647\n", "error: line 1: frames: N must be from 0 to 5184000"},
+      {"start Common\n", "error: line 1: \"Common\" is the shared mod under every tower, not a tower to play"},
       {"frames 1.5\n", "error: line 1: frames: N must be a whole number, not '1.5'"},
       {"frames\n", "error: line 1: frames: usage: frames N"},
       {"start Tiny\nclick Undo_Btn 1\n",
@@ -177,6 +180,18 @@ TEST_F(HeadlessDriverTest, FramesAdvanceExactlyThatManySixtiethsOfASecond) {
 TEST_F(HeadlessDriverTest, ClickTakesTheIndexOfTheButtonAmongThoseOfTheName) {
   ASSERT_EQ(Run("start Tiny\nclick Home_Btn 0\nsettle\nstate\n"), 0) << errors.str();
   EXPECT_STREQ(LastState()["screen"].GetString(), "menu");
+}
+
+TEST_F(HeadlessDriverTest, TheGameGoesOnLoggingAfterItsDriverIsGone) {
+  ASSERT_EQ(Run("start Tiny\n"), 0) << errors.str();
+  driver.reset();
+  MainUI* screen = MainUI::Find();
+  ASSERT_NE(screen, nullptr);
+  // The screen must not hand its lines to the driver that is gone.
+  screen->Log("after the driver");
+  driver = std::make_unique<stairwise::HeadlessDriver>(game);
+  screen->Log("to the new driver");
+  EXPECT_THAT(driver->LogSinceState(), testing::ElementsAre("to the new driver"));
 }
 
 TEST_F(HeadlessDriverTest, SettingsAndSeedsAreCommands) {

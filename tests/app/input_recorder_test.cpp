@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include "app/game_queries.h"
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
 #include "app/play_loop.h"
@@ -82,7 +83,7 @@ class InputRecorderTest : public testing::Test {
   }
   void UntilSettled() {
     Frame();
-    for (int i = 0; i < 3000 && !HeadlessDriver::IsSettled(); ++i) Frame();
+    for (int i = 0; i < 3000 && !stairwise::IsSettled(game); ++i) Frame();
   }
   // The menu's button for a mod: the game starts behind the fade and recording begins.
   void StartFromMenu(const std::string& mod) {
@@ -117,9 +118,9 @@ class InputRecorderTest : public testing::Test {
     return std::nullopt;
   }
   void TapOption(std::size_t index) {
-    DialogPanel* panel = HeadlessDriver::ShownDialogPanel(game.GetScene());
+    DialogPanel* panel = stairwise::ShownDialogPanel(game.GetScene());
     ASSERT_NE(panel, nullptr);
-    const auto options = HeadlessDriver::ShownOptions(*panel);
+    const auto options = stairwise::ShownOptions(*panel);
     ASSERT_LT(index, options.size());
     const std::optional<platform::Vector2> point = ButtonPoint(options[index]->S_Button.Get());
     ASSERT_TRUE(point);
@@ -197,9 +198,9 @@ TEST_F(InputRecorderTest, TheWindowLoopRecordsItsPressesAndCommandKeysAndTheRepl
     loop.OnWindowEvent({Kind::PointerUp, point, 0, "", 0.0f});
   };
   auto key = [&loop](const char* name) { loop.OnWindowEvent({Kind::Key, {}, 0, name, 0.0f}); };
-  auto settle = [&loop] {
+  auto settle = [this, &loop] {
     loop.StepFrame();
-    for (int i = 0; i < 3000 && !HeadlessDriver::IsSettled(); ++i) loop.StepFrame();
+    for (int i = 0; i < 3000 && !stairwise::IsSettled(game); ++i) loop.StepFrame();
   };
   press(CellPoint(7, 3));
   settle();
@@ -245,7 +246,7 @@ TEST_F(InputRecorderTest, DragsAndWheelStepsAreRecordedSoTheReplayOpensTheMonste
     for (int i = 0; i < count; ++i) loop.StepFrame();
   };
   const std::optional<platform::Vector2> handBook =
-      ButtonPoint(HeadlessDriver::ClickableButtons(game.GetScene(), "HandBook_Btn").front());
+      ButtonPoint(stairwise::ClickableButtons(game.GetScene(), "HandBook_Btn").front());
   ASSERT_TRUE(handBook);
   event(Kind::PointerDown, *handBook);
   event(Kind::PointerUp, *handBook);
@@ -302,7 +303,8 @@ TEST_F(InputRecorderTest, DragsAndWheelStepsAreRecordedSoTheReplayOpensTheMonste
   const fs::path replayFile = folder.Path() / "with-shot.txt";
   const fs::path replayShot = folder.Path() / "replayed.png";
   std::ofstream(replayFile, std::ios::binary) << recording << "shot " << replayShot.string() << "\n";
-  const test_support::RunResult replayed = test_support::RunStairwise({"replay", replayFile.string(), "--mods", mods});
+  const test_support::RunResult replayed = test_support::RunStairwise(
+      {"replay", replayFile.string(), "--mods", mods, "--shots", folder.Path().string()});
   ASSERT_EQ(replayed.exitCode, 0) << replayed.errors << recording;
   rapidjson::Document expected, actual;
   expected.Parse(played.c_str());
@@ -337,7 +339,7 @@ TEST_F(InputRecorderTest, ADragWaitsForTheTapBeforeItAndOneThatMovesNothingIsNot
   EXPECT_EQ(Recording(), started);
 
   const std::optional<platform::Vector2> handBook =
-      ButtonPoint(HeadlessDriver::ClickableButtons(game.GetScene(), "HandBook_Btn").front());
+      ButtonPoint(stairwise::ClickableButtons(game.GetScene(), "HandBook_Btn").front());
   ASSERT_TRUE(handBook);
   recorder->Tap(*handBook);
   Frames(3);
@@ -361,7 +363,7 @@ TEST_F(InputRecorderTest, ADragWaitsForTheTapBeforeItAndOneThatMovesNothingIsNot
   EXPECT_TRUE(introduction.Object().ActiveSelf());
   EXPECT_EQ(introduction.nameText->text, tapped);
   const std::optional<platform::Vector2> close =
-      ButtonPoint(HeadlessDriver::ClickableButtons(game.GetScene(), "Close_Btn").front());
+      ButtonPoint(stairwise::ClickableButtons(game.GetScene(), "Close_Btn").front());
   ASSERT_TRUE(close);
   recorder->Tap(*close);
   Frame();
@@ -393,7 +395,7 @@ TEST_F(InputRecorderTest, KeepsTheNewestTwentyRecordings) {
 TEST_F(InputRecorderTest, ARecordingEndsWhenTheGameReturnsToTheMenu) {
   StartFromMenu("Trial");
   const std::optional<platform::Vector2> home =
-      ButtonPoint(HeadlessDriver::ClickableButtons(game.GetScene(), "Home_Btn").front());
+      ButtonPoint(stairwise::ClickableButtons(game.GetScene(), "Home_Btn").front());
   ASSERT_TRUE(home);
   recorder->Tap(*home);
   Frames(200);

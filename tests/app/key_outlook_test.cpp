@@ -1,6 +1,7 @@
 // Tests of the solver's key outlook: the doors on the cheapest way up the next floors, less the keys.
 #include "app/solver/key_outlook.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -110,6 +111,9 @@ TEST(KeyOutlookTest, CountsTheKeysTheWayUpNeedsBeyondThoseHeldOrLyingBeforeTheDo
        2,
        {0, 0, 0}},
       {"a red door on the only way", {Corridor("....R....")}, 0, 2, {0, 0, 1}},
+      {"the fewest keys a hero can hold", {Corridor(".........")}, INT32_MIN, 2, {INT32_MAX, 0, 0}},
+      {"the fewest keys and a door", {Corridor("....Y....")}, INT32_MIN, 2, {INT32_MAX, 0, 0}},
+      {"the most keys and one more lying", {Corridor("..y......")}, INT32_MAX, 2, {0, 0, 0}},
   };
   for (const Case& c : cases) {
     const KeyOutlook ahead(Elements(), c.floorsAhead);

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_scene.h"
-#include "app/headless_driver.h"
+#include "app/game_queries.h"
 #include "dialogue/dialog_panel.h"
 #include "framework/main_game_manager.h"
 #include "script/event_parser.h"
@@ -109,7 +109,7 @@ TEST_F(PlayLoopTest, ConfirmTurnsTheShownDialoguesPageAsATapOnItsNextButton) {
   QFrame::MainGameManager::Get<EventParser>().ParseEvents(
       std::vector<std::string>{R"({"eventType":"StartDialogue","Str":"公主的话"})"});
   for (int i = 0; i < 60; ++i) loop->StepFrame();
-  DialogPanel* dialogue = stairwise::HeadlessDriver::ShownDialogPanel(game.GetScene());
+  DialogPanel* dialogue = stairwise::ShownDialogPanel(game.GetScene());
   ASSERT_NE(dialogue, nullptr);
   ASSERT_EQ(dialogue->currentIndex, 0);
   seen.clear();

@@ -1,4 +1,5 @@
 // Tests of stairwise replay: a recording played to its end, and one cut off in the middle of a line.
+#include <filesystem>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -6,6 +7,8 @@
 #include <rapidjson/document.h>
 
 #include "app/command_line.h"
+#include "platform/png.h"
+#include "support/png_header.h"
 #include "support/run_stairwise.h"
 #include "support/temp_folder.h"
 
@@ -94,6 +97,119 @@ TEST(ReplayTest, OnlyLinesWithTheirLineEndAreWholeCommands) {
     EXPECT_EQ(stairwise::WholeCommands(c.recording, cut), c.whole) << c.recording;
     EXPECT_EQ(cut, c.cut) << c.recording;
   }
+}
+
+TEST(ReplayTest, TheReaderDropsAByteOrderMarkAndWritesShotsOnlyIntoTheShotsFolder) {
+  const std::filesystem::path shots = "/tmp/shots";
+  struct Case {
+    const char* name;
+    std::string recording;
+    bool withShots;
+    std::string commands;  // "" with a problem
+    int skippedShots;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"a byte-order mark", "\xEF\xBB\xBFstart Trial\n", false, "start Trial\nstate\n", 0, ""},
+      {"a mark later is part of the line", "state\n\xEF\xBB\xBFstate\n", false, "state\n\xEF\xBB\xBFstate\nstate\n", 0,
+       ""},
+      {"a shot without a folder is blank", "start Trial\nshot /etc/x.png\n  shot a.png # b\nstate\n", false,
+       "start Trial\n\n\nstate\n", 2, ""},
+      {"a shot goes into the folder by its name", "shot ../../x.png\nshot y.png # z\n", true,
+       "shot /tmp/shots/x.png\nshot /tmp/shots/y.png\nstate\n", 0, ""},
+      {"a shot of no file is a problem", "state\nshot dir/..\n", true, "", 0, "line 2: shot: 'dir/..' names no file"},
+      {"a shot with two files is left to the driver", "shot a b\n", true, "shot a b\nstate\n", 0, ""},
+      {"a commented shot is no shot", "# shot a.png\n", false, "# shot a.png\nstate\n", 0, ""},
+      {"a last state with a comment counts", "start Trial\nstate # end\n", false, "start Trial\nstate # end\n", 0, ""},
+      {"a cut line is left out", "state\nshot a.p", false, "state\n", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const stairwise::ReplayScript script =
+        stairwise::ReadReplay(c.recording, c.withShots ? std::optional(shots) : std::nullopt);
+    EXPECT_EQ(script.commands, c.commands);
+    EXPECT_EQ(script.skippedShots, c.skippedShots);
+    EXPECT_THAT(script.problem, testing::StartsWith(c.problem));
+    EXPECT_EQ(script.problem.empty(), c.problem.empty());
+  }
+}
+
+TEST(ReplayTest, OnlyRegularFilesWithinTheLimitAreReadAndTheErrorSaysWhy) {
+  test_support::TempFolder folder("replay-files");
+  const auto large = folder.Path() / "large.txt";
+  WriteFile(large, "");
+  std::filesystem::resize_file(large, stairwise::kMaxScriptBytes + 1);
+  const auto marked = folder.Path() / "marked.txt";
+  WriteFile(marked, "\xEF\xBB\xBFstart Trial\n");
+  struct Case {
+    std::string file;
+    std::string why;
+  };
+  const Case cases[] = {
+      {folder.Path().string(), "is a folder, not a file"},
+      {"/dev/zero", "is not a regular file"},
+      {large.string(), "has 67108865 bytes, more than the 64 MB"},
+      {(folder.Path() / "absent.txt").string(), "no such file"},
+  };
+  for (const Case& c : cases) {
+    for (const char* command : {"replay", "run"}) {
+      SCOPED_TRACE(std::string(command) + " " + c.file);
+      const test_support::RunResult result = RunStairwise({command, c.file, "--mods", kFixtures});
+      EXPECT_EQ(result.exitCode, 2);
+      EXPECT_THAT(result.errors, HasSubstr("cannot read " + c.file + ": " + c.why));
+    }
+  }
+  std::string problem;
+  EXPECT_EQ(stairwise::ReadScriptFile(marked, problem), "start Trial\n");
+  const test_support::RunResult run = RunStairwise({"run", marked.string(), "--mods", kFixtures});
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+}
+
+TEST(ReplayTest, AReplayWritesPicturesOnlyIntoTheShotsFolder) {
+  test_support::TempFolder folder("replay-shots");
+  const auto recording = folder.Path() / "shots.txt";
+  const auto outside = folder.Path() / "outside.png";
+  WriteFile(recording, "\xEF\xBB\xBFstart Trial\nshot " + outside.string() + "\n");
+  const test_support::RunResult without = RunStairwise({"replay", recording.string(), "--mods", kFixtures});
+  EXPECT_EQ(without.exitCode, 0) << without.errors;
+  EXPECT_THAT(without.errors, HasSubstr("1 shot line not written; --shots DIR writes them into DIR"));
+  EXPECT_FALSE(std::filesystem::exists(outside));
+
+  const auto shots = folder.Path() / "shots";
+  std::filesystem::create_directory(shots);
+  const test_support::RunResult with =
+      RunStairwise({"replay", recording.string(), "--mods", kFixtures, "--shots", shots.string()});
+  EXPECT_EQ(with.exitCode, 0) << with.errors;
+  EXPECT_FALSE(std::filesystem::exists(outside));
+  EXPECT_GT(std::filesystem::file_size(shots / "outside.png"), 0u);
+
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {"replay", recording.string(), "--shots", (folder.Path() / "absent").string()},
+           {"run", recording.string(), "--shots", shots.string()},
+           {"replay", recording.string(), "--shots"}}) {
+    EXPECT_FALSE(stairwise::ParseCommandLine(bad)) << bad.back();
+  }
+}
+
+// A sprite whose header claims 26800 × 26800 pixels is not decoded: the shot is taken without
+// it, and the error line names the sprite and why.
+TEST(ReplayTest, AShotOverASpriteBeyondTheSizeLimitIsTakenWithoutIt) {
+  test_support::TempFolder mods("huge-sprite");
+  std::filesystem::copy(std::filesystem::path(kFixtures) / "ModsConfig", mods.Path() / "ModsConfig",
+                        std::filesystem::copy_options::recursive);
+  const std::vector<std::uint8_t> small = platform::EncodePng({2, 2, std::vector<std::uint8_t>(12, 0x80)});
+  const std::vector<std::uint8_t> huge = test_support::WithHeaderSize(small, 26800, 26800);
+  std::filesystem::create_directories(mods.Path() / "Sprites" / "Terrain");
+  std::ofstream(mods.Path() / "Sprites/Terrain/wall_stone.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(huge.data()), static_cast<std::streamsize>(huge.size()));
+  const auto script = mods.Path() / "shot.txt";
+  const auto shot = mods.Path() / "shot.png";
+  WriteFile(script, "start Tiny\nshot " + shot.string() + "\n");
+  const test_support::RunResult run = RunStairwise({"run", "--mods", mods.Path().string(), script.string()});
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_THAT(run.errors, HasSubstr("'Sprites/Terrain/wall_stone' cannot be read (a picture of 26800 × 26800 pixels, "
+                                    "larger than 4096 × 4096)"));
+  EXPECT_GT(std::filesystem::file_size(shot), 0u);
 }
 
 }  // namespace

@@ -29,6 +29,19 @@ TEST(SoakTest, RandomPlayOnASoundModHoldsEveryInvariant) {
   EXPECT_THAT(errors.str(), IsEmpty());
 }
 
+TEST(SoakTest, TheSameSeedPlaysTheSameGame) {
+  // The actions are drawn from the game's own generator, whose numbers no standard library changes.
+  const stairwise::SoakOptions options{.modName = "Tiny", .modsFolder = kFixtures.string(), .actions = 200, .seed = 11};
+  std::string summaries[2];
+  for (std::string& summary : summaries) {
+    std::ostringstream out;
+    std::ostringstream errors;
+    ASSERT_EQ(stairwise::RunSoak(options, out, errors), 0) << errors.str();
+    summary = out.str();
+  }
+  EXPECT_EQ(summaries[0], summaries[1]);
+}
+
 TEST(SoakTest, AHeroStartingOffTheFloorBreaksAnInvariantAtTheFirstAction) {
   test_support::TempFolder folder("soak");
   std::filesystem::create_directories(folder.Path() / "ModsConfig");

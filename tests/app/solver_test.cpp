@@ -1,6 +1,8 @@
 // Tests of stairwise solve: a won route that replays to the win, greedy play that a small fixture defeats.
 #include "app/solver/solve_command.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,43 @@ TEST(SolverTest, ReportsFailureAndBadCommandLines) {
     EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments.back();
     EXPECT_THAT(result.errors, HasSubstr(c.error)) << c.arguments.back();
   }
+}
+
+// A mods folder holding a copy of the fixture Trial whose global record is `global`.
+class TrialCopy {
+ public:
+  explicit TrialCopy(const std::string& global) : mods_("solve-trial") {
+    const std::filesystem::path trial = mods_.Path() / "ModsConfig" / "Trial";
+    std::filesystem::create_directories(trial.parent_path());
+    std::filesystem::copy(std::filesystem::path(kFixtures) / "ModsConfig" / "Trial", trial,
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(trial / "Trial.global.json", std::ios::binary | std::ios::trunc) << global;
+  }
+  std::string Path() const { return mods_.Path().string(); }
+
+ private:
+  test_support::TempFolder mods_;
+};
+
+// The search scores states by sums of the hero's numbers: at their largest they must not wrap
+// round (the sanitized build stops at an overflow).
+TEST(SolverTest, AHeroOfTheLargestAttackAndDefenceIsScoredWithoutOverflow) {
+  std::string global = ReadWholeFile(std::filesystem::path(kFixtures) / "ModsConfig/Trial/Trial.global.json");
+  const std::string numbers = R"("atk": 10, "def": 10)";
+  global.replace(global.find(numbers), numbers.size(), R"("atk": 2147483647, "def": 2147483647)");
+  const TrialCopy mods(global);
+  const test_support::RunResult result = RunStairwise({"solve", "Trial", "--mods", mods.Path(), "--time", "30"});
+  EXPECT_TRUE(result.exitCode == 0 || result.exitCode == 1) << result.exitCode << result.errors;
+  EXPECT_THAT(result.errors, HasSubstr("atk 2147483647 def 2147483647"));
+}
+
+TEST(SolverTest, AModWhoseGlobalRecordCannotBeReadSaysWhatIsWrongWithIt) {
+  const TrialCopy mods(R"({ "playerAttributes": )");
+  const test_support::RunResult result = RunStairwise({"solve", "Trial", "--mods", mods.Path()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_THAT(result.errors, HasSubstr("mod Trial has no global record that can be read"));
+  EXPECT_THAT(result.errors, HasSubstr("Trial/Trial.global.json: unreadable JSON"));
+  EXPECT_THAT(result.errors, testing::Not(HasSubstr("no mod named")));
 }
 
 TEST(SolverTest, AWonStateIsTheMenuWithTheWinningLine) {

@@ -31,7 +31,7 @@ TEST_F(BattleManagerTest, SceneConfiguresTheManager) {
   EXPECT_EQ(battle.normalColor, (platform::Color{1.0f, 1.0f, 1.0f, 1.0f}));
   EXPECT_EQ(battle.map, world->map);
   EXPECT_EQ(battle.gameRunTimeData, world->data);
-  EXPECT_EQ(BattleManager::Find(), &battle);
+  EXPECT_EQ(QFrame::MainGameManager::TryGet<BattleManager>(), &battle);
 }
 
 TEST_F(BattleManagerTest, SimulationFollowsTheSkipSettingOfTheMoment) {

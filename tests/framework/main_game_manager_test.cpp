@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/game_manager_base.h"
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
 

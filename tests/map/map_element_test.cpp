@@ -4,11 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "map/map_element_kinds.h"
 #include "map/me_animator.h"
 #include "map/player.h"
 #include "map/player_motor.h"
+#include "platform/runtime.h"
 #include "platform/sprite_renderer.h"
 #include "map/support/map_world.h"
 
@@ -237,6 +238,24 @@ TEST_F(MapElementTest, TheHeroIsCreatedOnceUnderTheFloorManager) {
   // A rebuild leaves him alone.
   world->Enter(1, {5, 5});
   world->scene.RunFrames(1);
+  EXPECT_EQ(VKGameManager::player.Get(), hero);
+}
+
+// The factory sets the hero of its own runtime, and reads its templates from that runtime's
+// assets, whichever runtime is the current one.
+TEST_F(MapElementTest, TheHeroIsThatOfTheFactorysRuntimeWhileANewerRuntimeIsCurrent) {
+  platform::Runtime newer;
+  newer.Log().SetEcho(false);
+  world->factory->GeneratePlayer();
+  Player* hero = HeroReference::Of(world->scene.Runtime());
+  ASSERT_NE(hero, nullptr);
+  EXPECT_EQ(hero->spriteRenderer->Sprite(), "Hero/icon");
+  EXPECT_EQ(HeroReference::Of(newer), nullptr);
+  world->factory->GeneratePlayer();
+  EXPECT_EQ(world->scene.FindAllComponents<Player>().size(), 1u);
+  // VKGameManager::player reads the current runtime.
+  EXPECT_EQ(VKGameManager::player.Get(), nullptr);
+  const platform::Runtime::Scope current(world->scene.Runtime());
   EXPECT_EQ(VKGameManager::player.Get(), hero);
 }
 

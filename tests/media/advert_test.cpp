@@ -2,6 +2,7 @@
 // game.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "media/ad_video_manager.h"
 #include "media/advert_config.h"
 #include "dialogue/dialog_manager.h"
+#include "media/own_rewarded_video.h"
 #include "media/reward_video_card.h"
 #include "ui/support/trial_game.h"
 
@@ -70,12 +72,59 @@ TEST(AdvertConfigTest, TheFirstFolderHoldingTheFileWinsAndProblemsNeverShowTheVa
   std::ofstream(data.Path() / AdvertConfig::kFileName) << Settings("2", kKey);
   EXPECT_EQ(AdvertConfig::ReadFirst({data.Path(), assets.Path()}, problem)->mediaId, "2");
   std::ofstream(data.Path() / AdvertConfig::kFileName, std::ios::trunc) << Settings("x", kKey);
-  EXPECT_FALSE(AdvertConfig::ReadFirst({data.Path(), assets.Path()}, problem).has_value());
+  EXPECT_FALSE(AdvertConfig::ReadFirst({data.Path()}, problem).has_value());
   EXPECT_THAT(problem, HasSubstr("mediaId"));
   EXPECT_THAT(problem, Not(HasSubstr(kKey)));
   test_support::TempFolder empty("advert-none");
   EXPECT_FALSE(AdvertConfig::ReadFirst({empty.Path()}, problem).has_value());
   EXPECT_THAT(problem, HasSubstr(AdvertConfig::kFileName));
+}
+
+// A file in the data folder that cannot serve leaves the one beside the assets to be tried.
+TEST(AdvertConfigTest, AFileThatCannotServeIsSkippedForTheNextAndTheLogSaysWhichIsUsed) {
+  DiagnosticLog::SetEcho(false);
+  test_support::TempFolder data("advert-data"), assets("advert-assets");
+  const std::filesystem::path dataFile = data.Path() / AdvertConfig::kFileName;
+  const std::filesystem::path assetsFile = assets.Path() / AdvertConfig::kFileName;
+  std::ofstream(assetsFile) << Settings("1", kKey);
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"malformed JSON", [&] { std::ofstream(dataFile, std::ios::trunc) << "{ \"mediaId\": "; }, "not a JSON object"},
+      {"a bad member", [&] { std::ofstream(dataFile, std::ios::trunc) << Settings("x", kKey); }, "mediaId"},
+      {"a folder in its place",
+       [&] {
+         std::filesystem::remove(dataFile);
+         std::filesystem::create_directory(dataFile);
+       },
+       "not a regular file"},
+      {"too large",
+       [&] {
+         std::filesystem::remove_all(dataFile);
+         std::ofstream(dataFile) << Settings("2", kKey) << std::string(AdvertConfig::kMaxFileBytes, ' ');
+       },
+       "more than the 65536"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.spoil();
+    DiagnosticLog::Clear();
+    std::string problem;
+    const std::optional<AdvertConfig> config = AdvertConfig::ReadFirst({data.Path(), assets.Path()}, problem);
+    ASSERT_TRUE(config.has_value()) << problem;
+    EXPECT_EQ(config->mediaId, "1");
+    EXPECT_TRUE(DiagnosticLog::Contains(LogLevel::Error, dataFile.string() + ": "));
+    EXPECT_TRUE(DiagnosticLog::Contains(LogLevel::Error, c.why));
+    EXPECT_TRUE(DiagnosticLog::Contains(LogLevel::Info, assetsFile.string() + " is used"));
+    for (const auto& line : DiagnosticLog::Lines()) EXPECT_THAT(line.text, Not(HasSubstr(kKey)));
+  }
+  std::filesystem::remove(assetsFile);
+  std::string problem;
+  EXPECT_FALSE(AdvertConfig::ReadFirst({data.Path(), assets.Path()}, problem).has_value());
+  EXPECT_THAT(problem, HasSubstr(dataFile.string() + ": has "));
 }
 
 class OwnAdvertTest : public ui_test::TrialGame {
@@ -133,7 +182,8 @@ TEST_F(OwnAdvertTest, TheCardCatchesTapsAndStepsMeantForTheFloorWhileItIsShown) 
   EXPECT_EQ(Data().playerAttributes.cellPos, (platform::Vector2Int{3, 1}));
 }
 
-TEST(OwnAdvertSettingsTest, WithUnusableSettingsTheServiceNeverStartsAndTheValuesAreNotLogged) {
+// The data folder's file is tried first; one that cannot serve leaves the shipped one.
+TEST(OwnAdvertSettingsTest, UnusableSettingsInTheDataFolderLeaveTheShippedOnesAndTheValuesAreNotLogged) {
   platform::DiagnosticLog::SetEcho(false);
   DiagnosticLog::Clear();
   test_support::TempFolder data("advert-bad");
@@ -145,12 +195,22 @@ TEST(OwnAdvertSettingsTest, WithUnusableSettingsTheServiceNeverStartsAndTheValue
   std::ostringstream output, errors;
   ASSERT_EQ(driver.Run(script, output, errors), 0) << errors.str();
   ADVideoManager& adverts = QFrame::MainGameManager::Get<ADVideoManager>();
-  EXPECT_FALSE(adverts.RewardedVideo().IsInitialised());
-  EXPECT_TRUE(DiagnosticLog::Contains(LogLevel::Error, "mediaId: not a decimal number"));
+  EXPECT_TRUE(adverts.RewardedVideo().IsInitialised());
+  EXPECT_TRUE(DiagnosticLog::Contains(LogLevel::Error, "mediaId: not a decimal number; the next file is tried"));
+  const std::string shipped =
+      (std::filesystem::path(STAIRWISE_ASSET_ROOT_FOR_TESTS) / AdvertConfig::kFileName).string();
+  EXPECT_TRUE(DiagnosticLog::Contains(LogLevel::Info, shipped + " is used"));
   for (const auto& line : DiagnosticLog::Lines()) EXPECT_THAT(line.text, Not(HasSubstr(kKey)));
-  int rewards = 0;
-  adverts.ShowADVideo([&rewards] { ++rewards; });
-  EXPECT_EQ(rewards, 0);
+}
+
+TEST(OwnAdvertSettingsTest, WithoutUsableSettingsTheServiceNeverStarts) {
+  DiagnosticLog::Clear();
+  OwnRewardedVideo video(platform::Handle<RewardVideoCard>(), std::nullopt, "advert.settings.json: mediaId: bad");
+  bool started = false;
+  video.Initialise([&started] { started = true; });
+  EXPECT_FALSE(started);
+  EXPECT_FALSE(video.IsInitialised());
+  EXPECT_TRUE(DiagnosticLog::Contains(LogLevel::Error, "advert settings: advert.settings.json: mediaId: bad"));
 }
 
 }  // namespace

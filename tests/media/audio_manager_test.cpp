@@ -82,7 +82,7 @@ TEST_F(AudioManagerTest, TheCurrentTrackRequestedAgainKeepsPlayingWithItsVolumeA
   AudioManager& manager = Load(true, true);
   manager.PlayBackgroundMusic(kTown, 0.5f, true);
   manager.PlayBackgroundMusic(kTown, 1.0f, false);
-  manager.PlayBackgroundMusic(AudioClip::Load(kTown), 0.2f, false);
+  manager.PlayBackgroundMusic(AudioClip::Load(*audio, kTown), 0.2f, false);
   EXPECT_THAT(Requests(), ElementsAre("music Audio/BGM/town 0.5 loop"));
   EXPECT_EQ(manager.backgroundMusicSource.Clip(), AudioClip{kTown});
   EXPECT_EQ(manager.backgroundMusicSource.Volume(), 0.5f);
@@ -111,14 +111,14 @@ TEST_F(AudioManagerTest, TheEmptyClipStopsATrackAndIsTheSameClipAsAnEmptyChannel
   AudioManager& manager = Load(true, true);
   manager.PlayBackgroundMusic(AudioClip{}, 1.0f, true);  // nothing plays: nothing to do
   EXPECT_THAT(Requests(), IsEmpty());
-  manager.PlayBackgroundMusic(AudioClip::Load(kTown), 1.0f, true);
+  manager.PlayBackgroundMusic(AudioClip::Load(*audio, kTown), 1.0f, true);
   manager.PlayBackgroundMusic(AudioClip{}, 1.0f, true);
   manager.PlayBackgroundMusic(AudioClip{}, 1.0f, true);
   EXPECT_THAT(Requests(), ElementsAre("music Audio/BGM/town 1 loop", "music  1 loop (silent)"));
   EXPECT_TRUE(manager.backgroundMusicSource.Clip().IsEmpty());
 
   // A floor whose track names no sound has no clip: it stops the music too.
-  manager.PlayBackgroundMusic(AudioClip::Load(kTower), 1.0f, true);
+  manager.PlayBackgroundMusic(AudioClip::Load(*audio, kTower), 1.0f, true);
   manager.PlayBackgroundMusic(AudioClip{"Audio/BGM/missing"}, 1.0f, true);
   EXPECT_TRUE(manager.backgroundMusicSource.Clip().IsEmpty());
   EXPECT_EQ(Requests().back(), "music  1 loop (silent)");
@@ -130,7 +130,7 @@ TEST_F(AudioManagerTest, PathsThatNameNoSoundAreIgnored) {
   manager.PlayBackgroundMusic("Audio/BGM/missing", 1.0f, true);
   manager.PlaySoundEffect("Audio/SE/missing", 1.0f);
   manager.PlaySoundEffect("", 1.0f);
-  EXPECT_EQ(AudioClip::Load("Audio/BGM/missing"), AudioClip{});
+  EXPECT_EQ(AudioClip::Load(*audio, "Audio/BGM/missing"), AudioClip{});
   EXPECT_THAT(Requests(), ElementsAre("music Audio/BGM/town 1 loop"));
   EXPECT_EQ(manager.backgroundMusicSource.Clip(), AudioClip{kTown});
   EXPECT_TRUE(platform::DiagnosticLog::Lines().empty());
@@ -140,7 +140,7 @@ TEST_F(AudioManagerTest, EffectsRequestedInTheSameFrameAllSound) {
   AudioManager& manager = Load(true, true);
   manager.PlaySoundEffect(kHit, 1.0f);
   manager.PlaySoundEffect(kHit, 1.0f);
-  manager.PlaySoundEffect(AudioClip::Load(kDoor), 0.5f);
+  manager.PlaySoundEffect(AudioClip::Load(*audio, kDoor), 0.5f);
   manager.StopSoundEffect();
   EXPECT_THAT(Requests(), ElementsAre("effect Audio/SE/handN 1", "effect Audio/SE/handN 1", "effect Audio/SE/开门 0.5",
                                       "effect stop"));
@@ -153,7 +153,7 @@ TEST_F(AudioManagerTest, WithMusicOffAScriptTrackIsForgottenWhileAFloorTrackBeco
   EXPECT_THAT(Requests(), IsEmpty());
   EXPECT_TRUE(manager.backgroundMusicSource.Clip().IsEmpty());
 
-  manager.PlayBackgroundMusic(AudioClip::Load(kTown), 1.0f, true);  // entering a floor
+  manager.PlayBackgroundMusic(AudioClip::Load(*audio, kTown), 1.0f, true);  // entering a floor
   EXPECT_THAT(Requests(), ElementsAre("music Audio/BGM/town 1 loop (silent)"));
   EXPECT_EQ(manager.backgroundMusicSource.Clip(), AudioClip{kTown});
 }
@@ -161,7 +161,7 @@ TEST_F(AudioManagerTest, WithMusicOffAScriptTrackIsForgottenWhileAFloorTrackBeco
 TEST_F(AudioManagerTest, WithEffectsOffNoEffectIsRequested) {
   AudioManager& manager = Load(true, false);
   manager.PlaySoundEffect(kHit, 1.0f);
-  manager.PlaySoundEffect(AudioClip::Load(kDoor), 1.0f);
+  manager.PlaySoundEffect(AudioClip::Load(*audio, kDoor), 1.0f);
   EXPECT_THAT(Requests(), IsEmpty());
   manager.soundEffectSource.SetEnabled(true);
   manager.PlaySoundEffect(kHit, 1.0f);

@@ -345,9 +345,8 @@ TEST(RecordReaderTest, ReadingGoesOnAfterABrokenRecordOfAFile) {
     }
   }
   EXPECT_EQ(read, (std::vector<std::string>{"a", "c"}));
-  EXPECT_EQ(
-      problems,
-      (std::vector<RecordProblem>{{"MapElement/all.element.json", "[1].tileIndex", "expected a 32-bit integer"}}));
+  EXPECT_EQ(problems, (std::vector<RecordProblem>{{"MapElement/all.element.json", "[1].tileIndex",
+                                                   "expected a 32-bit integer, found a string"}}));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <random>
 
+#include <sys/stat.h>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -92,6 +94,53 @@ TEST_F(AssetLoaderTest, ReadsBinaryFilesWhole) {
   EXPECT_EQ(loader.ReadBytes("Sprites/hero", AssetKind::Sprite), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
   EXPECT_EQ(loader.ReadBytes("Sprites/empty", AssetKind::Sprite), std::vector<std::uint8_t>());
   EXPECT_EQ(loader.ReadText("Sprites/empty", AssetKind::Sprite), "");
+}
+
+TEST_F(AssetLoaderTest, FilesThatAreNotRegularOrTooLargeAreRefusedUnreadWithTheFileAndWhy) {
+  Put("shipped", "Sprites/exact.png", "");
+  std::filesystem::resize_file(Root("shipped") + "/Sprites/exact.png", AssetSizeLimit(AssetKind::Sprite));
+  Put("shipped", "Sprites/over.png", "");
+  std::filesystem::resize_file(Root("shipped") + "/Sprites/over.png", AssetSizeLimit(AssetKind::Sprite) + 1);
+  Put("shipped", "Layer/huge.layer.json", "");
+  std::filesystem::resize_file(Root("shipped") + "/Layer/huge.layer.json", std::uintmax_t{4} << 30);  // sparse
+  std::filesystem::create_symlink("/dev/zero", Root("shipped") + "/Dialogs.dialogs.json");
+  ASSERT_EQ(::mkfifo((Root("shipped") + "/Sprites/pipe.png").c_str(), 0600), 0);
+  const AssetLoader loader({Root("shipped")});
+
+  EXPECT_EQ(loader.ReadBytes("Sprites/exact", AssetKind::Sprite)->size(), AssetSizeLimit(AssetKind::Sprite));
+  EXPECT_NO_THROW(loader.CheckReadable("Sprites/exact", AssetKind::Sprite));
+  EXPECT_NO_THROW(loader.CheckReadable("Sprites/absent", AssetKind::Sprite));
+  const struct {
+    std::string_view path;
+    AssetKind kind;
+    std::string_view file;
+    std::string_view why;
+  } cases[] = {
+      {"Sprites/over", AssetKind::Sprite, "Sprites/over.png",
+       "has 16777217 bytes, more than the 16 MB a sprite may have"},
+      {"Layer/huge", AssetKind::Floor, "Layer/huge.layer.json", "has 4294967296 bytes, more than the 32 MB"},
+      {"Dialogs", AssetKind::Dialogue, "Dialogs.dialogs.json", "is not a regular file"},
+      {"Sprites/pipe", AssetKind::Sprite, "Sprites/pipe.png", "is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_TRUE(loader.Exists(c.path, c.kind)) << "the file is there, only not read";
+    for (const bool asText : {false, true}) {
+      try {
+        if (asText) {
+          loader.ReadText(c.path, c.kind);
+        } else {
+          loader.ReadBytes(c.path, c.kind);
+        }
+        ADD_FAILURE() << "read";
+      } catch (const AssetError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find(std::string(c.file)), std::string::npos) << message;
+        EXPECT_NE(message.find(std::string(c.why)), std::string::npos) << message;
+      }
+    }
+    EXPECT_THROW(loader.CheckReadable(c.path, c.kind), AssetError);
+  }
 }
 
 TEST_F(AssetLoaderTest, ReadTextDropsAByteOrderMark) {

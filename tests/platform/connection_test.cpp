@@ -16,28 +16,37 @@ using platform::Connection;
 using platform::UiEvent;
 using testing::ElementsAre;
 
+// Raises its events, as a control raises its own.
+template <typename... Args>
+struct Control {
+  UiEvent<Control, Args...> event;
+  void Raise(const Args&... args) { event.Raise(args...); }
+};
+
 TEST(ConnectionTest, AUiListenerLastsAsLongAsItsConnection) {
-  UiEvent<int> event;
+  Control<int> control;
+  UiEvent<Control<int>, int>& event = control.event;
   std::vector<int> heard;
   {
     Connection connection = event.Connect([&](int value) { heard.push_back(value); });
     EXPECT_TRUE(connection.Connected());
-    event.Invoke(1);
+    control.Raise(1);
   }
-  event.Invoke(2);
+  control.Raise(2);
   EXPECT_THAT(heard, ElementsAre(1));
   EXPECT_EQ(event.ListenerCount(), 0u);
 }
 
 TEST(ConnectionTest, MovingKeepsOneSubscriptionAndAssigningOverDisconnectsTheOldOne) {
-  UiEvent<> event;
+  Control<> control;
+  UiEvent<Control<>>& event = control.event;
   std::vector<std::string> heard;
   Connection first = event.Connect([&] { heard.push_back("first"); });
   Connection moved = std::move(first);
   EXPECT_FALSE(first.Connected());  // NOLINT(bugprone-use-after-move): a moved-from connection is empty
-  event.Invoke();
+  control.Raise();
   moved = event.Connect([&] { heard.push_back("second"); });
-  event.Invoke();
+  control.Raise();
   EXPECT_THAT(heard, ElementsAre("first", "second"));
   EXPECT_EQ(event.ListenerCount(), 1u);
   moved.Disconnect();
@@ -46,30 +55,30 @@ TEST(ConnectionTest, MovingKeepsOneSubscriptionAndAssigningOverDisconnectsTheOld
 }
 
 TEST(ConnectionTest, AConnectionOutlivingItsEventDoesNothingWhenItEnds) {
-  auto event = std::make_unique<UiEvent<>>();
-  Connection connection = event->Connect([] {});
-  event.reset();
+  auto control = std::make_unique<Control<>>();
+  Connection connection = control->event.Connect([] {});
+  control.reset();
   EXPECT_FALSE(connection.Connected());
   connection.Disconnect();  // must not touch the destroyed event
 }
 
 TEST(ConnectionTest, AnEmptyListenerGivesAnEmptyConnection) {
-  UiEvent<> event;
-  Connection connection = event.Connect(nullptr);
+  Control<> control;
+  Connection connection = control.event.Connect(nullptr);
   EXPECT_FALSE(connection.Connected());
-  EXPECT_EQ(event.ListenerCount(), 0u);
+  EXPECT_EQ(control.event.ListenerCount(), 0u);
 }
 
 TEST(ConnectionTest, AListenerDisconnectingItselfDuringInvokeFinishesThatCall) {
-  UiEvent<> event;
+  Control<> control;
   int calls = 0;
   Connection connection;
-  connection = event.Connect([&] {
+  connection = control.event.Connect([&] {
     ++calls;
     connection.Disconnect();
   });
-  event.Invoke();
-  event.Invoke();
+  control.Raise();
+  control.Raise();
   EXPECT_EQ(calls, 1);
 }
 

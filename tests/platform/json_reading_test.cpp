@@ -60,3 +60,32 @@ TEST(JsonReadingTest, SiblingsAtTheBoundReadAndTheParsersOwnErrorsKeepTheirMessa
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JsonReadingTest, AnythingButWhiteSpaceAfterTheValueIsRefusedWithItsOffset) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* name;
+    std::string text;
+    bool reads;
+    std::size_t offset;
+  };
+  const Case cases[] = {
+      {"white space after the value", "{\"a\": 1}  \n\t", true, 0},
+      {"a NUL byte and junk after the value", "{\"a\": 1}\0junk"s, false, 8},
+      {"a NUL byte alone after the value", "[1]\0"s, false, 3},
+      {"a NUL byte after white space", "[1] \n\0"s, false, 5},
+      {"a second value", "[1] [2]", false, 4},
+  };
+  for (const Case& c : cases) {
+    rapidjson::Document document;
+    JsonReadError error;
+    EXPECT_EQ(ReadJson<rapidjson::kParseValidateEncodingFlag>(c.text, document, error), c.reads) << c.name;
+    if (c.reads) continue;
+    EXPECT_EQ(error.offset, c.offset) << c.name << ": " << error.message;
+    EXPECT_TRUE(document.IsNull()) << c.name;
+  }
+}
+
+}  // namespace

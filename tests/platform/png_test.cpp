@@ -2,10 +2,14 @@
 #include "platform/png.h"
 
 #include <stdexcept>
+#include <string>
+
+#include <SDL_surface.h>
 
 #include <gtest/gtest.h>
 
 #include "platform/base64.h"
+#include "support/png_header.h"
 
 namespace {
 
@@ -72,6 +76,57 @@ TEST(PngTest, AnImageWhoseSizeAndBytesDisagreeIsRefused) {
   for (const RgbImage& image : cases) {
     EXPECT_THROW(platform::EncodePng(image), std::invalid_argument) << image.width << " x " << image.height;
   }
+}
+
+}  // namespace
+
+namespace {
+
+using test_support::WithHeaderSize;
+
+TEST(PngTest, APictureBeyondTheLimitIsRefusedFromItsHeaderWithTheReason) {
+  const std::vector<std::uint8_t> small = platform::EncodePng(Gradient(6, 4));
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    platform::PictureLimit limit;
+    const char* problem;  // "" when the picture decodes
+  };
+  const Case cases[] = {
+      {"within the limit", small, {6, 4}, ""},
+      {"one column too wide", small, {5, 4}, "a picture of 6 × 4 pixels, larger than 5 × 4"},
+      {"one row too high", small, {6, 3}, "a picture of 6 × 4 pixels, larger than 6 × 3"},
+      {"a 26800 × 26800 sprite", WithHeaderSize(small, 26800, 26800), platform::kSpriteLimit,
+       "a picture of 26800 × 26800 pixels, larger than 4096 × 4096"},
+      {"the largest header size", WithHeaderSize(small, 0xFFFFFFFFu, 1), platform::kSpriteLimit,
+       "a picture of 2147483647 × 1 pixels, larger than 4096 × 4096"},
+      {"a header of no pixels", WithHeaderSize(small, 0, 4), platform::kSpriteLimit, "a picture of 0 × 4 pixels"},
+      {"the signature alone", std::vector<std::uint8_t>(small.begin(), small.begin() + 8), platform::kSpriteLimit,
+       "not a PNG file"},
+  };
+  for (const Case& c : cases) {
+    std::string problem = "unset";
+    const std::optional<RgbImage> image = platform::DecodePng(c.bytes, c.limit, &problem);
+    EXPECT_EQ(image.has_value(), *c.problem == '\0') << c.name;
+    EXPECT_EQ(problem, c.problem) << c.name;
+  }
+  const std::optional<platform::PictureLimit> huge = platform::PngHeaderSize(WithHeaderSize(small, 26800, 26800));
+  ASSERT_TRUE(huge.has_value());
+  EXPECT_EQ(huge->width, 26800);
+}
+
+TEST(PngTest, TheSurfaceDecoderRefusesWhatDecodingRefusesAndReadsTheRest) {
+  const std::vector<std::uint8_t> small = platform::EncodePng(Gradient(6, 4));
+  std::string problem;
+  EXPECT_EQ(platform::DecodePngSurface(WithHeaderSize(small, 5000, 5), platform::kSpriteLimit, problem), nullptr);
+  EXPECT_EQ(problem, "a picture of 5000 × 5 pixels, larger than 4096 × 4096");
+  SDL_Surface* surface = platform::DecodePngSurface(small, platform::kSpriteLimit, problem);
+  ASSERT_NE(surface, nullptr) << problem;
+  EXPECT_EQ(surface->w, 6);
+  SDL_FreeSurface(surface);
+  const std::vector<std::uint8_t> cut(small.begin(), small.begin() + 40);
+  EXPECT_EQ(platform::DecodePngSurface(cut, platform::kSpriteLimit, problem), nullptr);
+  EXPECT_TRUE(problem.starts_with("not a readable PNG file")) << problem;
 }
 
 }  // namespace

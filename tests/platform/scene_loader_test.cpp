@@ -138,15 +138,71 @@ TEST_F(SceneLoaderTest, ProblemsAreReportedAndTheRestIsBuilt) {
   loader.LoadInto(scene, *file);
   std::vector<std::string> problems;
   for (const auto& problem : loader.Problems()) problems.push_back(problem.ToString());
-  EXPECT_THAT(problems, testing::UnorderedElementsAre(HasSubstr("unknown component type 'NoSuchType'"),
-                                                      HasSubstr("A#Configured.count: expected a whole number"),
-                                                      HasSubstr("A#Configured.unknown: no such field"),
-                                                      HasSubstr("A#Configured.target: no object at 'Nowhere#Target'"),
-                                                      HasSubstr("Templates/Missing"), HasSubstr("A#Configured.row")));
+  EXPECT_THAT(problems,
+              testing::UnorderedElementsAre(HasSubstr("unknown component type 'NoSuchType'"),
+                                            HasSubstr("A#Configured.count: expected a 32-bit integer, found a string"),
+                                            HasSubstr("A#Configured.unknown: no such field"),
+                                            HasSubstr("A#Configured.target: no object at 'Nowhere#Target'"),
+                                            HasSubstr("Templates/Missing"), HasSubstr("A#Configured.row")));
   auto* configured = scene.Root().FindPath("A")->GetComponent<Configured>();
   EXPECT_EQ(configured->count, 1);  // the default stays
   EXPECT_FLOAT_EQ(configured->speed, 2);
   EXPECT_NE(scene.Root().FindPath("B"), nullptr);
+}
+
+// A number beyond the float range would become infinity: it is a problem, and the value stays.
+TEST_F(SceneLoaderTest, NumbersBeyondTheFloatRangeAreReportedAndLeaveTheDefault) {
+  struct Case {
+    const char* object;  // the members of the object "A" besides its name
+    const char* problem;
+  };
+  const Case cases[] = {
+      {R"("components": [ { "type": "Configured", "fields": { "speed": 1e39 } } ])",
+       "A#Configured.speed: expected a number within the float range (±3.4028235e+38), found the number 1e+39"},
+      {R"("components": [ { "type": "Configured", "fields": { "speed": -4e38 } } ])",
+       "A#Configured.speed: expected a number within the float range (±3.4028235e+38), found the number -4e+38"},
+      {R"("components": [ { "type": "Configured", "fields": { "tint": [1, 1e39, 0] } } ])",
+       "A#Configured.tint: expected a number within the float range (±3.4028235e+38), found the number 1e+39"},
+      {R"("transform": { "position": [0, 1e39] })",
+       "A: transform.position: expected a number within the float range (±3.4028235e+38), found the number 1e+39"},
+      {R"("transform": { "rotation": 1e300 })",
+       "A: transform.rotation: expected a number within the float range (±3.4028235e+38), found the number 1e+300"},
+      {R"("transform": { "scale": {"x": 1, "y": 1e39} })",
+       "A: transform.scale: expected a number within the float range (±3.4028235e+38), found the number 1e+39"},
+      {R"("rect": { "size": [1e39, 1] })",
+       "A: rect.size: expected a number within the float range (±3.4028235e+38), found the number 1e+39"},
+  };
+  for (const Case& c : cases) {
+    SceneLoader loader = MakeLoader();
+    auto parsed = loader.Parse(fmt::format(R"({{ "name": "Game", "children": [ {{ "name": "A", {} }} ] }})", c.object),
+                               "scene-file");
+    ASSERT_TRUE(parsed) << c.object;
+    Scene built("Built");
+    loader.LoadInto(built, *parsed);
+    std::vector<std::string> problems;
+    for (const auto& problem : loader.Problems()) problems.push_back(problem.path + ": " + problem.problem);
+    EXPECT_THAT(problems, ElementsAre(HasSubstr(c.problem))) << c.object;
+    SceneObject* a = built.Root().FindPath("A");
+    ASSERT_NE(a, nullptr) << c.object;
+    EXPECT_EQ(a->LocalTransform().position, (platform::Vector3{0, 0, 0})) << c.object;
+    EXPECT_EQ(a->LocalTransform().rotation, 0.0f) << c.object;
+    if (auto* configured = a->GetComponent<Configured>()) {
+      EXPECT_EQ(configured->speed, 0.0f) << c.object;
+      EXPECT_EQ(configured->tint, platform::Color{}) << c.object;
+    }
+  }
+}
+
+// Numbers that no double holds, and NaN or Infinity, are not JSON the parser takes.
+TEST_F(SceneLoaderTest, NumbersNoDoubleHoldsAreUnreadableJson) {
+  for (const char* number : {"1e400", "NaN", "Infinity", "-Infinity"}) {
+    SceneLoader loader = MakeLoader();
+    EXPECT_EQ(loader.Parse(fmt::format(R"({{ "name": "Game", "transform": {{ "rotation": {} }} }})", number), "f"),
+              nullptr)
+        << number;
+    ASSERT_EQ(loader.Problems().size(), 1u) << number;
+    EXPECT_THAT(loader.Problems().front().problem, HasSubstr("unreadable JSON")) << number;
+  }
 }
 
 TEST_F(SceneLoaderTest, ARectanglesAnchorIsReadAndAMalformedOneReported) {

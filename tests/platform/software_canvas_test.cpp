@@ -11,6 +11,7 @@
 #include "platform/png.h"
 #include "platform/scene.h"
 #include "platform/sprite_renderer.h"
+#include "support/png_header.h"
 #include "support/temp_asset_root.h"
 
 namespace {
@@ -61,6 +62,7 @@ class SoftwareCanvasTest : public testing::Test {
     halves.SetPixel(1, 0, kGreen);
     root.Put("Sprites/red_green.png", platform::EncodePng(halves));
     root.Put("Sprites/broken.png", "not a picture");
+    root.Put("Sprites/huge.png", test_support::WithHeaderSize(platform::EncodePng(Filled(2, 2, kRed)), 26800, 26800));
   }
 
   static CanvasSprite Sprite(std::string image, platform::Vector3 position, platform::Vector2 size) {
@@ -147,15 +149,18 @@ TEST_F(SoftwareCanvasTest, RotationTurnsCounterClockwiseAboutTheCentre) {
   EXPECT_EQ(standing.Pixel(8, 12), kRed);
 }
 
-TEST_F(SoftwareCanvasTest, AMissingOrBrokenPictureDrawsNothingAndIsReportedOnce) {
-  const std::vector<CanvasSprite> sprites{Sprite("Sprites/absent", {}, {2.0f, 2.0f}),
-                                          Sprite("Sprites/broken", {}, {2.0f, 2.0f}),
-                                          Sprite("../outside", {}, {2.0f, 2.0f})};
+TEST_F(SoftwareCanvasTest, AMissingBrokenOrTooLargePictureDrawsNothingAndIsReportedOnce) {
+  const std::vector<CanvasSprite> sprites{
+      Sprite("Sprites/absent", {}, {2.0f, 2.0f}), Sprite("Sprites/broken", {}, {2.0f, 2.0f}),
+      Sprite("Sprites/huge", {}, {2.0f, 2.0f}), Sprite("../outside", {}, {2.0f, 2.0f})};
   for (int i = 0; i < 2; ++i) {
     const RgbImage image = canvas.Render(view, sprites, kBlueBackground);
     EXPECT_EQ(Rows(image), std::vector<std::string>(8, "........"));
   }
-  for (const std::string_view name : {"Sprites/absent", "Sprites/broken", "../outside"}) {
+  EXPECT_TRUE(platform::DiagnosticLog::Contains(platform::LogLevel::Error,
+                                                "'Sprites/huge' cannot be read (a picture of 26800 × 26800 pixels, "
+                                                "larger than 4096 × 4096)"));
+  for (const std::string_view name : {"Sprites/absent", "Sprites/broken", "Sprites/huge", "../outside"}) {
     int reports = 0;
     for (const platform::LogLine& line : platform::DiagnosticLog::Lines()) {
       if (line.level == platform::LogLevel::Error && line.text.find(name) != std::string::npos) ++reports;

@@ -72,9 +72,16 @@ TEST(ButtonTest, BecomesUsableAgainWhenTheFlagReturns) {
   EXPECT_EQ(clicks, 1);
 }
 
+// Raises its event, as a control raises its own.
+struct Control {
+  UiEvent<Control, int> changed;
+  void Change(int value) { changed.Raise(value); }
+};
+
 class UiEventTest : public testing::Test {
  protected:
-  UiEvent<int> event;
+  Control control;
+  UiEvent<Control, int>& event = control.changed;
   std::vector<std::string> calls;
 
   ListenerId Record(const std::string& label) {
@@ -90,10 +97,10 @@ TEST_F(UiEventTest, ListenersRunInTheOrderAddedAndCanBeRemovedById) {
   EXPECT_TRUE(event.RemoveListener(b));
   EXPECT_FALSE(event.RemoveListener(b));
   EXPECT_FALSE(event.RemoveListener(0));
-  event.Invoke(1);
+  control.Change(1);
   EXPECT_EQ(calls, (std::vector<std::string>{"a1", "c1"}));
   event.RemoveAllListeners();
-  event.Invoke(2);
+  control.Change(2);
   EXPECT_EQ(calls.size(), 2u);
   EXPECT_EQ(event.ListenerCount(), 0u);
 }
@@ -113,16 +120,16 @@ TEST_F(UiEventTest, ChangesDuringInvokeApplyToListenersNotYetReached) {
     Record("added");
   });
   later = Record("later");
-  event.Invoke(1);
+  control.Change(1);
   EXPECT_EQ(calls, (std::vector<std::string>{"self"}));
-  event.Invoke(2);
+  control.Change(2);
   EXPECT_EQ(calls, (std::vector<std::string>{"self", "added2"}));
 }
 
 TEST_F(UiEventTest, RemovingAllFromAListenerStopsTheRest) {
   event.AddListener([&](int) { event.RemoveAllListeners(); });
   Record("after");
-  event.Invoke(1);
+  control.Change(1);
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(event.ListenerCount(), 0u);
 }
@@ -130,11 +137,11 @@ TEST_F(UiEventTest, RemovingAllFromAListenerStopsTheRest) {
 TEST_F(UiEventTest, AThrowingListenerLeavesTheEventUsable) {
   const ListenerId thrower = event.AddListener([](int) { throw std::runtime_error("boom"); });
   Record("after");
-  EXPECT_THROW(event.Invoke(1), std::runtime_error);
+  EXPECT_THROW(control.Change(1), std::runtime_error);
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(event.RemoveListener(thrower));
   EXPECT_EQ(event.ListenerCount(), 1u);
-  event.Invoke(2);
+  control.Change(2);
   EXPECT_EQ(calls, (std::vector<std::string>{"after2"}));
 }
 

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/runtime.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui/ui_button.h"
 #include "support/hero_world.h"
@@ -186,6 +187,22 @@ TEST_F(InteractionEventTest, LookAtTurnsTheHeroAndRedrawsHim) {
   Run(R"({"eventType":"LookAt","Value":"2"})");
   EXPECT_EQ(Hero().toward, 2);
   EXPECT_EQ(HeroElement().spriteRenderer->Sprite(), "Hero/8");
+}
+
+// Events started from outside a frame (a driver, a panel's direct call) act on the hero and the
+// main screen of their own game, whichever runtime is the current one.
+TEST_F(InteractionEventTest, EventsStartedOutsideAFrameActOnTheirOwnGameWhileANewerRuntimeIsCurrent) {
+  Player& hero = Enter();
+  TakeMessages();
+  platform::Runtime newer;
+  newer.Log().SetEcho(false);
+  Run(R"({"eventType":"LookAt","Value":"2"})");
+  Run(R"({"eventType":"SetPlayerPos","Pos":"2,3"})");
+  Run(R"({"eventType":"ShowLog","Str":"我在这里"})");
+  EXPECT_EQ(hero.spriteRenderer->Sprite(), "Hero/8");
+  EXPECT_EQ(hero.cellPosition, (Vector2Int{2, 3}));
+  EXPECT_THAT(TakeMessages(), ElementsAre("我在这里"));
+  EXPECT_THAT(newer.Log().Lines(), IsEmpty());
 }
 
 TEST_F(InteractionEventTest, SetPlayerPosPlacesTheHeroWithoutEnteringTheCell) {

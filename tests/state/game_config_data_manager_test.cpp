@@ -10,7 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "platform/component_registry.h"
 #include "platform/diagnostic_log.h"
 #include "platform/scene.h"
@@ -457,14 +457,14 @@ TEST_F(GameConfigDataManagerTest, EachBrokenRecordIsReportedWithFileAndFieldAndT
     const char* problem;
   };
   const Expected expected[] = {
-      {"Broken/MapElement/good.element.json", "[1].tileIndex", "expected a 32-bit integer"},
+      {"Broken/MapElement/good.element.json", "[1].tileIndex", "expected a 32-bit integer, found a string"},
       {"Broken/MapElement/more_gems.element.json", "tileIndex",
        "tileIndex 51 is also given by " STAIRWISE_TEST_FIXTURES
        "/ModsConfig/Broken/MapElement/good.element.json [0]; this record replaces it"},
       {"Broken/MapElement/no_index.element.json", "tileIndex", "an element needs a tileIndex other than 0"},
       {"Broken/MapElement/unreadable.element.json", "",
        "unreadable JSON at line 3, column 1: Missing a comma or '}' after an object member."},
-      {"Broken/MapElement/wrong_type.element.json", "canPass", "expected true or false"},
+      {"Broken/MapElement/wrong_type.element.json", "canPass", "expected true or false, found a string"},
       {"Broken/MapElement/guides.element.json", "[0].npcAttributes.dialogs[0].dialogItems[0].Pawn",
        "unknown tileID \"不存在的人\""},
       // Left out because its speaker was left out.
@@ -476,7 +476,8 @@ TEST_F(GameConfigDataManagerTest, EachBrokenRecordIsReportedWithFileAndFieldAndT
       {"Broken/Layer/unknown_legend.layer.json", "legend.?", "unknown tileID \"幽灵\""},
       {"Broken/Dialogs/Dialogs.dialogs.json", "dialogStructs[1].dialogItems[0].Pawn", "unknown tileID \"鬼魂\""},
       {"Broken/Dialogs/Dialogs.dialogs.json", "dialogStructs[2].dialogItems[0].Pawn", "a page needs a speaker"},
-      {"Broken/Dialogs/Dialogs.dialogs.json", "dialogStructs[3].dialogItems[0].showDelay", "expected a number"},
+      {"Broken/Dialogs/Dialogs.dialogs.json", "dialogStructs[3].dialogItems[0].showDelay",
+       "expected a number, found a string"},
   };
   std::vector<model::RecordProblem> wanted;
   for (const Expected& e : expected) wanted.push_back({FixtureFile(e.file), e.field, e.problem});

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "model/number_text.h"
 #include "platform/base64.h"
 #include "platform/component_registry.h"

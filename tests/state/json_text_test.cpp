@@ -54,6 +54,30 @@ INSTANTIATE_TEST_SUITE_P(
                     EscapeCase{"BeyondUnicode", "\xf4\x90\x80\x80", R"("\uFFFD\uFFFD\uFFFD\uFFFD")", false}),
     [](const testing::TestParamInfo<EscapeCase>& testCase) { return std::string(testCase.param.name); });
 
+template <typename T>
+std::string Written(const T& value) {
+  state::JsonTextWriter writer;
+  writer.Write(value);
+  return writer.Text();
+}
+
+TEST(JsonTextWriterTest, WritesBooleansAsTrueAndFalse) {
+  EXPECT_EQ(Written(true), "true");
+  EXPECT_EQ(Written(false), "false");
+}
+
+TEST(JsonTextWriterTest, WritesFixedDecimalsWithExactlyThatManyDigitsAfterThePoint) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* json;
+  };
+  for (const Case& c : {Case{0.0, 3, "0.000"}, Case{1.5, 3, "1.500"}, Case{2.0 / 3.0, 3, "0.667"},
+                        Case{86400.0, 3, "86400.000"}, Case{7.9, 0, "8"}}) {
+    EXPECT_EQ(Written(state::JsonFixedDecimals{c.value, c.decimals}), c.json) << c.value;
+  }
+}
+
 TEST(JsonTextReadTest, TextsThatAreNotOneJsonValueAreUnreadable) {
   for (const char* text : {"", "  ", "\"open", "\"a\" \"b\"", "\"\\uD800\"", "\"\xff\"", "nul"}) {
     const state::JsonReadResult<std::string> read = state::ReadJsonText<std::string>(text);

@@ -128,7 +128,7 @@ TEST_F(ScreenCaptureTest, TheBytesAreThePngOfThePictureAndCanBeSavedToTheDataFol
   const auto decoded = platform::DecodePng(bytes);
   ASSERT_TRUE(decoded);
   EXPECT_EQ(Rows(*decoded), kExpectedRows);
-  const std::filesystem::path file = ScreenCapture::DataFolder() / "capture.png";
+  const std::filesystem::path file = ScreenCapture::DataFolder(platform::Services::Store()) / "capture.png";
   EXPECT_FALSE(std::filesystem::exists(file));
 
   EXPECT_EQ(capture.CaptureToByte(true), bytes);
@@ -163,7 +163,7 @@ TEST_F(ScreenCaptureTest, WithoutACameraTheSaveIsMadeWithoutAPhoto) {
   ConnectScreenCapture(runTimeData, capture);
   EXPECT_FALSE(capture.Capture().IsValid());
   EXPECT_THAT(capture.CaptureToByte(true), IsEmpty());
-  EXPECT_FALSE(std::filesystem::exists(ScreenCapture::DataFolder() / "capture.png"));
+  EXPECT_FALSE(std::filesystem::exists(ScreenCapture::DataFolder(platform::Services::Store()) / "capture.png"));
   const auto record = state::ReadSaveJson(runTimeData.GenerateSaveDataJson(true));
   ASSERT_TRUE(record);
   EXPECT_FALSE(record.value->photo);

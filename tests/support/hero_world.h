@@ -23,7 +23,7 @@
 #include "dialogue/support/dialogue_scene_text.h"
 #include "framework/input_manager.h"
 #include "framework/message_center.h"
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "map/map_element.h"
 #include "map/map_manager.h"
 #include "map/me_factory.h"
@@ -380,6 +380,7 @@ class HeroWorld : public testing::Test {
   platform::SilentAudioBackend* sound = nullptr;
   std::shared_ptr<test_support::RewardedVideoDouble> video = std::make_shared<test_support::RewardedVideoDouble>();
   std::vector<std::string> messages;
+  platform::Connection logConnection;
   GameRunTimeData* data = nullptr;
   GameConfigDataManager* config = nullptr;
   SettingManager* settings = nullptr;
@@ -427,7 +428,7 @@ class HeroWorld : public testing::Test {
     adverts = scene->FindFirstComponent<ADVideoManager>(true);
     map = scene->FindFirstComponent<MapManager>(true);
     screen = scene->FindFirstComponent<MainUI>(true);
-    screen->logObserver = [this](const std::string& text) { messages.push_back(text); };
+    logConnection = screen->onLog.Connect([this](const std::string& text) { messages.push_back(text); });
     adverts->SetRewardedVideo(video);
 
     platform::TemplateRef* sources[] = {&factory->playerSource, &factory->terrainSource, &factory->propSource,

@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "map/map_manager.h"
 #include "map/me_factory.h"
 #include "map/player.h"

@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "map/player.h"
 #include "platform/ui/ui_canvas.h"
 #include "support/text_overlap.h"

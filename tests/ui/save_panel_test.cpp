@@ -1,11 +1,18 @@
 // Tests of the save and load panel: pages, slot numbers and keys, photos, saving and loading through the slots.
 #include "ui/save_panel.h"
 
+#include <functional>
+#include <memory>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/base64.h"
 #include "platform/services.h"
 #include "platform/ui/ui_image.h"
+#include "state/game_process_manager.h"
+#include "state/save_json.h"
+#include "support/png_header.h"
 #include "support/trial_game.h"
 
 namespace {
@@ -125,6 +132,102 @@ TEST_F(SavePanelTest, AnUnreadableSlotSaysSoAndCannotBeLoaded) {
   EXPECT_EQ(std::string(states.back()["panel"].GetString()), "save_Panel");
   // The text is kept as it was.
   EXPECT_EQ(platform::Services::Store().FindString("TrialSaveData4").value_or(""), "{not a save");
+}
+
+TEST_F(SavePanelTest, APhotoThatCannotBeShownIsGreyAndTheSlotStillLoads) {
+  Run("click Save_Btn\nclick SaveItem 1\nclick BackToGame_Btn\ntap 7 3\nsettle\n");
+  const SaveDataModel saved = Data().Load("TrialSaveData1");
+  ASSERT_TRUE(saved.photo.has_value());
+  const std::vector<std::uint8_t> photo = *platform::Base64Decode(*saved.photo);
+  const struct {
+    const char* name;
+    std::string photo;
+  } cases[] = {
+      {"a 26800 × 26800 picture", platform::Base64Encode(test_support::WithHeaderSize(photo, 26800, 26800))},
+      {"a picture one pixel wider than the screen",
+       platform::Base64Encode(test_support::WithHeaderSize(photo, 541, 1))},
+      {"not Base64", "#"},
+      {"not a picture", platform::Base64Encode(std::vector<std::uint8_t>{'B', 'M', 0, 0})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveDataModel damaged = saved;
+    damaged.photo = c.photo;
+    Data().Save("TrialSaveData1", state::WriteSaveJson(damaged));
+    Run("click Load_Btn\n");
+    SaveItem& slot = *Slots()[1];
+    EXPECT_EQ(slot.slotState, SaveSlotState::Saved);
+    EXPECT_FALSE(Photo(slot).HasPicture());
+    EXPECT_EQ(Photo(slot).color, (platform::Color{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(SlotText(slot, "Date").text, *saved.saveDate);
+    const auto states = Run("click SaveItem 1\nsettle\nstate\n");
+    const rapidjson::Value& log = states.back()["log"];
+    ASSERT_GT(log.Size(), 0u);
+    EXPECT_EQ(std::string(log[log.Size() - 1].GetString()), "读取成功");
+    EXPECT_EQ(states.back()["hero"]["yellowKey"].GetInt(), 1) << "the game before the door opened";
+    Run("tap 7 3\nsettle\n");
+  }
+}
+
+// Records that read as saves but would break the game: refused before anything changes.
+TEST_F(SavePanelTest, ASlotThatWouldBreakTheGameIsUnreadableWithTheReasonLogged) {
+  Run("click Save_Btn\nclick SaveItem 2\nclick BackToGame_Btn\n");
+  const SaveDataModel saved = Data().Load("TrialSaveData2");
+  const std::string floor = std::to_string(saved.playerAttributes.layer);
+  ASSERT_NE(saved.mapDatas->Find(floor), nullptr);
+  const auto cellsOf = [&](SaveDataModel& record) -> std::vector<std::int32_t>& {
+    auto& cells = *record.mapDatas->Find(floor);
+    cells = std::make_shared<std::vector<std::int32_t>>(*cells);  // not the saved record's array
+    return *cells;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(SaveDataModel&)> damage;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a floor the mod does not have", [](SaveDataModel& r) { r.playerAttributes.layer = 99; },
+       "the hero is on floor 99, which mod Trial does not have"},
+      {"no data of the hero's floor", [&](SaveDataModel& r) { r.mapDatas->Remove(floor); },
+       "it holds no data of the hero's floor"},
+      {"the hero off the floor",
+       [](SaveDataModel& r) {
+         r.playerAttributes.cellPos = {11, 0};
+       },
+       "the hero stands on (11, 0), off the floor"},
+      {"the hero at the cell limit",
+       [](SaveDataModel& r) {
+         r.playerAttributes.cellPos = {2147483647, 0};
+       },
+       "off the floor"},
+      {"a dead hero", [](SaveDataModel& r) { r.playerAttributes.hp = 0; }, "the hero has 0 hp"},
+      // The save reader refuses this one itself.
+      {"empty floor data", [&](SaveDataModel& r) { cellsOf(r).clear(); }, "121 cells, found 0"},
+      {"a cell naming no element", [&](SaveDataModel& r) { cellsOf(r)[13] = 7777; },
+       "holds tileIndex 7777 at (1, 2), which no element of mod Trial has"},
+  };
+  const std::string before = Data().GenerateSaveDataJson(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveDataModel damaged = saved;
+    damaged.mapDatas = SaveDataModel::MapDatas(*saved.mapDatas);
+    c.damage(damaged);
+    Data().Save("TrialSaveData2", state::WriteSaveJson(damaged));
+    platform::DiagnosticLog::Clear();
+    Run("click Load_Btn\n");
+    SaveItem& slot = *Slots()[2];
+    EXPECT_EQ(slot.slotState, SaveSlotState::Unreadable);
+    EXPECT_EQ(SlotText(slot, "Date").text, "存档无法读取");
+    EXPECT_TRUE(platform::DiagnosticLog::Contains(platform::LogLevel::Error, c.reason));
+    const auto states = Run("state\nclick SaveItem 2\nstate\n");
+    EXPECT_EQ(states.back()["log"].Size(), 0u);
+    EXPECT_EQ(std::string(states.back()["panel"].GetString()), "save_Panel");
+    // Loading the record by other ways (undo and redo) changes nothing of the live game either.
+    EXPECT_FALSE(QFrame::MainGameManager::Get<GameProcessManager>().LoadGame(damaged));
+    EXPECT_EQ(Data().GenerateSaveDataJson(false).substr(0, before.find("\"saveDate\"")),
+              before.substr(0, before.find("\"saveDate\"")));
+    Run("click BackToGame_Btn\n");
+  }
 }
 
 TEST_F(SavePanelTest, TheTitleFollowsTheModeAndThePageIsKeptWhileClosed) {

@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "map/player.h"
 #include "map/player_motor.h"
 #include "ui/game_option_panel.h"

@@ -2,9 +2,12 @@
 """Writes the shipped mods (Common and every tower of TOWERS) under assets/ModsConfig from the
 tables of this folder.
 
-    python3 tools/content/build_mods.py           write both mods
-    python3 tools/content/build_mods.py check    exit 1 when the JSON under assets/ModsConfig is not
-                                                 what the tables make (or a floor fails the audit)
+    python3 tools/content/build_mods.py           write every mod
+    python3 tools/content/build_mods.py audit     the audit's findings (content_audit.py): cells
+                                                 no walk reaches, stairs that cut a floor in two;
+                                                 exit 1 when there is any
+    python3 tools/content/build_mods.py check     exit 1 when the JSON under assets/ModsConfig is not
+                                                 what the tables make, or the audit finds anything
     python3 tools/content/build_mods.py cost ATK DEF HP
                                                  the predicted cost of every Common monster
                                                  against a hero with these numbers
@@ -16,7 +19,6 @@ monsters() and items() for elements of its own.
 """
 
 import json
-import math
 import os
 import shutil
 import sys
@@ -27,6 +29,8 @@ sys.path.insert(0, HERE)
 
 import base_floors  # noqa: E402
 import common_mod  # noqa: E402
+import content_audit  # noqa: E402
+import fight_cost  # noqa: E402
 import vesk24_floors  # noqa: E402
 import vesk_ember_floors  # noqa: E402
 
@@ -34,7 +38,6 @@ import vesk_ember_floors  # noqa: E402
 TOWERS = [("Base", base_floors), ("Vesk24", vesk24_floors), ("VeskEmber", vesk_ember_floors)]
 
 SHIPPED_MODS = os.path.join(ROOT, "assets", "ModsConfig")
-MODS = SHIPPED_MODS
 
 
 def write_json(path, value):
@@ -67,162 +70,115 @@ def with_pass_weights(records):
     return records
 
 
-def build_common():
-    folder = os.path.join(MODS, "Common")
-    shutil.rmtree(folder, ignore_errors=True)
-    write_json(os.path.join(folder, "MapElement", "terrain.element.json"), with_pass_weights(common_mod.terrain()))
-    write_json(os.path.join(folder, "MapElement", "keys_and_doors.element.json"), with_pass_weights(common_mod.keys_and_doors()))
-    write_json(os.path.join(folder, "MapElement", "items.element.json"), common_mod.items())
-    write_json(os.path.join(folder, "MapElement", "monsters.element.json"), with_pass_weights(common_mod.monsters()))
-    write_json(os.path.join(folder, "MapElement", "characters.element.json"), with_pass_weights(common_mod.characters()))
-    write_json(os.path.join(folder, "Dialogs", "Dialogs.dialogs.json"), common_mod.dialogues())
+def common_files():
+    """The files of the Common mod: path under its folder -> record."""
+    return {
+        "MapElement/terrain.element.json": with_pass_weights(common_mod.terrain()),
+        "MapElement/keys_and_doors.element.json": with_pass_weights(common_mod.keys_and_doors()),
+        "MapElement/items.element.json": common_mod.items(),
+        "MapElement/monsters.element.json": with_pass_weights(common_mod.monsters()),
+        "MapElement/characters.element.json": with_pass_weights(common_mod.characters()),
+        "Dialogs/Dialogs.dialogs.json": common_mod.dialogues(),
+    }
 
 
-def build_tower(name, tables):
-    folder = os.path.join(MODS, name)
-    shutil.rmtree(folder, ignore_errors=True)
-    write_json(os.path.join(folder, f"{name}.global.json"), tables.GLOBAL)
+def tower_files(name, tables):
+    """The files of one tower's mod: path under its folder -> record."""
+    files = {f"{name}.global.json": tables.GLOBAL}
     for floor in tables.floors():
-        write_json(os.path.join(folder, "Layer", f"floor_{floor['layerIndex']:02}.layer.json"), floor)
-    write_json(os.path.join(folder, "MapElement", "characters.element.json"), with_pass_weights(tables.characters()))
-    write_json(os.path.join(folder, "MapElement", "story.element.json"), with_pass_weights(tables.story_elements()))
+        files[f"Layer/floor_{floor['layerIndex']:02}.layer.json"] = floor
+    files["MapElement/characters.element.json"] = with_pass_weights(tables.characters())
+    files["MapElement/story.element.json"] = with_pass_weights(tables.story_elements())
     for kind in ("monsters", "items"):
         if hasattr(tables, kind):
-            write_json(os.path.join(folder, "MapElement", f"{kind}.element.json"), with_pass_weights(getattr(tables, kind)()))
-    write_json(os.path.join(folder, "Dialogs", "Dialogs.dialogs.json"), tables.dialogues())
+            files[f"MapElement/{kind}.element.json"] = with_pass_weights(getattr(tables, kind)())
+    files["Dialogs/Dialogs.dialogs.json"] = tables.dialogues()
     for story_name, scene in tables.stories().items():
-        write_json(os.path.join(folder, "Story", f"{story_name}.scene.json"), scene)
+        files[f"Story/{story_name}.scene.json"] = scene
+    return files
 
 
-def build_all():
-    build_common()
+def all_mods():
+    """Mod name -> its files, for Common and every tower."""
+    mods = {"Common": common_files()}
     for name, tables in TOWERS:
-        build_tower(name, tables)
+        mods[name] = tower_files(name, tables)
+    return mods
 
 
-def predicted_cost(hero_atk, hero_def, hero_hp, monster):
-    """The hero's predicted loss against a Common monster row, as the battle prediction computes it
-    (no first-strike halo of other monsters, no weakness)."""
-    _, _, _, hp, atk, df, _, abilities = monster
-    names = dict(abilities)
-    if "Solid" in names:
-        df = max(df, hero_atk - 1)
-    if "Dauntless" in names:
-        atk = max(atk, hero_atk)
-    to_monster = hero_atk - df
-    to_hero = max(0, atk - (0 if "MagicAttack" in names else hero_def))
-    if to_monster <= 0:
-        return None
-    combo = int(names.get("Combo", "1"))
-    turns = math.ceil(hp / to_monster)
-    strikes = turns if "Halo" in names else turns - 1
-    pre = int(names.get("FixedDamage", "0")) + round(hero_hp * int(names.get("PercentageDamage", "0")) / 100)
-    return pre + to_hero * combo * strikes
+def file_text(value):
+    return format_json(value) + "\n"
+
+
+def build_all(mods_folder=SHIPPED_MODS):
+    """Writes every mod into `mods_folder`, each mod's folder emptied first."""
+    for mod, files in all_mods().items():
+        folder = os.path.join(mods_folder, mod)
+        shutil.rmtree(folder, ignore_errors=True)
+        for path, value in files.items():
+            write_json(os.path.join(folder, path), value)
 
 
 def print_costs(hero_atk, hero_def, hero_hp):
     for row in common_mod.MONSTERS:
-        cost = predicted_cost(hero_atk, hero_def, hero_hp, row)
+        cost = fight_cost.predicted_cost(hero_atk, hero_def, hero_hp, row)
         print(f"{row[0]:<8}\t{row[3]:>6}/{row[4]:>4}/{row[5]:>4}\t{'—' if cost is None else cost:>7}\tcoin {row[6]}")
 
 
-BLOCKING = {"石墙", "砖墙", "树篱", "冰墙", "水晶墙", "水", "裂缝墙", "暗墙", "铁门"}
+def element_records(mods, name):
+    """Every element record a tower plays with: Common's and its own."""
+    records = []
+    for mod in ("Common", name):
+        for path, value in sorted(mods[mod].items()):
+            if path.startswith("MapElement/"):
+                records += value if isinstance(value, list) else [value]
+    return records
 
 
-def cuts(grid, legend, stairs):
-    """True when the stairs are the only way between two of their neighbours: a walk from one
-    part of the floor to the other would step on them and change floors."""
-    x, y = stairs
-    ways = [c for c in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1))
-            if c in grid and legend.get(grid[c]) not in BLOCKING]
-    if len(ways) < 2:
-        return False
-    seen, queue = {ways[0], stairs}, [ways[0]]
-    while queue:
-        cx, cy = queue.pop()
-        for n in ((cx - 1, cy), (cx + 1, cy), (cx, cy - 1), (cx, cy + 1)):
-            if n in grid and n not in seen and legend.get(grid[n]) not in BLOCKING:
-                seen.add(n)
-                queue.append(n)
-    return any(w not in seen for w in ways[1:])
-
-
-def audit():
-    """Cells of each drawing that cannot be reached from the floor's down stairs (or the start),
-    counting monsters, doors and characters as passable, walls, water and hidden walls not."""
-    problems = 0
+def audit(mods=None):
+    """The audit's findings on every tower, one line each."""
+    mods = mods or all_mods()
+    findings = []
     for name, tables in TOWERS:
-        problems += audit_tower(name, tables)
-    return problems
+        findings += content_audit.audit_tower(name, tables, element_records(mods, name))
+    return findings
 
 
-def audit_tower(name, tables):
-    problems = 0
-    start = tables.GLOBAL["playerAttributes"]
-    for record in tables.floors():
-        rows, legend = record["mapRows"], record["legend"]
-        grid = {(x, 10 - r): rows[r][x] for r in range(11) for x in range(11)}
-        starts = [c for c, ch in grid.items() if legend.get(ch) == "下楼梯"]
-        if record["layerIndex"] == start["layer"]:
-            starts = [(start["cellPos"]["x"], start["cellPos"]["y"])]
-        if not starts:
-            starts = [c for c, ch in grid.items() if legend.get(ch) == "上楼梯"]
-        seen, queue = set(starts), list(starts)
-        while queue:
-            x, y = queue.pop()
-            for nx, ny in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)):
-                if (nx, ny) in grid and (nx, ny) not in seen and legend.get(grid[nx, ny]) not in BLOCKING:
-                    seen.add((nx, ny))
-                    queue.append((nx, ny))
-        for (x, y), ch in grid.items():
-            if legend.get(ch) in ("上楼梯", "下楼梯") and cuts(grid, legend, (x, y)):
-                problems += 1
-                print(f"{name} floor {record['layerIndex']}: the only way between two parts leads over the stairs at {(x, y)}")
-        lost = sorted(c for c, ch in grid.items() if c not in seen and ch != "." and legend.get(ch) not in BLOCKING)
-        lost_empty = sorted(c for c, ch in grid.items() if c not in seen and ch == ".")
-        if lost or lost_empty:
-            problems += 1
-            print(f"{name} floor {record['layerIndex']}: unreachable {[(c, grid[c]) for c in lost]} empty {lost_empty}")
-    return problems
+def stale_files(mods, mods_folder=SHIPPED_MODS):
+    """Files under `mods_folder` that differ from what the tables make, or that exist on one side only."""
+    stale = []
+    for mod, files in mods.items():
+        folder = os.path.join(mods_folder, mod)
+        shipped = {os.path.relpath(os.path.join(base, f), folder).replace(os.sep, "/")
+                   for base, _, names in os.walk(folder) for f in names}
+        for path in sorted(shipped | files.keys()):
+            full = os.path.join(folder, path)
+            text = open(full, encoding="utf-8").read() if path in shipped else None
+            if path not in files or text != file_text(files[path]):
+                stale.append(f"{mod}/{path}")
+    return stale
 
 
-def differences(written, shipped):
-    """Files that differ between two mod folders, or exist in one only."""
-    found = []
-    for mod in ["Common"] + [name for name, _ in TOWERS]:
-        names = set()
-        for folder in (written, shipped):
-            for base, _, files in os.walk(os.path.join(folder, mod)):
-                names |= {os.path.relpath(os.path.join(base, f), folder) for f in files}
-        for name in sorted(names):
-            texts = []
-            for folder in (written, shipped):
-                path = os.path.join(folder, name)
-                texts.append(open(path, encoding="utf-8").read() if os.path.exists(path) else None)
-            if texts[0] != texts[1]:
-                found.append(name)
-    return found
-
-
-def check():
-    """The shipped JSON is what the tables make, and the audit finds no fault but the hidden rooms."""
-    import tempfile
-    global MODS
-    with tempfile.TemporaryDirectory() as folder:
-        MODS = folder
-        build_all()
-        MODS = SHIPPED_MODS
-        stale = differences(folder, SHIPPED_MODS)
+def check(mods_folder=SHIPPED_MODS):
+    """True when the JSON under `mods_folder` is what the tables make and the audit finds nothing."""
+    mods = all_mods()
+    stale = stale_files(mods, mods_folder)
     for name in stale:
         print(f"assets/ModsConfig/{name}: not what tools/content makes; run tools/content/build_mods.py")
-    return not stale
+    findings = audit(mods)
+    for line in findings:
+        print(line)
+    return not stale and not findings
 
 
 def main():
     if len(sys.argv) == 2 and sys.argv[1] == "check":
         sys.exit(0 if check() else 1)
     if len(sys.argv) == 2 and sys.argv[1] == "audit":
-        sys.exit(1 if audit() else 0)
+        findings = audit()
+        for line in findings:
+            print(line)
+        sys.exit(1 if findings else 0)
     if len(sys.argv) == 5 and sys.argv[1] == "cost":
         print_costs(*(int(v) for v in sys.argv[2:]))
         return

@@ -23,6 +23,8 @@ DOC = os.path.join(ROOT, "docs", "content.md")
 EXECUTABLE = os.path.join(ROOT, "build", "debug", "stairwise")
 if "--executable" in sys.argv:
     EXECUTABLE = sys.argv[sys.argv.index("--executable") + 1]
+# Seconds the whole walkthrough may take; it plays in a few.
+PLAY_TIMEOUT = 300
 BEGIN = "<!-- floor table: written by tools/content/floor_table.py -->"
 END = "<!-- end of the floor table -->"
 CURVE_BEGIN = "<!-- stat curve: written by tools/content/floor_table.py -->"
@@ -44,8 +46,11 @@ def states():
             if command and command != "state":
                 commands += [command, "state"]
     with tempfile.TemporaryDirectory() as data:
-        run = subprocess.run([EXECUTABLE, "run", "--data", data], input="\n".join(commands) + "\n",
-                             capture_output=True, text=True, check=True)
+        try:
+            run = subprocess.run([EXECUTABLE, "run", "--data", data], input="\n".join(commands) + "\n",
+                                 capture_output=True, text=True, check=True, timeout=PLAY_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            sys.exit(f"{EXECUTABLE} did not finish the walkthrough within {PLAY_TIMEOUT} s")
     return [json.loads(line) for line in run.stdout.splitlines() if line.startswith("{")]
 
 

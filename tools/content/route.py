@@ -16,13 +16,13 @@ the arrival at every floor, the hero's numbers checked on the arrival at floors 
 """
 
 import argparse
-import collections
 import glob
 import json
 import os
 import sys
 import tempfile
 
+import floor_walk
 from game_process import Game
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -90,22 +90,11 @@ def passable(elements, index):
 def nearest(state, targets, elements):
     """The nearest cell holding one of `targets` (tile indices), by walking distance."""
     hero = state["hero"]["cellPos"]
-    start = (hero["x"], hero["y"])
-    seen = {start}
-    queue = collections.deque([start])
-    while queue:
-        x, y = queue.popleft()
-        for dx, dy in ((-1, 0), (0, 1), (1, 0), (0, -1)):
-            nx, ny = x + dx, y + dy
-            if not (0 <= nx < 11 and 0 <= ny < 11) or (nx, ny) in seen:
-                continue
-            seen.add((nx, ny))
-            index = cell(state, nx, ny)
-            if index in targets:
-                return nx, ny
-            if passable(elements, index):
-                queue.append((nx, ny))
-    return None
+
+    def step(c):
+        return floor_walk.PASS if passable(elements, cell(state, *c)) else floor_walk.BLOCK
+
+    return floor_walk.nearest((hero["x"], hero["y"]), lambda c: cell(state, *c) in targets, step)
 
 
 def summary(state):

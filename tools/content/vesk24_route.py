@@ -71,8 +71,7 @@ def main():
     seen = set()
     log = []  # the log lines since the walkthrough's last state line
     arrivals = []
-    with tempfile.TemporaryDirectory() as data:
-        game = Game(data)
+    with tempfile.TemporaryDirectory() as data, Game(data) as game:
         for command in commands:
             game.send(command)
             out.append(command)
@@ -88,7 +87,6 @@ def main():
             out += ["", f"# ---- 第{state['floor']}层 " + "-" * 70]
             out += expectations(state, state["floor"] in CHECKED_FLOORS)
         final = game.state()
-        game.close()
     log += final.get("log", [])
     if final.get("screen") != "menu" or "恭喜你通关游戏！" not in log:
         sys.exit(f"the route does not win: screen {final.get('screen')}, log {log}")

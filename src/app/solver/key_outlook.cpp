@@ -175,8 +175,10 @@ KeyCounts KeyOutlook::Shortfall(const GameRunTimeData::MapDatas& floors, const m
     const FloorNeed need = Need(**floor, start);
     if (!need.known) continue;
     for (int c = 0; c < 3; ++c) {
-      balance[c] += need.free[c] - need.doors[c];
-      shortfall[c] = std::max(shortfall[c], -balance[c]);
+      // In 64 bits and saturated: a hero may hold any 32-bit number of keys, -2147483648 too.
+      const std::int64_t left = std::int64_t{balance[c]} + need.free[c] - need.doors[c];
+      balance[c] = static_cast<std::int32_t>(std::clamp<std::int64_t>(left, INT32_MIN, INT32_MAX));
+      shortfall[c] = static_cast<std::int32_t>(std::clamp<std::int64_t>(-left, shortfall[c], INT32_MAX));
     }
   }
   return shortfall;

@@ -103,34 +103,19 @@ std::size_t Solver::BeamWidth() {
 double Solver::Elapsed() const { return Now() - startTime_; }
 
 Solver::Seen Solver::Observe() {
-  const GameRunTimeData& data = QFrame::MainGameManager::Get<GameRunTimeData>();
-  const model::PlayerAttributes& hero = data.playerAttributes;
+  const GameRunTimeData& data = QFrame::MainGameManager::GetIn<GameRunTimeData>(game_.Runtime());
   std::uint64_t hash = 0x84222325cbf29ce4ULL;
   for (const auto& [layer, floor] : data.mapDatas) {
     hash = Mix(hash, static_cast<std::uint64_t>(layer));
     for (std::int32_t cell : *floor) hash = hash * 31 + static_cast<std::uint32_t>(cell);
   }
   for (const auto& [key, value] : data.vkPlayerFlags) hash = MixText(MixText(hash, key), value);
-  if (hero.inventory) {
-    for (const auto& [item, count] : *hero.inventory)
-      hash = Mix(MixText(hash, item), static_cast<std::uint32_t>(count));
-  }
-  for (std::size_t i = 0; i < hero.abilities.size(); ++i) {
-    hash = Mix(hash, static_cast<std::uint64_t>(hero.abilities[i]));
-    if (i < hero.abilitiesArgs.size()) hash = MixText(hash, hero.abilitiesArgs[i]);
-  }
-  for (std::int32_t value :
-       {hero.layer, game_.HeroRegion(), hero.maxLayer, hero.minLayer, hero.weaponLevel, hero.armorLevel}) {
-    hash = Mix(hash, static_cast<std::uint32_t>(value));
-  }
-  if (hero.profession) hash = MixText(hash, *hero.profession);
+  hash = Mix(hash, static_cast<std::uint32_t>(game_.HeroRegion()));
   hash = Mix(hash, game_.DialogueHash());
+  const HeroKey hero = KeyOfHero(data.playerAttributes, hash);
   Seen seen;
-  seen.structure = hash;
-  const std::int32_t numbers[Numbers::kCount] = {hero.hp,        hero.atk,     hero.def,    hero.crit,
-                                                 hero.dodge,     hero.level,   hero.coin,   hero.exp,
-                                                 hero.yellowKey, hero.blueKey, hero.redKey, -hero.buyTime};
-  std::copy(std::begin(numbers), std::end(numbers), seen.numbers.values);
+  seen.structure = hero.structure;
+  std::copy(hero.numbers.begin(), hero.numbers.end(), seen.numbers.values);
   return seen;
 }
 
@@ -141,7 +126,9 @@ double Solver::Score(const Numbers& numbers, std::int32_t maxLayer, std::int32_t
   // Keys count much: a door opened for a potion now can be the one door short on a later floor.
   constexpr double keyScale = 6.0;
   const double strength =
-      v[1] + v[2] + 0.05 * (v[3] + v[4]) + keyScale * (v[8] + 2.0 * v[9] + 4.0 * v[10]) + 0.02 * v[6];
+      // In doubles from the first sum: attack and defence may each be up to 2147483647.
+      static_cast<double>(v[1]) + v[2] + 0.05 * (static_cast<double>(v[3]) + v[4]) +
+      keyScale * (v[8] + 2.0 * v[9] + 4.0 * v[10]) + 0.02 * v[6];
   // A little less for standing below the highest floor, so that trips down that gain nothing do
   // not crowd the beam.
   constexpr double below = 0.1;
@@ -154,7 +141,8 @@ double Solver::Score(const Numbers& numbers, std::int32_t maxLayer, std::int32_t
 }
 
 KeyCounts Solver::Shortfall() const {
-  return keyOutlook_->Shortfall(QFrame::MainGameManager::Get<GameRunTimeData>().mapDatas, game_.Hero());
+  return keyOutlook_->Shortfall(QFrame::MainGameManager::GetIn<GameRunTimeData>(game_.Runtime()).mapDatas,
+                                game_.Hero());
 }
 
 int Solver::AddNode(int parent, const Move& move, std::vector<std::string> ran, Outcome outcome) {
@@ -263,8 +251,8 @@ SolveResult Solver::Search() {
   // The doors of the hero's floor and the next eight: far enough for keys found early to be kept
   // for the floors that need them, near enough for the keys of later floors to be found on the way.
   constexpr int kFloorsAhead = 8;
-  keyOutlook_ = std::make_unique<KeyOutlook>(QFrame::MainGameManager::Get<GameConfigDataManager>().indexToMEModelDic,
-                                             kFloorsAhead);
+  keyOutlook_ = std::make_unique<KeyOutlook>(
+      QFrame::MainGameManager::GetIn<GameConfigDataManager>(game_.Runtime()).indexToMEModelDic, kFloorsAhead);
   const auto first = std::make_shared<const GameSnapshot>(game_.Capture(nullptr));
 
   // A narrow beam first, for a bounded number of expansions: a small mod is won by it in a

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/solver/hero_key.h"
 #include "app/solver/key_outlook.h"
 #include "app/solver/solver_game.h"
 
@@ -56,7 +57,7 @@ class Solver {
 
  private:
   struct Numbers {
-    static constexpr std::size_t kCount = 12;
+    static constexpr std::size_t kCount = kHeroNumberCount;
     std::int32_t values[kCount] = {};
     bool AtLeast(const Numbers& other) const;
   };

@@ -9,12 +9,13 @@
 
 #include <fmt/format.h>
 
+#include "app/game_queries.h"
 #include "app/solver/state_hash.h"
 #include "battle/battle_manager.h"
 #include "dialogue/dialog_panel.h"
 #include "dialogue/player_option_item.h"
 #include "framework/main_game_manager.h"
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "map/map_manager.h"
 #include "map/player.h"
 #include "map/player_motor.h"
@@ -59,8 +60,8 @@ RewardVideoCard* ShownAdvert(platform::Scene& scene) {
   return card != nullptr && card->Object().ActiveInHierarchy() ? card : nullptr;
 }
 
-platform::SceneObject* OpenPanel() {
-  MainUI* screen = MainUI::Find();
+platform::SceneObject* OpenPanel(platform::Runtime& runtime) {
+  MainUI* screen = MainUI::FindIn(runtime);
   platform::SceneObject* panel = screen != nullptr ? screen->lastPanel.Get() : nullptr;
   return panel != nullptr && panel->ActiveInHierarchy() ? panel : nullptr;
 }
@@ -164,7 +165,7 @@ bool SolverGame::Start(std::string& problem) {
   if (auto* store = dynamic_cast<platform::SqliteKeyValueStore*>(&game_->Runtime().Store())) store->StopSyncing();
   // Automatic saves carry no picture of the map here: encoding it is most of a floor change's
   // cost and changes nothing in the game.
-  MainGameManager::Get<GameRunTimeData>().captureProvider = nullptr;
+  MainGameManager::GetIn<GameRunTimeData>(game_->Runtime()).captureProvider = nullptr;
   // Battles skip their playback (the same strikes and draws, fewer frames).
   prelude_ = {fmt::format("seed {}", seed_), "setting SkipBattle 1", "start " + modName_};
   try {
@@ -174,9 +175,17 @@ bool SolverGame::Start(std::string& problem) {
     problem = error.what();
     return false;
   }
-  const auto& config = MainGameManager::Get<GameConfigDataManager>().globalConfigModel;
-  if (!config || !HeadlessDriver::GameScreenShown()) {
-    problem = "there is no mod named " + modName_;
+  const GameConfigDataManager& loaded = MainGameManager::GetIn<GameConfigDataManager>(game_->Runtime());
+  const auto& config = loaded.globalConfigModel;
+  if (!config) {
+    problem = fmt::format("mod {} has no global record that can be read", modName_);
+    for (const model::RecordProblem& fault : loaded.LoadProblems()) {
+      if (fault.file.ends_with(".global.json")) problem += "; " + GameConfigDataManager::ProblemText(fault);
+    }
+    return false;
+  }
+  if (!GameScreenShown(*game_)) {
+    problem = "the game screen of mod " + modName_ + " did not show";
     return false;
   }
   dodgeCritEnable_ = config && config->dodgeCritEnable;
@@ -185,7 +194,7 @@ bool SolverGame::Start(std::string& problem) {
 }
 
 GameSnapshot SolverGame::Capture(const GameSnapshot* parent) const {
-  GameRunTimeData& data = MainGameManager::Get<GameRunTimeData>();
+  GameRunTimeData& data = MainGameManager::GetIn<GameRunTimeData>(game_->Runtime());
   GameSnapshot snapshot;
   snapshot.hero = data.playerAttributes;
   snapshot.flags = data.vkPlayerFlags;
@@ -206,11 +215,11 @@ GameSnapshot SolverGame::Capture(const GameSnapshot* parent) const {
 }
 
 void SolverGame::Restore(const GameSnapshot& snapshot) {
-  if (DialogPanel* dialogue = HeadlessDriver::ShownDialogPanel(game_->GetScene())) dialogue->Object().SetActive(false);
-  if (platform::SceneObject* panel = OpenPanel()) panel->SetActive(false);
+  if (DialogPanel* dialogue = ShownDialogPanel(game_->GetScene())) dialogue->Object().SetActive(false);
+  if (platform::SceneObject* panel = OpenPanel(game_->Runtime())) panel->SetActive(false);
   if (RewardVideoCard* advert = ShownAdvert(game_->GetScene())) advert->Object().SetActive(false);
   std::ostringstream ignored;
-  if (!HeadlessDriver::GameScreenShown()) driver_->RunLine("start " + modName_, ignored);
+  if (!GameScreenShown(*game_)) driver_->RunLine("start " + modName_, ignored);
   SaveDataModel record;
   record.mapDatas.emplace();
   for (const auto& [layer, floor] : snapshot.floors) {
@@ -218,7 +227,7 @@ void SolverGame::Restore(const GameSnapshot& snapshot) {
   }
   record.playerAttributes = snapshot.hero;
   record.vkPlayerFlags = snapshot.flags;
-  MainGameManager::Get<GameProcessManager>().LoadGame(std::move(record));
+  MainGameManager::GetIn<GameProcessManager>(game_->Runtime()).LoadGame(std::move(record));
   StepUntilSettled();
   game_->Runtime().Random().Restore(snapshot.random);
   driver_->ForgetLog();
@@ -239,7 +248,7 @@ void SolverGame::HurryHero() {
   // in a sixth of the frames. (Just over 60 cells a second, so that rounding never leaves a step
   // a hair short of its cell.)
   constexpr float kCellsPerSecond = 61.0f;
-  Player* hero = VKGameManager::player.Get();
+  Player* hero = HeroReference::In(game_->Runtime()).Get();
   PlayerMotor* motor = hero != nullptr ? hero->playerMotor.Get() : nullptr;
   if (motor != nullptr) motor->moveSpeed = kCellsPerSecond;
 }
@@ -264,7 +273,7 @@ void SolverGame::WaitForDelayedEvents(std::vector<std::string>& ran) {
   // last fight). They happen before the next move, as they would for a player who waits; were
   // they left, they would go off in whatever state the search restores next.
   constexpr int kMostFrames = 60 * 60;
-  const EventParser& events = MainGameManager::Get<EventParser>();
+  const EventParser& events = MainGameManager::GetIn<EventParser>(game_->Runtime());
   int frames = 0;
   std::ostringstream ignored;
   while (events.HasWaitingEvents() && frames < kMostFrames) {
@@ -284,13 +293,13 @@ Outcome SolverGame::Classify(std::vector<std::string>& ran) {
     if (line == kLoseLine) return Outcome::Died;
   }
   if (Hero().hp < 1) return Outcome::Died;
-  if (!HeadlessDriver::GameScreenShown()) return Outcome::Failed;
+  if (!GameScreenShown(*game_)) return Outcome::Failed;
   // Rewards for watching adverts are not part of the puzzle: such a move is not taken.
   if (ShownAdvert(game_->GetScene()) != nullptr) return Outcome::Failed;
   if (InDialogue()) return Outcome::InDialogue;
   // A story panel that a script opened: its back button returns to the floor.
-  if (OpenPanel() != nullptr) {
-    if (HeadlessDriver::ClickableButtons(game_->GetScene(), "BackToGame_Btn").empty()) return Outcome::Failed;
+  if (OpenPanel(game_->Runtime()) != nullptr) {
+    if (ClickableButtons(game_->GetScene(), "BackToGame_Btn").empty()) return Outcome::Failed;
     return Run({"click BackToGame_Btn", "settle"}, ran);
   }
   return Outcome::Playing;
@@ -307,10 +316,10 @@ Outcome SolverGame::TakeFreeMoves(std::vector<std::string>& ran, int& taken) {
       return move.kind == Move::Kind::PickUp || (move.kind == Move::Kind::Fight && move.cost == 0);
     });
     if (free == moves.end()) break;
-    const std::vector<std::int32_t> before = *MainGameManager::Get<MapManager>().currentMapData;
+    const std::vector<std::int32_t> before = *MainGameManager::GetIn<MapManager>(game_->Runtime()).currentMapData;
     outcome = Run(free->commands, ran);
     ++taken;
-    const MapManager& map = MainGameManager::Get<MapManager>();
+    const MapManager& map = MainGameManager::GetIn<MapManager>(game_->Runtime());
     if (outcome == Outcome::Playing && map.currentMapData && *map.currentMapData == before) break;
   }
   return outcome;
@@ -334,15 +343,15 @@ bool SolverGame::ChangesFloor(const model::MapElementModel& record) {
   return changes;
 }
 
-bool SolverGame::InDialogue() { return HeadlessDriver::ShownDialogPanel(game_->GetScene()) != nullptr; }
+bool SolverGame::InDialogue() { return ShownDialogPanel(game_->GetScene()) != nullptr; }
 
 std::uint64_t SolverGame::DialogueHash() {
-  DialogPanel* panel = HeadlessDriver::ShownDialogPanel(game_->GetScene());
+  DialogPanel* panel = ShownDialogPanel(game_->GetScene());
   if (panel == nullptr) return 0;
   std::uint64_t hash = 0xcbf29ce484222325ULL;
   if (panel->speakerName) hash = MixText(hash, panel->speakerName->text);
   if (panel->textContent) hash = MixText(hash, panel->textContent->text);
-  for (PlayerOptionItem* option : HeadlessDriver::ShownOptions(*panel)) {
+  for (PlayerOptionItem* option : ShownOptions(*panel)) {
     if (option->S_OptionText) hash = MixText(hash, option->S_OptionText->text);
   }
   return Mix(hash, static_cast<std::uint64_t>(panel->currentIndex));
@@ -354,11 +363,11 @@ std::string SolverGame::WhereText() const {
 }
 
 const model::PlayerAttributes& SolverGame::Hero() const {
-  return MainGameManager::Get<GameRunTimeData>().playerAttributes;
+  return MainGameManager::GetIn<GameRunTimeData>(game_->Runtime()).playerAttributes;
 }
 
 std::int32_t SolverGame::HeroRegion() const {
-  const MapManager& map = MainGameManager::Get<MapManager>();
+  const MapManager& map = MainGameManager::GetIn<MapManager>(game_->Runtime());
   const model::PlayerAttributes& hero = Hero();
   if (!map.currentMapData || static_cast<int>(map.currentMapData->size()) != kCells || !InsideFloor(hero.cellPos))
     return -1;
@@ -371,8 +380,8 @@ std::int32_t SolverGame::HeroRegion() const {
 
 std::vector<Move> SolverGame::Moves() {
   std::vector<Move> moves;
-  if (DialogPanel* panel = HeadlessDriver::ShownDialogPanel(game_->GetScene())) {
-    const std::vector<PlayerOptionItem*> options = HeadlessDriver::ShownOptions(*panel);
+  if (DialogPanel* panel = ShownDialogPanel(game_->GetScene())) {
+    const std::vector<PlayerOptionItem*> options = ShownOptions(*panel);
     for (std::size_t i = 0; i < options.size(); ++i) {
       platform::Button* button = options[i]->S_Button.Get();
       if (button == nullptr || !button->IsUsable()) continue;
@@ -394,8 +403,8 @@ std::vector<Move> SolverGame::Moves() {
   }
   cheapestRefused_.clear();
   cheapestRefusedCost_ = 0;
-  const MapManager& map = MainGameManager::Get<MapManager>();
-  BattleManager& battle = MainGameManager::Get<BattleManager>();
+  const MapManager& map = MainGameManager::GetIn<MapManager>(game_->Runtime());
+  BattleManager& battle = MainGameManager::GetIn<BattleManager>(game_->Runtime());
   const model::PlayerAttributes& hero = Hero();
   // A walk may pass a cell with nothing on it, or something passable that keeps the floor.
   auto passes = [&](platform::Vector2Int at) {

@@ -78,6 +78,8 @@ class SolverGame {
   // The cell the hero's region is known by: the smallest cell index reachable over empty cells.
   std::int32_t HeroRegion() const;
   const std::string& ModName() const { return modName_; }
+  // The running game's runtime, where its managers are found.
+  platform::Runtime& Runtime() const { return game_->Runtime(); }
   // The cheapest fight the last Moves() left out because the game would refuse it ("" for none).
   const std::string& CheapestRefused() const { return cheapestRefused_; }
   std::int32_t CheapestRefusedCost() const { return cheapestRefusedCost_; }

@@ -2,10 +2,10 @@
 #include "platform/render/texture_cache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "platform/asset_loader.h"
 #include "platform/diagnostic_log.h"
+#include "platform/png.h"
 
 namespace platform {
 
@@ -73,10 +73,10 @@ const TextureCache::Picture& TextureCache::Find(const std::string& path) {
       DiagnosticLog::ErrorFormat("picture '{}' not found; a placeholder is drawn", path);
       return picture;
     }
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    surface = stream == nullptr ? nullptr : IMG_Load_RW(stream, 1);
+    std::string problem;
+    surface = DecodePngSurface(*bytes, kSpriteLimit, problem);
     if (surface == nullptr) {
-      DiagnosticLog::ErrorFormat("picture '{}' cannot be read ({}); a placeholder is drawn", path, IMG_GetError());
+      DiagnosticLog::ErrorFormat("picture '{}' cannot be read ({}); a placeholder is drawn", path, problem);
       return picture;
     }
   } catch (const AssetError& error) {

@@ -27,7 +27,7 @@ void ScrollView::ScrollTo(float y) {
   float& position = scrolled->Rect().position.y;
   if (position == clamped) return;
   position = clamped;
-  onValueChanged.Invoke(clamped);
+  onValueChanged.Raise(clamped);
 }
 
 void ScrollView::Update(float deltaTime) {

@@ -20,7 +20,7 @@ class ScrollView : public Component {
   // Layout units scrolled per unit of a scroll step (a wheel notch posted to the tap router).
   float scrollSensitivity = 40.0f;
   // Called with the new position whenever the position really changes.
-  UiEvent<float> onValueChanged;
+  UiEvent<ScrollView, float> onValueChanged;
 
   // The content's local y; 0 without content.
   float VerticalPosition() const;

@@ -11,7 +11,7 @@ bool Button::IsUsable() const { return interactable && IsActiveAndEnabled() && C
 
 bool Button::Click() {
   if (!IsUsable()) return false;
-  onClick.Invoke();
+  onClick.Raise();
   return true;
 }
 

@@ -10,12 +10,12 @@ namespace platform {
 // button on or above the element a tap hits; the object's own Image (or TapCatcher) gives
 // the area that catches the tap.
 //
-//   button->onClick.AddListener([this] { OnNextClick(); });
+//   KeepConnection(button->onClick.Connect([this] { OnNextClick(); }));
 class Button : public Component {
  public:
   // The usable flag. An unusable button still catches its taps; it just does nothing.
   bool interactable = true;
-  UiEvent<> onClick;
+  UiEvent<Button> onClick;
 
   // Usable now: interactable, enabled, on an object active in the hierarchy, and every canvas
   // group on the object and its ancestors interactable.

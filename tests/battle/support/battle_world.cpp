@@ -10,7 +10,7 @@
 #include "support/mod_setup.h"
 #include "app/game_components.h"
 #include "framework/message_center.h"
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "map/player.h"
 #include "map/player_motor.h"
 #include "model/const_game_data.h"

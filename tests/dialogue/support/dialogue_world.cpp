@@ -10,7 +10,7 @@
 #include "dialogue/dialogue_components.h"
 #include "framework/input_manager.h"
 #include "framework/message_center.h"
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "media/audio_manager.h"
 #include "platform/asset_loader.h"
 #include "platform/canvas_group.h"

@@ -10,7 +10,7 @@
 #include "app/game_components.h"
 
 #include "framework/message_center.h"
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "map/map_element_kinds.h"
 #include "map/me_animator.h"
 #include "map/player.h"

@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "framework/message_center.h"
-#include "framework/vk_game_manager.h"
+#include "map/vk_game_manager.h"
 #include "map/map_element_kinds.h"
 #include "map/player.h"
 #include "platform/asset_loader.h"

@@ -1,8 +1,7 @@
-// VKGameManager: the hero reference and the frame rate at start.
-#include "framework/vk_game_manager.h"
+// HeroReference: the per-runtime hero slot and its ambient wrapper.
+#include "map/hero_reference.h"
 
 #include "map/player.h"
-#include "platform/scene.h"
 
 namespace {
 
@@ -13,12 +12,8 @@ struct HeroSlot {
 
 }  // namespace
 
-HeroReference VKGameManager::player;
-
 platform::Handle<Player>& HeroReference::In(platform::Runtime& runtime) { return runtime.Extension<HeroSlot>().hero; }
 
-Player* HeroReference::Get() const { return In(platform::Runtime::Current()).Get(); }
+Player* HeroReference::Get() const { return Of(platform::Runtime::Current()); }
 void HeroReference::Reset(Player* hero) { In(platform::Runtime::Current()).Reset(hero); }
 HeroReference::operator platform::Handle<Player>() const { return In(platform::Runtime::Current()); }
-
-void VKGameManager::Start() { GetScene().Clock().SetTargetFrameRate(60); }

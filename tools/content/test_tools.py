@@ -1,0 +1,289 @@
+#!/usr/bin/env python3
+"""Tests of the content tools: the fight cost held against the game's handbook, the walk on small
+floors, the audit on floors with planted faults, the check of a mods folder, and the game process
+that gives up waiting.
+
+    STAIRWISE_EXECUTABLE=build/debug/stairwise python3 tools/content/test_tools.py
+"""
+
+import os
+import sys
+import tempfile
+import time
+import types
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import build_mods  # noqa: E402
+import common_mod  # noqa: E402
+import content_audit  # noqa: E402
+import fight_cost  # noqa: E402
+import floor_walk  # noqa: E402
+import game_process  # noqa: E402
+import tower_kit  # noqa: E402
+
+EXECUTABLE = os.environ.get("STAIRWISE_EXECUTABLE", game_process.EXECUTABLE)
+START = {"x": 5, "y": 1}
+LEGEND = {"#": "石墙", "H": "暗墙", "X": "裂缝墙", "k": "破墙镐", "Y": "黄门", "I": "铁门", "y": "黄钥匙",
+          "1": "绿色史莱姆", "U": "上楼梯", "D": "下楼梯", "老": "看门人", "走": "让路人", "囚": "囚犯"}
+
+
+def hero(layer, hp, atk, df):
+    return {"hp": hp, "atk": atk, "def": df, "crit": 0, "dodge": 0, "level": 1, "coin": 0, "exp": 0,
+            "yellowKey": 0, "blueKey": 0, "redKey": 0, "layer": layer, "cellPos": START, "toward": 3,
+            "buyTime": 0, "maxLayer": layer, "minLayer": layer, "abilities": [], "abilitiesArgs": []}
+
+
+def drawn_floor(number, rows, listeners=()):
+    return tower_kit.floor_record(number, rows, LEGEND, {}, 1, "", START,
+                                  tower_kit.listener_records({"listeners": list(listeners)}))
+
+
+# ---- the fight cost against the game -------------------------------------------------------------
+
+def monster_row(tile):
+    return next(row for row in common_mod.MONSTERS if row[0] == tile)
+
+
+def handbook_losses(texts):
+    """Monster name -> the text of its 损失 column, from the open handbook's texts."""
+    losses = {}
+    for index, text in enumerate(texts):
+        if text in {row[0] for row in common_mod.MONSTERS}:
+            losses[text] = texts[texts.index("损失", index) + 1]
+    return losses
+
+
+class FightCostTest(unittest.TestCase):
+    """fight_cost.predicted_cost agrees with the handbook of the game for the abilities it knows."""
+
+    # (hero hp, atk, def, the monsters of one floor, at most the eight rows the handbook shows)
+    CASES = [
+        ("plain, fixed damage, combo", 5000, 60, 10, ["绿色史莱姆", "初级法师", "大蝙蝠", "骷髅士兵"]),
+        ("solid, dauntless, magic", 5000, 300, 150, ["石像魔", "水晶魔像", "黑暗大法师", "铁魔像"]),
+        ("dauntless against a hero who hits harder", 30000, 1000, 150, ["水晶魔像", "石像魔"]),
+        ("a share of the hero's hit points, rounded half to even", 1225, 300, 150, ["毒蛇", "恶魔"]),
+        ("the same share rounded up", 1235, 300, 150, ["毒蛇", "恶魔"]),
+        ("a weak hero, one monster he cannot hurt", 1000, 40, 10, ["绿色史莱姆", "守卫", "骑士"]),
+        ("a first-strike halo lent to the whole floor", 20000, 1000, 100, ["黄金骑士", "绿色史莱姆", "骑士"]),
+    ]
+
+    def test_every_case_costs_what_the_handbook_says(self):
+        self.assertTrue(os.path.exists(EXECUTABLE), f"no game at {EXECUTABLE}: build it or set STAIRWISE_EXECUTABLE")
+        for label, hp, atk, df, monsters in self.CASES:
+            with self.subTest(label):
+                shown = self.handbook(hero(1, hp, atk, df), monsters)
+                halo = any("Halo" in dict(monster_row(m)[7]) for m in monsters)
+                for tile in monsters:
+                    cost = fight_cost.predicted_cost(atk, df, hp, monster_row(tile), floor_strikes_first=halo)
+                    if cost is None:
+                        self.assertFalse(shown[tile].isdigit(), f"{tile}: the game shows {shown[tile]}")
+                    else:
+                        self.assertEqual(shown[tile], str(cost), tile)
+
+    def handbook(self, attributes, monsters):
+        """The handbook's loss column on a one-floor mod holding `monsters`, played by the game."""
+        legend = {"#": "石墙", "U": "上楼梯"}
+        legend.update({str(i + 1): tile for i, tile in enumerate(monsters)})
+        row = "".join(str(i + 1) for i in range(len(monsters)))
+        rows = ["#" * 11] * 7 + ["#" + row.ljust(9, ".") + "#", "#.........#", "#....U....#", "#" * 11]
+        tower = {
+            "Fight.global.json": {"showExp": False, "hasShopBtn": False, "dodgeCritEnable": False,
+                                  "topUiName": "Default",
+                                  "onGameStart": [{"eventType": "GetProp", "Str": "怪物图鉴"}],
+                                  "playerAttributes": attributes, "playerInfo": {"name": "勇者"}},
+            "Layer/floor_01.layer.json": tower_kit.floor_record(1, rows, legend, {}, 1, "", START, []),
+            "Dialogs/Dialogs.dialogs.json": {"dialogStructs": []},
+        }
+        with tempfile.TemporaryDirectory() as folder:
+            for mod, files in (("Common", build_mods.common_files()), ("Fight", tower)):
+                for path, value in files.items():
+                    build_mods.write_json(os.path.join(folder, "ModsConfig", mod, path), value)
+            with game_process.Game(os.path.join(folder, "data"), EXECUTABLE, mods_folder=folder) as game:
+                game.send("start Fight")
+                game.send("click HandBook_Btn")
+                state = game.state()
+        self.assertEqual(state["panel"], "handBook_Panel", state["log"])
+        return handbook_losses(state["texts"])
+
+
+# ---- the walk --------------------------------------------------------------------------------------
+
+def walk_of(rows):
+    """`step` over a drawing (top row first): '#' blocks, 'o' stops the walk, anything else passes."""
+    def step(cell):
+        char = rows[10 - cell[1]][cell[0]]
+        return {"#": floor_walk.BLOCK, "o": floor_walk.STOP}.get(char, floor_walk.PASS)
+    return step
+
+
+def cells_marked(rows, mark):
+    return {(x, 10 - r) for r, row in enumerate(rows) for x, char in enumerate(row) if char == mark}
+
+
+class FloorWalkTest(unittest.TestCase):
+    # Every drawing marks with '*' the cells the walk from 's' reaches besides 's' itself.
+    REACH_CASES = [
+        ("an open floor", ["*" * 11] * 5 + ["*****s*****"] + ["*" * 11] * 5),
+        ("walls stop it", ["###########"] * 4 + ["#***#......", "#*s*#......", "#***#......"]
+         + ["###########"] * 4),
+        ("it stops on a character and goes no further", ["###########"] * 4 + ["#s**o..####"] + ["###########"] * 6),
+        ("nothing around", ["###########"] * 5 + ["####s######"] + ["###########"] * 5),
+    ]
+
+    def test_reach(self):
+        for label, rows in self.REACH_CASES:
+            with self.subTest(label):
+                (start,) = cells_marked(rows, "s")
+                expected = cells_marked(rows, "*") | cells_marked(rows, "o") | {start}
+                self.assertEqual(floor_walk.reach([start], walk_of(rows)), expected)
+
+    # (label, drawing with 's', the targets 't' and the expected one 'T', a target that may be a wall)
+    NEAREST_CASES = [
+        ("the nearer by walking, not by line", ["###########"] * 4 + ["#...t.....#",
+                                                                      "#.#######.#",
+                                                                      "#T...s....#"] + ["###########"] * 4),
+        ("a target behind a character is not reached", ["###########"] * 5 + ["#s.o.t....#", "#.#########",
+                                                                              "#.......T.#"] + ["###########"] * 3),
+    ]
+
+    def test_nearest(self):
+        for label, rows in self.NEAREST_CASES:
+            with self.subTest(label):
+                (start,) = cells_marked(rows, "s")
+                (expected,) = cells_marked(rows, "T")
+                targets = cells_marked(rows, "t") | {expected}
+                self.assertEqual(floor_walk.nearest(start, targets.__contains__, walk_of(rows)), expected)
+
+    def test_nearest_is_none_when_no_target_can_be_reached(self):
+        rows = ["###########"] * 5 + ["#s.#t.....#"] + ["###########"] * 5
+        self.assertIsNone(floor_walk.nearest((1, 5), {(4, 5)}.__contains__, walk_of(rows)))
+
+
+# ---- the audit -------------------------------------------------------------------------------------
+
+# A character who only talks, one whose talk clears himself away, and a prisoner who leaves and
+# opens the iron door below his neighbour's cell.
+WATCHER = tower_kit.npc("看门人", 9001, "Npcs/old_man", [{"dialogName": "看门", "dialogItems": [
+    {"Pawn": "看门人", "content": "这里不让过。"}]}])
+MOVER = tower_kit.npc("让路人", 9002, "Npcs/old_man", [{"dialogName": "让路", "dialogItems": [
+    {"Pawn": "让路人", "content": "我这就让开。", "gameEvent": [{"eventType": "Clean", "Pos": "-1,-1", "Value": 0}]}]}])
+PRISONER = tower_kit.npc("囚犯", 9003, "Npcs/thief", [{"dialogName": "越狱", "dialogItems": [
+    {"Pawn": "囚犯", "content": "我撬开铁门。", "gameEvent": [{"eventType": "Clean", "Pos": "3,2", "Value": 2},
+                                                         {"eventType": "Clean", "Pos": "-1,-1", "Value": 0}]}]}])
+
+
+def common_elements():
+    return [record for path, records in build_mods.common_files().items() if path.startswith("MapElement/")
+            for record in records]
+
+
+def audit(floors, start_layer=1, events=()):
+    """The audit's findings on a tower of these floors; `events` lie in a character's talk."""
+    tables = types.SimpleNamespace(
+        GLOBAL={"playerAttributes": hero(start_layer, 1000, 10, 10)}, floors=lambda: floors,
+        characters=lambda: [], story_elements=lambda: [], stories=lambda: {},
+        dialogues=lambda: {"dialogStructs": [{"dialogName": "事件", "dialogItems": [
+            {"Pawn": "看门人", "content": "……", "gameEvent": list(events)}]}]})
+    return content_audit.audit_tower("Fixture", tables, common_elements() + [WATCHER, MOVER, PRISONER])
+
+
+WALLED = "###########"
+
+
+def room(*middle):
+    """A floor of walls with these rows in the middle of it, the hero's start at (5, 1) below."""
+    rows = [WALLED] * (9 - len(middle)) + list(middle) + ["#....D....#", WALLED]
+    return rows
+
+
+class ContentAuditTest(unittest.TestCase):
+    # (label, floor rows, listeners, the cells the audit reports: () for none)
+    CASES = [
+        ("a sealed room", room("#y#########", WALLED, "#.........#"), [], [(1, 4)]),
+        ("a room behind a door and a monster", room("###y#######", "###Y#######", "###1#######",
+                                                    "#.........#"), [], []),
+        ("a character in the only doorway", room("###y#######", "###老#######", "#.........#"), [], [(3, 4)]),
+        ("a character who steps aside", room("###y#######", "###走#######", "#.........#"), [], []),
+        ("a hidden wall a listener opens when the slime falls",
+         room("###y#######", "###H#######", "#1........#"), [("slime", [(1, 2)], [(3, 3)], "open")], []),
+        ("a listener watching a cell no walk reaches",
+         room("#1#y#######", "###H#######", "#.........#"), [("slime", [(1, 4)], [(3, 3)], "open")],
+         [(1, 4), (3, 4)]),
+        ("a cracked wall and a pickaxe", room("###y#######", "###X#######", "#k........#"), [], []),
+        ("a cracked wall and no pickaxe", room("###y#######", "###X#######", "#.........#"), [], [(3, 4)]),
+        ("a staircase between two parts", room("###########", "#y#########", "#U#########", "#.........#"),
+         [], ["stairs at (1, 3)"]),
+    ]
+
+    def test_findings(self):
+        for label, rows, listeners, expected in self.CASES:
+            with self.subTest(label):
+                findings = audit([drawn_floor(1, rows, listeners)])
+                if not expected:
+                    self.assertEqual(findings, [])
+                for mark in expected:
+                    self.assertTrue(any(str(mark) in line for line in findings), f"{mark} not in {findings}")
+                if findings:
+                    self.assertEqual(len(findings), 1, findings)
+
+    def test_the_jail_is_reached_only_where_the_tower_jails_the_hero(self):
+        # The jail at (3, 3) of floor 2, shut by an iron door that the talk of the prisoner beside it opens.
+        jail = [WALLED] * 7 + ["###.囚######", "###I#######", "#........D#", WALLED]
+        floors = [drawn_floor(1, room("#.........#")), drawn_floor(2, jail)]
+        self.assertEqual(audit(floors, events=[{"eventType": "ToJail"}]), [])
+        self.assertTrue(any("(3, 3)" in line for line in audit(floors)), audit(floors))
+
+
+class ContentCheckTest(unittest.TestCase):
+    def test_check_names_the_files_that_differ_from_the_tables_in_the_folder_it_is_given(self):
+        mods = build_mods.all_mods()
+        with tempfile.TemporaryDirectory() as folder:
+            build_mods.build_all(folder)
+            self.assertEqual(build_mods.stale_files(mods, folder), [])
+            with open(os.path.join(folder, "Common", "Dialogs", "Dialogs.dialogs.json"), "a") as file:
+                file.write(" ")
+            build_mods.write_json(os.path.join(folder, "Base", "Layer", "floor_99.layer.json"), {})
+            self.assertEqual(build_mods.stale_files(mods, folder),
+                             ["Common/Dialogs/Dialogs.dialogs.json", "Base/Layer/floor_99.layer.json"])
+
+
+# ---- the game process ------------------------------------------------------------------------------
+
+class GameProcessTest(unittest.TestCase):
+    def program(self, folder, body):
+        path = os.path.join(folder, "game")
+        with open(path, "w") as file:
+            file.write("#!/bin/sh\n" + body + "\n")
+        os.chmod(path, 0o755)
+        return path
+
+    def test_state_gives_up_on_a_game_that_never_answers(self):
+        with tempfile.TemporaryDirectory() as folder:
+            silent = self.program(folder, "while read line; do :; done")
+            game = game_process.Game(folder, silent, timeout=0.5)
+            began = time.monotonic()
+            with self.assertRaisesRegex(game_process.GameError, "did not answer"):
+                game.state()
+            self.assertLess(time.monotonic() - began, 5)
+            game.close()
+
+    def test_close_ends_a_game_that_ignores_its_closed_input(self):
+        with tempfile.TemporaryDirectory() as folder:
+            stubborn = self.program(folder, "trap '' TERM; exec sleep 30")
+            game = game_process.Game(folder, stubborn, timeout=0.5)
+            game.close()
+            self.assertIsNotNone(game.process.returncode)
+
+    def test_state_says_the_game_stopped(self):
+        with tempfile.TemporaryDirectory() as folder:
+            game = game_process.Game(folder, self.program(folder, "exit 0"), timeout=5)
+            with self.assertRaisesRegex(game_process.GameError, "stopped"):
+                game.state()
+            game.close()
+
+
+if __name__ == "__main__":
+    unittest.main()
