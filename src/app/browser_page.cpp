@@ -3,7 +3,7 @@
 #include "app/browser_page.h"
 
 #include "app/game_scene.h"
-#include "app/headless_driver.h"
+#include "app/game_queries.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
 #include "ui/main_ui.h"
@@ -56,5 +56,5 @@ STAIRWISE_EXPORT int stairwise_start_mod(const char* name) {
 STAIRWISE_EXPORT int stairwise_settled() {
   if (stairwise::offered == nullptr) return 0;
   const platform::Runtime::Scope scope(stairwise::offered->Runtime());
-  return stairwise::HeadlessDriver::IsSettled() ? 1 : 0;
+  return stairwise::IsSettled(*stairwise::offered) ? 1 : 0;
 }
