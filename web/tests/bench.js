@@ -6,6 +6,7 @@
 'use strict';
 
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 const { launch, waitForFirstFrame } = require('./browser');
@@ -111,6 +112,8 @@ async function main() {
   for (const [name, file] of Object.entries(sizes.files)) {
     if (file.bytes > 100000) console.log(`     ${name}: ${(file.bytes / 1e6).toFixed(2)} MB, ${(file.gzip / 1e6).toFixed(2)} MB gzip`);
   }
+  // The figures are times on a shared machine: the load says how busy it was.
+  console.log(`     load average ${os.loadavg().map((load) => load.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
   console.log(`     first frames of ${runs} cold loads: ${firstFrames.map((ms) => ms.toFixed(0)).join(', ')} ms`);
   if (lines.some((line) => !line[3])) process.exit(1);
 }
