@@ -120,6 +120,12 @@
     },
   };
 
+  // A tab being closed or hidden keeps what the last copy may have missed (best effort: the
+  // copy after each store write is what keeps a save).
+  window.addEventListener('pagehide', () => {
+    if (Module.FS) persistDataFolder();
+  });
+
   // The canvas takes the keyboard, as the window does.
   document.getElementById('canvas').addEventListener('pointerdown', (event) => event.target.focus());
   // No pinch zoom or double-tap zoom on a phone.

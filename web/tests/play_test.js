@@ -241,6 +241,13 @@ async function main() {
     await page.waitForSelector('#mod-buttons:not([hidden])', { timeout: 5000 });
     const keptButtons = await page.$$eval('#mod-buttons button', (all) => all.map((button) => button.textContent));
     check('the next visit offers the kept mod', () => assert.ok(keptButtons.includes('▶ Tiny'), keptButtons.join(', ')));
+
+    // The mouse works as touch does: a click on the Base button starts the game.
+    await page.mouse.click(...BASE_BUTTON);
+    const clicked = await page
+      .waitForFunction(() => window.Module._stairwise_menu_shown() === 0, { timeout: 10000, polling: 50 })
+      .then(() => true, () => false);
+    check('a mouse click on the start menu starts the game', () => assert.ok(clicked, 'the start menu is still shown'));
     check('the page raised no error', () => assert.deepStrictEqual(pageErrors, []));
   } finally {
     await browser.close();
