@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 # Extra configure options, e.g. CMAKE_FLAGS=-DSTAIRWISE_WERROR=ON as CI passes.
 CMAKE_FLAGS ?=
 
-.PHONY: setup play test bench sanitize fuzz solve lint clean contact-sheet
+.PHONY: setup play test bench sanitize fuzz solve lint clean contact-sheet web web-serve web-bench
 
 setup:
 	@bash scripts/setup.sh
@@ -53,6 +53,22 @@ fuzz: setup
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	bash scripts/fuzz.sh $(FUZZ_SECONDS)
+
+# The browser build (docs/web.md): the libraries from Debian's source packages once, then the
+# game for the web preset into build/web/site; web-serve serves that folder on localhost.
+WEB_PORT ?= 8080
+web: setup
+	JOBS=$(JOBS) bash scripts/web/build-deps.sh
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+	cd web/tests && npm ci --no-audit --no-fund --loglevel=error
+
+web-serve: web
+	node web/serve.js --port $(WEB_PORT)
+
+# The browser build's figures in headless Chromium: load time, download, frame and input times.
+web-bench: web
+	node web/tests/bench.js --site build/web/site
 
 clean:
 	rm -rf build

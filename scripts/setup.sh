@@ -10,6 +10,7 @@ PACKAGES=(
   nodejs librsvg2-bin sox libsox-fmt-base clang-tidy
   clang libclang-rt-14-dev
   xvfb xdotool python3
+  emscripten fonttools chromium
 )
 
 missing=()
