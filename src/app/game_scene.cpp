@@ -222,8 +222,7 @@ platform::RgbImage GameScene::Screenshot() {
   platform::Vector2Int size{540, 960};
   if (const auto* canvas = scene_->FindFirstComponent<platform::Canvas>()) size = canvas->pixelSize;
   if (!offscreen_ || offscreen_->Size() != size) {
-    offscreen_ =
-        std::make_unique<platform::OffscreenScreen>(size, runtime_->Assets(), runtime_->FontFile());
+    offscreen_ = std::make_unique<platform::OffscreenScreen>(size, runtime_->Assets(), runtime_->FontFile());
   }
   return offscreen_->RenderFrame(scene_->Root());
 }

@@ -465,9 +465,10 @@ TEST_F(ContentCheckTest, StairsThatWouldSetTheHeroDownInAWallAreProblems) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SoundCopy stairs;
-    stairs.Apply(Write("Tiny/Layer/zz_stairs.layer.json",
-                     fmt::format(R"([ {{ "layerIndex": 40, "mapData": {} }}, {{ "layerIndex": 41, "mapData": {} }} ])",
-                                 Cells(121, 5, 3), c.floor41)));
+    stairs.Apply(
+        Write("Tiny/Layer/zz_stairs.layer.json",
+              fmt::format(R"([ {{ "layerIndex": 40, "mapData": {} }}, {{ "layerIndex": 41, "mapData": {} }} ])",
+                          Cells(121, 5, 3), c.floor41)));
     const std::vector<std::string> problems = stairwise::RunContentCheck({"Tiny"}, stairs.Path());
     if (c.reported) {
       EXPECT_THAT(problems,
