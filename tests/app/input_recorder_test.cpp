@@ -104,7 +104,10 @@ class InputRecorderTest : public testing::Test {
     }
     if (canvas == nullptr) return std::nullopt;
     const platform::ScreenRect bounds = canvas->BoundsOf(button->Object());
+    // Screen points two apart across the button: whole numbers, exact in a float.
+    // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter)
     for (float y = bounds.min.y + 1; y < bounds.Max().y; y += 2) {
+      // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter)
       for (float x = bounds.min.x + 1; x < bounds.Max().x; x += 2) {
         for (platform::SceneObject* hit = game.Taps().HitTest({x, y}); hit != nullptr; hit = hit->Parent()) {
           if (platform::Button* found = hit->GetEnabledComponent<platform::Button>()) {

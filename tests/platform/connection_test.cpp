@@ -34,7 +34,8 @@ TEST(ConnectionTest, MovingKeepsOneSubscriptionAndAssigningOverDisconnectsTheOld
   std::vector<std::string> heard;
   Connection first = event.Connect([&] { heard.push_back("first"); });
   Connection moved = std::move(first);
-  EXPECT_FALSE(first.Connected());  // NOLINT(bugprone-use-after-move): a moved-from connection is empty
+  // NOLINTNEXTLINE(bugprone-use-after-move,clang-analyzer-cplusplus.Move): a moved-from connection is empty
+  EXPECT_FALSE(first.Connected());
   event.Invoke();
   moved = event.Connect([&] { heard.push_back("second"); });
   event.Invoke();
