@@ -227,6 +227,4 @@ platform::RgbImage GameScene::Screenshot() {
   return offscreen_->RenderFrame(scene_->Root());
 }
 
-std::size_t GameScene::ManagerCount() const { return QFrame::MainGameManager::GameManagers().size(); }
-
 }  // namespace stairwise

@@ -38,7 +38,6 @@ class GameScene {
   platform::Runtime& Runtime() { return *runtime_; }
   // Where a backend or the headless driver posts taps and keys.
   platform::TapRouter& Taps() { return *tapRouter_; }
-  std::size_t ManagerCount() const;
   // The current screen drawn offscreen at the logical screen size, as the window shows it.
   platform::RgbImage Screenshot();
   // The font texts are drawn with on this platform.

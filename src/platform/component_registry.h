@@ -23,7 +23,6 @@ class ComponentRegistry {
   }
   // A new component of that type name, or nullptr when the name is unknown.
   static std::unique_ptr<Component> Create(std::string_view typeName);
-  static bool IsRegistered(std::string_view typeName);
   // The registered name of a component's dynamic type ("" when it was never registered).
   static const std::string& NameOf(const Component& component);
 
