@@ -18,7 +18,8 @@ bool ConditionsHold(const std::vector<model::ConditionConfig>& conditions) {
   return QFrame::MainGameManager::Get<EventParser>().ParseConditions(conditions);
 }
 
-void RunEvents(std::vector<model::EventConfig> events) {
+// A copy: the events may replace the list they were read from (an option's events refill its entry).
+void RunEvents(std::vector<model::EventConfig> events) {  // NOLINT(performance-unnecessary-value-param)
   QFrame::MainGameManager::Get<EventParser>().ParseEvents(events);
 }
 
