@@ -5,6 +5,8 @@ FUZZ_SECONDS ?= 60
 
 # Extra configure options, e.g. CMAKE_FLAGS=-DSTAIRWISE_WERROR=ON as CI passes.
 CMAKE_FLAGS ?=
+# 1: `make lint` checks every C++ file, not only those changed against main.
+LINT_ALL ?= 0
 
 .PHONY: setup play test bench sanitize fuzz solve lint clean contact-sheet web web-serve web-bench
 
@@ -14,9 +16,11 @@ setup:
 build/debug/build.ninja: CMakeLists.txt CMakePresets.json
 	cmake --preset debug $(CMAKE_FLAGS)
 
+# Without a display the game says so in one line and exits 2; that line stays the last one
+# printed, and make exits 0 (the build is done). Any other failure of the game fails make.
 play: setup build/debug/build.ninja
-	cmake --build --preset debug -j $(JOBS) --target stairwise
-	./build/debug/stairwise play
+	cmake --build --preset debug -j $(JOBS) --target stairwise stairwise_assets
+	@./build/debug/stairwise play || { status=$$?; [ $$status -eq 2 ] || exit $$status; }
 
 test: setup build/debug/build.ninja
 	$(if $(CMAKE_FLAGS),cmake --preset debug $(CMAKE_FLAGS) >/dev/null)
@@ -42,9 +46,10 @@ sanitize: setup
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize
 
-# clang-tidy on the C++ files changed against main (LINT_BASE=branch for another base).
+# clang-format on every tracked C++ file and clang-tidy on the C++ files changed against main
+# (LINT_BASE=branch for another base; LINT_ALL=1 for every file, as CI runs it).
 lint: build/debug/build.ninja
-	@bash scripts/lint.sh
+	@LINT_ALL=$(LINT_ALL) LINT_JOBS=$(JOBS) bash scripts/lint.sh
 
 contact-sheet: setup build/debug/build.ninja
 	cmake --build --preset debug --target contact_sheet

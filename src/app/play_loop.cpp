@@ -190,7 +190,8 @@ int PlayLoop::Run(platform::GameWindow& window) {
       [](void* data) {
         auto* state = static_cast<Browser*>(data);
         const auto now = Clock::now();
-        const Turn turn = state->loop->RunTurn(*state->window, std::chrono::duration<double>(now - state->previous).count());
+        const Turn turn =
+            state->loop->RunTurn(*state->window, std::chrono::duration<double>(now - state->previous).count());
         state->previous = now;
         if (turn == Turn::Quit) emscripten_cancel_main_loop();
       },

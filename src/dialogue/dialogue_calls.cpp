@@ -20,7 +20,9 @@ bool ConditionsHold(platform::Runtime& runtime, const std::vector<model::Conditi
   return QFrame::MainGameManager::GetIn<EventParser>(runtime).ParseConditions(conditions);
 }
 
-void RunEvents(platform::Runtime& runtime, std::vector<model::EventConfig> events) {
+// A copy: the events may replace the list they were read from (an option's events refill its entry).
+void RunEvents(platform::Runtime& runtime,
+               std::vector<model::EventConfig> events) {  // NOLINT(performance-unnecessary-value-param)
   QFrame::MainGameManager::GetIn<EventParser>(runtime).ParseEvents(events);
 }
 

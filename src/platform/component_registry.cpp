@@ -29,10 +29,6 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view typeName) 
   return component;
 }
 
-bool ComponentRegistry::IsRegistered(std::string_view typeName) {
-  return Tables().factories.contains(std::string(typeName));
-}
-
 const std::string& ComponentRegistry::NameOf(const Component& component) {
   static const std::string unknown;
   auto found = Tables().names.find(std::type_index(typeid(component)));

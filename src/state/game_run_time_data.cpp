@@ -119,7 +119,8 @@ bool GameRunTimeData::GetPrefsBool(const std::string& key, bool defaultValue) co
 
 std::string GameRunTimeData::GetPrefsString(const std::string& key, std::string defaultValue) const {
   const std::string* text = vkPlayerFlags.Find(key);
-  return text == nullptr ? std::move(defaultValue) : *text;
+  if (text == nullptr) return defaultValue;
+  return *text;
 }
 
 std::int32_t GameRunTimeData::GetPrefsInt(const std::string& key, std::int32_t defaultValue) const {

@@ -105,7 +105,10 @@ class InputRecorderTest : public testing::Test {
     }
     if (canvas == nullptr) return std::nullopt;
     const platform::ScreenRect bounds = canvas->BoundsOf(button->Object());
+    // Screen points two apart across the button: whole numbers, exact in a float.
+    // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter)
     for (float y = bounds.min.y + 1; y < bounds.Max().y; y += 2) {
+      // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter)
       for (float x = bounds.min.x + 1; x < bounds.Max().x; x += 2) {
         for (platform::SceneObject* hit = game.Taps().HitTest({x, y}); hit != nullptr; hit = hit->Parent()) {
           if (platform::Button* found = hit->GetEnabledComponent<platform::Button>()) {
@@ -303,8 +306,8 @@ TEST_F(InputRecorderTest, DragsAndWheelStepsAreRecordedSoTheReplayOpensTheMonste
   const fs::path replayFile = folder.Path() / "with-shot.txt";
   const fs::path replayShot = folder.Path() / "replayed.png";
   std::ofstream(replayFile, std::ios::binary) << recording << "shot " << replayShot.string() << "\n";
-  const test_support::RunResult replayed = test_support::RunStairwise(
-      {"replay", replayFile.string(), "--mods", mods, "--shots", folder.Path().string()});
+  const test_support::RunResult replayed =
+      test_support::RunStairwise({"replay", replayFile.string(), "--mods", mods, "--shots", folder.Path().string()});
   ASSERT_EQ(replayed.exitCode, 0) << replayed.errors << recording;
   rapidjson::Document expected, actual;
   expected.Parse(played.c_str());

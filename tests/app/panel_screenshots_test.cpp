@@ -8,6 +8,7 @@
 
 #include "media/ad_video_manager.h"
 #include "platform/png.h"
+#include "support/placeholder_pictures.h"
 #include "ui/save_panel.h"
 #include "ui/support/trial_game.h"
 
@@ -28,7 +29,7 @@ double DifferingShare(const platform::RgbImage& a, const platform::RgbImage& b, 
       largest = std::max(largest, std::abs(int(a.pixels[i + c]) - int(b.pixels[i + c])));
     if (largest > threshold) ++differing;
   }
-  return static_cast<double>(differing) / static_cast<double>(a.pixels.size() / 3);
+  return static_cast<double>(differing) * 3.0 / static_cast<double>(a.pixels.size());
 }
 
 class PanelScreenshotTest : public ui_test::TrialGame {
@@ -38,7 +39,9 @@ class PanelScreenshotTest : public ui_test::TrialGame {
     const platform::RgbImage screen = game.Screenshot();
     ASSERT_TRUE(screen.IsValid());
     const fs::path reference = ReferencePath(name);
+    const std::optional<std::string> placeholders = test_support::PlaceholderPicturesReason();
     if (std::getenv("STAIRWISE_UPDATE_SCREENSHOTS") != nullptr) {
+      ASSERT_FALSE(placeholders) << "a reference is made with the icon set: " << *placeholders;
       const std::vector<std::uint8_t> png = platform::EncodePng(screen);
       std::ofstream(reference, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
       return;
@@ -51,7 +54,11 @@ class PanelScreenshotTest : public ui_test::TrialGame {
     ASSERT_EQ(expected->width, screen.width);
     ASSERT_EQ(expected->height, screen.height);
     // Text rendering may differ by a shade at glyph edges; a changed layout moves far more.
-    EXPECT_LT(DifferingShare(*expected, screen, 48), 0.005) << name;
+    const double differing = DifferingShare(*expected, screen, 48);
+    if (differing >= 0.005 && placeholders) {
+      GTEST_SKIP() << name << ": " << test_support::PlaceholderSkipMessage(*placeholders);
+    }
+    EXPECT_LT(differing, 0.005) << name;
   }
   // The stored date of the slot, fixed so that the picture does not depend on the clock.
   void FixSlotDate(const std::string& key) {

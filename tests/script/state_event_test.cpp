@@ -225,7 +225,7 @@ class ChangeTypeTest : public script_test::ScriptWorld, public testing::WithPara
  protected:
   // How an element leaves by change type: a fade takes 0.5 s with the gate closed; the others
   // (the templates have no animator) go at once.
-  void ExpectLeaves(std::vector<Vector2Int> cells) {
+  void ExpectLeaves(const std::vector<Vector2Int>& cells) {
     if (GetParam() == 0) {
       for (Vector2Int cell : cells) EXPECT_NE(ElementAt(cell), nullptr);
       EXPECT_TRUE(input->IsPaused());

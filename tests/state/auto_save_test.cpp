@@ -183,7 +183,7 @@ TEST_F(AutoSaveTest, UndoGoesThroughTheLoadGameHook) {
   data.AddList(data.GenerateSaveDataJson(false), false);
   data.playerAttributes.hp = 50;
   std::vector<std::int32_t> loaded;
-  data.loadGame = [&](SaveDataModel record) { loaded.push_back(record.playerAttributes.hp); };
+  data.loadGame = [&](const SaveDataModel& record) { loaded.push_back(record.playerAttributes.hp); };
 
   data.Undo();
   EXPECT_THAT(loaded, ElementsAre(100));

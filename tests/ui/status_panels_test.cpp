@@ -73,7 +73,7 @@ TEST_F(StatusPanelsTest, TheExperienceRowFollowsTheModsShowExp) {
 
 TEST_F(StatusPanelsTest, TheProfessionPanelShowsItsValuesAndHidesArmorWithoutItAndInjuryFreeFromOneHundred) {
   ChooseEmber();
-  struct Case {
+  struct Case {  // NOLINT(clang-analyzer-optin.performance.Padding): fields in the order the table reads
     std::vector<std::pair<Ability, std::string>> abilities;
     bool armorShown;
     std::string armor;

@@ -48,24 +48,44 @@ void RangesCases() {
   std::ranges::copy(numbers, copied.begin());
   std::ranges::sort(copied);
   for (int number : copied) std::printf("sorted %d\n", number);
-  std::printf("binary_search 3 %d, 4 %d\n", std::ranges::binary_search(copied, 3), std::ranges::binary_search(copied, 4));
+  std::printf("binary_search 3 %d, 4 %d\n", std::ranges::binary_search(copied, 3),
+              std::ranges::binary_search(copied, 4));
 }
 
 }  // namespace
 
 int main() {
-  const char* texts[] = {"0",     "-0",     "1",       "1.5",      "-2.25",   "1e5",    "1E-5",   "3.4e38", "3.5e38",
-                         "1e39",  "1e-40",  "1e-46",   "1e-310",   "1e-400",  "-1e400", "1e308",  "2e308",  "inf",
-                         "-INF",  "infinity", "nan",   "nan(abc)", "+1",      " 1",     "0x10",   ".5",     "5.",
-                         ".e1",   "1e",     "1e+",     "12abc",    "abc",     "",       "0.1",    "123456789.123456789"};
+  const char* texts[] = {"0",        "-0",     "1",     "1.5",   "-2.25", "1e5",      "1E-5",
+                         "3.4e38",   "3.5e38", "1e39",  "1e-40", "1e-46", "1e-310",   "1e-400",
+                         "-1e400",   "1e308",  "2e308", "inf",   "-INF",  "infinity", "nan",
+                         "nan(abc)", "+1",     " 1",    "0x10",  ".5",    "5.",       ".e1",
+                         "1e",       "1e+",    "12abc", "abc",   "",      "0.1",      "123456789.123456789"};
   for (const char* text : texts) {
     ReadCase<double>(text, std::chars_format::general, "general");
     ReadCase<float>(text, std::chars_format::general, "general");
     ReadCase<double>(text, std::chars_format::fixed, "fixed");
   }
-  const double doubles[] = {0.0,  -0.0, 1.0,  0.1,   1.0 / 3, 0.0001, 1e-5,  123456.0, 1234567.0, 1e15, 1e16,
-                            1e20, 1e21, 1e22, -2.5,  5e-324,  1.7976931348623157e308, 12345.678, 0.000123,
-                            std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  const double doubles[] = {0.0,
+                            -0.0,
+                            1.0,
+                            0.1,
+                            1.0 / 3,
+                            0.0001,
+                            1e-5,
+                            123456.0,
+                            1234567.0,
+                            1e15,
+                            1e16,
+                            1e20,
+                            1e21,
+                            1e22,
+                            -2.5,
+                            5e-324,
+                            1.7976931348623157e308,
+                            12345.678,
+                            0.000123,
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity()};
   for (double value : doubles) WriteCase(value);
   const float floats[] = {0.1f, 1e-5f, 3.4e38f, 16777216.0f, 0.3f, 1.0f / 3, 100.0f, 1e-45f};
   for (float value : floats) WriteCase(value);

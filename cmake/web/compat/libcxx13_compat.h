@@ -218,16 +218,14 @@ to_chars_result ToChars(char* first, char* last, Float value) {
 
 inline from_chars_result from_chars(const char* first, const char* last, double& value,
                                     chars_format format = chars_format::general) {
-  return web_compat::FromChars(first, last, value, format, [](const char* text, char** stop) {
-    return std::strtod(text, stop);
-  });
+  return web_compat::FromChars(first, last, value, format,
+                               [](const char* text, char** stop) { return std::strtod(text, stop); });
 }
 
 inline from_chars_result from_chars(const char* first, const char* last, float& value,
                                     chars_format format = chars_format::general) {
-  return web_compat::FromChars(first, last, value, format, [](const char* text, char** stop) {
-    return std::strtof(text, stop);
-  });
+  return web_compat::FromChars(first, last, value, format,
+                               [](const char* text, char** stop) { return std::strtof(text, stop); });
 }
 
 inline to_chars_result to_chars(char* first, char* last, double value) {
