@@ -47,6 +47,16 @@ void LogPanel::AddLog(const std::string& text, const std::string& icon) {
   if (SceneObject* column = lineObject.Parent()) platform::RebuildLayoutImmediate(*column);
 }
 
+void LogPanel::Clear() {
+  CollectItems();
+  for (const auto& item : logItems) {
+    CanvasGroup* line = item.Get();
+    if (line == nullptr) continue;
+    line->alpha = 0.0f;
+    if (auto* lineText = line->Object().GetComponentInChildren<platform::Text>(true)) lineText->text.clear();
+  }
+}
+
 float LogPanel::Faded(float value, float deltaTime) {
   return std::max(0.0f, value - deltaTime * ((1.0f - value) + 0.1f));
 }

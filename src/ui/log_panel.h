@@ -20,6 +20,9 @@ class LogPanel : public platform::Component {
   // scene placed no lines.
   void AddLog(const std::string& text, const std::string& icon = "");
 
+  // Every line invisible and emptied: a new game starts with an empty log.
+  void Clear();
+
   // The fade of one frame: value − deltaTime × ((1 − value) + 0.1), never below 0.
   static float Faded(float value, float deltaTime);
 

@@ -21,7 +21,7 @@ constexpr platform::Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr platform::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 void TellPlayer(platform::Runtime& runtime, const std::string& text) {
-  if (MainUI* screen = MainUI::FindIn(runtime)) screen->Log(text);
+  if (MainUI* screen = MainUI::FindIn(runtime)) screen->Notify(text);
 }
 
 }  // namespace

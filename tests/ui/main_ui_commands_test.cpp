@@ -89,12 +89,16 @@ TEST_F(MainUICommandsTest, TheBattleSettingsToggleAndCycleWithTheirLogLines) {
   EXPECT_THAT(LogOf("click ShowCritical_Btn\n"), ElementsAre("临界显示：开"));
   // The music button of the command row lies under the panel: the panel's own is the second.
   Run("click Sound_Btn\nclick BGM_Btn 1\n");
-  EXPECT_THAT(Texts(), Contains("游戏音效：off"));
-  EXPECT_THAT(Texts(), Contains("背景音乐：off"));
+  EXPECT_THAT(Texts(), Contains("游戏音效：关"));
+  EXPECT_THAT(Texts(), Contains("背景音乐：关"));
+  // The status strip's music button shows the muted music too.
+  const platform::Text& musicIcon = Component<platform::Text>("Canvas/GameScreen/StatusStrip/BGM_Btn/Label");
+  EXPECT_EQ(musicIcon.text, "×");
   Run("click BGM_Btn\n");
-  EXPECT_THAT(Texts(), Contains("背景音乐：off"));
+  EXPECT_THAT(Texts(), Contains("背景音乐：关"));
   Run("click BGM_Btn 1\n");
-  EXPECT_THAT(Texts(), Contains("背景音乐：on"));
+  EXPECT_THAT(Texts(), Contains("背景音乐：开"));
+  EXPECT_EQ(musicIcon.text, "♪");
 }
 
 TEST_F(MainUICommandsTest, TheBattleSettingButtonsSayTheStateTheSettingIsIn) {
