@@ -145,6 +145,8 @@ class MainUI : public QFrame::EasyBehaviour {
   bool deathAwaitsLoad_ = false;
   void OnUndo();
   void OpenQuickShop();
+  // Says which item the command needs when the hero lacks it; false when he may go on.
+  bool RefuseWithoutItem(const char* tileID);
   void OpenHandBook();
   void OpenJumpPanel();
   void OpenSavePanel(const char* mode);

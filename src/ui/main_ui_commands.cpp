@@ -22,6 +22,7 @@
 #include "state/game_process_manager.h"
 #include "state/game_run_time_data.h"
 #include "state/setting_manager.h"
+#include "ui/game_option_panel.h"
 #include "ui/hand_book.h"
 #include "ui/main_ui.h"
 #include "ui/player_attributes_panel.h"
@@ -254,9 +255,16 @@ platform::SceneObject* MainUI::OpenPanel() const {
   return panel != nullptr && panel->ActiveInHierarchy() ? panel : nullptr;
 }
 
+bool MainUI::RefuseWithoutItem(const char* tileID) {
+  const GameConfigDataManager& config = GetManager<GameConfigDataManager>();
+  if (GameOptionPanel::HasItemFor(config, GetManager<GameRunTimeData>().playerAttributes, tileID)) return false;
+  Notify(fmt::format("需要道具「{}」", config.GetElementById(tileID)->showName));
+  return true;
+}
+
 void MainUI::OpenHandBook() {
   platform::SceneObject* panel = handBook_Panel.Get();
-  if (panel == nullptr) return;
+  if (panel == nullptr || RefuseWithoutItem(GameOptionPanel::kHandBookItem)) return;
   ChangePanel(panel);
   if (auto* list = panel->GetComponentInChildren<HandBoolSV>(true)) {
     list->ShowMonsters(GetManager<MapManager>().GetCurrentMonsterList());
@@ -266,12 +274,15 @@ void MainUI::OpenHandBook() {
 void MainUI::OpenJumpPanel() {
   const model::PlayerAttributes& hero = GetManager<GameRunTimeData>().playerAttributes;
   const model::LayerModel* floor = GetManager<GameConfigDataManager>().LayerModelOf(hero.layer);
+  if (RefuseWithoutItem(GameOptionPanel::kJumpItem)) return;
   if (floor != nullptr && floor->banJump) {
     Notify("当前楼层不能使用");
     return;
   }
   const std::optional<model::GlobalConfigModel>& config = GetManager<GameConfigDataManager>().globalConfigModel;
-  const bool atStairs = GetManager<MapManager>().IsAdjacentToId(hero.cellPos, {"上楼梯", "下楼梯"});
+  std::vector<std::string> stairs = {"上楼梯", "下楼梯"};
+  if (config) stairs.insert(stairs.end(), config->jumpStairs.begin(), config->jumpStairs.end());
+  const bool atStairs = GetManager<MapManager>().IsAdjacentToId(hero.cellPos, stairs);
   if (atStairs || (config && config->jumpNeedNotStairs)) {
     ChangePanel(jump_Panel.Get());
   } else {

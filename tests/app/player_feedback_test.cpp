@@ -7,6 +7,9 @@
 #include "app/play_loop.h"
 #include "dialogue/dialog_manager.h"
 #include "dialogue/dialog_panel.h"
+#include "map/map_manager.h"
+#include "support/mod_setup.h"
+#include "ui/game_option_panel.h"
 #include "ui/support/trial_game.h"
 #include "ui/toast.h"
 
@@ -51,6 +54,29 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"JumpAwayFromTheStairs", "click Jump_Btn\n", "需要站在楼梯旁使用"},
                     RefusalCase{"SavingOverTheAutomaticSlot", "click Save_Btn\nclick SaveItem\n", "自动存档无法覆盖"}),
     [](const testing::TestParamInfo<RefusalCase>& testCase) { return std::string(testCase.param.label); });
+
+TEST_F(PlayerFeedbackTest, AJumpWithoutItsItemSaysWhichItemItNeeds) {
+  model::MapElementModel record;
+  record.tileID = record.showName = GameOptionPanel::kJumpItem;
+  record.tileIndex = 5002;
+  record.elementType = model::ElementType::Prop;
+  record.propAttributes.propType = model::PropType::Constant;
+  test_support::AddElement(Config(), record);
+  Run("click Jump_Btn\n");
+  EXPECT_THAT(Texts(), Contains(std::string("需要道具「楼层跳跃」")));
+  EXPECT_FALSE(Screen().jump_Panel->ActiveSelf());
+}
+
+TEST_F(PlayerFeedbackTest, AnElementTheModNamesInJumpStairsCountsAsAStaircase) {
+  Run("click Jump_Btn\n");
+  EXPECT_FALSE(Screen().jump_Panel->ActiveSelf());
+  const std::vector<MapElementEntry> around =
+      QFrame::MainGameManager::Get<MapManager>().GetAroundME(Data().playerAttributes.cellPos, false);
+  ASSERT_FALSE(around.empty());
+  Config().globalConfigModel->jumpStairs = {around.front().model->tileID};
+  Run("click Jump_Btn\n");
+  EXPECT_TRUE(Screen().jump_Panel->ActiveSelf());
+}
 
 TEST_F(PlayerFeedbackTest, AShopThatCannotBePaidSaysSoAboveItsOpenDialogue) {
   Data().playerAttributes.coin = 0;

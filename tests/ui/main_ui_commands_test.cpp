@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/canvas_group.h"
+
 #include "state/setting_manager.h"
 #include "support/mod_setup.h"
 #include "support/trial_game.h"
@@ -135,16 +137,18 @@ TEST_F(MainUICommandsTest, ASettingsBroadcastOnlyEverEnablesButtons) {
   EXPECT_TRUE(shop.interactable);
 }
 
-TEST_F(MainUICommandsTest, InAModThatHasTheHandbookItemTheHandbookButtonWaitsUntilItIsCarried) {
+TEST_F(MainUICommandsTest, InAModThatHasTheHandbookItemTheHandbookButtonRefusesUntilItIsCarried) {
   model::MapElementModel record;
   record.tileID = record.showName = "怪物图鉴";
   record.tileIndex = 5001;
   record.elementType = model::ElementType::Prop;
   test_support::AddElement(Config(), record);
   Hero().hp += 1;  // a change, broadcast the next frame
-  Run("wait 0.05\nkey x\n");
-  EXPECT_FALSE(ButtonNamed("HandBook_Btn").IsUsable());
+  const auto states = Run("wait 0.05\nkey x\nstate\n");
+  // Dimmed, yet it takes the key and says what is missing instead of opening.
+  EXPECT_LT(ButtonNamed("HandBook_Btn").Object().GetComponent<platform::CanvasGroup>()->alpha, 1.0f);
   EXPECT_EQ(PanelName(), "");
+  EXPECT_EQ(std::string(states.back()["log"][0].GetString()), "需要道具「怪物图鉴」");
   EXPECT_TRUE(ButtonNamed("Jump_Btn").IsUsable());  // Trial has no jump item
   Hero().inventory->Set("怪物图鉴", 1);
   Run("wait 0.05\nclick HandBook_Btn\n");
