@@ -73,7 +73,7 @@ TEST_F(StatusPanelsTest, TheExperienceRowFollowsTheModsShowExp) {
   EXPECT_TRUE(Panel("Default").FindChild("EXP")->ActiveSelf());
 }
 
-TEST_F(StatusPanelsTest, TheProfessionPanelShowsItsValuesAndHidesArmorWithoutItAndInjuryFreeFromOneHundred) {
+TEST_F(StatusPanelsTest, TheProfessionPanelShowsItsValuesAndHidesArmorAndInjuryFreeWithoutThemAndInjuryFreeFromOneHundred) {
   ChooseEmber();
   struct Case {
     std::vector<std::pair<Ability, std::string>> abilities;
@@ -83,8 +83,9 @@ TEST_F(StatusPanelsTest, TheProfessionPanelShowsItsValuesAndHidesArmorWithoutItA
     std::string injury;
   };
   const Case cases[] = {
-      {{}, false, "~0", true, "-0"},
-      {{{Ability::BrokenArmor, "5"}}, true, "~5", true, "-0"},
+      {{}, false, "~0", false, "0"},
+      {{{Ability::BrokenArmor, "5"}}, true, "~5", false, "0"},
+      {{{Ability::InjuryFree, "0"}}, false, "~0", true, "0"},
       {{{Ability::InjuryFree, "30"}}, false, "~0", true, "-30"},
       {{{Ability::InjuryFree, "100"}, {Ability::BrokenArmor, "12"}}, true, "~12", false, "-100"},
   };
@@ -104,7 +105,7 @@ TEST_F(StatusPanelsTest, TheProfessionPanelShowsItsValuesAndHidesArmorWithoutItA
     EXPECT_EQ(ember.FindChild("InjuryFree")->ActiveSelf(), c.injuryShown) << c.injury;
     EXPECT_EQ(TextAt("Ember", "InjuryFree"), c.injury);
     EXPECT_EQ(TextAt("Ember", "Profession"), "战士");
-    EXPECT_EQ(TextAt("Ember", "Level"), "lv 3");
+    EXPECT_EQ(TextAt("Ember", "Level"), "3级");
     EXPECT_EQ(TextAt("Ember", "Crit/Value"), "7");
     EXPECT_EQ(TextAt("Ember", "Dodge/Value"), "9");
   }
