@@ -69,6 +69,15 @@ TEST_F(PanelScreenshotTest, TheSavePanelWithAUsedAndAnEmptySlot) {
   ExpectScreenMatches("save_panel");
 }
 
+TEST_F(PanelScreenshotTest, ThreeWrappedLogLinesReadDownwardsAndTheOldestMakesWayWithinTheLogsArea) {
+  Run("wait 3\n");  // the start's lines fade
+  Screen().Log("打败了守在门口的骷髅队长，获得金币 120 获得经验 45，还捡到了一把黄钥匙。");
+  Screen().Log("商人说：“勇者，你的金币不够买这件装备，再去打几只怪物吧！”");
+  Screen().Log("楼层跳跃只能在楼梯旁边使用，这一层的楼梯在左下角，要先打开红门。");
+  Run("frames 1\n");
+  ExpectScreenMatches("log_wrapped");
+}
+
 TEST_F(PanelScreenshotTest, TheHandbookWithThreeRows) {
   Run("wait 3\nclick HandBook_Btn\n");
   ExpectScreenMatches("handbook");
