@@ -78,6 +78,21 @@ TEST_F(PanelScreenshotTest, ThreeWrappedLogLinesReadDownwardsAndTheOldestMakesWa
   ExpectScreenMatches("log_wrapped");
 }
 
+TEST_F(PanelScreenshotTest, AStoryPageOfSeveralLinesKeepsItsDescendersAndCommas) {
+  Run("wait 3\n");
+  Screen().OpenStoryPanel("Prologue");  // not in Trial: an empty page, written below
+  platform::SceneObject& words = Object("Canvas/StoryPanel/Content").CreateChild("Words");
+  words.Rect().size = {460, 300};
+  auto& text = *words.AddComponent<platform::Text>();
+  text.fontSize = 22;
+  text.alignment = platform::TextAnchor::MiddleCenter;
+  text.color = {0.95f, 0.93f, 0.87f, 1.0f};
+  text.text =
+      "勇者，你倒下了。塔里的怪物，又多了一副骸骨；\n公主仍在第50层等待着，\nguarding, joyfully, quietly: gjpqy.";
+  Run("frames 1\n");
+  ExpectScreenMatches("story_descenders");
+}
+
 TEST_F(PanelScreenshotTest, TheHandbookWithThreeRows) {
   Run("wait 3\nclick HandBook_Btn\n");
   ExpectScreenMatches("handbook");
