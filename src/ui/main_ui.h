@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "framework/action.h"
@@ -150,6 +151,8 @@ class MainUI : public QFrame::EasyBehaviour {
   void OpenHandBook();
   void OpenJumpPanel();
   void OpenSavePanel(const char* mode);
+  // The page of the numbered slot saved last; nothing when none is saved.
+  std::optional<std::int32_t> NewestSavePage();
   void ShowStatusPanel(const model::GlobalConfigModel& globalConfigModel);
   void ToggleSetting(const std::string& key, const char* onText, const char* offText);
   void CycleSkipBattle();

@@ -291,8 +291,30 @@ void MainUI::OpenJumpPanel() {
 }
 
 void MainUI::OpenSavePanel(const char* mode) {
-  if (SavePanel* panel = savePanel.Get()) panel->currentMenuName = mode;
+  if (SavePanel* panel = savePanel.Get()) {
+    panel->currentMenuName = mode;
+    if (std::optional<std::int32_t> newest = NewestSavePage(); newest && std::string(mode) == "Load") {
+      panel->pageIndex = *newest;
+    }
+  }
   ChangePanel(save_Panel.Get());
+}
+
+std::optional<std::int32_t> MainUI::NewestSavePage() {
+  const std::string& modName = GetManager<GameConfigDataManager>().currentModName;
+  const GameRunTimeData& data = GetManager<GameRunTimeData>();
+  std::optional<std::int32_t> newestPage;
+  std::string newestDate;
+  for (std::int32_t slot = 1; slot <= SavePanel::kPageCount * SavePanel::kSlotsPerPage; ++slot) {
+    const SaveSlotRead read = data.ReadSlot(GameRunTimeData::SaveSlotKey(modName, slot));
+    const std::string date = read.record.saveDate.value_or("");
+    // Dates are written "YYYY-MM-DD hh:mm:ss": as texts they sort as times do.
+    if (read.state == SaveSlotState::Saved && (!newestPage || date > newestDate)) {
+      newestDate = date;
+      newestPage = (slot - 1) / SavePanel::kSlotsPerPage;
+    }
+  }
+  return newestPage;
 }
 
 void MainUI::ShowMonsterInfo(const model::MapElementModel& monsterModel) {

@@ -69,6 +69,17 @@ TEST_F(PanelScreenshotTest, TheSavePanelWithAUsedAndAnEmptySlot) {
   ExpectScreenMatches("save_panel");
 }
 
+TEST_F(PanelScreenshotTest, TheLoadPanelWithTheAutomaticSlotASavedAndAnEmptySlot) {
+  Run("tap 7 3\nsettle\nclick Save_Btn\nclick SaveItem 1\nclick BackToGame_Btn\nclick Home_Btn\n"
+      "click HomeConfirm_Btn\nsettle\n");
+  Screen().ContinueMod("Trial");
+  Run("settle\n");
+  FixSlotDate("TrialSaveData0");
+  FixSlotDate("TrialSaveData1");
+  Run("wait 3\nclick Load_Btn\n");
+  ExpectScreenMatches("load_panel");
+}
+
 TEST_F(PanelScreenshotTest, ThreeWrappedLogLinesReadDownwardsAndTheOldestMakesWayWithinTheLogsArea) {
   Run("wait 3\n");  // the start's lines fade
   Screen().Log("打败了守在门口的骷髅队长，获得金币 120 获得经验 45，还捡到了一把黄钥匙。");

@@ -147,6 +147,21 @@ TEST_F(PlayerFeedbackTest, ContinueWithAnEmptyAutomaticSlotSaysSoAndTheMenuStays
   EXPECT_THAT(Texts(), Contains(std::string("自动存档里没有这个游戏")));
 }
 
+TEST_F(PlayerFeedbackTest, TheLoadPanelOpensOnThePageOfTheNewestSave) {
+  // Slot 14 on the third page, then slot 2 on the first, where the panel is left.
+  Run("click Save_Btn\nclick next_Btn\nclick next_Btn\nclick SaveItem 4\n"
+      "click last_Btn\nclick last_Btn\nclick SaveItem 2\nclick BackToGame_Btn\n");
+  // Both were saved in the same second: slot 14 is made the newer.
+  const std::string newer = GameRunTimeData::SaveSlotKey("Trial", 14);
+  std::string text = platform::Services::Store().FindString(newer).value_or("");
+  const std::size_t at = text.find("\"saveDate\":\"");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at + 12, 4, "2099");
+  Data().Save(newer, text);
+  Run("click Load_Btn\n");
+  EXPECT_THAT(Texts(), Contains(std::string("3/3")));
+}
+
 class DeathScreenTest : public PlayerFeedbackTest {
  protected:
   // The fight with the gargoyle is lost: the death story opens.
