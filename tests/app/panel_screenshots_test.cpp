@@ -80,6 +80,17 @@ TEST_F(PanelScreenshotTest, TheLoadPanelWithTheAutomaticSlotASavedAndAnEmptySlot
   ExpectScreenMatches("load_panel");
 }
 
+TEST_F(PanelScreenshotTest, TheStartMenuOffersContinueBesideAModWhoseAutomaticSlotHoldsAGame) {
+  Run("click Home_Btn\nclick HomeConfirm_Btn\nsettle\n");
+  // The fixture's game stands in for one of the shipped tower's.
+  const std::string kept = platform::Services::Store().FindString("TrialSaveData0").value_or("");
+  ASSERT_FALSE(kept.empty());
+  Data().Save(GameRunTimeData::SaveSlotKey("Vesk24", 0), kept);
+  Screen().ShowContinueButtons();
+  Run("wait 1\n");
+  ExpectScreenMatches("start_menu_continue");
+}
+
 TEST_F(PanelScreenshotTest, ThreeWrappedLogLinesReadDownwardsAndTheOldestMakesWayWithinTheLogsArea) {
   Run("wait 3\n");  // the start's lines fade
   Screen().Log("打败了守在门口的骷髅队长，获得金币 120 获得经验 45，还捡到了一把黄钥匙。");
