@@ -5,9 +5,11 @@
 
 #include "app/game_queries.h"
 #include "app/play_loop.h"
+#include "battle/battle_canvas.h"
 #include "dialogue/dialog_manager.h"
 #include "dialogue/dialog_panel.h"
 #include "map/map_manager.h"
+#include "state/setting_manager.h"
 #include "support/mod_setup.h"
 #include "ui/game_option_panel.h"
 #include "ui/support/trial_game.h"
@@ -160,6 +162,21 @@ TEST_F(PlayerFeedbackTest, TheLoadPanelOpensOnThePageOfTheNewestSave) {
   Data().Save(newer, text);
   Run("click Load_Btn\n");
   EXPECT_THAT(Texts(), Contains(std::string("3/3")));
+}
+
+TEST_F(PlayerFeedbackTest, ANewGameKeepsTheDevicesSettingsButNotThePreviousGamesLog) {
+  Run("click Setting_Btn\nclick ShowDanmage_Btn\nclick BackToGame_Btn\n");
+  Screen().Log("上一局的话");
+  Run("click Home_Btn\nclick HomeConfirm_Btn\nsettle\nstart Trial\n");
+  EXPECT_TRUE(QFrame::MainGameManager::Get<SettingManager>().GetSettingBool("ShowDanmage", false));
+  // The previews of the new floor show, as the setting says.
+  std::vector<BattleCanvas*> previews;
+  Scene().Root().CollectComponents(previews);
+  ASSERT_FALSE(previews.empty());
+  for (const BattleCanvas* preview : previews) EXPECT_TRUE(preview->Danmage->Object().ActiveSelf());
+  std::vector<platform::Text*> lines;
+  Object("Canvas/GameScreen/LogPanel").CollectComponents(lines);
+  for (const platform::Text* line : lines) EXPECT_NE(line->text, "上一局的话");
 }
 
 class DeathScreenTest : public PlayerFeedbackTest {
