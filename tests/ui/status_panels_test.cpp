@@ -73,7 +73,7 @@ TEST_F(StatusPanelsTest, TheExperienceRowFollowsTheModsShowExp) {
   EXPECT_TRUE(Panel("Default").FindChild("EXP")->ActiveSelf());
 }
 
-TEST_F(StatusPanelsTest, TheProfessionPanelShowsItsValuesAndHidesArmorAndInjuryFreeWithoutThemAndInjuryFreeFromOneHundred) {
+TEST_F(StatusPanelsTest, TheProfessionPanelHidesArmorAndInjuryFreeWhereTheyMeanNothing) {
   ChooseEmber();
   struct Case {
     std::vector<std::pair<Ability, std::string>> abilities;
