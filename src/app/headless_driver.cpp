@@ -486,6 +486,10 @@ std::string HeadlessDriver::StateLine() {
     shown.panel = panel->Name();
     shown.texts = ShownTexts(*panel);
   }
+  // The toast shows above every panel and dialogue: what it says is on the screen too.
+  if (screen != nullptr) {
+    if (std::string notice = screen->ToastText(); !notice.empty()) shown.texts.push_back(std::move(notice));
+  }
   shown.inputBlocked = game_.InputIsHeld();
   shown.battling = MainGameManager::GetIn<InputManager>(runtime).IsBattling.Value();
   state::JsonTextWriter writer;

@@ -32,7 +32,7 @@ void PlayEffect(platform::Runtime& runtime, const std::string& path) {
 
 void ShowNotice(platform::Runtime& runtime, const std::string& text) {
   if (MainUI* screen = MainUI::FindIn(runtime)) {
-    screen->Log(text);
+    screen->Notify(text);
   } else {
     runtime.Log().Write(platform::LogLevel::Info, fmt::format("no message log in the scene for: {}", text));
   }

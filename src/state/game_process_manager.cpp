@@ -25,20 +25,33 @@ void GameProcessManager::InitSelf() {
   gameRunTimeData->logLine = [this](std::string_view text) {
     if (MainUI* mainUI = MainUI::FindIn(GetScene().Runtime())) mainUI->Log(std::string(text));
   };
+  gameRunTimeData->noticeLine = [this](std::string_view text) {
+    if (MainUI* mainUI = MainUI::FindIn(GetScene().Runtime())) mainUI->Notify(std::string(text));
+  };
   gameRunTimeData->playSound = [this](std::string_view path) {
     Get<AudioManager>().PlaySoundEffect(std::string(path), 1.0f);
   };
 }
 
-void GameProcessManager::StartGame(const std::string& modName) {
+void GameProcessManager::PrepareGame(const std::string& modName, SaveDataModel initial) {
   gameConfigDataManager->ChangeMod(modName);
   gameRunTimeData->CleanAutoList();
-  gameRunTimeData->SetData(gameConfigDataManager->GetRunTiimeDataByConfig());
+  gameRunTimeData->SetData(std::move(initial));
   if (gameConfigDataManager->globalConfigModel) {
     Get<UiViewManager>().InitByConfig(*gameConfigDataManager->globalConfigModel);
   }
   Get<SettingManager>().InitSettings();
   Get<MEFactory>().GeneratePlayer();
+}
+
+void GameProcessManager::ContinueGame(const std::string& modName, SaveDataModel saveData) {
+  PrepareGame(modName, std::move(saveData));
+  EnterHeroFloor();
+}
+
+void GameProcessManager::StartGame(const std::string& modName) {
+  gameConfigDataManager->ChangeMod(modName);
+  PrepareGame(modName, gameConfigDataManager->GetRunTiimeDataByConfig());
   if (gameConfigDataManager->globalConfigModel) {
     Get<EventParser>().ParseEvents(gameConfigDataManager->globalConfigModel->onGameStart);
   }
@@ -52,6 +65,7 @@ bool GameProcessManager::LoadGame(SaveDataModel saveData) {
     return false;
   }
   gameRunTimeData->SetData(std::move(saveData));
+  if (MainUI* mainUI = MainUI::FindIn(GetScene().Runtime())) mainUI->HideStory();
   EnterHeroFloor();
   return true;
 }

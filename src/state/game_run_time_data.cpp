@@ -168,23 +168,25 @@ SaveDataModel GameRunTimeData::LoadAuto(std::int32_t index) const {
 
 void GameRunTimeData::Undo() {
   if (autoSaveCount <= 0) {
-    WriteLogLine("到底了");
+    WriteNotice("没有可以撤销的步骤");
     return;
   }
   if (autoSaveCount == ListLength()) AddList(GenerateSaveDataJson(false), true);
   PlayEffect(kLoadSound);
   LoadGame(LoadAuto(autoSaveCount - 1));
   --autoSaveCount;
+  WriteLogLine("已撤销一步");
 }
 
 void GameRunTimeData::Redo() {
   if (autoSaveCount + 1 >= ListLength()) {
-    WriteLogLine("到顶了");
+    WriteNotice("没有可以重做的步骤");
     return;
   }
   PlayEffect(kLoadSound);
   LoadGame(LoadAuto(autoSaveCount + 1));
   ++autoSaveCount;
+  WriteLogLine("已重做一步");
 }
 
 void GameRunTimeData::RequireCapacity() {
@@ -207,6 +209,14 @@ void GameRunTimeData::WriteLogLine(std::string_view text) {
     logLine(text);
   } else {
     platform::DiagnosticLog::Info(text);
+  }
+}
+
+void GameRunTimeData::WriteNotice(std::string_view text) {
+  if (noticeLine) {
+    noticeLine(text);
+  } else {
+    WriteLogLine(text);
   }
 }
 

@@ -178,7 +178,7 @@ TEST_F(HeadlessDriverTest, FramesAdvanceExactlyThatManySixtiethsOfASecond) {
 }
 
 TEST_F(HeadlessDriverTest, ClickTakesTheIndexOfTheButtonAmongThoseOfTheName) {
-  ASSERT_EQ(Run("start Tiny\nclick Home_Btn 0\nsettle\nstate\n"), 0) << errors.str();
+  ASSERT_EQ(Run("start Tiny\nclick Home_Btn 0\nclick HomeConfirm_Btn 0\nsettle\nstate\n"), 0) << errors.str();
   EXPECT_STREQ(LastState()["screen"].GetString(), "menu");
 }
 

@@ -401,9 +401,14 @@ TEST_F(InputRecorderTest, ARecordingEndsWhenTheGameReturnsToTheMenu) {
       ButtonPoint(stairwise::ClickableButtons(game.GetScene(), "Home_Btn").front());
   ASSERT_TRUE(home);
   recorder->Tap(*home);
+  Frames(1);
+  const std::optional<platform::Vector2> confirm =
+      ButtonPoint(stairwise::ClickableButtons(game.GetScene(), "HomeConfirm_Btn").front());
+  ASSERT_TRUE(confirm);
+  recorder->Tap(*confirm);
   Frames(200);
   EXPECT_FALSE(recorder->IsRecording());
-  EXPECT_EQ(Recording(), "seed 7\nstart Trial\nclick Home_Btn\n");
+  EXPECT_EQ(Recording(), "seed 7\nstart Trial\nclick Home_Btn\nclick HomeConfirm_Btn\n");
 }
 
 }  // namespace

@@ -76,6 +76,52 @@ TEST_F(PanelScreenshotTest, TheSavePanelWithAUsedAndAnEmptySlot) {
   ExpectScreenMatches("save_panel");
 }
 
+TEST_F(PanelScreenshotTest, TheLoadPanelWithTheAutomaticSlotASavedAndAnEmptySlot) {
+  Run("tap 7 3\nsettle\nclick Save_Btn\nclick SaveItem 1\nclick BackToGame_Btn\nclick Home_Btn\n"
+      "click HomeConfirm_Btn\nsettle\n");
+  Screen().ContinueMod("Trial");
+  Run("settle\n");
+  FixSlotDate("TrialSaveData0");
+  FixSlotDate("TrialSaveData1");
+  Run("wait 3\nclick Load_Btn\n");
+  ExpectScreenMatches("load_panel");
+}
+
+TEST_F(PanelScreenshotTest, TheStartMenuOffersContinueBesideAModWhoseAutomaticSlotHoldsAGame) {
+  Run("click Home_Btn\nclick HomeConfirm_Btn\nsettle\n");
+  // The fixture's game stands in for one of the shipped tower's.
+  const std::string kept = platform::Services::Store().FindString("TrialSaveData0").value_or("");
+  ASSERT_FALSE(kept.empty());
+  Data().Save(GameRunTimeData::SaveSlotKey("Vesk24", 0), kept);
+  Screen().ShowContinueButtons();
+  Run("wait 1\n");
+  ExpectScreenMatches("start_menu_continue");
+}
+
+TEST_F(PanelScreenshotTest, ThreeWrappedLogLinesReadDownwardsAndTheOldestMakesWayWithinTheLogsArea) {
+  Run("wait 3\n");  // the start's lines fade
+  Screen().Log("打败了守在门口的骷髅队长，获得金币 120 获得经验 45，还捡到了一把黄钥匙。");
+  Screen().Log("商人说：“勇者，你的金币不够买这件装备，再去打几只怪物吧！”");
+  Screen().Log("楼层跳跃只能在楼梯旁边使用，这一层的楼梯在左下角，要先打开红门。");
+  Run("frames 1\n");
+  ExpectScreenMatches("log_wrapped");
+}
+
+TEST_F(PanelScreenshotTest, AStoryPageOfSeveralLinesKeepsItsDescendersAndCommas) {
+  Run("wait 3\n");
+  Screen().OpenStoryPanel("Prologue");  // not in Trial: an empty page, written below
+  platform::SceneObject& words = Object("Canvas/StoryPanel/Content").CreateChild("Words");
+  words.Rect().size = {460, 300};
+  auto& text = *words.AddComponent<platform::Text>();
+  text.fontSize = 22;
+  text.alignment = platform::TextAnchor::MiddleCenter;
+  text.color = {0.95f, 0.93f, 0.87f, 1.0f};
+  text.text =
+      "勇者，你倒下了。塔里的怪物，又多了一副骸骨；\n公主仍在第50层等待着，\nguarding, joyfully, quietly: gjpqy.";
+  Run("frames 1\n");
+  ExpectScreenMatches("story_descenders");
+}
+
 TEST_F(PanelScreenshotTest, TheHandbookWithThreeRows) {
   Run("wait 3\nclick HandBook_Btn\n");
   ExpectScreenMatches("handbook");

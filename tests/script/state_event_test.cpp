@@ -389,7 +389,8 @@ TEST_F(ServiceEventTest, SoundsPlayUnderTheirFoldersAtVolumeOneUnlessGiven) {
 TEST_F(ServiceEventTest, ShowLogWritesALineWithoutIcon) {
   RunAll({R"({"eventType":"ShowLog","Str":"你好 [HP]"})", R"({"eventType":"ShowLog"})"});
   EXPECT_THAT(Messages(), ElementsAre("你好 1000", ""));
-  platform::SceneObject* image = logPanel->Object().Child(0).FindChild("Image");
+  platform::SceneObject& log = logPanel->Object();
+  platform::SceneObject* image = log.Child(log.ChildCount() - 1).FindChild("Image");
   ASSERT_NE(image, nullptr);
   EXPECT_FALSE(image->ActiveSelf());
 }
