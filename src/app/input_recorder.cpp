@@ -23,6 +23,7 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/tap_router.h"
 #include "platform/ui/ui_button.h"
+#include "state/game_config_data_manager.h"
 #include "state/setting_manager.h"
 #include "ui/keyboard_shortcuts.h"
 #include "ui/main_ui.h"
@@ -66,6 +67,11 @@ fs::path InputRecorder::ReplaysFolder(const std::optional<std::string>& dataFold
 }
 
 void InputRecorder::BeginGame(const std::string& modName) {
+  // A mod that is not there leaves the menu as it was: there is no game to record.
+  if (auto* config = QFrame::MainGameManager::TryGetIn<GameConfigDataManager>(game_.Runtime());
+      config != nullptr && config->MissingModReason(modName)) {
+    return;
+  }
   const std::uint64_t seed = pickSeed_();
   game_.Runtime().Random().Seed(seed);
   OpenNewFile();
@@ -141,9 +147,10 @@ void InputRecorder::Drag(platform::Vector2 screenPoint, float amount) {
 }
 
 void InputRecorder::Handle(const GameInput& input) {
-  if (phase_ != Phase::Recording) {
-    HandToGame(game_.Taps(), input);
-  } else if (MustWait(input)) {
+  // Behind the fade that starts a game the cover takes what the player does; the replay's
+  // `start` runs to the settled game screen, so nothing reaches the game before that.
+  if (phase_ == Phase::Starting) return;
+  if (MustWait(input)) {
     deferred_.push_back(input);
   } else {
     Run(input);
@@ -157,6 +164,12 @@ bool InputRecorder::MustWait(const GameInput& input) const {
 }
 
 void InputRecorder::Run(const GameInput& input) {
+  if (phase_ == Phase::Idle) {
+    // In the menu one input a frame too: a tap that starts a game is the last its frame handles.
+    HandToGame(game_.Taps(), input);
+    if (input.kind != GameInput::Kind::Drag) frameInputThisFrame_ = true;
+    return;
+  }
   switch (input.kind) {
     case GameInput::Kind::Tap:
       RunTap(input.point);
@@ -264,23 +277,18 @@ void InputRecorder::FrameDone() {
   frameInputThisFrame_ = false;
   if (phase_ == Phase::Starting) {
     // The replay's "start" runs until this holds; the recorded frames count from there.
-    if (GameScreenShown(game_) && IsSettled(game_)) {
-      phase_ = Phase::Recording;
-      pendingFrames_ = 0;
+    if (!GameScreenShown(game_) || !IsSettled(game_)) return;
+    phase_ = Phase::Recording;
+    pendingFrames_ = 0;
+  } else if (phase_ == Phase::Recording) {
+    ++pendingFrames_;
+    if (!GameScreenShown(game_)) {
+      // Back at the start menu: this game's recording is complete; what waits reaches the menu.
+      phase_ = Phase::Idle;
+      file_.close();
     }
-    return;
   }
-  if (phase_ != Phase::Recording) return;
-  ++pendingFrames_;
-  if (!GameScreenShown(game_)) {
-    // Back at the start menu: this game's recording is complete; what waited still reaches the game.
-    phase_ = Phase::Idle;
-    file_.close();
-    for (const GameInput& input : deferred_) HandToGame(game_.Taps(), input);
-    deferred_.clear();
-    return;
-  }
-  while (!deferred_.empty() && !frameInputThisFrame_) {
+  while (!deferred_.empty() && !frameInputThisFrame_ && phase_ != Phase::Starting) {
     const GameInput input = deferred_.front();
     if (input.kind == GameInput::Kind::Drag && game_.Taps().HasPending()) break;
     deferred_.pop_front();

@@ -65,6 +65,9 @@ class InputRecorder {
   // The recording of the current (or last) game; empty before the first game.
   const std::filesystem::path& CurrentFile() const { return currentFile_; }
   bool IsRecording() const { return phase_ == Phase::Recording; }
+  // Frames run since the last written command (what a `frames` line after it would say); −1
+  // while that command's own frame has not run yet.
+  long long FramesSinceLastInput() const { return pendingFrames_; }
 
  private:
   enum class Phase { Idle, Starting, Recording };

@@ -9,7 +9,9 @@
 #include "state/game_run_time_data.h"
 #include "state/setting_manager.h"
 #include "state/ui_view_manager.h"
+#include "ui/keyboard_shortcuts.h"
 #include "ui/main_ui.h"
+#include "ui/save_panel.h"
 
 void GameProcessManager::InitSelf() {
   GameManagerBase::InitSelf();
@@ -25,6 +27,7 @@ void GameProcessManager::InitSelf() {
 }
 
 void GameProcessManager::StartGame(const std::string& modName) {
+  ForgetLastGamesScreen();
   gameConfigDataManager->ChangeMod(modName);
   gameRunTimeData->CleanAutoList();
   gameRunTimeData->SetData(gameConfigDataManager->GetRunTiimeDataByConfig());
@@ -38,6 +41,16 @@ void GameProcessManager::StartGame(const std::string& modName) {
   }
   // Read only now: start events that move the hero before their first wait decide the floor.
   EnterHeroFloor();
+}
+
+void GameProcessManager::ForgetLastGamesScreen() {
+  MainUI* mainUI = MainUI::FindIn(GetScene().Runtime());
+  if (mainUI == nullptr) return;
+  // A new game shows the save panel's first page and no help, as a fresh start of the game does
+  // (and as its replay does).
+  if (SavePanel* savePanel = mainUI->savePanel.Get()) savePanel->ShowPage(0);
+  if (platform::SceneObject* help = mainUI->Object().FindDescendant(KeyboardShortcuts::kHelpPanel))
+    help->SetActive(false);
 }
 
 void GameProcessManager::LoadGame(SaveDataModel saveData) {

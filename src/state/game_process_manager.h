@@ -28,6 +28,8 @@ class GameProcessManager : public QFrame::GameManagerBase {
  private:
   // The floor change to the hero's current floor and cell, without fade or automatic save.
   void EnterHeroFloor();
+  // What the screen kept from the game before: the save panel's page, the help overlay.
+  void ForgetLastGamesScreen();
   void EndGame(const char* logLine);
 
   // Peers cached at initialisation, as raw pointers on purpose: they are managers of this
