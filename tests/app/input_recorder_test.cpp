@@ -30,6 +30,7 @@
 #include "support/temp_folder.h"
 #include "ui/hand_book.h"
 #include "ui/main_ui.h"
+#include "ui/save_panel.h"
 
 namespace {
 
@@ -400,6 +401,33 @@ TEST_F(InputRecorderTest, ARecordingEndsWhenTheGameReturnsToTheMenu) {
   Frames(200);
   EXPECT_FALSE(recorder->IsRecording());
   EXPECT_EQ(Recording(), "seed 7\nstart Trial\nclick Home_Btn\n");
+}
+
+TEST_F(InputRecorderTest, InputsBehindTheStartingFadeDoNotReachTheGameAndANewGameShowsTheFirstSavePage) {
+  stairwise::PlayLoop loop(game);
+  loop.SetRecorder(recorder.get());
+  using Kind = platform::WindowEvent::Kind;
+  auto key = [&loop](const char* name) { loop.OnWindowEvent({Kind::Key, {}, 0, name, 0.0f}); };
+  MainUI* screen = MainUI::Find();
+  screen->StartMod("Trial");
+  Frames(5);
+  key("i");  // behind the fade: the replay's start would not see it
+  for (int i = 0; i < 600 && !recorder->IsRecording(); ++i) loop.StepFrame();
+  ASSERT_TRUE(recorder->IsRecording());
+  Frames(3);
+  EXPECT_FALSE(screen->inventory_Panel->ActiveInHierarchy());
+  EXPECT_EQ(Recording(), "seed 7\nstart Trial\n");
+
+  // The save panel turned to its second page, then home and a new game.
+  key("s");
+  Frames(3);
+  ASSERT_TRUE(screen->save_Panel->ActiveInHierarchy());
+  screen->savePanel->ShowPage(1);
+  screen->Home();
+  Frames(200);
+  ASSERT_FALSE(recorder->IsRecording());
+  StartFromMenu("Trial");
+  EXPECT_EQ(screen->savePanel->pageIndex, 0);
 }
 
 }  // namespace
