@@ -18,20 +18,27 @@
 #include "model/const_game_data.h"
 #include "platform/camera.h"
 #include "platform/diagnostic_log.h"
+#include "platform/base64.h"
 #include "platform/key_value_store.h"
 #include "platform/random_source.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/tap_router.h"
 #include "platform/ui/ui_button.h"
 #include "state/game_config_data_manager.h"
+#include "state/game_run_time_data.h"
+#include "state/save_json.h"
 #include "state/setting_manager.h"
 #include "ui/keyboard_shortcuts.h"
 #include "ui/main_ui.h"
+#include "ui/save_panel.h"
 
 namespace stairwise {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The save panel's slots: the automatic slot 0 and five on each page.
+constexpr std::int32_t kSaveSlots = SavePanel::kPageCount * 5 + 1;
 
 std::uint64_t SeedFromClock() {
   return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000007ULL;
@@ -89,8 +96,27 @@ void InputRecorder::BeginGame(const std::string& modName) {
         file_ << "setting " << key << ' ' << *item.value << '\n';
     }
   }
+  WriteSaves(modName);
   file_ << "start " << modName << '\n';
   file_.flush();
+}
+
+void InputRecorder::WriteSaves(const std::string& modName) {
+  // A slot saved by an earlier game (or session) loads into this one, while the replay's store
+  // starts empty: the mod's saves go into the recording, without their photos, which can be large.
+  platform::KeyValueStore& store = game_.Runtime().Store();
+  for (std::int32_t slot = 0; slot < kSaveSlots; ++slot) {
+    const std::optional<platform::StoredValue> stored = store.Find(GameRunTimeData::SaveSlotKey(modName, slot));
+    const std::string* text = stored ? std::get_if<std::string>(&*stored) : nullptr;
+    if (text == nullptr || text->empty()) continue;
+    std::string kept = *text;
+    if (state::JsonReadResult<SaveDataModel> read = state::ReadSaveJson(*text)) {
+      read.value->photo.reset();
+      kept = state::WriteSaveJson(*read.value);
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(kept.data());
+    file_ << "saved " << modName << ' ' << slot << ' ' << platform::Base64Encode({bytes, kept.size()}) << '\n';
+  }
 }
 
 void InputRecorder::OpenNewFile() {

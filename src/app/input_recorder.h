@@ -22,8 +22,8 @@ class GameScene;
 // FrameDone after every fixed step. When a game starts (the start menu's button, or
 // MainUI::StartMod), the recorder picks and sets the random seed and opens a new recording in its
 // folder, keeping the newest kKeptRecordings. The recording is a driver script — "seed N", the
-// settings, "start MOD", then "frames N" between the inputs ("tap X Y", "key DIR", "click NAME K",
-// "next", "option I", "scroll X Y STEPS", "drag X Y AMOUNT") — flushed after every input, so a
+// settings, the mod's saves ("saved MOD SLOT TEXT"), "start MOD", then "frames N" between the inputs ("tap X Y", "key
+// DIR", "click NAME K", "next", "option I", "scroll X Y STEPS", "drag X Y AMOUNT") — flushed after every input, so a
 // crash loses nothing before the last input. Replayed headless, it gives the same game.
 //
 // Inputs that cannot change the game are not written: taps on no usable button of the user
@@ -74,6 +74,8 @@ class InputRecorder {
 
   void BeginGame(const std::string& modName);
   void OpenNewFile();
+  // "saved MOD SLOT TEXT" for each of the mod's save slots in the store.
+  void WriteSaves(const std::string& modName);
   void DropOldRecordings();
   // Writes the frames that passed since the last input, then the command, and flushes.
   void Write(const std::string& command);

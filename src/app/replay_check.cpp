@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -64,13 +65,19 @@ const platform::Canvas* CanvasOf(const platform::SceneObject& object) {
   return canvas;
 }
 
+// Saves show the wall-clock time they were made at, which a replay cannot repeat.
+std::string WithoutSaveDates(const std::string& text) {
+  static const std::regex kDate(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})");
+  return std::regex_replace(text, kDate, "(date)");
+}
+
 // The members of two state lines that differ, the game time left out (a window spends time in
 // the menu that a replay does not); empty when they agree.
 std::string StateDifference(const std::string& played, const std::string& replayed) {
   rapidjson::Document expected;
   rapidjson::Document actual;
-  expected.Parse(played.c_str());
-  actual.Parse(replayed.c_str());
+  expected.Parse(WithoutSaveDates(played).c_str());
+  actual.Parse(WithoutSaveDates(replayed).c_str());
   if (expected.HasParseError() || actual.HasParseError() || !expected.IsObject() || !actual.IsObject()) {
     return "a state line that is not JSON: " + replayed;
   }
@@ -119,7 +126,7 @@ std::string UiSnapshot(GameScene& game) {
   std::sort(lines.begin(), lines.end());
   std::string shown;
   for (const std::string& line : lines) shown += line + "\n";
-  return shown;
+  return WithoutSaveDates(shown);
 }
 
 // The first line of `text` that `other` does not have at the same place.
@@ -245,11 +252,23 @@ class WindowPlayer {
     const int roll = Pick(0, 99);
     if (roll < 35) return TapButton();
     if (roll < 55)
-      return Tap(CellPoint(Pick(0, model::ConstGameData::mapSize - 1), Pick(0, model::ConstGameData::mapSize - 1)));
+      return TapAnywhere(
+          CellPoint(Pick(0, model::ConstGameData::mapSize - 1), Pick(0, model::ConstGameData::mapSize - 1)));
     if (roll < 80) return Key(kKeys[static_cast<std::size_t>(Pick(0, static_cast<int>(kKeys.size()) - 1))]);
     if (roll < 87) return Wheel();
     if (roll < 95) return Drag();
-    Tap({static_cast<float>(Pick(0, 539)), static_cast<float>(Pick(0, 959))});
+    TapAnywhere({static_cast<float>(Pick(0, 539)), static_cast<float>(Pick(0, 959))});
+  }
+
+  // A tap at the point, unless it would start another mod than the one played.
+  void TapAnywhere(platform::Vector2 point) {
+    for (platform::SceneObject* hit = game_.Taps().HitTest(point); hit != nullptr; hit = hit->Parent()) {
+      if (const platform::Button* button = hit->GetEnabledComponent<platform::Button>()) {
+        if (StartsAnotherMod(button->Object().Name())) return;
+        break;
+      }
+    }
+    Tap(point);
   }
 
   void Tap(platform::Vector2 point) {

@@ -1,6 +1,8 @@
 // GameProcessManager: the life of a game, in the order the managers need.
 #include "state/game_process_manager.h"
 
+#include "dialogue/dialog_manager.h"
+#include "dialogue/dialog_panel.h"
 #include "map/map_manager.h"
 #include "map/me_factory.h"
 #include "media/audio_manager.h"
@@ -9,6 +11,7 @@
 #include "state/game_run_time_data.h"
 #include "state/setting_manager.h"
 #include "state/ui_view_manager.h"
+#include "ui/hand_book.h"
 #include "ui/keyboard_shortcuts.h"
 #include "ui/main_ui.h"
 #include "ui/save_panel.h"
@@ -44,10 +47,26 @@ void GameProcessManager::StartGame(const std::string& modName) {
 }
 
 void GameProcessManager::ForgetLastGamesScreen() {
+  // What the status strip and the floor's watchers last heard of is the game before's: the new
+  // game's first frame tells them again, as it does in a fresh start.
+  gameRunTimeData->previousPlayerAttributesCode = 0;
+  Get<MapManager>().lastHash = MapManager::kEmptyHash;
+  // A dialogue left open when the game went home is not the new game's.
+  if (DialogPanel* dialogue = Get<DialogManager>().dialogPanel.Get();
+      dialogue != nullptr && dialogue->Object().ActiveSelf())
+    Get<DialogManager>().EndDialog();
   MainUI* mainUI = MainUI::FindIn(GetScene().Runtime());
   if (mainUI == nullptr) return;
-  // A new game shows the save panel's first page and no help, as a fresh start of the game does
-  // (and as its replay does).
+  // A new game shows no panel, no monster's abilities, no help and the save panel's first page,
+  // as a fresh start of the game does (and as its replay does). Going home closes only the panel
+  // opened last.
+  for (platform::SceneObject* panel :
+       {mainUI->inventory_Panel.Get(), mainUI->handBook_Panel.Get(), mainUI->save_Panel.Get(), mainUI->jump_Panel.Get(),
+        mainUI->setting_Panel.Get(), mainUI->storyPanel.Get()}) {
+    if (panel != nullptr) panel->SetActive(false);
+  }
+  if (AbilityIntroductionPanel* abilities = mainUI->abilityIntroductionPanel.Get())
+    abilities->Object().SetActive(false);
   if (SavePanel* savePanel = mainUI->savePanel.Get()) savePanel->ShowPage(0);
   if (platform::SceneObject* help = mainUI->Object().FindDescendant(KeyboardShortcuts::kHelpPanel))
     help->SetActive(false);

@@ -28,7 +28,7 @@ class GameProcessManager : public QFrame::GameManagerBase {
  private:
   // The floor change to the hero's current floor and cell, without fade or automatic save.
   void EnterHeroFloor();
-  // What the screen kept from the game before: the save panel's page, the help overlay.
+  // What the game before left behind: the save panel's page, the help overlay, the changes last told.
   void ForgetLastGamesScreen();
   void EndGame(const char* logLine);
 

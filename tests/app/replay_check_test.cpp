@@ -14,8 +14,7 @@ namespace {
 
 class ReplayCheckTest : public testing::TestWithParam<std::uint64_t> {};
 
-// Disabled while the divergences it still finds (the status strip after a start, see the branch report) are open.
-TEST_P(ReplayCheckTest, DISABLED_RandomWindowGamesReplayToTheStatesTheyEndedIn) {
+TEST_P(ReplayCheckTest, RandomWindowGamesReplayToTheStatesTheyEndedIn) {
   platform::DiagnosticLog::SetEcho(false);
   test_support::TempFolder mods("replay-check-mods");
   const stairwise::ReplayCheckOptions options{.modsFolder = test_support::MakeTrialAsBase(mods.Path()),
