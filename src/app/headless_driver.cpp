@@ -207,6 +207,7 @@ HeadlessDriver::HeadlessDriver(GameScene& game) : game_(game) {
       {"setting", [this](const Arguments& a, std::ostream&) { Setting(a); }},
       {"seed", [this](const Arguments& a, std::ostream&) { Seed(a); }},
       {"saved", [this](const Arguments& a, std::ostream&) { Saved(a); }},
+      {"audio", [this](const Arguments& a, std::ostream&) { Audio(a); }},
       {"shot", [this](const Arguments& a, std::ostream&) { Shot(a); }},
       {"scroll", [this](const Arguments& a, std::ostream&) { Scroll(a); }},
       {"drag", [this](const Arguments& a, std::ostream&) { Drag(a); }},
@@ -465,6 +466,19 @@ void HeadlessDriver::Saved(const Arguments& arguments) {
   if (!text) throw DriverError("TEXT must be Base64");
   game_.Runtime().Store().SetString(GameRunTimeData::SaveSlotKey(arguments[0], slot),
                                     std::string(text->begin(), text->end()));
+}
+
+void HeadlessDriver::Audio(const Arguments& arguments) {
+  RequireCount(arguments, 2, "audio on|off on|off");
+  const auto onOff = [](const std::string& word, const char* what) {
+    if (word != "on" && word != "off") throw DriverError(fmt::format("{} must be on or off, not '{}'", what, word));
+    return word == "on";
+  };
+  const bool effects = onOff(arguments[0], "the sound effects");
+  const bool music = onOff(arguments[1], "the music");
+  MainUI* screen = MainUI::FindIn(game_.Runtime());
+  if (screen == nullptr) throw DriverError("the scene has no main screen");
+  screen->SetAudio(effects, music);
 }
 
 void HeadlessDriver::Shot(const Arguments& arguments) {

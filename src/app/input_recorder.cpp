@@ -96,6 +96,11 @@ void InputRecorder::BeginGame(const std::string& modName) {
         file_ << "setting " << key << ' ' << *item.value << '\n';
     }
   }
+  // The sound choices last from game to game; the replay's start with both on.
+  if (MainUI* screen = MainUI::FindIn(game_.Runtime());
+      screen != nullptr && (!screen->SoundEffectsOn() || !screen->MusicOn())) {
+    file_ << "audio " << (screen->SoundEffectsOn() ? "on" : "off") << ' ' << (screen->MusicOn() ? "on" : "off") << '\n';
+  }
   WriteSaves(modName);
   file_ << "start " << modName << '\n';
   file_.flush();

@@ -22,7 +22,8 @@ class GameScene;
 // FrameDone after every fixed step. When a game starts (the start menu's button, or
 // MainUI::StartMod), the recorder picks and sets the random seed and opens a new recording in its
 // folder, keeping the newest kKeptRecordings. The recording is a driver script — "seed N", the
-// settings, the mod's saves ("saved MOD SLOT TEXT"), "start MOD", then "frames N" between the inputs ("tap X Y", "key
+// settings, the sound choices when one is off ("audio EFFECTS MUSIC"), the mod's saves
+// ("saved MOD SLOT TEXT"), "start MOD", then "frames N" between the inputs ("tap X Y", "key
 // DIR", "click NAME K", "next", "option I", "scroll X Y STEPS", "drag X Y AMOUNT") — flushed after every input, so a
 // crash loses nothing before the last input. Replayed headless, it gives the same game.
 //

@@ -23,6 +23,7 @@
 #include "map/map_manager.h"
 #include "model/const_game_data.h"
 #include "platform/camera.h"
+#include "platform/diagnostic_log.h"
 #include "platform/canvas_group.h"
 #include "platform/random_source.h"
 #include "platform/scene.h"
@@ -227,8 +228,9 @@ class WindowPlayer {
 
   // The game's action budget is spent: its state is noted, then it goes back to the menu.
   void EndGame() {
-    if (recorder_.FramesSinceLastInput() < 0) Frame();  // the last input's own frame
-    if (!recorder_.IsRecording()) return;               // that frame ended the game
+    // The last written input's own frame (which may hand on one more that waited).
+    while (recorder_.IsRecording() && recorder_.FramesSinceLastInput() < 0) Frame();
+    if (!recorder_.IsRecording()) return;  // that frame ended the game
     Note();
     if (MainUI* screen = MainUI::FindIn(game_.Runtime())) screen->Home();
   }
@@ -252,23 +254,11 @@ class WindowPlayer {
     const int roll = Pick(0, 99);
     if (roll < 35) return TapButton();
     if (roll < 55)
-      return TapAnywhere(
-          CellPoint(Pick(0, model::ConstGameData::mapSize - 1), Pick(0, model::ConstGameData::mapSize - 1)));
+      return Tap(CellPoint(Pick(0, model::ConstGameData::mapSize - 1), Pick(0, model::ConstGameData::mapSize - 1)));
     if (roll < 80) return Key(kKeys[static_cast<std::size_t>(Pick(0, static_cast<int>(kKeys.size()) - 1))]);
     if (roll < 87) return Wheel();
     if (roll < 95) return Drag();
-    TapAnywhere({static_cast<float>(Pick(0, 539)), static_cast<float>(Pick(0, 959))});
-  }
-
-  // A tap at the point, unless it would start another mod than the one played.
-  void TapAnywhere(platform::Vector2 point) {
-    for (platform::SceneObject* hit = game_.Taps().HitTest(point); hit != nullptr; hit = hit->Parent()) {
-      if (const platform::Button* button = hit->GetEnabledComponent<platform::Button>()) {
-        if (StartsAnotherMod(button->Object().Name())) return;
-        break;
-      }
-    }
-    Tap(point);
+    Tap({static_cast<float>(Pick(0, 539)), static_cast<float>(Pick(0, 959))});
   }
 
   void Tap(platform::Vector2 point) {
@@ -310,7 +300,7 @@ class WindowPlayer {
     std::erase_if(buttons, [this](const platform::Button* button) {
       const std::string& name = button->Object().Name();
       // Going home ends the game: only now and then, or no game would last.
-      return !button->IsUsable() || (name == "Home_Btn" && !Chance(0.1)) || StartsAnotherMod(name);
+      return !button->IsUsable() || (name == "Home_Btn" && !Chance(0.1));
     });
     if (buttons.empty()) return;
     const platform::Button* button = buttons[static_cast<std::size_t>(Pick(0, static_cast<int>(buttons.size()) - 1))];
@@ -327,16 +317,6 @@ class WindowPlayer {
       }
     }
     Tap(point);
-  }
-
-  // The start menu's buttons of the shipped mods other than the one played.
-  bool StartsAnotherMod(const std::string& buttonName) const {
-    static const std::array<std::pair<const char*, const char*>, 3> kStartButtons = {
-        {{"StartGame_Btn", "Base"}, {"StartGame24_Btn", "Vesk24"}, {"StartGameEmber_Btn", "VeskEmber"}}};
-    for (const auto& [button, mod] : kStartButtons) {
-      if (buttonName == button) return options_.modName != mod;
-    }
-    return false;
   }
 
   bool TakesTap(const platform::Button& button, platform::Vector2 point) {
@@ -392,6 +372,7 @@ std::string ReplayDifference(const ReplayCheckOptions& options, const PlayedGame
 }  // namespace
 
 int RunReplayCheck(const ReplayCheckOptions& options, std::ostream& out, std::ostream& errors) {
+  platform::DiagnosticLog::SetEcho(false);
   const ScratchFolder data("replay-window");
   if (data.Path().empty()) {
     errors << "replay check: cannot make a scratch folder\n";

@@ -6,6 +6,7 @@
 #include "map/map_manager.h"
 #include "map/me_factory.h"
 #include "media/audio_manager.h"
+#include "media/reward_video_card.h"
 #include "script/event_parser.h"
 #include "state/game_config_data_manager.h"
 #include "state/game_run_time_data.h"
@@ -51,7 +52,11 @@ void GameProcessManager::ForgetLastGamesScreen() {
   // game's first frame tells them again, as it does in a fresh start.
   gameRunTimeData->previousPlayerAttributesCode = 0;
   Get<MapManager>().lastHash = MapManager::kEmptyHash;
-  // A dialogue left open when the game went home is not the new game's.
+  // An advert (or a dialogue) left open when the game went home is not the new game's: its
+  // reward would land in this one.
+  if (auto* advert = GetScene().FindFirstComponent<RewardVideoCard>(true);
+      advert != nullptr && advert->Object().ActiveSelf())
+    advert->Dismiss();
   if (DialogPanel* dialogue = Get<DialogManager>().dialogPanel.Get();
       dialogue != nullptr && dialogue->Object().ActiveSelf())
     Get<DialogManager>().EndDialog();

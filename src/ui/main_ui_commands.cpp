@@ -51,20 +51,8 @@ void MainUI::RegisterEvent() {
        [this] {
          if (platform::SceneObject* help = Object().FindDescendant("Help_Panel")) help->SetActive(false);
        }},
-      {"Sound_Btn",
-       [this] {
-         AudioSource& effects = GetManager<AudioManager>().soundEffectSource;
-         effects.SetEnabled(!effects.Enabled());
-         if (platform::Text* label = soundSettingText.Get())
-           label->text = std::string("游戏音效：") + (effects.Enabled() ? "on" : "off");
-       }},
-      {"BGM_Btn",
-       [this] {
-         AudioSource& music = GetManager<AudioManager>().backgroundMusicSource;
-         music.SetEnabled(!music.Enabled());
-         if (platform::Text* label = bgmSettingText.Get())
-           label->text = std::string("背景音乐：") + (music.Enabled() ? "on" : "off");
-       }},
+      {"Sound_Btn", [this] { SetAudio(!SoundEffectsOn(), MusicOn()); }},
+      {"BGM_Btn", [this] { SetAudio(SoundEffectsOn(), !MusicOn()); }},
       {"ShowDanmage_Btn", [this] { ToggleSetting("ShowDanmage", "伤害显示：开", "伤害显示：关"); }},
       {"ShowCritical_Btn", [this] { ToggleSetting("ShowCritical", "临界显示：开", "临界显示：关"); }},
       {"SkipBattle_Btn", [this] { CycleSkipBattle(); }},
@@ -77,6 +65,18 @@ void MainUI::RegisterEvent() {
     auto command = commands.find(button->Object().Name());
     if (command != commands.end()) KeepConnection(button->onClick.Connect(command->second));
   }
+}
+
+bool MainUI::SoundEffectsOn() { return GetManager<AudioManager>().soundEffectSource.Enabled(); }
+
+bool MainUI::MusicOn() { return GetManager<AudioManager>().backgroundMusicSource.Enabled(); }
+
+void MainUI::SetAudio(bool effectsOn, bool musicOn) {
+  GetManager<AudioManager>().soundEffectSource.SetEnabled(effectsOn);
+  GetManager<AudioManager>().backgroundMusicSource.SetEnabled(musicOn);
+  if (platform::Text* label = soundSettingText.Get())
+    label->text = std::string("游戏音效：") + (effectsOn ? "on" : "off");
+  if (platform::Text* label = bgmSettingText.Get()) label->text = std::string("背景音乐：") + (musicOn ? "on" : "off");
 }
 
 void MainUI::StartMod(const std::string& modName) {
