@@ -10,6 +10,7 @@
 #include "framework/extend_hierarchy.h"
 #include "framework/message_center.h"
 #include "media/audio_manager.h"
+#include "media/reward_video_card.h"
 #include "model/global_config_model.h"
 #include "platform/diagnostic_log.h"
 #include "platform/scene.h"
@@ -111,6 +112,10 @@ void MainUI::Home() {
         if (platform::SceneObject* game = GamingPanel.Get()) game->SetActive(false);
         if (platform::SceneObject* menu = StartMenuPanel.Get()) menu->SetActive(true);
         ClosePanel();
+        // An advert still shown belongs to the game that ended: its reward must not reach the next.
+        if (auto* advert = GetScene().FindFirstComponent<RewardVideoCard>(true);
+            advert != nullptr && advert->Object().ActiveSelf())
+          advert->Dismiss();
         GetManager<AudioManager>().StopBackgroundMusic();
       },
       "");

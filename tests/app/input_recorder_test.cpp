@@ -430,4 +430,59 @@ TEST_F(InputRecorderTest, InputsBehindTheStartingFadeDoNotReachTheGameAndANewGam
   EXPECT_EQ(screen->savePanel->pageIndex, 0);
 }
 
+TEST_F(InputRecorderTest, AGameThatLoadsASaveOfTheGameBeforeReplaysTheLoadedGame) {
+  auto click = [this](const char* name, std::size_t k = 0) {
+    const std::vector<platform::Button*> buttons = stairwise::ClickableButtons(game.GetScene(), name);
+    ASSERT_LT(k, buttons.size()) << name;
+    const std::optional<platform::Vector2> point = ButtonPoint(buttons[k]);
+    ASSERT_TRUE(point) << name;
+    recorder->Tap(*point);
+    Frames(10);
+  };
+  // The first game takes the door and the coin, and saves into slot 1.
+  StartFromMenu("Trial");
+  recorder->Tap(CellPoint(7, 3));
+  UntilSettled();
+  click("Save_Btn");
+  click("SaveItem", 1);
+  MainUI::Find()->Home();
+  Frames(200);
+  ASSERT_FALSE(recorder->IsRecording());
+
+  // The second loads it: its recording begins with the save, and its replay loads the same game.
+  StartFromMenu("Trial");
+  click("Load_Btn");
+  click("SaveItem", 1);
+  UntilSettled();
+  const std::string played = driver->StateLine();
+  const std::string recording = Recording();
+  EXPECT_THAT(recording, testing::StartsWith("seed 7\nsaved Trial 1 "));
+  EXPECT_THAT(recording, testing::Not(HasSubstr("\"photo\"")));
+  const test_support::RunResult replayed =
+      test_support::RunStairwise({"replay", recorder->CurrentFile().string(), "--mods", mods});
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.errors << recording;
+  rapidjson::Document expected, actual;
+  expected.Parse(played.c_str());
+  actual.Parse(test_support::LastLineOf(replayed.output).c_str());
+  ASSERT_FALSE(actual.HasParseError()) << replayed.output;
+  EXPECT_EQ(expected["map"][7 * 11 + 3].GetInt(), 0) << played;  // the loaded game: the door is open
+  for (const char* field : {"hero", "floor", "map", "flags"}) {
+    EXPECT_TRUE(actual[field] == expected[field]) << field << "\n" << played << "\n" << replayed.output;
+  }
+
+  // Without the save, the same clicks load nothing: the door stays shut.
+  std::string unsaved;
+  std::istringstream lines(recording);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("saved ")) unsaved += line + "\n";
+  }
+  const fs::path unsavedFile = folder.Path() / "unsaved.txt";
+  std::ofstream(unsavedFile, std::ios::binary) << unsaved;
+  const test_support::RunResult other = test_support::RunStairwise({"replay", unsavedFile.string(), "--mods", mods});
+  ASSERT_EQ(other.exitCode, 0) << other.errors;
+  rapidjson::Document otherState;
+  otherState.Parse(test_support::LastLineOf(other.output).c_str());
+  EXPECT_NE(otherState["map"][7 * 11 + 3].GetInt(), 0) << other.output;
+}
+
 }  // namespace
