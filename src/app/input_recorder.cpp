@@ -37,6 +37,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// How long the driver's `start` waits for the settled game screen (game time).
+constexpr double kStartLimitSeconds = 30.0;
 // The save panel's slots: the automatic slot 0 and five on each page.
 constexpr std::int32_t kSaveSlots = SavePanel::kPageCount * 5 + 1;
 
@@ -83,6 +85,7 @@ void InputRecorder::BeginGame(const std::string& modName) {
   game_.Runtime().Random().Seed(seed);
   OpenNewFile();
   phase_ = Phase::Starting;
+  startedAt_ = game_.GetScene().Clock().Time();
   pendingFrames_ = 0;
   deferred_.clear();
   if (!file_) return;
@@ -308,7 +311,15 @@ void InputRecorder::FrameDone() {
   frameInputThisFrame_ = false;
   if (phase_ == Phase::Starting) {
     // The replay's "start" runs until this holds; the recorded frames count from there.
-    if (!GameScreenShown(game_) || !IsSettled(game_)) return;
+    if (!GameScreenShown(game_) || !IsSettled(game_)) {
+      if (game_.GetScene().Clock().Time() - startedAt_ <= kStartLimitSeconds) return;
+      // The replay's start would give up too: this game is played unrecorded, not ignored.
+      platform::DiagnosticLog::ErrorFormat("the game did not settle within {} s of its start; it is not recorded",
+                                           kStartLimitSeconds);
+      phase_ = Phase::Idle;
+      file_.close();
+      return;
+    }
     phase_ = Phase::Recording;
     pendingFrames_ = 0;
   } else if (phase_ == Phase::Recording) {

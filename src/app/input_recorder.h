@@ -28,13 +28,15 @@ class GameScene;
 // crash loses nothing before the last input. Replayed headless, it gives the same game.
 //
 // Inputs that cannot change the game are not written: taps on no usable button of the user
-// interface, taps outside the floor, wheel steps and drags where no scroll view moves, anything
-// before the game screen is shown with input free. A driver tap, key, click or wheel step runs
-// one frame itself, and its input is handled in that frame; at most one such input is handed to
-// the game per frame; later inputs of that frame wait, in order, for the next (so the script says
-// exactly what ran). A drag moves its scroll view at once, between frames, as `drag` does; it
-// too waits while an input handed on before it awaits its frame, so that a tap is routed over
-// the list as it was when the tap was written.
+// interface, taps outside the floor, wheel steps and drags where no scroll view moves. From the
+// start of a game until its screen is shown with input free (where the replay's `start` ends)
+// the fade's cover takes what the player does, and nothing is handed on; a game that does not
+// get there within 30 s of game time is played unrecorded. In the menu too at most one input
+// a frame is handed on, so that a tap that starts a game is the last its frame handles. A driver tap, key, click or
+// wheel step runs one frame itself, and its input is handled in that frame; at most one such input is handed to the
+// game per frame; later inputs of that frame wait, in order, for the next (so the script says exactly what ran). A drag
+// moves its scroll view at once, between frames, as `drag` does; it too waits while an input handed on before it awaits
+// its frame, so that a tap is routed over the list as it was when the tap was written.
 class InputRecorder {
  public:
   static constexpr int kKeptRecordings = 20;
@@ -105,6 +107,8 @@ class InputRecorder {
   // own frame is the next one.
   long long pendingFrames_ = 0;
   bool frameInputThisFrame_ = false;
+  // When the game being started began to start (game time).
+  double startedAt_ = 0.0;
   std::deque<GameInput> deferred_;
   // The main screen's StartMod reaches BeginGame while the recorder lives.
   platform::Connection startConnection_;

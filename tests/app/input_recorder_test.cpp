@@ -485,4 +485,26 @@ TEST_F(InputRecorderTest, AGameThatLoadsASaveOfTheGameBeforeReplaysTheLoadedGame
   EXPECT_NE(otherState["map"][7 * 11 + 3].GetInt(), 0) << other.output;
 }
 
+TEST_F(InputRecorderTest, AGameThatNeverSettlesAfterItsStartIsPlayedUnrecorded) {
+  // "Stuck": Trial whose start enters a story line nothing ends, so input stays held.
+  const fs::path stuck = fs::path(mods) / "ModsConfig" / "Stuck";
+  fs::copy(fs::path(mods) / "ModsConfig" / "Trial", stuck, fs::copy_options::recursive);
+  const fs::path global = stuck / "Trial.global.json";
+  std::string text = test_support::ReadWholeFile(global);
+  const std::string start = R"("onGameStart": [ )";
+  ASSERT_NE(text.find(start), std::string::npos);
+  text.replace(text.find(start), start.size(), start + R"({ "eventType": "EnterStoryLine", "Switch": true }, )");
+  fs::remove(global);
+  std::ofstream(stuck / "Stuck.global.json", std::ios::binary) << text;
+  MainUI::Find()->StartMod("Stuck");
+  Frames(60);
+  recorder->Key("i");
+  EXPECT_FALSE(game.Taps().HasPending());  // behind the start: not handed on
+  Frames(31 * 60);
+  ASSERT_TRUE(stairwise::GameScreenShown(game));
+  EXPECT_FALSE(recorder->IsRecording());
+  recorder->Key("i");
+  EXPECT_TRUE(game.Taps().HasPending());  // given up: the game hears the player again
+}
+
 }  // namespace
