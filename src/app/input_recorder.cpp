@@ -17,8 +17,8 @@
 #include "map/map_manager.h"
 #include "model/const_game_data.h"
 #include "platform/camera.h"
-#include "platform/diagnostic_log.h"
 #include "platform/base64.h"
+#include "platform/diagnostic_log.h"
 #include "platform/key_value_store.h"
 #include "platform/random_source.h"
 #include "platform/ui/scroll_view.h"
@@ -99,7 +99,7 @@ void InputRecorder::BeginGame(const std::string& modName) {
         file_ << "setting " << key << ' ' << *item.value << '\n';
     }
   }
-  // The sound choices last from game to game; the replay's start with both on.
+  // The sound choices last from game to game; a replay starts with both on.
   if (MainUI* screen = MainUI::FindIn(game_.Runtime());
       screen != nullptr && (!screen->SoundEffectsOn() || !screen->MusicOn())) {
     file_ << "audio " << (screen->SoundEffectsOn() ? "on" : "off") << ' ' << (screen->MusicOn() ? "on" : "off") << '\n';

@@ -23,8 +23,8 @@
 #include "map/map_manager.h"
 #include "model/const_game_data.h"
 #include "platform/camera.h"
-#include "platform/diagnostic_log.h"
 #include "platform/canvas_group.h"
+#include "platform/diagnostic_log.h"
 #include "platform/random_source.h"
 #include "platform/scene.h"
 #include "platform/ui/scroll_view.h"
@@ -237,7 +237,9 @@ class WindowPlayer {
 
   void MenuAction() {
     MainUI* screen = MainUI::FindIn(game_.Runtime());
-    if (++menuActions_ > kMenuActionsBeforeStart && screen != nullptr && !game_.InputIsHeld()) {
+    // From the start menu only: what the player does while a game starts is dropped.
+    const bool atMenu = !GameScreenShown(game_) && !game_.InputIsHeld();
+    if (++menuActions_ > kMenuActionsBeforeStart && screen != nullptr && atMenu) {
       screen->StartMod(options_.modName);
       menuActions_ = 0;
       return;
