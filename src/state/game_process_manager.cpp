@@ -73,6 +73,9 @@ void GameProcessManager::ForgetLastGamesScreen() {
   if (AbilityIntroductionPanel* abilities = mainUI->abilityIntroductionPanel.Get())
     abilities->Object().SetActive(false);
   if (SavePanel* savePanel = mainUI->savePanel.Get()) savePanel->ShowPage(0);
+  // The undo budget is a game's: the game before may have spent it.
+  mainUI->undoTime = 0;
+  mainUI->EnableUndoBtn();
   if (platform::SceneObject* help = mainUI->Object().FindDescendant(KeyboardShortcuts::kHelpPanel))
     help->SetActive(false);
 }

@@ -14,6 +14,7 @@
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
 #include "app/play_loop.h"
+#include "dialogue/dialog_manager.h"
 #include "dialogue/dialog_panel.h"
 #include "dialogue/player_option_item.h"
 #include "framework/main_game_manager.h"
@@ -505,6 +506,33 @@ TEST_F(InputRecorderTest, AGameThatNeverSettlesAfterItsStartIsPlayedUnrecorded) 
   EXPECT_FALSE(recorder->IsRecording());
   recorder->Key("i");
   EXPECT_TRUE(game.Taps().HasPending());  // given up: the game hears the player again
+}
+
+TEST_F(InputRecorderTest, ANewGameShowsNothingTheGameBeforeLeftOnTheScreen) {
+  StartFromMenu("Trial");
+  MainUI* screen = MainUI::Find();
+  // The game before spends its undos and goes home with the help, a dialogue and the handbook's
+  // abilities open below the inventory.
+  for (int i = 0; i < 15; ++i) stairwise::ClickableButtons(game.GetScene(), "Undo_Btn").front()->Click();
+  ASSERT_TRUE(stairwise::ClickableButtons(game.GetScene(), "Undo_Btn").empty());
+  game.GetScene().Root().FindDescendant("Help_Panel")->SetActive(true);
+  QFrame::MainGameManager::Get<DialogManager>().StartDialog(std::string("公主的话"));
+  Frames(30);
+  ASSERT_NE(stairwise::ShownDialogPanel(game.GetScene()), nullptr);
+  screen->abilityIntroductionPanel->Object().SetActive(true);
+  screen->inventory_Panel->SetActive(true);
+  screen->handBook_Panel->SetActive(true);
+  screen->Home();
+  Frames(200);
+  ASSERT_FALSE(recorder->IsRecording());
+
+  StartFromMenu("Trial");
+  EXPECT_EQ(stairwise::ClickableButtons(game.GetScene(), "Undo_Btn").size(), 1u);
+  EXPECT_FALSE(game.GetScene().Root().FindDescendant("Help_Panel")->ActiveSelf());
+  EXPECT_EQ(stairwise::ShownDialogPanel(game.GetScene()), nullptr);
+  EXPECT_FALSE(screen->abilityIntroductionPanel->Object().ActiveSelf());
+  EXPECT_FALSE(screen->inventory_Panel->ActiveSelf());
+  EXPECT_FALSE(screen->handBook_Panel->ActiveSelf());
 }
 
 }  // namespace
