@@ -7,6 +7,7 @@
 #include "map/me_factory.h"
 #include "media/audio_manager.h"
 #include "media/reward_video_card.h"
+#include "platform/ui/scroll_view.h"
 #include "script/event_parser.h"
 #include "state/game_config_data_manager.h"
 #include "state/game_run_time_data.h"
@@ -73,6 +74,10 @@ void GameProcessManager::ForgetLastGamesScreen() {
   if (AbilityIntroductionPanel* abilities = mainUI->abilityIntroductionPanel.Get())
     abilities->Object().SetActive(false);
   if (SavePanel* savePanel = mainUI->savePanel.Get()) savePanel->ShowPage(0);
+  // Lists open at their start (the inventory's too, scrolled in the game before).
+  std::vector<platform::ScrollView*> lists;
+  mainUI->Object().CollectComponents(lists);
+  for (platform::ScrollView* list : lists) list->ScrollTo(0.0f);
   // The undo budget is a game's: the game before may have spent it.
   mainUI->undoTime = 0;
   mainUI->EnableUndoBtn();

@@ -509,8 +509,18 @@ TEST_F(InputRecorderTest, AGameThatNeverSettlesAfterItsStartIsPlayedUnrecorded) 
 }
 
 TEST_F(InputRecorderTest, ANewGameShowsNothingTheGameBeforeLeftOnTheScreen) {
-  StartFromMenu("Trial");
+  StartFromMenu("Crowd");
   MainUI* screen = MainUI::Find();
+  // The handbook's list of the nine kinds scrolled down.
+  stairwise::ClickableButtons(game.GetScene(), "HandBook_Btn").front()->Click();
+  Frames(3);
+  platform::ScrollView& list = *game.GetScene()
+                                    .Root()
+                                    .FindPath("Canvas/Panels/handBook_Panel/Body/List")
+                                    ->GetComponent<HandBoolSV>()
+                                    ->_scrollView.Get();
+  list.ScrollTo(100.0f);
+  ASSERT_GT(list.VerticalPosition(), 0.0f);
   // The game before spends its undos and goes home with the help, a dialogue and the handbook's
   // abilities open below the inventory.
   for (int i = 0; i < 15; ++i) stairwise::ClickableButtons(game.GetScene(), "Undo_Btn").front()->Click();
@@ -526,7 +536,8 @@ TEST_F(InputRecorderTest, ANewGameShowsNothingTheGameBeforeLeftOnTheScreen) {
   Frames(200);
   ASSERT_FALSE(recorder->IsRecording());
 
-  StartFromMenu("Trial");
+  StartFromMenu("Crowd");
+  EXPECT_EQ(list.VerticalPosition(), 0.0f);
   EXPECT_EQ(stairwise::ClickableButtons(game.GetScene(), "Undo_Btn").size(), 1u);
   EXPECT_FALSE(game.GetScene().Root().FindDescendant("Help_Panel")->ActiveSelf());
   EXPECT_EQ(stairwise::ShownDialogPanel(game.GetScene()), nullptr);
