@@ -41,6 +41,8 @@ class GameProcessManager : public QFrame::GameManagerBase {
   void EnterHeroFloor();
   // The mod loaded and the screen and settings made for it, around the live state from `initial`.
   void PrepareGame(const std::string& modName, SaveDataModel initial);
+  // What the game before left behind: the save panel's page, the help overlay, the changes last told.
+  void ForgetLastGamesScreen();
   void EndGame(const char* logLine);
 
   // Peers cached at initialisation, as raw pointers on purpose: they are managers of this

@@ -62,6 +62,11 @@ class MainUI : public QFrame::EasyBehaviour {
   // menu is hidden, the game started and the game screen shown.
   void StartMod(const std::string& modName);
 
+  // The sound effects and the music, each on or off, and the settings panel's words for them.
+  bool SoundEffectsOn();
+  bool MusicOn();
+  void SetAudio(bool effectsOn, bool musicOn);
+
   // Raised with every line written with Log (the headless driver reports them).
   platform::UiEvent<MainUI, std::string> onLog;
   // Raised by every StartMod before the game starts (the input recorder seeds and names the

@@ -12,6 +12,7 @@
 #include "framework/extend_hierarchy.h"
 #include "framework/message_center.h"
 #include "media/audio_manager.h"
+#include "media/reward_video_card.h"
 #include "model/global_config_model.h"
 #include "platform/diagnostic_log.h"
 #include "platform/scene.h"
@@ -75,18 +76,8 @@ void MainUI::RegisterEvent() {
        [this] {
          if (platform::SceneObject* help = Object().FindDescendant("Help_Panel")) help->SetActive(false);
        }},
-      {"Sound_Btn",
-       [this] {
-         AudioSource& effects = GetManager<AudioManager>().soundEffectSource;
-         effects.SetEnabled(!effects.Enabled());
-         ShowAudioStates();
-       }},
-      {"BGM_Btn",
-       [this] {
-         AudioSource& music = GetManager<AudioManager>().backgroundMusicSource;
-         music.SetEnabled(!music.Enabled());
-         ShowAudioStates();
-       }},
+      {"Sound_Btn", [this] { SetAudio(!SoundEffectsOn(), MusicOn()); }},
+      {"BGM_Btn", [this] { SetAudio(SoundEffectsOn(), !MusicOn()); }},
       {"ShowDanmage_Btn", [this] { ToggleSetting("ShowDanmage", "伤害显示：开", "伤害显示：关"); }},
       {"ShowCritical_Btn", [this] { ToggleSetting("ShowCritical", "临界显示：开", "临界显示：关"); }},
       {"SkipBattle_Btn", [this] { CycleSkipBattle(); }},
@@ -99,6 +90,16 @@ void MainUI::RegisterEvent() {
     auto command = commands.find(button->Object().Name());
     if (command != commands.end()) KeepConnection(button->onClick.Connect(command->second));
   }
+}
+
+bool MainUI::SoundEffectsOn() { return GetManager<AudioManager>().soundEffectSource.Enabled(); }
+
+bool MainUI::MusicOn() { return GetManager<AudioManager>().backgroundMusicSource.Enabled(); }
+
+void MainUI::SetAudio(bool effectsOn, bool musicOn) {
+  GetManager<AudioManager>().soundEffectSource.SetEnabled(effectsOn);
+  GetManager<AudioManager>().backgroundMusicSource.SetEnabled(musicOn);
+  ShowAudioStates();
 }
 
 void MainUI::StartMod(const std::string& modName) {
@@ -224,6 +225,10 @@ void MainUI::Home() {
         if (platform::SceneObject* game = GamingPanel.Get()) game->SetActive(false);
         if (platform::SceneObject* menu = StartMenuPanel.Get()) menu->SetActive(true);
         ClosePanel();
+        // An advert still shown belongs to the game that ended: its reward must not reach the next.
+        if (auto* advert = GetScene().FindFirstComponent<RewardVideoCard>(true);
+            advert != nullptr && advert->Object().ActiveSelf())
+          advert->Dismiss();
         HideStory();
         ShowContinueButtons();
         GetManager<AudioManager>().StopBackgroundMusic();
