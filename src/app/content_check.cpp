@@ -14,9 +14,11 @@
 #include <rapidjson/error/en.h>
 
 #include "app/content_check_arrivals.h"
+#include "app/content_check_members.h"
 #include "app/content_check_records.h"
 #include "app/game_components.h"
 #include "app/game_scene.h"
+#include "app/mods_folder.h"
 #include "map/vk_game_manager.h"
 #include "model/record_file.h"
 #include "model/record_json.h"
@@ -198,10 +200,12 @@ std::optional<Record> ReadQuietly(const rapidjson::Value& json, const std::strin
 }
 
 // The records that lie under every mod: elements and named dialogues.
-void CheckLayeredRecords(const AssetLoader& assets, const std::string& modName, ContentRecordChecker& checker) {
+void CheckLayeredRecords(const AssetLoader& assets, const std::string& modName, ContentRecordChecker& checker,
+                         std::vector<RecordProblem>& warnings) {
   model::VisitRecords(assets, GameConfigDataManager::GetModPath(PathType::MapElement, modName), AssetKind::Element,
                       kReportedByTheLoader,
                       [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
+                        content_check::WarnUnknownMembers<model::MapElementModel>(json, file, path, warnings);
                         if (auto element = ReadQuietly<model::MapElementModel>(json, file, path)) {
                           checker.Element(file, path, *element);
                         }
@@ -209,6 +213,7 @@ void CheckLayeredRecords(const AssetLoader& assets, const std::string& modName, 
   model::VisitRecordFile(assets, GameConfigDataManager::GetModPath(PathType::Dialog, modName), AssetKind::Dialogue,
                          kReportedByTheLoader,
                          [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
+                           content_check::WarnUnknownMembers<model::DialogsModel>(json, file, path, warnings);
                            if (!json.IsObject()) return;
                            const auto list = json.FindMember("dialogStructs");
                            if (list == json.MemberEnd() || !list->value.IsArray()) return;
@@ -223,10 +228,12 @@ void CheckLayeredRecords(const AssetLoader& assets, const std::string& modName, 
 }
 
 // The records of the played mod alone: its floors and the global record the game uses.
-void CheckOwnRecords(const AssetLoader& assets, const std::string& modName, ContentRecordChecker& checker) {
+void CheckOwnRecords(const AssetLoader& assets, const std::string& modName, ContentRecordChecker& checker,
+                     std::vector<RecordProblem>& warnings) {
   const std::string folder = GameConfigDataManager::GetModPath(PathType::All, modName);
   model::VisitRecords(assets, folder, AssetKind::Floor, kReportedByTheLoader,
                       [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
+                        content_check::WarnUnknownMembers<model::LayerModel>(json, file, path, warnings);
                         if (auto layer = ReadQuietly<model::LayerModel>(json, file, path))
                           checker.Floor(file, path, *layer);
                       });
@@ -234,6 +241,7 @@ void CheckOwnRecords(const AssetLoader& assets, const std::string& modName, Cont
   model::VisitRecords(assets, folder, AssetKind::Global, kReportedByTheLoader,
                       [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
                         if (used) return;
+                        content_check::WarnUnknownMembers<model::GlobalConfigModel>(json, file, path, warnings);
                         if (auto global = ReadQuietly<model::GlobalConfigModel>(json, file, path)) {
                           used = true;
                           checker.Global(file, path, *global);
@@ -290,7 +298,7 @@ void CheckSystemNames(const GameConfigDataManager& config, const std::string& mo
 // Loads `modName` (on its own when it is the shared mod) and checks its records and those of
 // the shared mod under it.
 void CheckMod(CheckRuntime& runtime, const std::string& modName, const std::string& sharedModName,
-              std::vector<RecordProblem>& problems) {
+              std::vector<RecordProblem>& problems, std::vector<RecordProblem>& warnings) {
   const bool sharedAlone = !sharedModName.empty() && modName == sharedModName;
   const AssetLoader& assets = runtime.Assets();
   CheckScene scene(runtime.Get(), sharedModName);
@@ -318,15 +326,15 @@ void CheckMod(CheckRuntime& runtime, const std::string& modName, const std::stri
                            .textFunctions = functions,
                            .assets = assets,
                            .modAssets = modAssets};
-  ContentRecordChecker checker(target, problems);
+  ContentRecordChecker checker(target, problems, warnings);
   if (!sharedAlone && !sharedModName.empty()) {
     if (const std::optional<std::string> sharedRoot = ModRoot(assets, sharedModName)) {
-      CheckLayeredRecords(AssetLoader(std::vector<std::string>{*sharedRoot}), sharedModName, checker);
+      CheckLayeredRecords(AssetLoader(std::vector<std::string>{*sharedRoot}), sharedModName, checker, warnings);
     }
   }
-  CheckLayeredRecords(modAssets, modName, checker);
+  CheckLayeredRecords(modAssets, modName, checker, warnings);
   if (sharedAlone) return;
-  CheckOwnRecords(modAssets, modName, checker);
+  CheckOwnRecords(modAssets, modName, checker, warnings);
   CheckStories(assets, modAssets, modName, scene, problems);
   CheckSystemNames(config, ModFolder(*root, modName), checker, problems);
   content_check::CheckStairArrivals(config, ModFolder(*root, modName) + "/Layer", problems);
@@ -347,10 +355,7 @@ ContentCheckReport CheckWithGameRoots(const std::vector<std::string>& modNames,
                                       const std::optional<std::string>& modsFolder) {
   std::vector<std::string> folderProblems;
   if (modsFolder) {
-    std::error_code error;
-    if (!std::filesystem::is_directory(*modsFolder, error)) {
-      folderProblems.push_back(fmt::format("{}: the --mods folder does not exist", *modsFolder));
-    }
+    if (std::optional<std::string> problem = ModsFolderProblem(*modsFolder)) folderProblems.push_back(*problem);
   }
   const std::vector<std::string> roots = GameScene::AssetRoots(modsFolder);
   ContentCheckReport report = CheckContent(modNames, roots);
@@ -379,11 +384,13 @@ ContentCheckReport CheckContent(const std::vector<std::string>& modNames, const 
   RegisterGameComponents();  // story scenes are built from the game's component types
   CheckRuntime runtime(roots);
   std::vector<RecordProblem> problems;
+  std::vector<RecordProblem> warnings;
   const std::string sharedModName = SharedModName(runtime.Assets(), problems);
   ContentCheckReport report;
   report.checkedMods = modNames.empty() ? DefaultCheckModNames(roots, sharedModName) : modNames;
-  for (const std::string& modName : report.checkedMods) CheckMod(runtime, modName, sharedModName, problems);
+  for (const std::string& modName : report.checkedMods) CheckMod(runtime, modName, sharedModName, problems, warnings);
   report.problems = UniqueLines(problems);
+  report.warnings = UniqueLines(warnings);
   return report;
 }
 
@@ -392,27 +399,41 @@ std::vector<std::string> RunContentCheck(const std::vector<std::string>& modName
   return CheckWithGameRoots(modNames, modsFolder).problems;
 }
 
-int PrintCheckReport(const ContentCheckReport& report, std::FILE* out, std::FILE* err) {
+ContentCheckReport RunContentCheckReport(const std::vector<std::string>& modNames,
+                                         const std::optional<std::string>& modsFolder) {
+  return CheckWithGameRoots(modNames, modsFolder);
+}
+
+int PrintCheckReport(const ContentCheckReport& report, std::FILE* out, std::FILE* err, bool strict) {
   for (const std::string& line : report.problems) std::fprintf(out, "%s\n", line.c_str());
+  for (const std::string& line : report.warnings) std::fprintf(out, "warning: %s\n", line.c_str());
   std::fflush(out);
   const std::size_t count = report.problems.size();
-  const std::string problems = fmt::format("{} problem{}", count, count == 1 ? "" : "s");
+  const std::size_t warningCount = report.warnings.size();
+  std::string found = fmt::format("{} problem{}", count, count == 1 ? "" : "s");
+  if (warningCount != 0) {
+    found += fmt::format(", {} warning{}{}", warningCount, warningCount == 1 ? "" : "s",
+                         strict ? " (failures under --strict)" : "");
+  }
   if (report.checkedMods.empty()) {
     // Nothing checked is not a clean bill of health: say so and fail.
-    std::fprintf(err, "stairwise check: no mod to check%s\n", count == 0 ? "" : fmt::format(" ({})", problems).c_str());
+    const bool any = count != 0 || warningCount != 0;
+    std::fprintf(err, "stairwise check: no mod to check%s\n", any ? fmt::format(" ({})", found).c_str() : "");
     return 1;
   }
   const std::string mods = fmt::format("{}", fmt::join(report.checkedMods, ", "));
-  if (count == 0) {
+  const bool fails = count != 0 || (strict && warningCount != 0);
+  if (count == 0 && warningCount == 0) {
     std::fprintf(err, "stairwise check: no problems (%s)\n", mods.c_str());
   } else {
-    std::fprintf(err, "stairwise check: %s (%s)\n", problems.c_str(), mods.c_str());
+    std::fprintf(err, "stairwise check: %s (%s)\n", found.c_str(), mods.c_str());
   }
-  return count == 0 ? 0 : 1;
+  return fails ? 1 : 0;
 }
 
-int RunCheckCommand(const std::vector<std::string>& modNames, const std::optional<std::string>& modsFolder) {
-  return PrintCheckReport(CheckWithGameRoots(modNames, modsFolder), stdout, stderr);
+int RunCheckCommand(const std::vector<std::string>& modNames, const std::optional<std::string>& modsFolder,
+                    bool strict) {
+  return PrintCheckReport(CheckWithGameRoots(modNames, modsFolder), stdout, stderr, strict);
 }
 
 }  // namespace stairwise

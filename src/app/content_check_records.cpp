@@ -20,11 +20,16 @@ namespace stairwise::content_check {
 using model::IndexPath;
 using model::JoinPath;
 
-ContentRecordChecker::ContentRecordChecker(const CheckTarget& target, std::vector<model::RecordProblem>& problems)
-    : target_(target), problems_(problems) {}
+ContentRecordChecker::ContentRecordChecker(const CheckTarget& target, std::vector<model::RecordProblem>& problems,
+                                           std::vector<model::RecordProblem>& warnings)
+    : target_(target), problems_(problems), warnings_(warnings) {}
 
 void ContentRecordChecker::Report(const std::string& file, const std::string& path, std::string problem) {
   problems_.push_back(model::RecordProblem{file, path, std::move(problem)});
+}
+
+void ContentRecordChecker::Warn(const std::string& file, const std::string& path, std::string warning) {
+  warnings_.push_back(model::RecordProblem{file, path, std::move(warning)});
 }
 
 std::string ContentRecordChecker::LayeredModsText() const {

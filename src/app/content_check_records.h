@@ -48,7 +48,10 @@ struct CheckTarget {
 // a script names are looked up in the loaded mod, unless the name comes from a template.
 class ContentRecordChecker {
  public:
-  ContentRecordChecker(const CheckTarget& target, std::vector<model::RecordProblem>& problems);
+  // Faults go to `problems`; what reads but is likely a slip (an unknown member, a default
+  // that breaks play) goes to `warnings`.
+  ContentRecordChecker(const CheckTarget& target, std::vector<model::RecordProblem>& problems,
+                       std::vector<model::RecordProblem>& warnings);
 
   void Element(const std::string& file, const std::string& path, const model::MapElementModel& element);
   void Floor(const std::string& file, const std::string& path, const model::LayerModel& layer);
@@ -64,6 +67,7 @@ class ContentRecordChecker {
   using TemplatedKeys = std::bitset<kKeyCount>;
 
   void Report(const std::string& file, const std::string& path, std::string problem);
+  void Warn(const std::string& file, const std::string& path, std::string warning);
 
   // --- records (content_check_records.cpp)
   // Walks the fields a record describes (model/record_fields.h), checking each by what it holds.
@@ -108,6 +112,13 @@ class ContentRecordChecker {
   static TemplatedKeys TemplatedKeysOf(std::string_view text);
   // The event of a text without templates that reads; nothing otherwise.
   static std::optional<EventArgs> PlainEvent(const std::string& text);
+  // Warns of each member of a script text that is neither "eventType" nor an argument key;
+  // gives the written eventType, or nothing when the text is not a JSON object.
+  std::optional<std::string> ScriptMembers(const std::string& file, const std::string& path, std::string_view text,
+                                           const std::string& prefix);
+  // " (did you mean `AddHP`?)" when the text's eventType is no name of `Type` but near one.
+  template <typename Type>
+  static std::string TypeSuggestion(const std::optional<std::string>& written);
 
   // --- lists that start themselves again (content_check_scripts.cpp)
   void ItemPickingItself(const std::string& file, const std::string& path, const std::vector<model::EventConfig>& pick);
@@ -116,6 +127,7 @@ class ContentRecordChecker {
 
   const CheckTarget& target_;
   std::vector<model::RecordProblem>& problems_;
+  std::vector<model::RecordProblem>& warnings_;
 };
 
 }  // namespace stairwise::content_check

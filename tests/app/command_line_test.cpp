@@ -137,4 +137,70 @@ TEST(CommandLineTest, ADataFolderThatCannotHoldTheStoreIsABadCommandLine) {
   }
 }
 
+// Runs the executable through the shell; its exit code, with standard output in `output` and
+// standard error in `errors`.
+int RunCapturing(const std::string& arguments, std::string& output, std::string& errors,
+                 const std::filesystem::path& folder) {
+  const std::filesystem::path outFile = folder / "stdout.txt";
+  const std::filesystem::path errorFile = folder / "stderr.txt";
+  const std::string command =
+      std::string(STAIRWISE_EXECUTABLE) + " " + arguments + " >" + outFile.string() + " 2>" + errorFile.string();
+  const int status = std::system(command.c_str());
+  std::ifstream out(outFile);
+  output.assign(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>());
+  std::ifstream err(errorFile);
+  errors.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+  return WEXITSTATUS(status);
+}
+
+TEST(CommandLineTest, HelpPrintsTheUsageOrTheHelpOfOneCommandAndExitsZero) {
+  test_support::TempFolder folder("help");
+  struct Case {
+    std::string arguments;
+    std::string expected;  // the first line of the output
+  };
+  const Case cases[] = {
+      {"--help", "usage: stairwise [play]"},
+      {"-h", "usage: stairwise [play]"},
+      {"help", "usage: stairwise [play]"},
+      {"help check", "usage: stairwise check [--mods DIR] [--strict] [MOD...]"},
+      {"check --help", "usage: stairwise check [--mods DIR] [--strict] [MOD...]"},
+      {"solve -h", "usage: stairwise solve MOD"},
+      {"run --seed x --help", "usage: stairwise run"},
+  };
+  for (const Case& c : cases) {
+    std::string output;
+    std::string errors;
+    EXPECT_EQ(RunCapturing(c.arguments, output, errors, folder.Path()), 0) << c.arguments << ": " << errors;
+    EXPECT_EQ(output.substr(0, c.expected.size()), c.expected) << c.arguments << ": " << output;
+    EXPECT_EQ(errors, "") << c.arguments;
+  }
+  // Every command has its help, and the usage names each.
+  std::string usage;
+  std::string errors;
+  ASSERT_EQ(RunCapturing("help", usage, errors, folder.Path()), 0);
+  for (const char* command : {"play", "run", "check", "replay", "solve", "soak"}) {
+    std::string output;
+    EXPECT_EQ(RunCapturing(fmt::format("help {}", command), output, errors, folder.Path()), 0) << command;
+    EXPECT_NE(usage.find(output.substr(7, output.find('\n') - 7)), std::string::npos) << command;
+  }
+  std::string output;
+  EXPECT_EQ(RunCapturing("help frobnicate", output, errors, folder.Path()), 2);
+  EXPECT_NE(errors.find("no command 'frobnicate'"), std::string::npos) << errors;
+}
+
+TEST(CommandLineTest, AModsFolderWithoutModsIsSaidBeforeTheCommandRuns) {
+  test_support::TempFolder folder("mods-level");
+  const std::filesystem::path mods = std::filesystem::path(STAIRWISE_TEST_FIXTURES) / "ModsConfig";
+  std::ofstream(folder.Path() / "script.txt") << "state\n";
+  std::string errors;
+  RunExecutable(fmt::format("run --mods {} --data {} {}", mods.string(), (folder.Path() / "data").string(),
+                            (folder.Path() / "script.txt").string()),
+                errors, folder.Path());
+  EXPECT_NE(errors.find("stairwise: " + mods.string() + ": the --mods folder has no ModsConfig folder"),
+            std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("--mods " + mods.parent_path().string()), std::string::npos) << errors;
+}
+
 }  // namespace
