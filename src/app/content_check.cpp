@@ -14,6 +14,7 @@
 #include <rapidjson/error/en.h>
 
 #include "app/content_check_arrivals.h"
+#include "app/content_check_defaults.h"
 #include "app/content_check_members.h"
 #include "app/content_check_records.h"
 #include "app/game_components.h"
@@ -334,6 +335,12 @@ void CheckMod(CheckRuntime& runtime, const std::string& modName, const std::stri
   }
   CheckLayeredRecords(modAssets, modName, checker, warnings);
   if (sharedAlone) return;
+  if (!sharedModName.empty()) {
+    if (const std::optional<std::string> sharedRoot = ModRoot(assets, sharedModName)) {
+      content_check::WarnTileIndexCollisions(AssetLoader(std::vector<std::string>{*sharedRoot}), sharedModName,
+                                             modAssets, modName, config, warnings);
+    }
+  }
   CheckOwnRecords(modAssets, modName, checker, warnings);
   CheckStories(assets, modAssets, modName, scene, problems);
   CheckSystemNames(config, ModFolder(*root, modName), checker, problems);

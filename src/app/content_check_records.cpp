@@ -103,7 +103,10 @@ class ContentRecordChecker::FieldWalk {
       }
     } else if constexpr (std::is_class_v<T> && requires(FieldWalk<T> & walk) { model::Describe(member, walk); }) {
       FieldWalk<T>(checker_, file_, at, member).Walk();
-      if constexpr (std::is_same_v<T, model::MonsterAttributes>) checker_.PreBattleDamage(file_, at, member);
+      if constexpr (std::is_same_v<T, model::MonsterAttributes>) {
+        checker_.PreBattleDamage(file_, at, member);
+        checker_.BeforeBattleEnding(file_, at, member);
+      }
     }
   }
 
@@ -122,6 +125,8 @@ void ContentRecordChecker::Element(const std::string& file, const std::string& p
 
 void ContentRecordChecker::Floor(const std::string& file, const std::string& path, const model::LayerModel& layer) {
   FieldWalk<model::LayerModel>(*this, file, path, layer).Walk();
+  ItemRatio(file, path, layer);
+  LegendCollisions(file, path, layer);
 }
 
 void ContentRecordChecker::Global(const std::string& file, const std::string& path,

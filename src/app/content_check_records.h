@@ -81,6 +81,14 @@ class ContentRecordChecker {
   void Story(const std::string& file, const std::string& path, const std::string& name, std::string_view what);
   // A negative FixedDamage or PercentageDamage argument of a monster.
   void PreBattleDamage(const std::string& file, const std::string& path, const model::MonsterAttributes& monster);
+
+  // --- defaults that break play (content_check_defaults.cpp)
+  // A beforeBattle dialogue whose last page starts no fight.
+  void BeforeBattleEnding(const std::string& file, const std::string& path, const model::MonsterAttributes& monster);
+  // A floor with items scaled by [GetLayerRatio] and an itemRatio of 0 or below.
+  void ItemRatio(const std::string& file, const std::string& path, const model::LayerModel& layer);
+  // Two legend entries of a drawn floor whose elements have the same tileIndex.
+  void LegendCollisions(const std::string& file, const std::string& path, const model::LayerModel& layer);
   void RequireFloorCell(const std::string& file, const std::string& path, platform::Vector2Int cell,
                         std::string_view what);
   void RequireDialog(const std::string& file, const std::string& path, const std::string& name, std::string_view what);
@@ -110,6 +118,8 @@ class ContentRecordChecker {
   bool CallsAreKnown(const std::string& file, const std::string& path, std::string_view text, const std::string& prefix,
                      std::string& neutral);
   static TemplatedKeys TemplatedKeysOf(std::string_view text);
+  // True when the text holds a call or a formula.
+  static bool HasTemplate(std::string_view text);
   // The event of a text without templates that reads; nothing otherwise.
   static std::optional<EventArgs> PlainEvent(const std::string& text);
   // Warns of each member of a script text that is neither "eventType" nor an argument key;

@@ -33,7 +33,9 @@ bool GivesCell(std::string_view name) {
   return false;
 }
 
-bool HasTemplate(std::string_view text) {
+}  // namespace
+
+bool ContentRecordChecker::HasTemplate(std::string_view text) {
   bool found = false;
   auto note = [&found](const script::TemplateMatch& match) {
     found = true;
@@ -43,6 +45,8 @@ bool HasTemplate(std::string_view text) {
   if (!found) script::TemplatePattern::Formulas().ReplaceAll(text, note);
   return found;
 }
+
+namespace {
 
 // What the reader says is wrong, without the text it repeats ("unreadable script <text>: ").
 std::string ReadFailure(const std::exception& error, std::string_view text) {
