@@ -19,6 +19,7 @@
 #include "map/map_manager.h"
 #include "model/const_game_data.h"
 #include "platform/camera.h"
+#include "platform/diagnostic_log.h"
 #include "platform/png.h"
 #include "platform/random_source.h"
 #include "platform/ui/scroll_view.h"
@@ -265,9 +266,20 @@ void HeadlessDriver::Start(const Arguments& arguments) {
     throw NoModError(fmt::format("no mod \"{}\"", arguments[0]));
   }
   modName_ = arguments[0];
+  const std::size_t logged = game_.Runtime().Log().Lines().size();
   screen->StartMod(modName_);
-  AdvanceUntil([this] { return GameScreenShown(game_) && IsSettled(game_); },
-               "showing the game screen with input free");
+  try {
+    AdvanceUntil([this] { return GameScreenShown(game_) && IsSettled(game_); },
+                 "showing the game screen with input free");
+  } catch (const DriverError&) {
+    // A start that never shows the game screen has usually failed on the way: say where.
+    const std::vector<platform::LogLine>& lines = game_.Runtime().Log().Lines();
+    for (std::size_t i = logged; i < lines.size(); ++i) {
+      if (lines[i].level != platform::LogLevel::Error) continue;
+      throw DriverError(fmt::format("the game did not start: {}", lines[i].text));
+    }
+    throw;
+  }
 }
 
 void HeadlessDriver::Tap(const Arguments& arguments) {

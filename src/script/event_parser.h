@@ -147,7 +147,10 @@ class EventParser : public QFrame::GameManagerBase {
     bool entered_;
   };
 
-  std::string ExpandEntry(const std::string& text);
+  // The text expanded; a failure is logged with the list's owner and thrown on.
+  std::string ExpandEntry(const std::string& text, EventListOwner owner);
+  // "the pickEvents of \"红宝石\"", or "an event list" for a list without an owner.
+  static std::string OwnerText(EventListOwner owner);
   void StartEvent(std::string expanded);
   bool InputIsFree();
   void ExecuteEvent(const EventArgs& args, const platform::Handle<Player>& hero);

@@ -34,7 +34,8 @@ void GameProcessManager::StartGame(const std::string& modName) {
   Get<SettingManager>().InitSettings();
   Get<MEFactory>().GeneratePlayer();
   if (gameConfigDataManager->globalConfigModel) {
-    Get<EventParser>().ParseEvents(gameConfigDataManager->globalConfigModel->onGameStart);
+    const std::string record = modName + " (its global record)";
+    Get<EventParser>().ParseEvents(gameConfigDataManager->globalConfigModel->onGameStart, {record, "onGameStart"});
   }
   // Read only now: start events that move the hero before their first wait decide the floor.
   EnterHeroFloor();

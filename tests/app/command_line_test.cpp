@@ -110,6 +110,35 @@ TEST(CommandLineTest, RunWritesTheGamesErrorLinesToStandardErrorAsTheyHappen) {
   EXPECT_EQ(errors.find("[info]"), std::string::npos) << errors;
 }
 
+TEST(CommandLineTest, AStartThatFailsInOnGameStartNamesTheListAndTheFormula) {
+  test_support::TempFolder folder("start-fails");
+  std::filesystem::create_directories(folder.Path() / "mods" / "ModsConfig");
+  for (const char* mod : {"Tiny", "Common"}) {
+    std::filesystem::copy(std::filesystem::path(STAIRWISE_TEST_FIXTURES) / "ModsConfig" / mod,
+                          folder.Path() / "mods" / "ModsConfig" / mod, std::filesystem::copy_options::recursive);
+  }
+  const std::filesystem::path global = folder.Path() / "mods" / "ModsConfig" / "Tiny" / "Tiny.global.json";
+  std::ifstream in(global);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  const std::string start = R"("onGameStart": [ )";
+  text.insert(text.find(start) + start.size(), R"({ "eventType": "AddHP", "Value": "&2*&" }, )");
+  std::ofstream(global) << text;
+  std::ofstream(folder.Path() / "script.txt") << "start Tiny\nstate\n";
+
+  std::string errors;
+  const int code =
+      RunExecutable(fmt::format("run --mods {} --data {} {}", (folder.Path() / "mods").string(),
+                                (folder.Path() / "data").string(), (folder.Path() / "script.txt").string()),
+                    errors, folder.Path());
+  EXPECT_EQ(code, 1) << errors;
+  const std::size_t line = errors.find("error: line 1: start: the game did not start: ");
+  ASSERT_NE(line, std::string::npos) << errors;
+  const std::string message = errors.substr(line);
+  EXPECT_NE(message.find("the onGameStart of \"Tiny"), std::string::npos) << message;
+  EXPECT_NE(message.find("&2*&"), std::string::npos) << message;
+}
+
 TEST(CommandLineTest, ADataFolderThatCannotHoldTheStoreIsABadCommandLine) {
   test_support::TempFolder folder("bad-data");
   std::filesystem::create_directories(folder.Path() / "folder" / "store.sqlite3");
