@@ -42,6 +42,7 @@
 #include "ui/hand_book.h"
 #include "ui/inventory_panel.h"
 #include "ui/jump_panel.h"
+#include "ui/mod_list_panel.h"
 #include "ui/log_panel.h"
 #include "ui/main_ui.h"
 #include "ui/player_attributes_panel.h"
@@ -59,6 +60,8 @@ void RegisterPanelComponents() {
   ComponentRegistry::Register<HandBookItem>("HandBookItem");
   ComponentRegistry::Register<AbilityIntroductionPanel>("AbilityIntroductionPanel");
   ComponentRegistry::Register<JumpPanel>("JumpPanel");
+  ComponentRegistry::Register<ModListPanel>("ModListPanel");
+  ComponentRegistry::Register<ModListItem>("ModListItem");
   ComponentRegistry::Register<InventoryPanel>("InventoryPanel");
   ComponentRegistry::Register<InventoryItem>("InventoryItem");
   ComponentRegistry::Register<PlayerAttributesPanel>("PlayerAttributesPanel");
