@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "app/floor_start.h"
 #include "app/game_input.h"
 #include "app/game_queries.h"
 #include "dialogue/dialog_panel.h"
@@ -246,6 +247,32 @@ void HeadlessDriver::RunLine(const std::string& line, std::ostream& output) {
   }
 }
 
+// `start MOD --floor N [--hero JSON_OR_FILE]`: the hero's text is the rest of the line.
+void HeadlessDriver::StartOnFloor(const Arguments& arguments) {
+  constexpr const char* kUsage = "start MOD --floor N [--hero JSON_OR_FILE]";
+  if (arguments.size() < 3 || arguments[1] != "--floor") throw DriverError(fmt::format("usage: {}", kUsage));
+  std::int32_t floor = 0;
+  const std::string& number = arguments[2];
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), floor);
+  if (error != std::errc() || end != number.data() + number.size()) {
+    throw DriverError(fmt::format("--floor needs a floor number, not {}", number));
+  }
+  std::optional<std::string> hero;
+  if (arguments.size() > 3) {
+    if (arguments[3] != "--hero" || arguments.size() < 5) throw DriverError(fmt::format("usage: {}", kUsage));
+    std::string text;
+    for (std::size_t i = 4; i < arguments.size(); ++i) text += (i == 4 ? "" : " ") + arguments[i];
+    hero = std::move(text);
+  }
+  Start({arguments[0]});
+  try {
+    stairwise::StartOnFloor(game_.Runtime(), floor, hero);
+  } catch (const FloorStartError& refused) {
+    throw DriverError(refused.what());
+  }
+  AdvanceUntil([this] { return IsSettled(game_); }, "arriving on the floor with input free");
+}
+
 void HeadlessDriver::StepFrame() { game_.GetScene().Step(static_cast<float>(platform::GameClock::kHeadlessFrameTime)); }
 
 void HeadlessDriver::AdvanceUntil(const std::function<bool()>& condition, const std::string& what) {
@@ -259,6 +286,7 @@ void HeadlessDriver::AdvanceUntil(const std::function<bool()>& condition, const 
 }
 
 void HeadlessDriver::Start(const Arguments& arguments) {
+  if (arguments.size() > 1) return StartOnFloor(arguments);
   RequireCount(arguments, 1, "start MOD");
   MainUI* screen = MainUI::FindIn(game_.Runtime());
   if (screen == nullptr) throw DriverError("the scene has no main screen");

@@ -40,6 +40,7 @@ class HeadlessDriver {
   using Handler = std::function<void(const Arguments&, std::ostream&)>;
 
   void Start(const Arguments& arguments);
+  void StartOnFloor(const Arguments& arguments);
   void Tap(const Arguments& arguments);
   void Key(const Arguments& arguments);
   void Click(const Arguments& arguments);
