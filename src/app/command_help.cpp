@@ -13,13 +13,17 @@ struct CommandEntry {
 };
 
 constexpr std::array<CommandEntry, 7> kCommands = {{
-    {"play", "stairwise [play] [--mods DIR] [--data DIR]",
+    {"play", "stairwise [play] [--mods DIR] [--data DIR] [--mod MOD [--floor N [--hero JSON_OR_FILE]]]",
      "Opens the game window. --mods DIR adds the mods of DIR/ModsConfig/ (a folder laid out as\n"
      "assets/: DIR/ModsConfig/MOD/MOD.global.json, DIR/Sprites/...) to the shipped ones; the\n"
-     "start menu's \"更多游戏\" lists them. --data DIR keeps the saves and settings there.\n"},
+     "start menu's \"更多游戏\" lists them. --data DIR keeps the saves and settings there.\n"
+     "--mod MOD starts MOD at once; --floor N puts the hero on floor N (arriving as by the stairs\n"
+     "from below), with the record's numbers or those of --hero ({\"hp\":5000} or a file); no\n"
+     "automatic save is written for the jump.\n"},
     {"run", "stairwise run [--mods DIR] [--data DIR] [--seed N] [FILE]",
      "Plays driver commands (one a line, from FILE or standard input) on the game headless and\n"
-     "prints what they ask for: `start MOD`, `tap X Y`, `click PATH`, `settle`, `state`, ...\n"
+     "prints what they ask for: `start MOD`, `start MOD --floor N [--hero JSON_OR_FILE]`,\n"
+     "`tap X Y`, `click NAME`, `settle`, `state`, ...\n"
      "Exits 1 after the first command that fails. --seed N fixes the game's random numbers.\n"},
     {"check", "stairwise check [--mods DIR] [--strict] [MOD...]",
      "Loads each MOD (every mod when none is named) as the game does and prints every problem as\n"

@@ -45,6 +45,8 @@ std::string ArgumentProblem(const CommandLine& commandLine) {
   if (command == "run" && names > 1) return "run takes at most one file";
   if (command == "replay" && names != 1) return "replay takes one recording";
   if ((command == "solve" || command == "soak") && names != 1) return command + " takes one mod name";
+  if (commandLine.startFloor && !commandLine.startMod) return "--floor needs --mod MOD";
+  if (commandLine.heroText && !commandLine.startFloor) return "--hero needs --floor N";
   if (command == "help" && names > 1) return "help takes at most one command name";
   if ((command == "replay" || command == "solve" || command == "soak") && commandLine.dataFolder) {
     return command + " keeps its saves in a scratch folder; --data does not apply";
@@ -143,7 +145,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
   for (; i < arguments.size(); ++i) {
     const std::string& word = arguments[i];
     const bool takesValue = word == "--mods" || word == "--data" || word == "--seed" || word == "--time" ||
-                            word == "--out" || word == "--actions";
+                            word == "--out" || word == "--actions" || word == "--mod" || word == "--floor" ||
+                            word == "--hero";
     if (takesValue && i + 1 >= arguments.size()) return Fail(word + " needs a value");
     if (word == "--mods") {
       result.modsFolder = arguments[++i];
@@ -180,6 +183,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
       result.actions = WholeNumber<long long>(text);
       if (!result.actions || *result.actions < 0)
         return Fail("--actions needs a whole number of at least 0, not " + text);
+    } else if (word == "--mod" || word == "--floor" || word == "--hero") {
+      if (result.command != "play") return Fail(word + " belongs to play");
+      std::optional<std::string>& value =
+          word == "--mod" ? result.startMod : (word == "--floor" ? result.startFloor : result.heroText);
+      value = arguments[++i];
     } else if (word == "--strict") {
       if (result.command != "check") return Fail("--strict belongs to check");
       result.strict = true;

@@ -14,11 +14,14 @@ struct CommandLine {
   std::optional<std::string> modsFolder;
   std::optional<std::string> dataFolder;
   std::optional<unsigned long long> seed;
-  std::optional<double> seconds;       // solve --time
-  std::optional<std::string> outFile;  // solve --out
-  bool greedy = false;                 // solve --greedy
-  bool strict = false;                 // check --strict
-  std::optional<long long> actions;    // soak --actions
+  std::optional<double> seconds;          // solve --time
+  std::optional<std::string> outFile;     // solve --out
+  bool greedy = false;                    // solve --greedy
+  bool strict = false;                    // check --strict
+  std::optional<std::string> startMod;    // play --mod: started at once, past the start menu
+  std::optional<std::string> startFloor;  // play --floor (with --mod)
+  std::optional<std::string> heroText;    // play --hero (with --floor)
+  std::optional<long long> actions;       // soak --actions
   std::vector<std::string>
       positional;  // the driver file for run and replay, mod names for check, solve and soak, the command for help
 };

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 
 #include <SDL.h>
 
 #include "app/game_scene.h"
+#include "app/headless_driver.h"
 #include "app/input_recorder.h"
 #include "app/play_loop.h"
 #include "platform/audio_backend.h"
@@ -60,6 +62,21 @@ int RunPlay(const CommandLine& commandLine) {
     return 2;
   }
   window->Renderer().barColor = {0.04f, 0.05f, 0.08f, 1.0f};  // a shade darker than the screen's page
+  if (commandLine.startMod) {
+    // An author's start past the menu, as the driver's `start` makes it.
+    std::string line = "start " + *commandLine.startMod;
+    if (commandLine.startFloor) line += " --floor " + *commandLine.startFloor;
+    if (commandLine.heroText) line += " --hero " + *commandLine.heroText;
+    try {
+      std::ostringstream ignored;
+      HeadlessDriver(game).RunLine(line, ignored);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "stairwise: %s\n", error.what());
+      window.reset();
+      SDL_Quit();
+      return 1;
+    }
+  }
   int code = 0;
   {
     InputRecorder recorder(game, InputRecorder::ReplaysFolder(commandLine.dataFolder));

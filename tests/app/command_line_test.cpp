@@ -52,6 +52,25 @@ TEST(CommandLineTest, RefusesBadCommandLines) {
   }
 }
 
+TEST(CommandLineTest, PlayTakesAModAFloorAndAHeroOnlyInThatOrderOfNeed) {
+  auto play = ParseCommandLine({"play", "--mod", "Tiny", "--floor", "2", "--hero", R"({"hp":5})"});
+  ASSERT_TRUE(play);
+  EXPECT_EQ(play->startMod, "Tiny");
+  EXPECT_EQ(play->startFloor, "2");
+  EXPECT_EQ(play->heroText, R"({"hp":5})");
+  auto check = ParseCommandLine({"check", "--strict", "Tiny"});
+  ASSERT_TRUE(check);
+  EXPECT_TRUE(check->strict);
+  const std::vector<std::vector<std::string>> bad = {
+      {"play", "--floor", "2"},                   // no mod to start
+      {"play", "--mod", "Tiny", "--hero", "{}"},  // no floor for the hero
+      {"run", "--mod", "Tiny"},                   // play's own
+      {"solve", "Tiny", "--strict"},              // check's own
+      {"help", "check", "run"},                   // one command at most
+  };
+  for (const auto& arguments : bad) EXPECT_FALSE(ParseCommandLine(arguments)) << arguments[1];
+}
+
 TEST(CommandLineTest, PlayWithoutADisplayKeepsItsStoreInTheDataFolderAndPointsToRun) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("stairwise-play-" + std::to_string(::getpid()));
