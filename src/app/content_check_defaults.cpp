@@ -48,12 +48,22 @@ std::vector<std::int32_t> FloorsHolding(const GameConfigDataManager& config, std
   return floors;
 }
 
-bool MentionsLayerRatio(const std::vector<model::EventConfig>& events) {
+// The events that multiply their Value by the floor's itemRatio when their Switch is set.
+constexpr EventType kScaledEvents[] = {EventType::AddHP, EventType::AddATK, EventType::AddDEF, EventType::AddDodge,
+                                       EventType::AddCrit};
+
+}  // namespace
+
+bool ContentRecordChecker::ScaledByTheFloor(const std::vector<model::EventConfig>& events) {
   for (const model::EventConfig& event : events) {
     if (event.args.find("[GetLayerRatio]") != std::string::npos) return true;
+    const std::optional<EventArgs> args = PlainEvent(event.args);
+    if (args && args->Switch && std::ranges::find(kScaledEvents, args->type) != std::end(kScaledEvents)) return true;
   }
   return false;
 }
+
+namespace {
 
 // The events of a page that run when it is shown or when one of its options is chosen.
 template <typename Visit>
@@ -104,13 +114,14 @@ void ContentRecordChecker::ItemRatio(const std::string& file, const std::string&
   std::vector<std::string> scaled;
   for (const std::int32_t cell : loaded->mapData) {
     const model::MapElementModel* element = cell == 0 ? nullptr : target_.config.GetElementByIndex(cell);
-    if (element == nullptr || !MentionsLayerRatio(element->propAttributes.pickEvents)) continue;
+    if (element == nullptr || !ScaledByTheFloor(element->propAttributes.pickEvents)) continue;
     if (std::ranges::find(scaled, element->tileID) == scaled.end()) scaled.push_back(element->tileID);
   }
   if (scaled.empty()) return;
   Warn(file, model::JoinPath(path, "itemRatio"),
-       fmt::format("itemRatio is {}, and the items of this floor ({}) give [GetLayerRatio] times their value, so "
-                   "they give nothing{}: set \"itemRatio\" to 1 or more (1 on the lower floors, more higher up)",
+       fmt::format("itemRatio is {}, and the items of this floor ({}) give itemRatio times their value (events "
+                   "with Switch true, or [GetLayerRatio]), so they give nothing{}: set \"itemRatio\" to 1 or more (1 "
+                   "on the lower floors, more higher up)",
                    layer.itemRatio, fmt::join(scaled, ", "), layer.itemRatio < 0 ? " or take away" : ""));
 }
 

@@ -87,6 +87,8 @@ class ContentRecordChecker {
   void BeforeBattleEnding(const std::string& file, const std::string& path, const model::MonsterAttributes& monster);
   // A floor with items scaled by [GetLayerRatio] and an itemRatio of 0 or below.
   void ItemRatio(const std::string& file, const std::string& path, const model::LayerModel& layer);
+  // True when an event of the list gives a value times the floor's itemRatio.
+  static bool ScaledByTheFloor(const std::vector<model::EventConfig>& events);
   // Two legend entries of a drawn floor whose elements have the same tileIndex.
   void LegendCollisions(const std::string& file, const std::string& path, const model::LayerModel& layer);
   void RequireFloorCell(const std::string& file, const std::string& path, platform::Vector2Int cell,
