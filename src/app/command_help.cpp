@@ -12,7 +12,7 @@ struct CommandEntry {
   std::string_view text;
 };
 
-constexpr std::array<CommandEntry, 7> kCommands = {{
+constexpr std::array<CommandEntry, 8> kCommands = {{
     {"play", "stairwise [play] [--mods DIR] [--data DIR] [--mod MOD [--floor N [--hero JSON_OR_FILE]]]",
      "Opens the game window. --mods DIR adds the mods of DIR/ModsConfig/ (a folder laid out as\n"
      "assets/: DIR/ModsConfig/MOD/MOD.global.json, DIR/Sprites/...) to the shipped ones; the\n"
@@ -38,6 +38,10 @@ constexpr std::array<CommandEntry, 7> kCommands = {{
      "--greedy plays the quick heuristic route instead of the search.\n"},
     {"soak", "stairwise soak MOD [--mods DIR] [--actions N] [--seed N]",
      "Plays MOD with N random actions headless and fails on the first fault the game shows.\n"},
+    {"new", "stairwise new NAME [--mods DIR]",
+     "Writes a small mod to start from into DIR (default: mods): three floors over the shared mod\n"
+     "with keys and doors, monsters, a shop, a character with options and a boss behind a\n"
+     "dialogue whose defeat wins the game. It passes `check --strict` and `solve` wins it.\n"},
     {"help", "stairwise help [COMMAND]  (also --help, -h, COMMAND --help)",
      "Prints the usage of every command, or the help of one.\n"},
 }};

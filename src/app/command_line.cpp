@@ -13,6 +13,7 @@
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
 #include "app/mods_folder.h"
+#include "app/new_mod.h"
 #include "app/play_command.h"
 #include "app/scratch_folder.h"
 #include "app/soak.h"
@@ -25,7 +26,7 @@ namespace {
 
 bool IsCommand(const std::string& word) {
   return word == "play" || word == "run" || word == "check" || word == "replay" || word == "solve" || word == "soak" ||
-         word == "help";
+         word == "help" || word == "new";
 }
 
 // The whole of `text` read as a number; nullopt when any of it is not.
@@ -47,6 +48,7 @@ std::string ArgumentProblem(const CommandLine& commandLine) {
   if ((command == "solve" || command == "soak") && names != 1) return command + " takes one mod name";
   if (commandLine.startFloor && !commandLine.startMod) return "--floor needs --mod MOD";
   if (commandLine.heroText && !commandLine.startFloor) return "--hero needs --floor N";
+  if (command == "new" && names != 1) return "new takes one mod name";
   if (command == "help" && names > 1) return "help takes at most one command name";
   if ((command == "replay" || command == "solve" || command == "soak") && commandLine.dataFolder) {
     return command + " keeps its saves in a scratch folder; --data does not apply";
@@ -236,6 +238,7 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
   std::optional<CommandLine> commandLine = ParseCommandLine(arguments);
   if (!commandLine) return 2;
   if (commandLine->command == "help") return RunHelpCommand(*commandLine);
+  if (commandLine->command == "new") return RunNewCommand(commandLine->positional.front(), commandLine->modsFolder);
   // The check reports a bad --mods folder among its problems; the other commands say it first.
   if (commandLine->modsFolder && commandLine->command != "check") {
     if (const std::optional<std::string> problem = ModsFolderProblem(*commandLine->modsFolder)) {
