@@ -71,16 +71,6 @@ class CheckRuntime {
   platform::Runtime::Scope current_{runtime_};
 };
 
-// The game's event parser, asked only for the names of its text functions.
-class TextFunctionTable : public EventParser {
- public:
-  TextFunctionNames Names() const {
-    TextFunctionNames names;
-    for (const auto& entry : stringFunctions) names.insert(entry.first);
-    return names;
-  }
-};
-
 // The managers that loading a mod and expanding templates need, in a scene of their own,
 // initialised by the registry as the game scene's are.
 class CheckScene {
@@ -90,12 +80,15 @@ class CheckScene {
     config_ = managers.CreateChild("GameConfigDataManager").AddComponent<GameConfigDataManager>();
     config_->baseModName = sharedModName;
     managers.CreateChild("GameRunTimeData").AddComponent<GameRunTimeData>();
-    functions_ = managers.CreateChild("EventParser").AddComponent<TextFunctionTable>();
+    functions_ = managers.CreateChild("EventParser").AddComponent<EventParser>();
     scene_.Root().AddComponent<VKGameManager>();  // collects the managers and runs their InitSelf
   }
 
   GameConfigDataManager& Config() { return *config_; }
-  TextFunctionNames FunctionNames() const { return functions_->Names(); }
+  TextFunctionNames FunctionNames() const {
+    const std::vector<std::string> names = functions_->TextFunctionNames();
+    return TextFunctionNames(names.begin(), names.end());
+  }
   // An inactive object to build story scenes under: their components are made and their fields
   // read, but none of them starts.
   platform::SceneObject& StoryHolder() {
@@ -108,7 +101,7 @@ class CheckScene {
  private:
   platform::Scene scene_;
   GameConfigDataManager* config_ = nullptr;
-  TextFunctionTable* functions_ = nullptr;
+  EventParser* functions_ = nullptr;
 };
 
 void Report(std::vector<RecordProblem>& problems, std::string file, std::string field, std::string problem) {

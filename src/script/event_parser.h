@@ -92,6 +92,9 @@ class EventParser : public QFrame::GameManagerBase {
   // 20 for buyTime ≤ 0, at most the largest 32-bit value.
   static std::int32_t GetCoinCost(std::int32_t buyTime);
 
+  // The names of the text functions of the templates, sorted.
+  std::vector<std::string> TextFunctionNames() const;
+
   // --- the handler tables
   // How many of the handler groups register a handler for the type. Every type the game knows
   // has exactly one; a type without one is read but does nothing (an event) or never holds (a
