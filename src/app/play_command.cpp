@@ -12,6 +12,7 @@
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
 #include "app/input_recorder.h"
+#include "app/live_reload.h"
 #include "app/play_loop.h"
 #include "platform/audio_backend.h"
 #include "platform/diagnostic_log.h"
@@ -62,6 +63,11 @@ int RunPlay(const CommandLine& commandLine) {
     return 2;
   }
   window->Renderer().barColor = {0.04f, 0.05f, 0.08f, 1.0f};  // a shade darker than the screen's page
+  if (commandLine.modsFolder) {
+    // The mods of --mods are read again as their files change; the shipped assets are not watched.
+    platform::SceneObject& holder = game.GetScene().Root().CreateChild("LiveReload");
+    holder.AddComponent<LiveReload>()->Watch(*commandLine.modsFolder, GameScene::AssetRoots(commandLine.modsFolder));
+  }
   if (commandLine.startMod) {
     // An author's start past the menu, as the driver's `start` makes it.
     std::string line = "start " + *commandLine.startMod;
