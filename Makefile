@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 # Extra configure options, e.g. CMAKE_FLAGS=-DSTAIRWISE_WERROR=ON as CI passes.
 CMAKE_FLAGS ?=
 
-.PHONY: setup play test bench sanitize fuzz solve lint clean contact-sheet
+.PHONY: setup play test bench sanitize fuzz solve lint clean contact-sheet art
 
 setup:
 	@bash scripts/setup.sh
@@ -45,6 +45,13 @@ sanitize: setup
 # clang-tidy on the C++ files changed against main (LINT_BASE=branch for another base).
 lint: build/debug/build.ninja
 	@bash scripts/lint.sh
+
+# The picture recipes of a mods folder (MODS/art/*.json, their SVGs under MODS/art/) rendered into
+# MODS/Sprites/..., where the game and `stairwise check --mods MODS` find them: make art MODS=mods
+art: build/debug/build.ninja
+	@test -n "$(MODS)" || { echo "make art MODS=DIR: DIR is the mods folder whose DIR/art/*.json recipes to render"; exit 2; }
+	@test -d "$(MODS)/art" || { echo "make art: $(MODS)/art does not exist (the recipes go in DIR/art/*.json)"; exit 2; }
+	node tools/art/render_sprites.js --recipes "$(MODS)/art" --out "$(MODS)" --icons build/debug/tools/art/node_modules --jobs $(JOBS)
 
 contact-sheet: setup build/debug/build.ninja
 	cmake --build --preset debug --target contact_sheet
