@@ -63,10 +63,13 @@ int RunPlay(const CommandLine& commandLine) {
     return 2;
   }
   window->Renderer().barColor = {0.04f, 0.05f, 0.08f, 1.0f};  // a shade darker than the screen's page
+  LiveReload* reload = nullptr;
   if (commandLine.modsFolder) {
-    // The mods of --mods are read again as their files change; the shipped assets are not watched.
+    // The mods of --mods are read again as their files change (F5 by hand); the shipped assets
+    // are not watched.
     platform::SceneObject& holder = game.GetScene().Root().CreateChild("LiveReload");
-    holder.AddComponent<LiveReload>()->Watch(*commandLine.modsFolder, GameScene::AssetRoots(commandLine.modsFolder));
+    reload = holder.AddComponent<LiveReload>();
+    reload->Watch(*commandLine.modsFolder, GameScene::AssetRoots(commandLine.modsFolder));
   }
   if (commandLine.startMod) {
     // An author's start past the menu, as the driver's `start` makes it.
@@ -88,6 +91,13 @@ int RunPlay(const CommandLine& commandLine) {
     InputRecorder recorder(game, InputRecorder::ReplaysFolder(commandLine.dataFolder));
     PlayLoop loop(game);
     loop.SetRecorder(&recorder);
+    if (reload != nullptr) {
+      const platform::Handle<LiveReload> watched(reload);
+      loop.SetInputObserver([watched](std::int64_t, const GameInput& input) {
+        if (input.kind != GameInput::Kind::Key || input.key != "f5") return;
+        if (LiveReload* live = watched.Get()) live->ReloadNow();
+      });
+    }
     loop.onFirstPresent = [] {
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
       // The sound device opens once the start menu is on screen (the menu plays nothing): probing
