@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 # 1: `make lint` checks every C++ file, not only those changed against main.
 LINT_ALL ?= 0
 
-.PHONY: setup play test bench sanitize fuzz solve lint clean contact-sheet web web-serve web-bench
+.PHONY: setup play test bench sanitize fuzz solve lint clean contact-sheet web web-serve web-bench art
 
 setup:
 	@bash scripts/setup.sh
@@ -50,6 +50,13 @@ sanitize: setup
 # (LINT_BASE=branch for another base; LINT_ALL=1 for every file, as CI runs it).
 lint: build/debug/build.ninja
 	@LINT_ALL=$(LINT_ALL) LINT_JOBS=$(JOBS) bash scripts/lint.sh
+
+# The picture recipes of a mods folder (MODS/art/*.json, their SVGs under MODS/art/) rendered into
+# MODS/Sprites/..., where the game and `stairwise check --mods MODS` find them: make art MODS=mods
+art: build/debug/build.ninja
+	@test -n "$(MODS)" || { echo "make art MODS=DIR: DIR is the mods folder whose DIR/art/*.json recipes to render"; exit 2; }
+	@test -d "$(MODS)/art" || { echo "make art: $(MODS)/art does not exist (the recipes go in DIR/art/*.json)"; exit 2; }
+	node tools/art/render_sprites.js --recipes "$(MODS)/art" --out "$(MODS)" --icons build/debug/tools/art/node_modules --jobs $(JOBS)
 
 contact-sheet: setup build/debug/build.ninja
 	cmake --build --preset debug --target contact_sheet

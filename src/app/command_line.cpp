@@ -9,9 +9,12 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/command_help.h"
 #include "app/content_check.h"
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
+#include "app/mods_folder.h"
+#include "app/new_mod.h"
 #include "app/play_command.h"
 #include "app/replay_check.h"
 #include "app/scratch_folder.h"
@@ -23,16 +26,9 @@
 namespace stairwise {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: stairwise [play] [--mods DIR] [--data DIR]\n"
-    "       stairwise run [--mods DIR] [--data DIR] [--seed N] [FILE]\n"
-    "       stairwise check [--mods DIR] [MOD...]\n"
-    "       stairwise replay FILE [--mods DIR] [--shots DIR]\n"
-    "       stairwise solve MOD [--mods DIR] [--seed N] [--time S] [--out FILE] [--greedy]\n"
-    "       stairwise soak MOD [--mods DIR] [--actions N] [--seed N] [--replays N]\n";
-
 bool IsCommand(const std::string& word) {
-  return word == "play" || word == "run" || word == "check" || word == "replay" || word == "solve" || word == "soak";
+  return word == "play" || word == "run" || word == "check" || word == "replay" || word == "solve" || word == "soak" ||
+         word == "help" || word == "new";
 }
 
 // The whole of `text` read as a number; nullopt when any of it is not.
@@ -64,6 +60,10 @@ std::string ArgumentProblem(const CommandLine& commandLine) {
   if (command == "run" && names > 1) return "run takes at most one file";
   if (command == "replay" && names != 1) return "replay takes one recording";
   if ((command == "solve" || command == "soak") && names != 1) return command + " takes one mod name";
+  if (commandLine.startFloor && !commandLine.startMod) return "--floor needs --mod MOD";
+  if (commandLine.heroText && !commandLine.startFloor) return "--hero needs --floor N";
+  if (command == "new" && names != 1) return "new takes one mod name";
+  if (command == "help" && names > 1) return "help takes at most one command name";
   if ((command == "replay" || command == "solve" || command == "soak") && commandLine.dataFolder) {
     return command + " keeps its saves in a scratch folder; --data does not apply";
   }
@@ -72,7 +72,7 @@ std::string ArgumentProblem(const CommandLine& commandLine) {
 }
 
 std::optional<CommandLine> Fail(const std::string& message) {
-  std::fprintf(stderr, "stairwise: %s\n%s", message.c_str(), kUsage);
+  std::fprintf(stderr, "stairwise: %s\n%s", message.c_str(), UsageText().c_str());
   return std::nullopt;
 }
 
@@ -147,7 +147,7 @@ int RunSoakCommand(const CommandLine& commandLine) {
 
 int FailedLoadExitCode(const GameScene& game) {
   if (!game.StoreUnusable()) return 1;
-  std::fprintf(stderr, "stairwise: the data folder cannot hold the saves and settings\n%s", kUsage);
+  std::fprintf(stderr, "stairwise: the data folder cannot hold the saves and settings\n%s", UsageText().c_str());
   return 2;
 }
 
@@ -172,7 +172,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
     const std::string& word = arguments[i];
     const bool takesValue = word == "--mods" || word == "--data" || word == "--seed" || word == "--time" ||
                             word == "--out" || word == "--actions" || word == "--shots" ||
-                            word == "--replays";
+                            word == "--replays" || word == "--mod" || word == "--floor" || word == "--hero";
     if (takesValue && i + 1 >= arguments.size()) return Fail(word + " needs a value");
     if (word == "--mods") {
       result.modsFolder = arguments[++i];
@@ -218,6 +218,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
       result.replays = WholeNumber<long long>(text);
       if (!result.replays || *result.replays < 1)
         return Fail("--replays needs a whole number of at least 1, not " + text);
+    } else if (word == "--mod" || word == "--floor" || word == "--hero") {
+      if (result.command != "play") return Fail(word + " belongs to play");
+      std::optional<std::string>& value =
+          word == "--mod" ? result.startMod : (word == "--floor" ? result.startFloor : result.heroText);
+      value = arguments[++i];
+    } else if (word == "--strict") {
+      if (result.command != "check") return Fail("--strict belongs to check");
+      result.strict = true;
     } else if (word.starts_with("--")) {
       return Fail("unknown option " + word);
     } else {
@@ -228,12 +236,52 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
   return result;
 }
 
+namespace {
+
+// `--help` or `-h` anywhere: the help of the command before it, or the usage of all.
+std::optional<int> RunHelpRequest(const std::vector<std::string>& arguments) {
+  bool asked = false;
+  for (const std::string& word : arguments) asked = asked || IsHelpRequest(word);
+  if (!asked) return std::nullopt;
+  const std::optional<std::string> help =
+      !arguments.empty() && IsCommand(arguments[0]) ? CommandHelp(arguments[0]) : std::nullopt;
+  std::fputs(help ? help->c_str() : UsageText().c_str(), stdout);
+  return 0;
+}
+
+int RunHelpCommand(const CommandLine& commandLine) {
+  if (commandLine.positional.empty()) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  const std::optional<std::string> help = CommandHelp(commandLine.positional.front());
+  if (!help) {
+    std::fprintf(stderr, "stairwise: there is no command '%s'\n%s", commandLine.positional.front().c_str(),
+                 UsageText().c_str());
+    return 2;
+  }
+  std::fputs(help->c_str(), stdout);
+  return 0;
+}
+
+}  // namespace
+
 int RunCommandLine(const std::vector<std::string>& arguments) {
+  if (const std::optional<int> helped = RunHelpRequest(arguments)) return *helped;
   std::optional<CommandLine> commandLine = ParseCommandLine(arguments);
   if (!commandLine) return 2;
+  if (commandLine->command == "help") return RunHelpCommand(*commandLine);
+  if (commandLine->command == "new") return RunNewCommand(commandLine->positional.front(), commandLine->modsFolder);
+  // The check reports a bad --mods folder among its problems; the other commands say it first.
+  if (commandLine->modsFolder && commandLine->command != "check") {
+    if (const std::optional<std::string> problem = ModsFolderProblem(*commandLine->modsFolder)) {
+      std::fprintf(stderr, "stairwise: %s\n", problem->c_str());
+    }
+  }
   if (commandLine->command == "play") return RunPlay(*commandLine);
   if (commandLine->command == "run") return RunDriver(*commandLine);
-  if (commandLine->command == "check") return RunCheckCommand(commandLine->positional, commandLine->modsFolder);
+  if (commandLine->command == "check")
+    return RunCheckCommand(commandLine->positional, commandLine->modsFolder, commandLine->strict);
   if (commandLine->command == "replay") return RunReplay(*commandLine);
   if (commandLine->command == "solve") return solver::RunSolveCommand(*commandLine);
   if (commandLine->command == "soak") return RunSoakCommand(*commandLine);

@@ -12,17 +12,22 @@
 namespace stairwise {
 
 struct CommandLine {
-  std::string command = "play";  // play, run, check, replay, solve or soak
+  std::string command = "play";  // play, run, check, replay, solve, soak or help
   std::optional<std::string> modsFolder;
   std::optional<std::string> dataFolder;
   std::optional<unsigned long long> seed;
   std::optional<double> seconds;           // solve --time
   std::optional<std::string> outFile;      // solve --out
   bool greedy = false;                     // solve --greedy
+  bool strict = false;                     // check --strict
+  std::optional<std::string> startMod;     // play --mod: started at once, past the start menu
+  std::optional<std::string> startFloor;   // play --floor (with --mod)
+  std::optional<std::string> heroText;     // play --hero (with --floor)
   std::optional<long long> actions;        // soak --actions
   std::optional<long long> replays;        // soak --replays
   std::optional<std::string> shotsFolder;  // replay --shots
-  std::vector<std::string> positional;     // the driver file for run and replay, mod names for check, solve and soak
+  // The driver file for run and replay, mod names for check, solve and soak, the command for help.
+  std::vector<std::string> positional;
 };
 
 // Plays driver commands headless on a fresh game scene (what `run` does): 0 when all ran, 1

@@ -14,10 +14,13 @@
 #include <rapidjson/error/en.h>
 
 #include "app/content_check_arrivals.h"
+#include "app/content_check_defaults.h"
+#include "app/content_check_members.h"
 #include "app/content_check_records.h"
 #include "app/game_components.h"
 #include "app/game_scene.h"
 #include "dialogue/story_panel.h"
+#include "app/mods_folder.h"
 #include "map/vk_game_manager.h"
 #include "model/record_file.h"
 #include "model/record_json.h"
@@ -69,16 +72,6 @@ class CheckRuntime {
   platform::Runtime::Scope current_{runtime_};
 };
 
-// The game's event parser, asked only for the names of its text functions.
-class TextFunctionTable : public EventParser {
- public:
-  TextFunctionNames Names() const {
-    TextFunctionNames names;
-    for (const auto& entry : stringFunctions) names.insert(entry.first);
-    return names;
-  }
-};
-
 // The managers that loading a mod and expanding templates need, in a scene of their own,
 // initialised by the registry as the game scene's are.
 class CheckScene {
@@ -88,12 +81,15 @@ class CheckScene {
     config_ = managers.CreateChild("GameConfigDataManager").AddComponent<GameConfigDataManager>();
     config_->baseModName = sharedModName;
     managers.CreateChild("GameRunTimeData").AddComponent<GameRunTimeData>();
-    functions_ = managers.CreateChild("EventParser").AddComponent<TextFunctionTable>();
+    functions_ = managers.CreateChild("EventParser").AddComponent<EventParser>();
     scene_.Root().AddComponent<VKGameManager>();  // collects the managers and runs their InitSelf
   }
 
   GameConfigDataManager& Config() { return *config_; }
-  TextFunctionNames FunctionNames() const { return functions_->Names(); }
+  TextFunctionNames FunctionNames() const {
+    const std::vector<std::string> names = functions_->TextFunctionNames();
+    return TextFunctionNames(names.begin(), names.end());
+  }
   // An inactive object to build story scenes under: their components are made and their fields
   // read, but none of them starts.
   platform::SceneObject& StoryHolder() {
@@ -106,7 +102,7 @@ class CheckScene {
  private:
   platform::Scene scene_;
   GameConfigDataManager* config_ = nullptr;
-  TextFunctionTable* functions_ = nullptr;
+  EventParser* functions_ = nullptr;
 };
 
 void Report(std::vector<RecordProblem>& problems, std::string file, std::string field, std::string problem) {
@@ -199,10 +195,12 @@ std::optional<Record> ReadQuietly(const rapidjson::Value& json, const std::strin
 }
 
 // The records that lie under every mod: elements and named dialogues.
-void CheckLayeredRecords(const AssetLoader& assets, const std::string& modName, ContentRecordChecker& checker) {
+void CheckLayeredRecords(const AssetLoader& assets, const std::string& modName, ContentRecordChecker& checker,
+                         std::vector<RecordProblem>& warnings) {
   model::VisitRecords(assets, GameConfigDataManager::GetModPath(PathType::MapElement, modName), AssetKind::Element,
                       kReportedByTheLoader,
                       [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
+                        content_check::WarnUnknownMembers<model::MapElementModel>(json, file, path, warnings);
                         if (auto element = ReadQuietly<model::MapElementModel>(json, file, path)) {
                           checker.Element(file, path, *element);
                         }
@@ -210,6 +208,7 @@ void CheckLayeredRecords(const AssetLoader& assets, const std::string& modName, 
   model::VisitRecordFile(assets, GameConfigDataManager::GetModPath(PathType::Dialog, modName), AssetKind::Dialogue,
                          kReportedByTheLoader,
                          [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
+                           content_check::WarnUnknownMembers<model::DialogsModel>(json, file, path, warnings);
                            if (!json.IsObject()) return;
                            const auto list = json.FindMember("dialogStructs");
                            if (list == json.MemberEnd() || !list->value.IsArray()) return;
@@ -224,10 +223,12 @@ void CheckLayeredRecords(const AssetLoader& assets, const std::string& modName, 
 }
 
 // The records of the played mod alone: its floors and the global record the game uses.
-void CheckOwnRecords(const AssetLoader& assets, const std::string& modName, ContentRecordChecker& checker) {
+void CheckOwnRecords(const AssetLoader& assets, const std::string& modName, ContentRecordChecker& checker,
+                     std::vector<RecordProblem>& warnings) {
   const std::string folder = GameConfigDataManager::GetModPath(PathType::All, modName);
   model::VisitRecords(assets, folder, AssetKind::Floor, kReportedByTheLoader,
                       [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
+                        content_check::WarnUnknownMembers<model::LayerModel>(json, file, path, warnings);
                         if (auto layer = ReadQuietly<model::LayerModel>(json, file, path))
                           checker.Floor(file, path, *layer);
                       });
@@ -235,6 +236,7 @@ void CheckOwnRecords(const AssetLoader& assets, const std::string& modName, Cont
   model::VisitRecords(assets, folder, AssetKind::Global, kReportedByTheLoader,
                       [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
                         if (used) return;
+                        content_check::WarnUnknownMembers<model::GlobalConfigModel>(json, file, path, warnings);
                         if (auto global = ReadQuietly<model::GlobalConfigModel>(json, file, path)) {
                           used = true;
                           checker.Global(file, path, *global);
@@ -313,7 +315,7 @@ void CheckSystemNames(const GameConfigDataManager& config, const std::string& mo
 // Loads `modName` (on its own when it is the shared mod) and checks its records and those of
 // the shared mod under it.
 void CheckMod(CheckRuntime& runtime, const std::string& modName, const std::string& sharedModName,
-              std::vector<RecordProblem>& problems) {
+              std::vector<RecordProblem>& problems, std::vector<RecordProblem>& warnings) {
   const bool sharedAlone = !sharedModName.empty() && modName == sharedModName;
   const AssetLoader& assets = runtime.Assets();
   CheckScene scene(runtime.Get(), sharedModName);
@@ -341,15 +343,21 @@ void CheckMod(CheckRuntime& runtime, const std::string& modName, const std::stri
                            .textFunctions = functions,
                            .assets = assets,
                            .modAssets = modAssets};
-  ContentRecordChecker checker(target, problems);
+  ContentRecordChecker checker(target, problems, warnings);
   if (!sharedAlone && !sharedModName.empty()) {
     if (const std::optional<std::string> sharedRoot = ModRoot(assets, sharedModName)) {
-      CheckLayeredRecords(AssetLoader(std::vector<std::string>{*sharedRoot}), sharedModName, checker);
+      CheckLayeredRecords(AssetLoader(std::vector<std::string>{*sharedRoot}), sharedModName, checker, warnings);
     }
   }
-  CheckLayeredRecords(modAssets, modName, checker);
+  CheckLayeredRecords(modAssets, modName, checker, warnings);
   if (sharedAlone) return;
-  CheckOwnRecords(modAssets, modName, checker);
+  if (!sharedModName.empty()) {
+    if (const std::optional<std::string> sharedRoot = ModRoot(assets, sharedModName)) {
+      content_check::WarnTileIndexCollisions(AssetLoader(std::vector<std::string>{*sharedRoot}), sharedModName,
+                                             modAssets, modName, config, warnings);
+    }
+  }
+  CheckOwnRecords(modAssets, modName, checker, warnings);
   CheckStories(assets, modAssets, modName, scene, checker, problems);
   CheckSystemNames(config, ModFolder(*root, modName), checker, problems);
   content_check::CheckStairArrivals(config, ModFolder(*root, modName) + "/Layer", problems);
@@ -370,10 +378,7 @@ ContentCheckReport CheckWithGameRoots(const std::vector<std::string>& modNames,
                                       const std::optional<std::string>& modsFolder) {
   std::vector<std::string> folderProblems;
   if (modsFolder) {
-    std::error_code error;
-    if (!std::filesystem::is_directory(*modsFolder, error)) {
-      folderProblems.push_back(fmt::format("{}: the --mods folder does not exist", *modsFolder));
-    }
+    if (std::optional<std::string> problem = ModsFolderProblem(*modsFolder)) folderProblems.push_back(*problem);
   }
   const std::vector<std::string> roots = GameScene::AssetRoots(modsFolder);
   ContentCheckReport report = CheckContent(modNames, roots);
@@ -402,11 +407,13 @@ ContentCheckReport CheckContent(const std::vector<std::string>& modNames, const 
   RegisterGameComponents();  // story scenes are built from the game's component types
   CheckRuntime runtime(roots);
   std::vector<RecordProblem> problems;
+  std::vector<RecordProblem> warnings;
   const std::string sharedModName = SharedModName(runtime.Assets(), problems);
   ContentCheckReport report;
   report.checkedMods = modNames.empty() ? DefaultCheckModNames(roots, sharedModName) : modNames;
-  for (const std::string& modName : report.checkedMods) CheckMod(runtime, modName, sharedModName, problems);
+  for (const std::string& modName : report.checkedMods) CheckMod(runtime, modName, sharedModName, problems, warnings);
   report.problems = UniqueLines(problems);
+  report.warnings = UniqueLines(warnings);
   return report;
 }
 
@@ -415,27 +422,41 @@ std::vector<std::string> RunContentCheck(const std::vector<std::string>& modName
   return CheckWithGameRoots(modNames, modsFolder).problems;
 }
 
-int PrintCheckReport(const ContentCheckReport& report, std::FILE* out, std::FILE* err) {
+ContentCheckReport RunContentCheckReport(const std::vector<std::string>& modNames,
+                                         const std::optional<std::string>& modsFolder) {
+  return CheckWithGameRoots(modNames, modsFolder);
+}
+
+int PrintCheckReport(const ContentCheckReport& report, std::FILE* out, std::FILE* err, bool strict) {
   for (const std::string& line : report.problems) std::fprintf(out, "%s\n", line.c_str());
+  for (const std::string& line : report.warnings) std::fprintf(out, "warning: %s\n", line.c_str());
   std::fflush(out);
   const std::size_t count = report.problems.size();
-  const std::string problems = fmt::format("{} problem{}", count, count == 1 ? "" : "s");
+  const std::size_t warningCount = report.warnings.size();
+  std::string found = fmt::format("{} problem{}", count, count == 1 ? "" : "s");
+  if (warningCount != 0) {
+    found += fmt::format(", {} warning{}{}", warningCount, warningCount == 1 ? "" : "s",
+                         strict ? " (failures under --strict)" : "");
+  }
   if (report.checkedMods.empty()) {
     // Nothing checked is not a clean bill of health: say so and fail.
-    std::fprintf(err, "stairwise check: no mod to check%s\n", count == 0 ? "" : fmt::format(" ({})", problems).c_str());
+    const bool any = count != 0 || warningCount != 0;
+    std::fprintf(err, "stairwise check: no mod to check%s\n", any ? fmt::format(" ({})", found).c_str() : "");
     return 1;
   }
   const std::string mods = fmt::format("{}", fmt::join(report.checkedMods, ", "));
-  if (count == 0) {
+  const bool fails = count != 0 || (strict && warningCount != 0);
+  if (count == 0 && warningCount == 0) {
     std::fprintf(err, "stairwise check: no problems (%s)\n", mods.c_str());
   } else {
-    std::fprintf(err, "stairwise check: %s (%s)\n", problems.c_str(), mods.c_str());
+    std::fprintf(err, "stairwise check: %s (%s)\n", found.c_str(), mods.c_str());
   }
-  return count == 0 ? 0 : 1;
+  return fails ? 1 : 0;
 }
 
-int RunCheckCommand(const std::vector<std::string>& modNames, const std::optional<std::string>& modsFolder) {
-  return PrintCheckReport(CheckWithGameRoots(modNames, modsFolder), stdout, stderr);
+int RunCheckCommand(const std::vector<std::string>& modNames, const std::optional<std::string>& modsFolder,
+                    bool strict) {
+  return PrintCheckReport(CheckWithGameRoots(modNames, modsFolder), stdout, stderr, strict);
 }
 
 }  // namespace stairwise

@@ -34,17 +34,28 @@ std::vector<std::string> RunContentCheck(const std::vector<std::string>& modName
 // The problems are one line each, "file: field: problem" ("file: problem" for a whole file
 // or record), in the order found, without repeats. It builds its scenes on a runtime of its own
 // whose assets are `roots`, so a game that is alive meanwhile is left as it was.
+//
+// Warnings are what reads but is likely a slip: a member that no record, event or condition
+// reads (with the nearest known name), and defaults that break play. They fail the check only
+// under --strict.
 struct ContentCheckReport {
   std::vector<std::string> checkedMods;
   std::vector<std::string> problems;
+  std::vector<std::string> warnings;
 };
 ContentCheckReport CheckContent(const std::vector<std::string>& modNames, const std::vector<std::string>& roots);
 
-// Prints each problem of the report on `out`, one per line, and a summary on `err`. Returns the
-// check's exit code: 1 when any problem was found or no mod was there to check, 0 otherwise.
-int PrintCheckReport(const ContentCheckReport& report, std::FILE* out, std::FILE* err);
+// Prints each problem of the report on `out`, one per line, then each warning as "warning: …",
+// and a summary on `err`. Returns the check's exit code: 1 when any problem was found (or,
+// when `strict`, any warning) or no mod was there to check, 0 otherwise.
+int PrintCheckReport(const ContentCheckReport& report, std::FILE* out, std::FILE* err, bool strict = false);
 
 // The check command: PrintCheckReport on standard output and standard error.
-int RunCheckCommand(const std::vector<std::string>& modNames, const std::optional<std::string>& modsFolder);
+int RunCheckCommand(const std::vector<std::string>& modNames, const std::optional<std::string>& modsFolder,
+                    bool strict = false);
+
+// The check's report over the game's asset roots (RunContentCheck keeps only its problems).
+ContentCheckReport RunContentCheckReport(const std::vector<std::string>& modNames,
+                                         const std::optional<std::string>& modsFolder);
 
 }  // namespace stairwise

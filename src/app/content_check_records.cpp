@@ -21,11 +21,16 @@ namespace stairwise::content_check {
 using model::IndexPath;
 using model::JoinPath;
 
-ContentRecordChecker::ContentRecordChecker(const CheckTarget& target, std::vector<model::RecordProblem>& problems)
-    : target_(target), problems_(problems) {}
+ContentRecordChecker::ContentRecordChecker(const CheckTarget& target, std::vector<model::RecordProblem>& problems,
+                                           std::vector<model::RecordProblem>& warnings)
+    : target_(target), problems_(problems), warnings_(warnings) {}
 
 void ContentRecordChecker::Report(const std::string& file, const std::string& path, std::string problem) {
   problems_.push_back(model::RecordProblem{file, path, std::move(problem)});
+}
+
+void ContentRecordChecker::Warn(const std::string& file, const std::string& path, std::string warning) {
+  warnings_.push_back(model::RecordProblem{file, path, std::move(warning)});
 }
 
 std::string ContentRecordChecker::LayeredModsText() const {
@@ -99,7 +104,10 @@ class ContentRecordChecker::FieldWalk {
       }
     } else if constexpr (std::is_class_v<T> && requires(FieldWalk<T> & walk) { model::Describe(member, walk); }) {
       FieldWalk<T>(checker_, file_, at, member).Walk();
-      if constexpr (std::is_same_v<T, model::MonsterAttributes>) checker_.PreBattleDamage(file_, at, member);
+      if constexpr (std::is_same_v<T, model::MonsterAttributes>) {
+        checker_.PreBattleDamage(file_, at, member);
+        checker_.BeforeBattleEnding(file_, at, member);
+      }
     }
   }
 
@@ -118,6 +126,8 @@ void ContentRecordChecker::Element(const std::string& file, const std::string& p
 
 void ContentRecordChecker::Floor(const std::string& file, const std::string& path, const model::LayerModel& layer) {
   FieldWalk<model::LayerModel>(*this, file, path, layer).Walk();
+  ItemRatio(file, path, layer);
+  LegendCollisions(file, path, layer);
 }
 
 void ContentRecordChecker::Global(const std::string& file, const std::string& path,

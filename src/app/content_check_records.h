@@ -49,7 +49,10 @@ struct CheckTarget {
 // a script names are looked up in the loaded mod, unless the name comes from a template.
 class ContentRecordChecker {
  public:
-  ContentRecordChecker(const CheckTarget& target, std::vector<model::RecordProblem>& problems);
+  // Faults go to `problems`; what reads but is likely a slip (an unknown member, a default
+  // that breaks play) goes to `warnings`.
+  ContentRecordChecker(const CheckTarget& target, std::vector<model::RecordProblem>& problems,
+                       std::vector<model::RecordProblem>& warnings);
 
   void Element(const std::string& file, const std::string& path, const model::MapElementModel& element);
   void Floor(const std::string& file, const std::string& path, const model::LayerModel& layer);
@@ -67,6 +70,7 @@ class ContentRecordChecker {
   using TemplatedKeys = std::bitset<kKeyCount>;
 
   void Report(const std::string& file, const std::string& path, std::string problem);
+  void Warn(const std::string& file, const std::string& path, std::string warning);
 
   // --- records (content_check_records.cpp)
   // Walks the fields a record describes (model/record_fields.h), checking each by what it holds.
@@ -83,6 +87,16 @@ class ContentRecordChecker {
   void Story(const std::string& file, const std::string& path, const std::string& name, std::string_view what);
   // A negative FixedDamage or PercentageDamage argument of a monster.
   void PreBattleDamage(const std::string& file, const std::string& path, const model::MonsterAttributes& monster);
+
+  // --- defaults that break play (content_check_defaults.cpp)
+  // A beforeBattle dialogue whose last page starts no fight.
+  void BeforeBattleEnding(const std::string& file, const std::string& path, const model::MonsterAttributes& monster);
+  // A floor with items scaled by [GetLayerRatio] and an itemRatio of 0 or below.
+  void ItemRatio(const std::string& file, const std::string& path, const model::LayerModel& layer);
+  // True when an event of the list gives a value times the floor's itemRatio.
+  static bool ScaledByTheFloor(const std::vector<model::EventConfig>& events);
+  // Two legend entries of a drawn floor whose elements have the same tileIndex.
+  void LegendCollisions(const std::string& file, const std::string& path, const model::LayerModel& layer);
   void RequireFloorCell(const std::string& file, const std::string& path, platform::Vector2Int cell,
                         std::string_view what);
   // The hero's start cell must not hold an element he cannot stand in (a wall, a door).
@@ -114,8 +128,17 @@ class ContentRecordChecker {
   bool CallsAreKnown(const std::string& file, const std::string& path, std::string_view text, const std::string& prefix,
                      std::string& neutral);
   static TemplatedKeys TemplatedKeysOf(std::string_view text);
+  // True when the text holds a call or a formula.
+  static bool HasTemplate(std::string_view text);
   // The event of a text without templates that reads; nothing otherwise.
   static std::optional<EventArgs> PlainEvent(const std::string& text);
+  // Warns of each member of a script text that is neither "eventType" nor an argument key;
+  // gives the written eventType, or nothing when the text is not a JSON object.
+  std::optional<std::string> ScriptMembers(const std::string& file, const std::string& path, std::string_view text,
+                                           const std::string& prefix);
+  // " (did you mean `AddHP`?)" when the text's eventType is no name of `Type` but near one.
+  template <typename Type>
+  static std::string TypeSuggestion(const std::optional<std::string>& written);
 
   // --- lists that start themselves again (content_check_scripts.cpp)
   void ItemPickingItself(const std::string& file, const std::string& path, const std::vector<model::EventConfig>& pick);
@@ -125,6 +148,7 @@ class ContentRecordChecker {
   const CheckTarget& target_;
   std::vector<model::RecordProblem>& problems_;
   std::map<std::string, std::string, std::less<>> spriteProblems_;
+  std::vector<model::RecordProblem>& warnings_;
 };
 
 }  // namespace stairwise::content_check

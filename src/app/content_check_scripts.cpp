@@ -1,12 +1,17 @@
 // ContentRecordChecker: reading script texts with neutral templates, and the names scripts give.
+#include <algorithm>
 #include <array>
+#include <span>
+#include <vector>
 #include <exception>
 #include <string_view>
 
 #include <fmt/format.h>
 #include <rapidjson/document.h>
 
+#include "app/content_check_members.h"
 #include "app/content_check_records.h"
+#include "app/nearest_name.h"
 #include "model/enum_names.h"
 #include "model/record_json.h"
 #include "platform/json_reading.h"
@@ -28,7 +33,9 @@ bool GivesCell(std::string_view name) {
   return false;
 }
 
-bool HasTemplate(std::string_view text) {
+}  // namespace
+
+bool ContentRecordChecker::HasTemplate(std::string_view text) {
   bool found = false;
   auto note = [&found](const script::TemplateMatch& match) {
     found = true;
@@ -38,6 +45,8 @@ bool HasTemplate(std::string_view text) {
   if (!found) script::TemplatePattern::Formulas().ReplaceAll(text, note);
   return found;
 }
+
+namespace {
 
 // What the reader says is wrong, without the text it repeats ("unreadable script <text>: ").
 std::string ReadFailure(const std::exception& error, std::string_view text) {
@@ -68,11 +77,14 @@ void ContentRecordChecker::Event(const std::string& file, const std::string& pat
                                  const std::string& prefix, bool references) {
   const std::optional<std::string> neutral = NeutralText(file, path, text, prefix);
   if (!neutral) return;
+  const std::optional<std::string> eventType = ScriptMembers(file, path, *neutral, prefix);
   EventArgs args;
   try {
     args = script::ReadEvent(*neutral);
   } catch (const std::exception& error) {
-    Report(file, path, fmt::format("{}not an event: {}", prefix, ReadFailure(error, *neutral)));
+    Report(file, path,
+           fmt::format("{}not an event: {}{}", prefix, ReadFailure(error, *neutral),
+                       TypeSuggestion<EventType>(eventType)));
     return;
   }
   if (!NamesAType(args.type, kEventTypeCount)) {
@@ -85,11 +97,14 @@ void ContentRecordChecker::Event(const std::string& file, const std::string& pat
 void ContentRecordChecker::Condition(const std::string& file, const std::string& path, const std::string& text) {
   const std::optional<std::string> neutral = NeutralText(file, path, text, "");
   if (!neutral) return;
+  const std::optional<std::string> conditionType = ScriptMembers(file, path, *neutral, "");
   ConditionArgs args;
   try {
     args = script::ReadCondition(*neutral);
   } catch (const std::exception& error) {
-    Report(file, path, fmt::format("not a condition: {}", ReadFailure(error, *neutral)));
+    Report(file, path,
+           fmt::format("not a condition: {}{}", ReadFailure(error, *neutral),
+                       TypeSuggestion<ConditionType>(conditionType)));
     return;
   }
   if (!NamesAType(args.type, kConditionTypeCount)) {
@@ -217,6 +232,34 @@ ContentRecordChecker::TemplatedKeys ContentRecordChecker::TemplatedKeysOf(std::s
     }
   }
   return templated;
+}
+
+std::optional<std::string> ContentRecordChecker::ScriptMembers(const std::string& file, const std::string& path,
+                                                               std::string_view text, const std::string& prefix) {
+  rapidjson::Document document;
+  platform::JsonReadError error;
+  if (!platform::ReadJson<rapidjson::kParseNumbersAsStringsFlag>(text, document, error) || !document.IsObject()) {
+    return std::nullopt;  // the reader says why
+  }
+  std::optional<std::string> eventType;
+  const std::span<const std::string_view> known = ScriptMemberNames();
+  for (const auto& member : document.GetObject()) {
+    const std::string_view name(member.name.GetString(), member.name.GetStringLength());
+    if (name == "eventType" && member.value.IsString()) {
+      eventType.emplace(member.value.GetString(), member.value.GetStringLength());
+    }
+    if (std::ranges::find(known, name) != known.end()) continue;
+    Warn(file, path, prefix + UnknownMemberText("no argument of a script", name, known));
+  }
+  return eventType;
+}
+
+template <typename Type>
+std::string ContentRecordChecker::TypeSuggestion(const std::optional<std::string>& written) {
+  if (!written) return "";
+  std::vector<std::string_view> names;
+  for (const auto& entry : model::EnumTraits<Type>::entries) names.push_back(entry.name);
+  return DidYouMean(*written, names);
 }
 
 std::optional<EventArgs> ContentRecordChecker::PlainEvent(const std::string& text) {

@@ -42,6 +42,7 @@
 #include "ui/hand_book.h"
 #include "ui/inventory_panel.h"
 #include "ui/jump_panel.h"
+#include "ui/mod_list_panel.h"
 #include "ui/log_panel.h"
 #include "ui/toast.h"
 #include "ui/main_ui.h"
@@ -60,6 +61,8 @@ void RegisterPanelComponents() {
   ComponentRegistry::Register<HandBookItem>("HandBookItem");
   ComponentRegistry::Register<AbilityIntroductionPanel>("AbilityIntroductionPanel");
   ComponentRegistry::Register<JumpPanel>("JumpPanel");
+  ComponentRegistry::Register<ModListPanel>("ModListPanel");
+  ComponentRegistry::Register<ModListItem>("ModListItem");
   ComponentRegistry::Register<InventoryPanel>("InventoryPanel");
   ComponentRegistry::Register<InventoryItem>("InventoryItem");
   ComponentRegistry::Register<PlayerAttributesPanel>("PlayerAttributesPanel");

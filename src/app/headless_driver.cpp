@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "app/floor_start.h"
 #include "app/game_input.h"
 #include "app/game_queries.h"
 #include "dialogue/dialog_panel.h"
@@ -21,6 +22,7 @@
 #include "platform/camera.h"
 #include "platform/base64.h"
 #include "platform/key_value_store.h"
+#include "platform/diagnostic_log.h"
 #include "platform/png.h"
 #include "platform/random_source.h"
 #include "platform/ui/scroll_view.h"
@@ -183,6 +185,7 @@ void RequireCount(const std::vector<std::string>& arguments, std::size_t count, 
 HeadlessDriver::HeadlessDriver(GameScene& game) : game_(game) {
   handlers_ = {
       {"start", [this](const Arguments& a, std::ostream&) { Start(a); }},
+      {"continue", [this](const Arguments& a, std::ostream&) { Continue(a); }},
       {"tap", [this](const Arguments& a, std::ostream&) { Tap(a); }},
       {"key", [this](const Arguments& a, std::ostream&) { Key(a); }},
       {"click", [this](const Arguments& a, std::ostream&) { Click(a); }},
@@ -252,6 +255,32 @@ void HeadlessDriver::RunLine(const std::string& line, std::ostream& output) {
   }
 }
 
+// `start MOD --floor N [--hero JSON_OR_FILE]`: the hero's text is the rest of the line.
+void HeadlessDriver::StartOnFloor(const Arguments& arguments) {
+  constexpr const char* kUsage = "start MOD --floor N [--hero JSON_OR_FILE]";
+  if (arguments.size() < 3 || arguments[1] != "--floor") throw DriverError(fmt::format("usage: {}", kUsage));
+  std::int32_t floor = 0;
+  const std::string& number = arguments[2];
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), floor);
+  if (error != std::errc() || end != number.data() + number.size()) {
+    throw DriverError(fmt::format("--floor needs a floor number, not {}", number));
+  }
+  std::optional<std::string> hero;
+  if (arguments.size() > 3) {
+    if (arguments[3] != "--hero" || arguments.size() < 5) throw DriverError(fmt::format("usage: {}", kUsage));
+    std::string text;
+    for (std::size_t i = 4; i < arguments.size(); ++i) text += (i == 4 ? "" : " ") + arguments[i];
+    hero = std::move(text);
+  }
+  Start({arguments[0]});
+  try {
+    stairwise::StartOnFloor(game_.Runtime(), floor, hero);
+  } catch (const FloorStartError& refused) {
+    throw DriverError(refused.what());
+  }
+  AdvanceUntil([this] { return IsSettled(game_); }, "arriving on the floor with input free");
+}
+
 void HeadlessDriver::StepFrame() { game_.GetScene().Step(static_cast<float>(platform::GameClock::kHeadlessFrameTime)); }
 
 void HeadlessDriver::AdvanceUntil(const std::function<bool()>& condition, const std::string& what) {
@@ -265,6 +294,7 @@ void HeadlessDriver::AdvanceUntil(const std::function<bool()>& condition, const 
 }
 
 void HeadlessDriver::Start(const Arguments& arguments) {
+  if (arguments.size() > 1) return StartOnFloor(arguments);
   RequireCount(arguments, 1, "start MOD");
   MainUI* screen = MainUI::FindIn(game_.Runtime());
   if (screen == nullptr) throw DriverError("the scene has no main screen");
@@ -274,9 +304,39 @@ void HeadlessDriver::Start(const Arguments& arguments) {
     throw NoModError(fmt::format("\"{}\" is the shared mod under every tower, not a tower to play", arguments[0]));
   }
   modName_ = arguments[0];
+  const std::size_t logged = game_.Runtime().Log().Lines().size();
   screen->StartMod(modName_);
-  AdvanceUntil([this] { return GameScreenShown(game_) && IsSettled(game_); },
-               "showing the game screen with input free");
+  AwaitGameScreen(logged);
+}
+
+void HeadlessDriver::Continue(const Arguments& arguments) {
+  RequireCount(arguments, 1, "continue MOD");
+  MainUI* screen = MainUI::FindIn(game_.Runtime());
+  if (screen == nullptr) throw DriverError("the scene has no main screen");
+  const GameConfigDataManager& config = MainGameManager::GetIn<GameConfigDataManager>(game_.Runtime());
+  if (config.MissingModReason(arguments[0])) throw NoModError(fmt::format("no mod \"{}\"", arguments[0]));
+  modName_ = arguments[0];
+  const std::size_t logged = game_.Runtime().Log().Lines().size();
+  bool resumed = false;
+  const platform::Connection heard = screen->onContinueMod.Connect([&resumed](const std::string&) { resumed = true; });
+  screen->ContinueMod(modName_);
+  if (!resumed) throw DriverError(fmt::format("continue: the automatic slot of {} holds no game to resume", modName_));
+  AwaitGameScreen(logged);
+}
+
+void HeadlessDriver::AwaitGameScreen(std::size_t logged) {
+  try {
+    AdvanceUntil([this] { return GameScreenShown(game_) && IsSettled(game_); },
+                 "showing the game screen with input free");
+  } catch (const DriverError&) {
+    // A start that never shows the game screen has usually failed on the way: say where.
+    const std::vector<platform::LogLine>& lines = game_.Runtime().Log().Lines();
+    for (std::size_t i = logged; i < lines.size(); ++i) {
+      if (lines[i].level != platform::LogLevel::Error) continue;
+      throw DriverError(fmt::format("the game did not start: {}", lines[i].text));
+    }
+    throw;
+  }
 }
 
 void HeadlessDriver::Tap(const Arguments& arguments) {

@@ -40,6 +40,11 @@ class HeadlessDriver {
   using Handler = std::function<void(const Arguments&, std::ostream&)>;
 
   void Start(const Arguments& arguments);
+  // `continue MOD`: the start menu's "继续", the mod's automatic slot resumed.
+  void Continue(const Arguments& arguments);
+  // Waits for the game screen with input free, naming the first error logged since `logged`.
+  void AwaitGameScreen(std::size_t logged);
+  void StartOnFloor(const Arguments& arguments);
   void Tap(const Arguments& arguments);
   void Key(const Arguments& arguments);
   void Click(const Arguments& arguments);

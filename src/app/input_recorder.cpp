@@ -64,6 +64,8 @@ InputRecorder::InputRecorder(GameScene& game, fs::path folder, std::function<std
     : game_(game), folder_(std::move(folder)), pickSeed_(pickSeed ? std::move(pickSeed) : SeedFromClock) {
   if (MainUI* screen = MainUI::FindIn(game_.Runtime())) {
     startConnection_ = screen->onStartMod.Connect([this](const std::string& modName) { BeginGame(modName); });
+    continueConnection_ =
+        screen->onContinueMod.Connect([this](const std::string& modName) { BeginGame(modName, "continue"); });
   }
 }
 
@@ -75,7 +77,7 @@ fs::path InputRecorder::ReplaysFolder(const std::optional<std::string>& dataFold
   return platform::StoreFilePath(folder).parent_path() / "replays";
 }
 
-void InputRecorder::BeginGame(const std::string& modName) {
+void InputRecorder::BeginGame(const std::string& modName, const char* how) {
   // A mod that is not there leaves the menu as it was: there is no game to record.
   if (auto* config = QFrame::MainGameManager::TryGetIn<GameConfigDataManager>(game_.Runtime());
       config != nullptr && config->MissingModReason(modName)) {
@@ -105,7 +107,7 @@ void InputRecorder::BeginGame(const std::string& modName) {
     file_ << "audio " << (screen->SoundEffectsOn() ? "on" : "off") << ' ' << (screen->MusicOn() ? "on" : "off") << '\n';
   }
   WriteSaves(modName);
-  file_ << "start " << modName << '\n';
+  file_ << how << ' ' << modName << '\n';
   file_.flush();
 }
 

@@ -75,7 +75,8 @@ class InputRecorder {
  private:
   enum class Phase { Idle, Starting, Recording };
 
-  void BeginGame(const std::string& modName);
+  // `how` is the driver command that begins the replay: start, or continue for the automatic slot.
+  void BeginGame(const std::string& modName, const char* how = "start");
   void OpenNewFile();
   // "saved MOD SLOT TEXT" for each of the mod's save slots in the store.
   void WriteSaves(const std::string& modName);
@@ -112,6 +113,7 @@ class InputRecorder {
   std::deque<GameInput> deferred_;
   // The main screen's StartMod reaches BeginGame while the recorder lives.
   platform::Connection startConnection_;
+  platform::Connection continueConnection_;
 };
 
 }  // namespace stairwise

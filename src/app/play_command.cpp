@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 
 #include <SDL.h>
 
 #include "app/browser_page.h"
 #include "app/game_scene.h"
+#include "app/headless_driver.h"
 #include "app/input_recorder.h"
+#include "app/live_reload.h"
 #include "app/play_loop.h"
 #include "app/software_display.h"
 #include "framework/main_game_manager.h"
@@ -71,11 +74,41 @@ int RunPlay(const CommandLine& commandLine) {
     return 2;
   }
   window->Renderer().barColor = {0.04f, 0.05f, 0.08f, 1.0f};  // a shade darker than the screen's page
+  LiveReload* reload = nullptr;
+  if (commandLine.modsFolder) {
+    // The mods of --mods are read again as their files change (F5 by hand); the shipped assets
+    // are not watched.
+    platform::SceneObject& holder = game->GetScene().Root().CreateChild("LiveReload");
+    reload = holder.AddComponent<LiveReload>();
+    reload->Watch(*commandLine.modsFolder, GameScene::AssetRoots(commandLine.modsFolder));
+  }
+  if (commandLine.startMod) {
+    // An author's start past the menu, as the driver's `start` makes it.
+    std::string line = "start " + *commandLine.startMod;
+    if (commandLine.startFloor) line += " --floor " + *commandLine.startFloor;
+    if (commandLine.heroText) line += " --hero " + *commandLine.heroText;
+    try {
+      std::ostringstream ignored;
+      HeadlessDriver(*game).RunLine(line, ignored);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "stairwise: %s\n", error.what());
+      window.reset();
+      SDL_Quit();
+      return 1;
+    }
+  }
   int code = 0;
   {
     auto recorder = std::make_unique<InputRecorder>(*game, InputRecorder::ReplaysFolder(commandLine.dataFolder));
     auto loop = std::make_unique<PlayLoop>(*game);
     loop->SetRecorder(recorder.get());
+    if (reload != nullptr) {
+      const platform::Handle<LiveReload> watched(reload);
+      loop->SetInputObserver([watched](std::int64_t, const GameInput& input) {
+        if (input.kind != GameInput::Kind::Key || input.key != "f5") return;
+        if (LiveReload* live = watched.Get()) live->ReloadNow();
+      });
+    }
     SDL_RendererInfo renderer{};
     const char* rendererName =
         SDL_GetRendererInfo(SDL_GetRenderer(window->Handle()), &renderer) == 0 && renderer.name != nullptr

@@ -75,7 +75,9 @@ bool MapManager::IsValidCoordinate(Vector2Int cell) const {
 
 std::int32_t MapManager::GetWeight(Vector2Int cell) const {
   const MapElementEntry* entry = mapElementDic.Find(cell);
-  return entry == nullptr || !entry->model ? 1 : entry->model->passWeight;
+  if (entry == nullptr || !entry->model) return 1;
+  const model::MapElementModel& record = *entry->model;
+  return !record.canPass && record.passWeight <= 0 ? kBlockingPassWeight : record.passWeight;
 }
 
 std::optional<MapManager::Path> MapManager::GetANormalPath(Vector2Int start, Vector2Int target) const {

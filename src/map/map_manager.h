@@ -88,7 +88,11 @@ class MapManager : public QFrame::GameManagerBase {
   bool IsValidCoordinate(platform::Vector2Int cell) const;
 
   // --- queries
-  // The passWeight of the cell's element record, 1 for a cell without an entry.
+  // What stepping onto an element that cannot be passed costs when its record leaves passWeight
+  // at 0 or below: with no cost the cheapest path would run through it and stop the hero there.
+  static constexpr std::int32_t kBlockingPassWeight = 100;
+  // The passWeight of the cell's element record (kBlockingPassWeight for one that cannot be
+  // passed and gives none), 1 for a cell without an entry.
   std::int32_t GetWeight(platform::Vector2Int cell) const;
   // The cheapest path (every cell inside the floor walkable, elements only dearer); none for a
   // target outside the floor.

@@ -28,11 +28,21 @@ void EventParser::InitSelf() {
 
 // ---- running lists ---------------------------------------------------------------------------
 
-std::string EventParser::ExpandEntry(const std::string& text) {
+std::string EventParser::OwnerText(EventListOwner owner) {
+  return owner.record.empty()
+             ? std::string("an event list")
+             : fmt::format("the {} of \"{}\"", owner.list.empty() ? "events" : owner.list, owner.record);
+}
+
+std::string EventParser::ExpandEntry(const std::string& text, EventListOwner owner) {
   try {
     return ExpandTemplates(text);
   } catch (const std::exception& error) {
-    platform::DiagnosticLog::ErrorFormat("event list stopped at {}: {}", text, error.what());
+    if (owner.record.empty()) {
+      platform::DiagnosticLog::ErrorFormat("event list stopped at {}: {}", text, error.what());
+    } else {
+      platform::DiagnosticLog::ErrorFormat("event list ({}) stopped at {}: {}", OwnerText(owner), text, error.what());
+    }
     throw;
   }
 }
@@ -42,9 +52,7 @@ void EventParser::StartEvent(std::string expanded) { StartRoutine(ParseEvent(std
 EventParser::NestedList::NestedList(EventParser& parser, EventListOwner owner)
     : parser_(parser), entered_(++parser.eventListDepth_ <= kMaxEventListDepth) {
   if (entered_) return;
-  const std::string whose =
-      owner.record.empty() ? std::string("an event list")
-                           : fmt::format("the {} of \"{}\"", owner.list.empty() ? "events" : owner.list, owner.record);
+  const std::string whose = OwnerText(owner);
   platform::DiagnosticLog::ErrorFormat(
       "{} abandoned: event lists started inside each other more than {} levels deep "
       "(does it start itself again?)",
@@ -55,7 +63,7 @@ void EventParser::ParseEvents(const std::vector<model::EventConfig>& gameEventCo
   if (gameEventConfigs.empty()) return;
   const NestedList nested(*this, owner);
   if (!nested.Entered()) return;
-  for (const model::EventConfig& config : gameEventConfigs) StartEvent(ExpandEntry(config.args));
+  for (const model::EventConfig& config : gameEventConfigs) StartEvent(ExpandEntry(config.args, owner));
 }
 
 void EventParser::ParseEvents(const std::vector<std::string>& gameEventConfigs, EventListOwner owner) {
@@ -63,7 +71,7 @@ void EventParser::ParseEvents(const std::vector<std::string>& gameEventConfigs, 
   const NestedList nested(*this, owner);
   if (!nested.Entered()) return;
   for (const std::string& text : gameEventConfigs) {
-    std::string expanded = ExpandEntry(text);
+    std::string expanded = ExpandEntry(text, owner);
     if (!expanded.empty()) StartEvent(std::move(expanded));
   }
 }

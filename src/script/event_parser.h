@@ -92,6 +92,9 @@ class EventParser : public QFrame::GameManagerBase {
   // 20 for buyTime ≤ 0, at most the largest 32-bit value.
   static std::int32_t GetCoinCost(std::int32_t buyTime);
 
+  // The names of the text functions of the templates, sorted.
+  std::vector<std::string> TextFunctionNames() const;
+
   // --- the handler tables
   // How many of the handler groups register a handler for the type. Every type the game knows
   // has exactly one; a type without one is read but does nothing (an event) or never holds (a
@@ -147,7 +150,10 @@ class EventParser : public QFrame::GameManagerBase {
     bool entered_;
   };
 
-  std::string ExpandEntry(const std::string& text);
+  // The text expanded; a failure is logged with the list's owner and thrown on.
+  std::string ExpandEntry(const std::string& text, EventListOwner owner);
+  // "the pickEvents of \"红宝石\"", or "an event list" for a list without an owner.
+  static std::string OwnerText(EventListOwner owner);
   void StartEvent(std::string expanded);
   bool InputIsFree();
   void ExecuteEvent(const EventArgs& args, const platform::Handle<Player>& hero);

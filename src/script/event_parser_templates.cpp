@@ -1,4 +1,5 @@
 // EventParser: text templates, the text functions they call, formulas and purchase prices.
+#include <algorithm>
 #include <limits>
 
 #include <fmt/format.h>
@@ -53,6 +54,13 @@ std::int32_t EventParser::GetCoinCost(std::int32_t buyTime) {
   const std::int64_t pairs = static_cast<std::int64_t>(buyTime) * (static_cast<std::int64_t>(buyTime) + 1);
   if (pairs > (kMax - 20) / 10) return static_cast<std::int32_t>(kMax);
   return static_cast<std::int32_t>(20 + 10 * pairs);
+}
+
+std::vector<std::string> EventParser::TextFunctionNames() const {
+  std::vector<std::string> names;
+  for (const auto& entry : stringFunctions) names.push_back(entry.first);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string EventParser::CallStringFunction(std::string_view name, const std::string& argument) {

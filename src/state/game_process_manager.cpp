@@ -22,6 +22,7 @@
 #include "ui/hand_book.h"
 #include "ui/keyboard_shortcuts.h"
 #include "ui/main_ui.h"
+#include "ui/mod_list_panel.h"
 #include "ui/save_panel.h"
 
 void GameProcessManager::InitSelf() {
@@ -61,7 +62,8 @@ void GameProcessManager::StartGame(const std::string& modName) {
   gameConfigDataManager->ChangeMod(modName);
   PrepareGame(modName, gameConfigDataManager->GetRunTiimeDataByConfig());
   if (gameConfigDataManager->globalConfigModel) {
-    Get<EventParser>().ParseEvents(gameConfigDataManager->globalConfigModel->onGameStart);
+    const std::string record = modName + " (its global record)";
+    Get<EventParser>().ParseEvents(gameConfigDataManager->globalConfigModel->onGameStart, {record, "onGameStart"});
   }
   // Read only now: start events that move the hero before their first wait decide the floor.
   EnterHeroFloor();
@@ -93,6 +95,8 @@ void GameProcessManager::ForgetLastGamesScreen() {
   if (AbilityIntroductionPanel* abilities = mainUI->abilityIntroductionPanel.Get())
     abilities->Object().SetActive(false);
   if (SavePanel* savePanel = mainUI->savePanel.Get()) savePanel->ShowPage(0);
+  // The list of mods belongs to the start menu.
+  if (auto* modList = GetScene().FindFirstComponent<ModListPanel>(true)) modList->Close();
   // Lists open at their start (the inventory's too, scrolled in the game before).
   std::vector<platform::ScrollView*> lists;
   mainUI->Object().CollectComponents(lists);

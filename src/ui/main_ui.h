@@ -72,6 +72,8 @@ class MainUI : public QFrame::EasyBehaviour {
   // Raised by every StartMod before the game starts (the input recorder seeds and names the
   // game there).
   platform::UiEvent<MainUI, std::string> onStartMod;
+  // Raised by ContinueMod before the automatic slot's game resumes (a replay continues it too).
+  platform::UiEvent<MainUI, std::string> onContinueMod;
 
   // Shows the story panel with a fresh copy of the mod's story scene of that name.
   void OpenStoryPanel(const std::string& name);

@@ -169,7 +169,7 @@ void MainUI::ContinueMod(const std::string& modName) {
     ShowContinueButtons();
     return;
   }
-  onStartMod.Raise(modName);
+  onContinueMod.Raise(modName);
   StartBehindFade("", [this, modName, record = std::move(saved.record)]() mutable {
     GetManager<GameProcessManager>().ContinueGame(modName, std::move(record));
   });

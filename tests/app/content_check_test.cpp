@@ -233,6 +233,7 @@ class ContentCheckTest : public testing::Test {
 TEST_F(ContentCheckTest, TheSoundFixtureModsHaveNoProblem) {
   EXPECT_THAT(Check({"Tiny", "Second"}), IsEmpty()) << Lines(Check({"Tiny", "Second"}));
   EXPECT_THAT(Check({"Common"}), IsEmpty()) << Lines(Check({"Common"}));
+  EXPECT_THAT(stairwise::RunContentCheckReport({"Tiny", "Second", "Common"}, copy.Path()).warnings, IsEmpty());
 }
 
 TEST_F(ContentCheckTest, WithoutNamesEveryModButTheSharedOneIsChecked) {
@@ -485,6 +486,116 @@ TEST(ContentCheckFaultTest, AllFaultsOfOneCopyAreReportedTogether) {
   EXPECT_THAT(problems, testing::UnorderedElementsAreArray(Matchers(copy, expected))) << Lines(problems);
 }
 
+// ---- warnings --------------------------------------------------------------------------------
+
+struct WarningCase {
+  std::string name;
+  std::vector<Edit> edits;
+  std::vector<Expected> warnings;
+};
+
+std::vector<WarningCase> WarningCases() {
+  const std::string element = "Tiny/MapElement/zz_warned.element.json";
+  return {
+      {"a misspelt member of an element",
+       {Write(element, R"({ "tileID": "错字", "tileIndex": 1100, "arrivedEvents": [] })")},
+       {{element, "arrivedEvents", "did you mean `ArrivedEvents`?"}}},
+      {"a misspelt member of a record inside an element",
+       {Write(element, R"({ "tileID": "错字", "tileIndex": 1100, "monsterAttributes": { "hpp": 3 } })")},
+       {{element, "monsterAttributes.hpp", "did you mean `hp`?"}}},
+      {"a member in the wrong letter case of the hero",
+       {Replace(kGlobal, R"("yellowKey")", R"("yellowkey")")},
+       {{kGlobal, "playerAttributes.yellowkey", "did you mean `yellowKey`?"}}},
+      {"an argument of an event in the wrong letter case",
+       {Write(element, ElementWithEvents(1100, R"({ "eventType": "AddHP", "value": 1 })"))},
+       {{element, "ArrivedEvents[0]", "did you mean `Value`?"}}},
+      {"a misspelt argument inside a wrapped event text",
+       {Write(element, ElementWithEvents(1100, R"({ "args": "{\"eventType\":\"AddHP\",\"Vlaue\":1}" })"))},
+       {{element, "ArrivedEvents[0]", "did you mean `Value`?"}}},
+      {"a member beside the text of a wrapped event",
+       {Write(element, ElementWithEvents(1100, R"({ "args": "{\"eventType\":\"AddHP\"}", "Delay": 1 })"))},
+       {{element, "ArrivedEvents[0].Delay", "beside \"args\""}}},
+      {"a misspelt argument of a condition",
+       {Write(element, R"({ "tileID": "错字", "tileIndex": 1100,
+                  "blockAttributes": { "openConditions": [ { "eventType": "CoinMoreThan", "Valeu": 3 } ] } })")},
+       {{element, "blockAttributes.openConditions[0]", "did you mean `Value`?"}}},
+      {"a misspelt member of a dialogue page",
+       {Replace(
+           kDialogs, R"({ "dialogStructs": [)",
+           R"({ "dialogStructs": [ { "dialogName": "错字", "dialogItems": [ { "Pawn": "老人", "contnet": "嗯" } ] },)")},
+       {{kDialogs, "dialogStructs[0].dialogItems[0].contnet", "did you mean `content`?"}}},
+      {"a misspelt member of a floor and of its listener",
+       {Write("Tiny/Layer/zz_warned.layer.json", fmt::format(R"({{ "layerIndex": 30, "mapData": {}, "itemratio": 1,
+                               "mapChangeEvents": [ {{ "name": "听", "listenPos": [] }} ] }})",
+                                                             Cells(121)))},
+       {{"Tiny/Layer/zz_warned.layer.json", "itemratio", "did you mean `itemRatio`?"},
+        {"Tiny/Layer/zz_warned.layer.json", "mapChangeEvents[0].listenPos", "did you mean `listenPoss`?"}}},
+      {"a beforeBattle dialogue whose last page starts no battle",
+       {Write(element, R"({ "tileID": "拦路", "tileIndex": 1100, "elementType": "Monster",
+                  "ArrivedEvents": [ { "eventType": "Battle" } ],
+                  "monsterAttributes": { "hp": 5, "beforeBattle": [
+                    { "dialogItems": [ { "Pawn": "老人", "content": "站住", "gameEvent": [ { "eventType": "Battle", "Switch": true } ] },
+                                       { "Pawn": "老人", "content": "……" } ] } ] } })")},
+       {{element, "monsterAttributes.beforeBattle[0]", "starts no battle"}}},
+      {"a beforeBattle dialogue that fights from an option of its last page",
+       {Write(element, R"({ "tileID": "拦路", "tileIndex": 1100, "elementType": "Monster",
+                  "ArrivedEvents": [ { "eventType": "Battle" } ],
+                  "monsterAttributes": { "hp": 5, "beforeBattle": [
+                    { "dialogItems": [ { "Pawn": "老人", "content": "战？", "hasOption": true, "playerOptions": [
+                        { "name": "战", "selectEvents": [ { "eventType": "Battle", "Switch": true } ] },
+                        { "name": "走", "selectEvents": [ { "eventType": "EndDialogue" } ] } ] } ] } ] } })")},
+       {}},
+      {"a floor without an itemRatio whose items give the ratio",
+       {Write(element, R"({ "tileID": "比例药", "tileIndex": 1100, "elementType": "Prop", "canPass": true,
+                  "propAttributes": { "pickEvents": [ { "eventType": "AddHP", "Value": "&[GetLayerRatio]*50&" } ] } })"),
+        Write("Tiny/Layer/zz_ratio.layer.json",
+              fmt::format(R"({{ "layerIndex": 31, "mapData": {} }})", Cells(121, 5, 1100)))},
+       {{"Tiny/Layer/zz_ratio.layer.json", "itemRatio", "give nothing"}}},
+      {"a floor without an itemRatio whose potion is scaled by its Switch",
+       {Write(element, R"({ "tileID": "开关药", "tileIndex": 1100, "elementType": "Prop", "canPass": true,
+                  "propAttributes": { "pickEvents": [ { "eventType": "AddHP", "Value": 100, "Switch": true } ] } })"),
+        Write("Tiny/Layer/zz_ratio.layer.json",
+              fmt::format(R"({{ "layerIndex": 31, "itemRatio": 0, "mapData": {} }})", Cells(121, 5, 1100)))},
+       {{"Tiny/Layer/zz_ratio.layer.json", "itemRatio", "开关药"}}},
+      {"an element taking the tileID of one shared element and the tileIndex of another",
+       {Write(element, R"({ "tileID": "红门", "tileIndex": 82, "elementType": "Block" })"),
+        Write("Tiny/Layer/zz_doors.layer.json",
+              R"({ "layerIndex": 32, "mapRows": [ "...........", "...........", "...........", "...........",
+                   "...........", "...........", "...........", "...........", "...........", "...........",
+                   "b.r........" ], "legend": { "b": "蓝门", "r": "红门" } })")},
+       {{element, "tileIndex", "every \"蓝门\" (on floors 2, 32) shows as \"红门\""},
+        {"Tiny/Layer/zz_doors.layer.json", "legend.r", "the same tileIndex 82"}}},
+      {"a member that is near no known name",
+       {Write(element, R"({ "tileID": "错字", "tileIndex": 1100, "author": "某人" })")},
+       {{element, "author", "does not read, so it is passed over"}}},
+  };
+}
+
+TEST(ContentCheckWarningTest, EachUnknownMemberIsAWarningWithTheNearestKnownName) {
+  platform::DiagnosticLog::SetEcho(false);
+  for (const WarningCase& warned : WarningCases()) {
+    SCOPED_TRACE(warned.name);
+    SoundCopy copy;
+    for (const Edit& edit : warned.edits) copy.Apply(edit);
+    const stairwise::ContentCheckReport report = stairwise::RunContentCheckReport({"Tiny"}, copy.Path());
+    EXPECT_THAT(report.problems, IsEmpty()) << Lines(report.problems);
+    EXPECT_THAT(report.warnings, testing::UnorderedElementsAreArray(Matchers(copy, warned.warnings)))
+        << Lines(report.warnings);
+  }
+}
+
+TEST_F(ContentCheckTest, AMisspeltTypeNameIsAProblemWithTheNearestName) {
+  copy.Apply(Write("Tiny/MapElement/zz_type.element.json",
+                   R"({ "tileID": "错类", "tileIndex": 1101, "ArrivedEvents": [ { "eventType": "AddHp" } ],
+                        "blockAttributes": { "openConditions": [ { "eventType": "HaveProps" } ] } })"));
+  EXPECT_THAT(
+      Check({"Tiny"}),
+      testing::UnorderedElementsAre(
+          ProblemAt(copy, {"Tiny/MapElement/zz_type.element.json", "ArrivedEvents[0]", "did you mean `AddHP`?"}),
+          ProblemAt(copy, {"Tiny/MapElement/zz_type.element.json", "blockAttributes.openConditions[0]",
+                           "did you mean `HaveProp`?"})));
+}
+
 // Files the shipped records must have, replaced: each problem says which file and why.
 TEST_F(ContentCheckTest, RecordFilesThatAreDevicesAreProblemsOfTheirFile) {
   const struct {
@@ -610,6 +721,22 @@ TEST_F(ContentCheckTest, AModThatIsNowhereAndAMissingModsFolderAreProblems) {
               testing::Contains(AllOf(StartsWith(missing + ": "), HasSubstr("does not exist"))));
 }
 
+TEST_F(ContentCheckTest, AModsFolderPointedAtTheWrongLevelSaysWhereItLookedAndWhatToPass) {
+  const std::string modsConfig = copy.Path() + "/ModsConfig";
+  const std::string modFolder = modsConfig + "/Tiny";
+  const std::string looked = "/ModsConfig/MOD/MOD.global.json";
+  EXPECT_THAT(stairwise::RunContentCheck({"Tiny"}, modsConfig),
+              testing::Contains(AllOf(StartsWith(modsConfig + ": "), HasSubstr(modsConfig + looked),
+                                      HasSubstr("is a ModsConfig folder"), HasSubstr("--mods " + copy.Path()))));
+  EXPECT_THAT(stairwise::RunContentCheck({"Tiny"}, modFolder),
+              testing::Contains(AllOf(StartsWith(modFolder + ": "), HasSubstr("is a mod folder itself"),
+                                      HasSubstr("--mods " + copy.Path()))));
+  test_support::TempFolder empty("content-check-no-mods");
+  std::filesystem::create_directories(empty.Path() / "ModsConfig");
+  EXPECT_THAT(stairwise::RunContentCheck({"Tiny"}, empty.Path().string()),
+              testing::Contains(AllOf(HasSubstr("holds no mod"), HasSubstr("DIR/ModsConfig/MOD/MOD.global.json"))));
+}
+
 // ---- the command -----------------------------------------------------------------------------
 
 struct CommandRun {
@@ -703,14 +830,33 @@ TEST_F(ContentCheckTest, NoModToCheckIsSaidAndFailsWhateverTheProblems) {
   EXPECT_EQ(quiet.out, "");
   EXPECT_EQ(quiet.err, "stairwise check: no mod to check\n");
 
-  const CommandRun noisy = PrintReport({{}, {"x: y: z"}});
+  const CommandRun noisy = PrintReport({{}, {"x: y: z"}, {}});
   EXPECT_EQ(noisy.exitCode, 1);
   EXPECT_EQ(noisy.out, "x: y: z\n");
   EXPECT_EQ(noisy.err, "stairwise check: no mod to check (1 problem)\n");
 
-  const CommandRun clean = PrintReport({{"Tiny"}, {}});
+  const CommandRun clean = PrintReport({{"Tiny"}, {}, {}});
   EXPECT_EQ(clean.exitCode, 0);
   EXPECT_EQ(clean.err, "stairwise check: no problems (Tiny)\n");
+}
+
+TEST_F(ContentCheckTest, WarningsFailTheCommandOnlyUnderStrict) {
+  copy.Apply(Write("Tiny/MapElement/zz_warned.element.json",
+                   R"({ "tileID": "错字", "tileIndex": 1100, "arrivedEvents": [] })"));
+  const std::string warning =
+      fmt::format("warning: {}: arrivedEvents: ", copy.File("Tiny/MapElement/zz_warned.element.json"));
+  const CommandRun lenient = RunExecutable(fmt::format("check --mods {} Tiny", copy.Path()));
+  EXPECT_EQ(lenient.exitCode, 0) << lenient.err;
+  EXPECT_THAT(lenient.out, StartsWith(warning));
+  EXPECT_THAT(lenient.err, HasSubstr("0 problems, 1 warning"));
+
+  const CommandRun strict = RunExecutable(fmt::format("check --strict --mods {} Tiny", copy.Path()));
+  EXPECT_EQ(strict.exitCode, 1) << strict.err;
+  EXPECT_EQ(strict.out, lenient.out);
+  EXPECT_THAT(strict.err, HasSubstr("failures under --strict"));
+
+  SoundCopy clean;
+  EXPECT_EQ(RunExecutable(fmt::format("check --strict --mods {} Tiny Second", clean.Path())).exitCode, 0);
 }
 
 }  // namespace

@@ -495,6 +495,36 @@ TEST_F(InputRecorderTest, AGameThatLoadsASaveOfTheGameBeforeReplaysTheLoadedGame
   EXPECT_NE(otherState["map"][7 * 11 + 3].GetInt(), 0) << other.output;
 }
 
+TEST_F(InputRecorderTest, AGameContinuedFromTheAutomaticSlotIsRecordedAsContinuedAndReplaysTheResumedGame) {
+  // The first game opens the door, takes the coin and goes home, which keeps it in the automatic slot.
+  std::istringstream firstGame(
+      "start Trial\ntap 7 3\nsettle\ntap 8 1\nsettle\nclick Home_Btn\nclick HomeConfirm_Btn\nsettle\n");
+  std::ostringstream output, errors;
+  ASSERT_EQ(driver->Run(firstGame, output, errors), 0) << errors.str();
+  ASSERT_FALSE(recorder->IsRecording());
+
+  MainUI::Find()->ContinueMod("Trial");
+  for (int i = 0; i < 600 && !recorder->IsRecording(); ++i) Frame();
+  ASSERT_TRUE(recorder->IsRecording());
+  UntilSettled();
+  const std::string played = driver->StateLine();
+  const std::string recording = Recording();
+  EXPECT_THAT(recording, HasSubstr("saved Trial 0 "));
+  EXPECT_THAT(recording, HasSubstr("\ncontinue Trial\n"));
+  EXPECT_THAT(recording, testing::Not(HasSubstr("\nstart Trial\n")));
+  const test_support::RunResult replayed =
+      test_support::RunStairwise({"replay", recorder->CurrentFile().string(), "--mods", mods});
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.errors << recording;
+  rapidjson::Document expected, actual;
+  expected.Parse(played.c_str());
+  actual.Parse(test_support::LastLineOf(replayed.output).c_str());
+  ASSERT_FALSE(actual.HasParseError()) << replayed.output;
+  EXPECT_EQ(expected["map"][7 * 11 + 3].GetInt(), 0) << played;  // the resumed game: the door is open
+  for (const char* field : {"hero", "floor", "map", "flags"}) {
+    EXPECT_TRUE(actual[field] == expected[field]) << field << "\n" << played << "\n" << replayed.output;
+  }
+}
+
 TEST_F(InputRecorderTest, AGameThatNeverSettlesAfterItsStartIsPlayedUnrecorded) {
   // "Stuck": Trial whose start enters a story line nothing ends, so input stays held.
   const fs::path stuck = fs::path(mods) / "ModsConfig" / "Stuck";

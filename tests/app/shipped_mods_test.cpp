@@ -83,9 +83,9 @@ TEST(ShippedModsTest, EveryShippedTowerIsWonByItsWalkthrough) {
 }
 
 // Without the picture and sound recipes in the source tree the check can only report the
-// pictures and sounds they would make; everything else must be clean either way.
+// pictures and sounds they would make; everything else must be clean either way, warnings too.
 TEST(ShippedModsTest, CheckFindsNothingInTheShippedMods) {
-  const RunResult check = RunStairwise({"check"});
+  const RunResult check = RunStairwise({"check", "--strict"});
   const bool recipesPresent = fs::exists(kAssets / "art");
   std::vector<std::string> problems;
   for (const std::string& line : test_support::SplitLines(check.output)) {

@@ -284,6 +284,25 @@ TEST_F(MapManagerTest, PathsAvoidDearCellsButCrossEveryElement) {
   EXPECT_FALSE(Map().GetANormalPath({5, 5}, {11, 5}).has_value());
 }
 
+// A blocking element left at passWeight 0 would be the cheapest way through and stop the hero
+// on it; it costs as much as a wall instead. One that can be passed keeps its 0.
+TEST_F(MapManagerTest, ABlockingElementWithoutAPassWeightCostsAsMuchAsAWall) {
+  model::MapElementModel blocking = ElementRecord("unweighted", 51, ElementType::Monster);
+  blocking.passWeight = 0;
+  model::MapElementModel free = ElementRecord("carpet", 52, ElementType::Terrain);
+  free.canPass = true;
+  free.passWeight = 0;
+  world->AddElement(blocking);
+  world->AddElement(free);
+  Floor()[IndexOf({6, 5})] = 51;
+  Floor()[IndexOf({6, 7})] = 52;
+  world->Enter(1, {5, 5});
+  EXPECT_EQ(Map().GetWeight({6, 5}), MapManager::kBlockingPassWeight);
+  EXPECT_EQ(Map().GetWeight({6, 7}), 0);
+  EXPECT_THAT(Map().GetANormalPath({5, 5}, {7, 5}).value(),
+              ElementsAre(Vector2Int{5, 6}, Vector2Int{6, 6}, Vector2Int{7, 6}, Vector2Int{7, 5}));
+}
+
 TEST_F(MapManagerTest, CellConversionsGoThroughTheTileMap) {
   world->tilemap->cellSize = {0.5f, 0.5f};
   world->tilemap->Object().LocalTransform().position = {1.0f, 2.0f, 0.0f};

@@ -26,6 +26,8 @@ std::string KeyName(SDL_Keycode key, bool shift) {
     case SDLK_F1:
     case SDLK_QUESTION:
       return key == SDLK_F1 ? "f1" : "?";
+    case SDLK_F5:
+      return "f5";
     case SDLK_SLASH:
       return shift ? "?" : "";
     default:

@@ -1,0 +1,133 @@
+// Tests of the live reload: a floor file changed under a running game rebuilds the floor with the hero kept;
+// a change that does not pass the check is refused and the old floor is played on.
+#include "app/live_reload.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include "app/game_scene.h"
+#include "app/headless_driver.h"
+#include "app/new_mod.h"
+#include "framework/main_game_manager.h"
+#include "platform/diagnostic_log.h"
+#include "platform/file_watch.h"
+#include "state/game_config_data_manager.h"
+#include "state/game_run_time_data.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The message-log lines of a state line, one text.
+std::string LogOf(const std::string& state) {
+  rapidjson::Document document;
+  document.Parse(state.c_str());
+  std::string lines;
+  if (!document.IsObject() || !document.HasMember("log")) return lines;
+  for (const auto& line : document["log"].GetArray()) lines += std::string(line.GetString()) + "\n";
+  return lines;
+}
+
+void Replace(const fs::path& file, const std::string& find, const std::string& with) {
+  std::string text = ReadText(file);
+  const std::size_t at = text.find(find);
+  ASSERT_NE(at, std::string::npos) << find;
+  text.replace(at, find.size(), with);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+TEST(FileWatchTest, ChangesBelowTheRootAreTakenOnceEach) {
+  test_support::TempFolder folder("file-watch");
+  fs::create_directories(folder.Path() / "a");
+  platform::FileWatch watch(folder.Path());
+  EXPECT_THAT(watch.TakeChanges(), testing::IsEmpty());
+  std::ofstream(folder.Path() / "a" / "one.json") << "1";
+  fs::create_directories(folder.Path() / "b");
+  std::ofstream(folder.Path() / "b" / "two.json") << "2";
+  if (watch.Notified()) {
+    // A folder made after the start is watched from its creation on; a file written into it
+    // at once may come before its watch.
+    std::ofstream(folder.Path() / "b" / "three.json") << "3";
+  }
+  const std::vector<std::string> changes = watch.TakeChanges();
+  EXPECT_THAT(changes, testing::Contains("a/one.json"));
+  EXPECT_THAT(watch.TakeChanges(), testing::IsEmpty());
+}
+
+class LiveReloadTest : public testing::Test {
+ protected:
+  LiveReloadTest() : mods_("live-reload"), data_("live-reload-data") {
+    platform::DiagnosticLog::SetEcho(false);
+    for (const stairwise::ModFile& file : stairwise::StartingModFiles("Sample")) {
+      const fs::path path = mods_.Path() / file.path;
+      fs::create_directories(path.parent_path());
+      std::ofstream(path, std::ios::binary) << file.text;
+    }
+  }
+
+  std::string Run(stairwise::HeadlessDriver& driver, const std::string& script) {
+    std::istringstream input(script);
+    std::ostringstream output, errors;
+    EXPECT_EQ(driver.Run(input, output, errors), 0) << script << errors.str();
+    return output.str();
+  }
+
+  fs::path Floors() const { return mods_.Path() / "ModsConfig" / "Sample" / "Layer" / "floors.layer.json"; }
+
+  test_support::TempFolder mods_;
+  test_support::TempFolder data_;
+};
+
+TEST_F(LiveReloadTest, AChangedFloorIsRebuiltWithTheHeroKeptAndABrokenOneIsRefused) {
+  const std::string mods = mods_.Path().string();
+  stairwise::GameScene game(mods, data_.Path().string());
+  ASSERT_TRUE(game.Load());
+  game.Runtime().Log().SetEcho(false);
+  stairwise::HeadlessDriver driver(game);
+  Run(driver, "start Sample\n");
+  LiveReload* reload = game.GetScene().Root().CreateChild("LiveReload").AddComponent<LiveReload>();
+  reload->Watch(mods, stairwise::GameScene::AssetRoots(mods));
+
+  GameRunTimeData& data = QFrame::MainGameManager::GetIn<GameRunTimeData>(game.Runtime());
+  const GameConfigDataManager& config = QFrame::MainGameManager::GetIn<GameConfigDataManager>(game.Runtime());
+  data.playerAttributes.hp = 777;
+  data.playerAttributes.yellowKey = 4;
+  const platform::Vector2Int cell = data.playerAttributes.cellPos;
+  auto cellOfFloor1 = [&data](int x, int y) { return (**data.mapDatas.Find(1))[static_cast<std::size_t>(x * 11 + y)]; };
+  ASSERT_EQ(cellOfFloor1(7, 2), 0);
+
+  Replace(Floors(), R"("#...导.....#")", R"("#...导..p..#")");
+  const std::string reloaded = LogOf(Run(driver, "wait 1\nsettle\nstate\n"));
+  EXPECT_EQ(cellOfFloor1(7, 2), config.GetElementById("红药水")->tileIndex);
+  EXPECT_EQ(data.playerAttributes.hp, 777);
+  EXPECT_EQ(data.playerAttributes.yellowKey, 4);
+  EXPECT_EQ(data.playerAttributes.layer, 1);
+  EXPECT_EQ(data.playerAttributes.cellPos, cell);
+  EXPECT_THAT(reloaded, HasSubstr("Sample 已重新载入"));
+
+  Replace(Floors(), R"("p": "红药水")", R"("p": "红药氺")");
+  const std::string refused = LogOf(Run(driver, "wait 1\nsettle\nstate\n"));
+  EXPECT_THAT(refused, HasSubstr("Sample 未重新载入"));
+  EXPECT_THAT(refused, HasSubstr("红药氺"));
+  EXPECT_EQ(cellOfFloor1(7, 2), config.GetElementById("红药水")->tileIndex);
+  EXPECT_EQ(data.playerAttributes.hp, 777);
+  // Play goes on.
+  Run(driver, "key up\nsettle\n");
+}
+
+}  // namespace
