@@ -27,6 +27,7 @@ constexpr const char* kUsage =
     "       stairwise check [--mods DIR] [MOD...]\n"
     "       stairwise replay FILE [--mods DIR]\n"
     "       stairwise solve MOD [--mods DIR] [--seed N] [--time S] [--out FILE] [--greedy]\n"
+    "                       [--from SCRIPT]\n"
     "       stairwise soak MOD [--mods DIR] [--actions N] [--seed N]\n";
 
 bool IsCommand(const std::string& word) {
@@ -147,7 +148,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
   for (; i < arguments.size(); ++i) {
     const std::string& word = arguments[i];
     const bool takesValue = word == "--mods" || word == "--data" || word == "--seed" || word == "--time" ||
-                            word == "--out" || word == "--actions";
+                            word == "--out" || word == "--from" || word == "--actions";
     if (takesValue && i + 1 >= arguments.size()) return Fail(word + " needs a value");
     if (word == "--mods") {
       result.modsFolder = arguments[++i];
@@ -175,6 +176,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
     } else if (word == "--out") {
       if (result.command != "solve") return Fail("--out belongs to solve");
       result.outFile = arguments[++i];
+    } else if (word == "--from") {
+      if (result.command != "solve") return Fail("--from belongs to solve");
+      result.fromFile = arguments[++i];
     } else if (word == "--greedy") {
       if (result.command != "solve") return Fail("--greedy belongs to solve");
       result.greedy = true;

@@ -17,6 +17,7 @@ struct CommandLine {
   std::optional<double> seconds;        // solve --time
   std::optional<std::string> outFile;   // solve --out
   bool greedy = false;                  // solve --greedy
+  std::optional<std::string> fromFile;  // solve --from: a driver script played before the search
   std::optional<long long> actions;     // soak --actions
   std::vector<std::string> positional;  // the driver file for run and replay, mod names for check, solve and soak
 };

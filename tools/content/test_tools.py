@@ -23,6 +23,7 @@ import fight_cost  # noqa: E402
 import floor_walk  # noqa: E402
 import game_process  # noqa: E402
 import tower_kit  # noqa: E402
+import trap_check  # noqa: E402
 
 EXECUTABLE = os.environ.get("STAIRWISE_EXECUTABLE", game_process.EXECUTABLE)
 START = {"x": 5, "y": 1}
@@ -251,6 +252,36 @@ class ContentCheckTest(unittest.TestCase):
 
 
 # ---- the game process ------------------------------------------------------------------------------
+
+class TrapCheckTest(unittest.TestCase):
+    """The trap check on the CheapFirst fixture: 100 hp, a side soldier who costs 10 and the
+    gatekeeper who ends the game for 99. Fighting the soldier first loses the tower; fighting the
+    gatekeeper at once (not the walkthrough's next move, which is a walk) wins it."""
+
+    WALKTHROUGH = "setting SkipBattle 1\nstart CheapFirst\ntap 8 8\nsettle\ntap 5 9\nsettle\nstate\n"
+
+    def check(self, announced):
+        fixtures = os.path.join(game_process.ROOT, "tests", "fixtures")
+        with tempfile.TemporaryDirectory() as folder:
+            walkthrough = os.path.join(folder, "walkthrough.txt")
+            with open(walkthrough, "w", encoding="utf-8") as file:
+                file.write(self.WALKTHROUGH)
+            tower = trap_check.Tower("CheapFirst", fixtures, walkthrough, (1, 1), announced)
+            return trap_check.check(tower, EXECUTABLE, 20, 2, folder, say=lambda _: None)
+
+    def test_a_choice_that_loses_the_tower_is_found_with_its_cell_and_route(self):
+        findings, announced, undecided, untried = self.check({})
+        self.assertEqual((len(findings), announced, undecided, untried), (1, [], [], []))
+        self.assertIn("CheapFirst floor 1 (2, 2): fight 小兵 first", findings[0])
+        self.assertIn("the search is exhausted", findings[0])
+        self.assertIn("floor1_2_2.txt", findings[0])
+
+    def test_an_announced_trap_is_listed_apart(self):
+        findings, announced, _, _ = self.check({(1, (2, 2)): "the soldier's warning"})
+        self.assertEqual(findings, [])
+        self.assertEqual(len(announced), 1)
+        self.assertIn("announced: the soldier's warning", announced[0])
+
 
 class GameProcessTest(unittest.TestCase):
     def program(self, folder, body):
