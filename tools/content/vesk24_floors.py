@@ -258,17 +258,17 @@ floor(13, [
 
 floor(14, [
     "#####U#####",
-    "#a.H.6.H.d#",
-    "#.#H###H#.#",
-    "#.#图###P#.#",
-    "#5#######5#",
-    "#.1.Y.Y.1.#",
-    "###.#.#.###",
-    "#P8.#D#.8c#",
-    "#.###.###.#",
-    "#y...4...y#",
+    "#d1.H6...a#",
+    "#.#H图##.#.#",
+    "#.#####.#P#",
+    "#5..1..Y..#",
+    "###.#####.#",
+    "#P8.#c.8.5#",
+    "#.#.#.#.###",
+    "#.#.Y.#...#",
+    "#y..4D#..y#",
     "###########"], {"图": "兽人图腾"},
-    listeners=[("两只蜘蛛倒下，暗墙就打开了", [(1, 6), (9, 6)], [(3, 9), (3, 8), (7, 9), (7, 8)],
+    listeners=[("两只蜘蛛倒下，暗墙就打开了", [(1, 6), (9, 4)], [(4, 9), (3, 8)],
                 "暗墙轰然打开了！")])
 
 floor(15, [
@@ -341,15 +341,15 @@ floor(19, [
 
 floor(20, [
     "###########",
-    "#D.3.Y.3.a#",
-    "#.#######.#",
-    "#.#a.4.E#.#",
-    "#.#.###.#.#",
-    "#2Y.#T#.Y2#",
-    "#.#.....#.#",
-    "#.#######.#",
-    "#q...#...P#",
-    "#y..7U7..y#",
+    "#D.3..Y.4E#",
+    "####.####.#",
+    "#a..2#...3#",
+    "#.#.##.#..#",
+    "#.#..T.####",
+    "#q##a#.#.P#",
+    "#...##.2..#",
+    "#y.#####.##",
+    "#.....7U7y#",
     "###########"],
     trade=[("攻击减 10，防御加 16", [("AddATK", -10), ("AddDEF", 16)]),
            ("防御减 10，攻击加 14", [("AddDEF", -10), ("AddATK", 14)])])
@@ -561,7 +561,7 @@ def story_elements():
          "animSprites": ["Sprites/Npcs/lamp_spirit_0", "Sprites/Npcs/lamp_spirit_1"], "elementType": "Npc",
          "ArrivedEvents": [{"eventType": "DialogueNpc"}], "npcAttributes": {"dialogs": [
              {"dialogName": "灯灵的指引", "dialogItems": spirit_pages},
-             {"dialogName": "精灵强化", "findDialogByBame": True,
+             {"dialogName": "精灵强化", "dialogItems": common_mod.enhancement_pages("灯灵"),
               "startConditions": [{"eventType": "ContainsPlayerFlags", "Str": "灯灵"}]}]}},
         # The rotten stairs of floor 13: they fell in when the hero came up.
         {"tileID": "断梯", "tileIndex": 422, "showName": "塌掉的楼梯", "icon": "Sprites/Terrain/stairs_down",
