@@ -23,6 +23,7 @@ import fight_cost  # noqa: E402
 import floor_walk  # noqa: E402
 import game_process  # noqa: E402
 import tower_kit  # noqa: E402
+import layout_check  # noqa: E402
 import trap_check  # noqa: E402
 
 EXECUTABLE = os.environ.get("STAIRWISE_EXECUTABLE", game_process.EXECUTABLE)
@@ -252,6 +253,49 @@ class ContentCheckTest(unittest.TestCase):
 
 
 # ---- the game process ------------------------------------------------------------------------------
+
+class LayoutCheckTest(unittest.TestCase):
+    """The layout check on planted floors: a floor drawn again (or mirrored) in another tower, and
+    a tower of symmetric floors."""
+
+    LEFT_ROOM = ["###########", "#...#.....#", "#...#.....#", "##.##.....#", "#.........#", "#.........#",
+                 "#.........#", "#.........#", "#.........#", "#.........#", "###########"]
+    CROSS = ["###########", "#....#....#", "#....#....#", "#....#....#", "#.........#", "###.###.###",
+             "#.........#", "#....#....#", "#....#....#", "#....#....#", "###########"]
+
+    def walls(self, rows):
+        record = {"mapRows": rows, "legend": {"#": "石墙", "~": "水"}}
+        return layout_check.wall_cells(record, {"石墙", "水"})
+
+    def test_a_floor_drawn_again_or_mirrored_is_found_and_the_border_does_not_count(self):
+        mirrored = [row[::-1] for row in self.LEFT_ROOM]
+        watery = [row.replace("#", "~") for row in self.LEFT_ROOM]
+        cases = [
+            ("the same walls", self.LEFT_ROOM, ["share 100%"]),
+            ("the mirror image", mirrored, ["share 100%"]),
+            ("water for walls", watery, ["share 100%"]),
+            ("another plan", self.CROSS, []),
+        ]
+        for label, other, expected in cases:
+            with self.subTest(label):
+                lines = [line for line in layout_check.findings([("A", [(1, self.walls(self.LEFT_ROOM))]),
+                                                                  ("B", [(7, self.walls(other))])])
+                         if " share " in line]
+                self.assertEqual(len(lines), len(expected), lines)
+                for line, part in zip(lines, expected):
+                    self.assertIn("A floor 1 and B floor 7 " + part, line)
+        self.assertNotIn((0, 0), self.walls(self.LEFT_ROOM))
+
+    def test_a_tower_of_mirror_images_is_found(self):
+        symmetric, lopsided = self.walls(self.CROSS), self.walls(self.LEFT_ROOM)
+        shifted = frozenset((x, y) for x, y in lopsided if y > 5)
+        one_of_three = [("T", [(1, symmetric), (2, lopsided), (3, shifted)])]
+        two_of_three = [("T", [(1, symmetric), (2, frozenset(symmetric | {(5, 5)})), (3, shifted)])]
+        self.assertEqual([line for line in layout_check.findings(one_of_three) if "mirror" in line], [])
+        found = [line for line in layout_check.findings(two_of_three) if "mirror" in line]
+        self.assertEqual(len(found), 1)
+        self.assertIn("T: 2 of 3 floors", found[0])
+
 
 class TrapCheckTest(unittest.TestCase):
     """The trap check on the CheapFirst fixture: 100 hp, a side soldier who costs 10 and the

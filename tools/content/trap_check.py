@@ -279,6 +279,7 @@ def main():
     parser.add_argument("--jobs", type=int, default=4)
     parser.add_argument("--executable", default=RELEASE if os.path.exists(RELEASE) else game_process.EXECUTABLE)
     parser.add_argument("--out", default=OUT_FOLDER, help="where the routes of the choices are kept")
+    parser.add_argument("--list", action="store_true", help="list the choices to try, without searching")
     args = parser.parse_args()
     if args.tower:
         tower = shipped_tower(args.tower)
@@ -291,6 +292,10 @@ def main():
         tower.floors = (low, high)
     if tower.floors is None:
         parser.error("--floors is needed with --mod")
+    if args.list:
+        for floor, cell, name, kind, _ in probes(tower, args.executable):
+            print(f"{tower.mod} floor {floor} {cell}: {kind} {name}")
+        return
     findings, announced, undecided, untried = check(tower, args.executable, args.time, args.jobs,
                                                     os.path.join(args.out, tower.mod))
     for label, lines in (("announced", announced), ("undecided", undecided), ("untried", untried),
