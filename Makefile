@@ -28,13 +28,17 @@ bench: setup
 	cmake --build --preset release -j $(JOBS)
 	cmake --build --preset release --target run_benchmarks
 
-# The solver on every shipped mod (release build): time, states seen and the winning hero of each.
+# The solver on every shipped mod (release build): time, states seen and the winning hero of each;
+# then the trap check of every tower's first zone (tools/content/trap_check.py).
 solve: setup
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target stairwise
 	@status=0; for mod in $$(ls assets/ModsConfig 2>/dev/null | grep -v '^Common$$'); do \
 	  echo "== $$mod"; ./build/release/stairwise solve $$mod --out build/release/$$mod.route.txt || status=1; \
 	  ./build/release/stairwise solve $$mod --greedy > /dev/null || true; \
+	done; \
+	for tower in Vesk24 VeskEmber Base; do \
+	  echo "== trap check: $$tower"; python3 tools/content/trap_check.py $$tower --jobs $(JOBS) --time 30 || status=1; \
 	done; exit $$status
 
 sanitize: setup

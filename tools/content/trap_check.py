@@ -13,8 +13,8 @@ floor, its cell and the route to it (kept under build/trap_check/). A tower keep
 only where the game warns of it before it is made: the tower module's `ANNOUNCED_TRAPS` maps
 (floor, (x, y)) to where the warning is, and such a choice is listed, not counted.
 
-The walkthrough's own next move is not tried again, and a fight the hero's numbers make free
-is not tried at all. Exit 0 without findings, 1 with any.
+The walkthrough's own next move is not tried again, and neither a fight the hero's numbers make
+free nor one the damage preview shows he would lose is tried at all. Exit 0 without findings, 1 with any.
 """
 
 import argparse
@@ -113,14 +113,17 @@ def changes_floor(record):
                for e in record.get("EnterEvents", []))
 
 
-def costs_hp(hero, record):
-    """False for a fight the hero's numbers make free (he has no abilities of his own)."""
+def worth_trying(hero, record):
+    """False for a fight the hero's numbers make free, and for one the game predicts he loses
+    (the damage preview says so; the solver does not take it either). A hero with abilities of
+    his own tries every fight."""
     if hero.get("abilities"):
         return True
     numbers = record["monsterAttributes"]
     row = (record["tileID"], record["tileIndex"], "", numbers["hp"], numbers["atk"], numbers["def"], 0,
            list(zip(numbers.get("abilities", []), numbers.get("abilitiesArgs", []))))
-    return fight_cost.predicted_cost(hero["atk"], hero["def"], hero["hp"], row) != 0
+    cost = fight_cost.predicted_cost(hero["atk"], hero["def"], hero["hp"], row)
+    return cost is not None and 0 < cost < hero["hp"]
 
 
 def cells_of(state):
@@ -141,7 +144,7 @@ def choices_in_reach(state, elements):
         index = cells[cell]
         if elements.is_door(index):
             found.append((cell, index, "door"))
-        elif elements.monster(index) and costs_hp(hero, elements.monster(index)):
+        elif elements.monster(index) and worth_trying(hero, elements.monster(index)):
             found.append((cell, index, "fight"))
     return found
 

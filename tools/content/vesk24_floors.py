@@ -45,7 +45,7 @@ GLOBAL = {
 # The tower's own monsters: (tileID, tileIndex, sprite, hp, atk, def, coin, abilities)
 MONSTERS = [
     ("石门守卫", 401, "golem_stone", 350, 60, 16, 30, []),
-    ("影骑士", 402, "knight_dark", 1200, 140, 50, 60, [("Dauntless", "")]),
+    ("影骑士", 402, "knight_dark", 1700, 140, 50, 60, [("Dauntless", "")]),
     ("吞灯影主", 403, "demon_lord", 3600, 300, 170, 0, [("VampireRace", ""), ("Combo", "2")]),
 ]
 
