@@ -228,6 +228,7 @@ def search_from(tower, executable, script, seconds, out_folder, label):
         verdict = "undecided"
     else:
         verdict = "untried"
+        report += f"; exit {result.returncode}; {result.stderr.strip()[-200:]}"
     return verdict, report, path
 
 
