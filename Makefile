@@ -37,8 +37,8 @@ solve: setup
 	  echo "== $$mod"; ./build/release/stairwise solve $$mod --out build/release/$$mod.route.txt || status=1; \
 	  ./build/release/stairwise solve $$mod --greedy > /dev/null || true; \
 	done; \
-	for tower in Vesk24 VeskEmber Base; do \
-	  echo "== trap check: $$tower"; python3 tools/content/trap_check.py $$tower --jobs $(JOBS) --time 30 || status=1; \
+	for check in "Vesk24 30" "VeskEmber 30" "Base 120"; do set -- $$check; \
+	  echo "== trap check: $$1"; python3 tools/content/trap_check.py $$1 --jobs $(JOBS) --time $$2 || status=1; \
 	done; exit $$status
 
 sanitize: setup

@@ -207,7 +207,7 @@ MONSTERS = [
     ("火焰法师", 235, "mage_red", 500, 320, 200, 35, [("MagicAttack", ""), ("AroundDanmage", "200")]),
     ("绿龙", 236, "dragon_green", 2000, 480, 240, 45, [("DragonRace", "")]),
     ("铁魔像", 237, "golem_iron", 30, 480, 50, 40, [("Solid", "")]),
-    ("暗黑骑士", 238, "knight_dark", 7000, 680, 300, 220, [("Dauntless", "")]),
+    ("暗黑骑士", 238, "knight_dark", 8000, 680, 300, 220, [("Dauntless", "")]),
     # Tier 5: floors 41-50
     ("暗影幽灵", 241, "ghost_dark", 800, 360, 260, 45, [("MagicAttack", ""), ("KeepAway", "")]),
     ("恶魔", 242, "demon", 1800, 600, 260, 50, [("PercentageDamage", "10")]),

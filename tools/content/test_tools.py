@@ -24,6 +24,7 @@ import floor_walk  # noqa: E402
 import game_process  # noqa: E402
 import tower_kit  # noqa: E402
 import layout_check  # noqa: E402
+import pressure_check  # noqa: E402
 import trap_check  # noqa: E402
 
 EXECUTABLE = os.environ.get("STAIRWISE_EXECUTABLE", game_process.EXECUTABLE)
@@ -295,6 +296,43 @@ class LayoutCheckTest(unittest.TestCase):
         found = [line for line in layout_check.findings(two_of_three) if "mirror" in line]
         self.assertEqual(len(found), 1)
         self.assertIn("T: 2 of 3 floors", found[0])
+
+
+class PressureCheckTest(unittest.TestCase):
+    """The pressure figures of a planted route: the loss of every fight against the hit points the
+    comment before it gives, from the middle floor on, and the bosses."""
+
+    ROUTE = [
+        "# A route through T found by stairwise solve (seed 1).",
+        "# fight 史莱姆 (predicted 50 hp), then floor 1: hp 950 atk 10 def 10 coin 0 exp 0 keys 0/0/0",
+        "tap 1 1", "settle",
+        "# stairs 上楼梯, then floor 2: hp 950 atk 10 def 10 coin 0 exp 0 keys 0/0/0",
+        "# fight 史莱姆 (predicted 90 hp), then floor 2: hp 860 atk 10 def 10 coin 0 exp 0 keys 0/0/0",
+        "# fight 史莱姆 (predicted 10 hp), then floor 2: hp 1050 atk 10 def 10 coin 0 exp 0 keys 0/0/0",
+        "# fight 守门人 (predicted 300 hp), then floor 2: hp 1050 atk 10 def 10 coin 0 exp 0 keys 0/0/0",
+        "# answer next, then floor 2: hp 750 atk 10 def 10 coin 0 exp 0 keys 0/0/0",
+        "# answer next: the game is won",
+    ]
+
+    def test_the_fights_of_a_route_and_what_they_take(self):
+        fights = pressure_check.fights_of(self.ROUTE, 1000)
+        self.assertEqual(fights, [(1, "史莱姆", 50, 1000), (2, "史莱姆", 90, 950), (2, "史莱姆", 10, 860),
+                                  (2, "守门人", 300, 1050)])
+        count, hard, bosses = pressure_check.measure(fights, {"守门人"}, 2)
+        self.assertEqual((count, hard), (3, 1))
+        self.assertEqual([(name, floor) for name, floor, _ in bosses], [("守门人", 2)])
+        self.assertAlmostEqual(bosses[0][2], 300 / 1050)
+
+    def test_the_goals(self):
+        cases = [
+            ("a quarter hard, the boss a third", 4, 1, [("B", 9, 0.34)], True),
+            ("too few hard fights", 5, 1, [], False),
+            ("a boss that takes too little", 4, 2, [("B", 9, 0.2)], False),
+            ("no fights at all", 0, 0, [], True),
+        ]
+        for label, count, hard, bosses, met in cases:
+            with self.subTest(label):
+                self.assertEqual(pressure_check.goals_met(count, hard, bosses), met)
 
 
 class TrapCheckTest(unittest.TestCase):
