@@ -46,7 +46,7 @@ GLOBAL = {
 MONSTERS = [
     ("石门守卫", 401, "golem_stone", 350, 60, 16, 30, []),
     ("影骑士", 402, "knight_dark", 1700, 140, 50, 60, [("Dauntless", "")]),
-    ("吞灯影主", 403, "demon_lord", 3600, 300, 170, 0, [("VampireRace", ""), ("Combo", "2")]),
+    ("吞灯影主", 403, "demon_lord", 4400, 300, 170, 0, [("VampireRace", ""), ("Combo", "2")]),
 ]
 
 FLOORS = {}
