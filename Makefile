@@ -32,13 +32,17 @@ bench: setup
 	cmake --build --preset release -j $(JOBS)
 	cmake --build --preset release --target run_benchmarks
 
-# The solver on every shipped mod (release build): time, states seen and the winning hero of each.
+# The solver on every shipped mod (release build): time, states seen and the winning hero of each;
+# then the trap check of every tower's first zone (tools/content/trap_check.py).
 solve: setup
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target stairwise
 	@status=0; for mod in $$(ls assets/ModsConfig 2>/dev/null | grep -v '^Common$$'); do \
 	  echo "== $$mod"; ./build/release/stairwise solve $$mod --out build/release/$$mod.route.txt || status=1; \
 	  ./build/release/stairwise solve $$mod --greedy > /dev/null || true; \
+	done; \
+	for check in "Vesk24 30" "VeskEmber 30" "Base 120"; do set -- $$check; \
+	  echo "== trap check: $$1"; python3 tools/content/trap_check.py $$1 --jobs $(JOBS) --time $$2 || status=1; \
 	done; exit $$status
 
 sanitize: setup

@@ -33,10 +33,11 @@ constexpr std::array<CommandEntry, 8> kCommands = {{
     {"replay", "stairwise replay FILE [--mods DIR] [--shots DIR]",
      "Plays a recording of driver commands headless, as fast as it can, and prints the last state.\n"
      "Its `shot` lines write pictures only with --shots DIR, each under its own name in DIR.\n"},
-    {"solve", "stairwise solve MOD [--mods DIR] [--seed N] [--time S] [--out FILE] [--greedy]",
+    {"solve", "stairwise solve MOD [--mods DIR] [--seed N] [--time S] [--out FILE] [--greedy] [--from SCRIPT]",
      "Searches for a route that wins MOD and prints its time, the states seen and the winning\n"
      "hero. --time S bounds the search, --out FILE writes the route as driver commands,\n"
-     "--greedy plays the quick heuristic route instead of the search.\n"},
+     "--greedy plays the quick heuristic route instead of the search. --from SCRIPT plays the\n"
+     "script's driver lines first and searches from where they end.\n"},
     {"soak", "stairwise soak MOD [--mods DIR] [--actions N] [--seed N] [--replays N]",
      "Plays MOD with N random actions headless and fails on the first fault the game shows.\n"
      "--replays N instead plays N random games through the window's loop, records each and\n"

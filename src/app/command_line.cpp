@@ -171,7 +171,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
   for (; i < arguments.size(); ++i) {
     const std::string& word = arguments[i];
     const bool takesValue = word == "--mods" || word == "--data" || word == "--seed" || word == "--time" ||
-                            word == "--out" || word == "--actions" || word == "--shots" ||
+                            word == "--out" || word == "--from" || word == "--actions" || word == "--shots" ||
                             word == "--replays" || word == "--mod" || word == "--floor" || word == "--hero";
     if (takesValue && i + 1 >= arguments.size()) return Fail(word + " needs a value");
     if (word == "--mods") {
@@ -200,6 +200,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
     } else if (word == "--out") {
       if (result.command != "solve") return Fail("--out belongs to solve");
       result.outFile = arguments[++i];
+    } else if (word == "--from") {
+      if (result.command != "solve") return Fail("--from belongs to solve");
+      result.fromFile = arguments[++i];
     } else if (word == "--greedy") {
       if (result.command != "solve") return Fail("--greedy belongs to solve");
       result.greedy = true;

@@ -68,6 +68,38 @@ TEST(SolverTest, GreedyPlayLosesWhereTheCheapestMoveFirstDoesAndTheSearchWins) {
   EXPECT_THAT(searched.errors, HasSubstr("won with hp 1 "));
 }
 
+// --from plays a script first and searches from where it ends: after the side soldier CheapFirst
+// can no longer be won, and a route from a script that only walks keeps the script's lines.
+TEST(SolverTest, SearchesFromWhereAScriptEnds) {
+  test_support::TempFolder folder("from");
+  const auto script = [&](const std::string& name, const std::string& text) {
+    const std::string path = (folder.Path() / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  };
+  const test_support::RunResult trapped =
+      RunStairwise({"solve", "CheapFirst", "--mods", kFixtures, "--from",
+                    script("soldier.txt", "# the side soldier\ntap 2 2\nsettle\nstate\n")});
+  EXPECT_EQ(trapped.exitCode, 1);
+  EXPECT_THAT(trapped.errors, HasSubstr("the search is exhausted"));
+  EXPECT_THAT(trapped.errors, HasSubstr("hp 90"));
+
+  const test_support::RunResult walked =
+      RunStairwise({"solve", "CheapFirst", "--mods", kFixtures, "--from", script("walk.txt", "tap 8 8\nsettle\n")});
+  ASSERT_EQ(walked.exitCode, 0) << walked.errors;
+  EXPECT_THAT(walked.output, HasSubstr("start CheapFirst\ntap 8 8\nsettle\n"));
+  EXPECT_THAT(walked.errors, HasSubstr("won with hp 1 "));
+
+  const test_support::RunResult missing =
+      RunStairwise({"solve", "CheapFirst", "--mods", kFixtures, "--from", (folder.Path() / "none.txt").string()});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_THAT(missing.errors, HasSubstr("cannot read"));
+  const test_support::RunResult failing =
+      RunStairwise({"solve", "CheapFirst", "--mods", kFixtures, "--from", script("bad.txt", "tap 20 20\n")});
+  EXPECT_EQ(failing.exitCode, 1);
+  EXPECT_THAT(failing.errors, HasSubstr("the search cannot start after"));
+}
+
 TEST(SolverTest, ReportsFailureAndBadCommandLines) {
   struct Case {
     std::vector<std::string> arguments;
@@ -81,6 +113,7 @@ TEST(SolverTest, ReportsFailureAndBadCommandLines) {
       {{"solve", "Trial", "--time", "soon"}, 2, "--time needs a number of seconds above 0"},
       {{"run", "--greedy"}, 2, "--greedy belongs to solve"},
       {{"run", "--out", "x"}, 2, "--out belongs to solve"},
+      {{"run", "--from", "x"}, 2, "--from belongs to solve"},
       {{"solve", "Trial", "--data", "x"}, 2, "--data does not apply"},
   };
   for (const Case& c : cases) {

@@ -119,15 +119,15 @@ floor(5, [
     "#####U#####",
     "#...#6#.O.#",
     "#.c.#.#...#",
-    "#.B.#Y#.3.#",
-    "#4...4...Y#",
+    "#...#Y#.3.#",
+    "#4...4....#",
     "#####.#####",
     "#币B..5...B#",
     "###.###.#d#",
     "#p..2.#.#a#",
     "#y#.D.#.Y.#",
     "###########"], {"币": "幸运金币"},
-    hint=["六楼的走廊里有陷阱，一旦踩上去……我也救不了你。",
+    hint=["六楼的走廊里有魔王的埋伏，那是上楼唯一的路，谁也躲不开。踩上去要丢 600 点生命，上去之前把生命攒够。",
           "那枚幸运金币，要是早点拿到，以后每一仗的金币都能翻倍。"])
 
 
@@ -494,7 +494,7 @@ floor(31, [
     "###.###.###",
     "#p...U...p#",
     "###########"],
-    hint=["龙族刀枪不入，第33层的红门后面有一枚屠龙之戒。",
+    hint=["龙族皮糙肉厚，硬拼很吃亏。第33层的红门后面有一枚屠龙之戒，戴上它，打龙的攻击力加倍。",
           "红钥匙就在那一层的右下角，别在路上把它浪费了。",
           "章鱼怪一回合打三下，防御不够的话，碰都别碰。"])
 
@@ -560,7 +560,7 @@ floor(36, [
     "#盾.#...#.P#",
     "#..#...#..#",
     "#.##...##.#",
-    "#....Y....#",
+    "#....#....#",
     "#y.2...2.y#",
     "#####U#####"], {"盾": "圣盾"})
 
@@ -798,7 +798,7 @@ def characters():
             old_man.append(tower_kit.hint_dialogue(f"智者{number}", "智者", number, fields["hint"]))
         if "deal" in fields:
             price, tile, count = fields["deal"]
-            offer = f"嘿，勇士！{price} 枚金币，换我 {count} {tower_kit.measure_word(tile)}{tile}，怎么样？"
+            offer = f"嘿，勇者！{price} 枚金币，换我 {count} {tower_kit.measure_word(tile)}{tile}，怎么样？"
             merchant.append(tower_kit.deal_dialogue(f"行商{number}", "行商", number, offer, price,
                                                     tower_kit.props(tile, count), "行商收起金币，消失在阴影里"))
     return [
@@ -853,7 +853,7 @@ def story_elements():
     records = [
         tower_kit.npc("引路仙子", 1010, "Npcs/fairy", [
             {"dialogName": "仙子的指引", "dialogItems": fairy_pages},
-            {"dialogName": "精灵强化", "findDialogByBame": True,
+            {"dialogName": "精灵强化", "dialogItems": common_mod.enhancement_pages("引路仙子"),
              "startConditions": [{"eventType": "ContainsPlayerFlags", "Str": "仙子"}]}], name="仙子"),
         tower_kit.npc("杰克", 1011, "Npcs/thief", [
             {"dialogName": "杰克越狱", "startConditions": tower_kit.on_floor(2), "dialogItems": jack_pages},

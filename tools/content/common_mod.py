@@ -198,7 +198,7 @@ MONSTERS = [
     ("石像魔", 225, "golem_stone", 30, 230, 10, 22, [("Solid", "")]),
     ("吸血鬼", 226, "vampire", 700, 260, 120, 25, [("VampireRace", "")]),
     ("狼人", 227, "wolf", 520, 240, 110, 22, [("Dauntless", "")]),
-    ("吸血鬼伯爵", 228, "vampire_lord", 5000, 360, 150, 150, [("VampireRace", "")]),
+    ("吸血鬼伯爵", 228, "vampire_lord", 9000, 430, 150, 150, [("VampireRace", "")]),
     # Tier 4: floors 31-40
     ("巨魔", 231, "troll", 700, 360, 180, 28, []),
     ("蝎子", 232, "scorpion", 700, 380, 200, 30, [("FixedDamage", "200")]),
@@ -207,7 +207,7 @@ MONSTERS = [
     ("火焰法师", 235, "mage_red", 500, 320, 200, 35, [("MagicAttack", ""), ("AroundDanmage", "200")]),
     ("绿龙", 236, "dragon_green", 2000, 480, 240, 45, [("DragonRace", "")]),
     ("铁魔像", 237, "golem_iron", 30, 480, 50, 40, [("Solid", "")]),
-    ("暗黑骑士", 238, "knight_dark", 7000, 680, 300, 220, [("Dauntless", "")]),
+    ("暗黑骑士", 238, "knight_dark", 8000, 680, 300, 220, [("Dauntless", "")]),
     # Tier 5: floors 41-50
     ("暗影幽灵", 241, "ghost_dark", 800, 360, 260, 45, [("MagicAttack", ""), ("KeepAway", "")]),
     ("恶魔", 242, "demon", 1800, 600, 260, 50, [("PercentageDamage", "10")]),
@@ -248,6 +248,7 @@ def characters():
     altar = npc("商店", 301, "shop_altar", [{"eventType": "StartDialogue", "Str": "快速商店"},
                                            {"eventType": "ChangeGameSetting", "Key": "Shop", "Str": "True",
                                             "Value": 0}])
+    altar["showName"] = "神坛"
     del altar["animSprites"]  # the altar stands still
     return [
         altar,
@@ -286,33 +287,41 @@ def video_option(label, counter, rewards):
             "notice": "精灵的法力用完了"}
 
 
+def enhancement_pages(pawn):
+    """The pages of 精灵强化 (rewarded-video enhancements) spoken by `pawn`: a tower whose guide
+    offers them gives her own copy, so that she does not change her name halfway."""
+    leave = {"name": "离开", "mute": True, "selectEvents": [{"eventType": "EndDialogue"}]}
+    return [
+        {"Pawn": pawn, "content": "看一段视频，我就用法力帮你变强。法力用完了，要等它恢复哦。",
+         "hasOption": True,
+         "playerOptions": [
+             video_option("生命+&500*[GetLayerRatio]&", "VideoHP",
+                          [{"eventType": "AddHP", "Value": 500, "Switch": True, "Switch2": True}]),
+             video_option("攻击+&3*[GetLayerRatio]&", "VideoATK",
+                          [{"eventType": "AddATK", "Value": 3, "Switch": True, "Switch2": True}]),
+             {"name": "更多……", "next": True},
+             leave]},
+        {"Pawn": pawn, "content": "防御和钥匙也可以哦。", "hasOption": True,
+         "playerOptions": [
+             video_option("防御+&3*[GetLayerRatio]&", "VideoDEF",
+                          [{"eventType": "AddDEF", "Value": 3, "Switch": True, "Switch2": True}]),
+             video_option("黄钥匙+1", "VideoYellowKey",
+                          [{"eventType": "AddYellowKey", "Value": 1, "Switch2": True}]),
+             video_option("蓝钥匙+1", "VideoBlueKey",
+                          [{"eventType": "AddBlueKey", "Value": 1, "Switch2": True}]),
+             leave]},
+    ]
+
+
 def dialogues():
     leave = {"name": "离开", "mute": True, "selectEvents": [{"eventType": "EndDialogue"}]}
     return {"dialogStructs": [
         {"dialogName": "快速商店", "dialogItems": [{
-            "Pawn": "商店", "content": "勇士，献上 [BuyCost] 枚金币，神明就赐你力量。每献一次，价钱都会上涨。",
+            "Pawn": "商店", "content": "献上 [BuyCost] 枚金币，神明就赐你力量。每献一次，价钱都会上涨。",
             "hasOption": True,
             "playerOptions": [buy_option("生命", "AddHP", 200), buy_option("攻击", "AddATK", 2),
                               buy_option("防御", "AddDEF", 3), leave]}]},
-        {"dialogName": "精灵强化", "dialogItems": [
-            {"Pawn": "精灵", "content": "看一段视频，我就用法力帮你变强。法力用完了，要等它恢复哦。",
-             "hasOption": True,
-             "playerOptions": [
-                 video_option("生命+&500*[GetLayerRatio]&", "VideoHP",
-                              [{"eventType": "AddHP", "Value": 500, "Switch": True, "Switch2": True}]),
-                 video_option("攻击+&3*[GetLayerRatio]&", "VideoATK",
-                              [{"eventType": "AddATK", "Value": 3, "Switch": True, "Switch2": True}]),
-                 {"name": "更多……", "next": True},
-                 leave]},
-            {"Pawn": "精灵", "content": "防御和钥匙也可以哦。", "hasOption": True,
-             "playerOptions": [
-                 video_option("防御+&3*[GetLayerRatio]&", "VideoDEF",
-                              [{"eventType": "AddDEF", "Value": 3, "Switch": True, "Switch2": True}]),
-                 video_option("黄钥匙+1", "VideoYellowKey",
-                              [{"eventType": "AddYellowKey", "Value": 1, "Switch2": True}]),
-                 video_option("蓝钥匙+1", "VideoBlueKey",
-                              [{"eventType": "AddBlueKey", "Value": 1, "Switch2": True}]),
-                 leave]}]},
+        {"dialogName": "精灵强化", "dialogItems": enhancement_pages("精灵")},
         {"dialogName": "老人的忠告", "dialogItems": [
             {"Pawn": "老人", "content": "年轻人，打开图鉴看看再动手。怪物头上的数字，就是你要付出的生命。"},
             {"Pawn": "老人", "content": "钥匙比金子还珍贵。一扇门背后值不值得，先想清楚。"}]},

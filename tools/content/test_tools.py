@@ -23,6 +23,9 @@ import fight_cost  # noqa: E402
 import floor_walk  # noqa: E402
 import game_process  # noqa: E402
 import tower_kit  # noqa: E402
+import layout_check  # noqa: E402
+import pressure_check  # noqa: E402
+import trap_check  # noqa: E402
 
 EXECUTABLE = os.environ.get("STAIRWISE_EXECUTABLE", game_process.EXECUTABLE)
 START = {"x": 5, "y": 1}
@@ -251,6 +254,116 @@ class ContentCheckTest(unittest.TestCase):
 
 
 # ---- the game process ------------------------------------------------------------------------------
+
+class LayoutCheckTest(unittest.TestCase):
+    """The layout check on planted floors: a floor drawn again (or mirrored) in another tower, and
+    a tower of symmetric floors."""
+
+    LEFT_ROOM = ["###########", "#...#.....#", "#...#.....#", "##.##.....#", "#.........#", "#.........#",
+                 "#.........#", "#.........#", "#.........#", "#.........#", "###########"]
+    CROSS = ["###########", "#....#....#", "#....#....#", "#....#....#", "#.........#", "###.###.###",
+             "#.........#", "#....#....#", "#....#....#", "#....#....#", "###########"]
+
+    def walls(self, rows):
+        record = {"mapRows": rows, "legend": {"#": "石墙", "~": "水"}}
+        return layout_check.wall_cells(record, {"石墙", "水"})
+
+    def test_a_floor_drawn_again_or_mirrored_is_found_and_the_border_does_not_count(self):
+        mirrored = [row[::-1] for row in self.LEFT_ROOM]
+        watery = [row.replace("#", "~") for row in self.LEFT_ROOM]
+        cases = [
+            ("the same walls", self.LEFT_ROOM, ["share 100%"]),
+            ("the mirror image", mirrored, ["share 100%"]),
+            ("water for walls", watery, ["share 100%"]),
+            ("another plan", self.CROSS, []),
+        ]
+        for label, other, expected in cases:
+            with self.subTest(label):
+                lines = [line for line in layout_check.findings([("A", [(1, self.walls(self.LEFT_ROOM))]),
+                                                                  ("B", [(7, self.walls(other))])])
+                         if " share " in line]
+                self.assertEqual(len(lines), len(expected), lines)
+                for line, part in zip(lines, expected):
+                    self.assertIn("A floor 1 and B floor 7 " + part, line)
+        self.assertNotIn((0, 0), self.walls(self.LEFT_ROOM))
+
+    def test_a_tower_of_mirror_images_is_found(self):
+        symmetric, lopsided = self.walls(self.CROSS), self.walls(self.LEFT_ROOM)
+        shifted = frozenset((x, y) for x, y in lopsided if y > 5)
+        one_of_three = [("T", [(1, symmetric), (2, lopsided), (3, shifted)])]
+        two_of_three = [("T", [(1, symmetric), (2, frozenset(symmetric | {(5, 5)})), (3, shifted)])]
+        self.assertEqual([line for line in layout_check.findings(one_of_three) if "mirror" in line], [])
+        found = [line for line in layout_check.findings(two_of_three) if "mirror" in line]
+        self.assertEqual(len(found), 1)
+        self.assertIn("T: 2 of 3 floors", found[0])
+
+
+class PressureCheckTest(unittest.TestCase):
+    """The pressure figures of a planted route: the loss of every fight against the hit points the
+    comment before it gives, from the middle floor on, and the bosses."""
+
+    ROUTE = [
+        "# A route through T found by stairwise solve (seed 1).",
+        "# fight 史莱姆 (predicted 50 hp), then floor 1: hp 950 atk 10 def 10 coin 0 exp 0 keys 0/0/0",
+        "tap 1 1", "settle",
+        "# stairs 上楼梯, then floor 2: hp 950 atk 10 def 10 coin 0 exp 0 keys 0/0/0",
+        "# fight 史莱姆 (predicted 90 hp), then floor 2: hp 860 atk 10 def 10 coin 0 exp 0 keys 0/0/0",
+        "# fight 史莱姆 (predicted 10 hp), then floor 2: hp 1050 atk 10 def 10 coin 0 exp 0 keys 0/0/0",
+        "# fight 守门人 (predicted 300 hp), then floor 2: hp 1050 atk 10 def 10 coin 0 exp 0 keys 0/0/0",
+        "# answer next, then floor 2: hp 750 atk 10 def 10 coin 0 exp 0 keys 0/0/0",
+        "# answer next: the game is won",
+    ]
+
+    def test_the_fights_of_a_route_and_what_they_take(self):
+        fights = pressure_check.fights_of(self.ROUTE, 1000)
+        self.assertEqual(fights, [(1, "史莱姆", 50, 1000), (2, "史莱姆", 90, 950), (2, "史莱姆", 10, 860),
+                                  (2, "守门人", 300, 1050)])
+        count, hard, bosses = pressure_check.measure(fights, {"守门人"}, 2)
+        self.assertEqual((count, hard), (3, 1))
+        self.assertEqual([(name, floor) for name, floor, _ in bosses], [("守门人", 2)])
+        self.assertAlmostEqual(bosses[0][2], 300 / 1050)
+
+    def test_the_goals(self):
+        cases = [
+            ("a quarter hard, the boss a third", 4, 1, [("B", 9, 0.34)], True),
+            ("too few hard fights", 5, 1, [], False),
+            ("a boss that takes too little", 4, 2, [("B", 9, 0.2)], False),
+            ("no fights at all", 0, 0, [], True),
+        ]
+        for label, count, hard, bosses, met in cases:
+            with self.subTest(label):
+                self.assertEqual(pressure_check.goals_met(count, hard, bosses), met)
+
+
+class TrapCheckTest(unittest.TestCase):
+    """The trap check on the CheapFirst fixture: 100 hp, a side soldier who costs 10 and the
+    gatekeeper who ends the game for 99. Fighting the soldier first loses the tower; fighting the
+    gatekeeper at once (not the walkthrough's next move, which is a walk) wins it."""
+
+    WALKTHROUGH = "setting SkipBattle 1\nstart CheapFirst\ntap 8 8\nsettle\ntap 5 9\nsettle\nstate\n"
+
+    def check(self, announced):
+        fixtures = os.path.join(game_process.ROOT, "tests", "fixtures")
+        with tempfile.TemporaryDirectory() as folder:
+            walkthrough = os.path.join(folder, "walkthrough.txt")
+            with open(walkthrough, "w", encoding="utf-8") as file:
+                file.write(self.WALKTHROUGH)
+            tower = trap_check.Tower("CheapFirst", fixtures, walkthrough, (1, 1), announced)
+            return trap_check.check(tower, EXECUTABLE, 20, 2, folder, say=lambda _: None)
+
+    def test_a_choice_that_loses_the_tower_is_found_with_its_cell_and_route(self):
+        findings, announced, undecided, untried = self.check({})
+        self.assertEqual((len(findings), announced, undecided, untried), (1, [], [], []))
+        self.assertIn("CheapFirst floor 1 (2, 2): fight 小兵 first", findings[0])
+        self.assertIn("the search is exhausted", findings[0])
+        self.assertIn("floor1_2_2.txt", findings[0])
+
+    def test_an_announced_trap_is_listed_apart(self):
+        findings, announced, _, _ = self.check({(1, (2, 2)): "the soldier's warning"})
+        self.assertEqual(findings, [])
+        self.assertEqual(len(announced), 1)
+        self.assertIn("announced: the soldier's warning", announced[0])
+
 
 class GameProcessTest(unittest.TestCase):
     def program(self, folder, body):

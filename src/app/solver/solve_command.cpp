@@ -42,6 +42,23 @@ bool RouteWins(const CommandLine& commandLine, const std::vector<std::string>& r
   return true;
 }
 
+// Plays the --from script on the started game, so that the search starts where it ends.
+bool FollowScript(SolverGame& game, const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    std::fprintf(stderr, "stairwise: cannot read %s\n", path.c_str());
+    return false;
+  }
+  std::vector<std::string> script;
+  for (std::string line; std::getline(file, line);) script.push_back(line);
+  std::string problem;
+  if (!game.Follow(script, problem)) {
+    std::fprintf(stderr, "stairwise: the search cannot start after %s: %s\n", path.c_str(), problem.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool StateShowsWin(const std::string& stateLine) {
@@ -72,6 +89,7 @@ int RunSolveCommand(const CommandLine& commandLine) {
       std::fprintf(stderr, "stairwise: cannot start %s: %s\n", options.modName.c_str(), problem.c_str());
       return 1;
     }
+    if (commandLine.fromFile && !FollowScript(game, *commandLine.fromFile)) return 1;
     Solver solver(game, options, std::cerr);
     result = options.greedy ? solver.Greedy() : solver.Search();
   }

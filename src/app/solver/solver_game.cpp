@@ -253,6 +253,35 @@ void SolverGame::HurryHero() {
   if (motor != nullptr) motor->moveSpeed = kCellsPerSecond;
 }
 
+bool SolverGame::Follow(const std::vector<std::string>& script, std::string& problem) {
+  std::vector<std::string> ran;
+  std::ostringstream ignored;
+  try {
+    for (const std::string& line : script) {
+      const std::size_t start = line.find_first_not_of(" \t\r");
+      if (start == std::string::npos || line[start] == '#' || line.compare(start, std::string::npos, "state") == 0)
+        continue;
+      driver_->RunLine(line, ignored);
+      ran.push_back(line);
+    }
+    WaitForDelayedEvents(ran);
+  } catch (const std::exception& error) {
+    problem = error.what();
+    return false;
+  }
+  const Outcome outcome = Classify(ran);
+  if (outcome != Outcome::Playing) {
+    problem = outcome == Outcome::InDialogue ? "the script ends in a dialogue"
+              : outcome == Outcome::Won      ? "the script wins the game"
+              : outcome == Outcome::Died     ? "the hero dies in the script"
+                                             : "the script does not end on a floor in play";
+    return false;
+  }
+  prelude_.insert(prelude_.end(), ran.begin(), ran.end());
+  driver_->ForgetLog();
+  return true;
+}
+
 Outcome SolverGame::Run(const std::vector<std::string>& commands, std::vector<std::string>& ran) {
   HurryHero();
   std::ostringstream ignored;

@@ -52,7 +52,13 @@ class SolverGame {
 
   // Builds the scene and starts the mod; false with `problem` set when that fails.
   bool Start(std::string& problem);
-  // The driver lines that bring a fresh game to the first point (seed, settings, start).
+  // Plays the lines of a driver script (comments, blank and `state` lines left out) at the game's
+  // own pace, as `stairwise run` would, and makes them part of the prelude: the search starts
+  // where they end. False with `problem` set when a line fails or they do not end at a settled
+  // point of play (a dialogue open, the game won or lost).
+  bool Follow(const std::vector<std::string>& script, std::string& problem);
+  // The driver lines that bring a fresh game to the first point (seed, settings, start, and
+  // what Follow played).
   const std::vector<std::string>& Prelude() const { return prelude_; }
 
   GameSnapshot Capture(const GameSnapshot* parent) const;
