@@ -220,12 +220,36 @@ HeadlessDriver::HeadlessDriver(GameScene& game) : game_(game) {
   }
 }
 
+namespace {
+
+// No command needs more: the longest are the saves a recording begins with.
+constexpr std::size_t kMaxScriptLineBytes = 16 * 1024 * 1024;
+
+// One line of a script, read up to one byte past the limit so that endless input (a pipe from
+// /dev/zero) is stopped there instead of filling memory.
+bool ReadScriptLine(std::istream& script, std::string& line) {
+  line.clear();
+  for (int c = script.get(); c != std::char_traits<char>::eof(); c = script.get()) {
+    if (c == '\n') return true;
+    line.push_back(static_cast<char>(c));
+    if (line.size() > kMaxScriptLineBytes) return true;
+  }
+  return !line.empty();
+}
+
+}  // namespace
+
 int HeadlessDriver::Run(std::istream& script, std::ostream& output, std::ostream& errors) {
   // Components start in the first frame: before it the screen's buttons have no commands yet,
   // and a first `click` would change nothing.
   if (game_.GetScene().Clock().FrameCount() == 0) StepFrame();
   std::string line;
-  for (int number = 1; std::getline(script, line); ++number) {
+  for (int number = 1; ReadScriptLine(script, line); ++number) {
+    if (line.size() > kMaxScriptLineBytes) {
+      errors << "error: line " << number << ": longer than " << kMaxScriptLineBytes / (1024 * 1024)
+             << " MB, which no command needs\n";
+      return 1;
+    }
     try {
       RunLine(line, output);
     } catch (const std::exception& error) {

@@ -44,7 +44,7 @@ std::optional<std::string> LiveReload::ReloadNow() {
   const std::string modName = config.currentModName;
   MainUI* screen = MainUI::FindIn(GetScene().Runtime());
   auto say = [screen](const std::string& text) {
-    if (screen != nullptr) screen->Log(text);
+    if (screen != nullptr) screen->Notify(text);  // a toast over the game as well as the log
     return text;
   };
 

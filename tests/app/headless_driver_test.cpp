@@ -1,6 +1,7 @@
 // Tests of the headless driver: commands, the state line and errors naming the line.
 #include "app/headless_driver.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -198,6 +199,26 @@ TEST_F(HeadlessDriverTest, TheGameGoesOnLoggingAfterItsDriverIsGone) {
   driver = std::make_unique<stairwise::HeadlessDriver>(game);
   screen->Log("to the new driver");
   EXPECT_THAT(driver->LogSinceState(), testing::ElementsAre("to the new driver"));
+}
+
+// Endless input, as a pipe from /dev/zero gives, stops at the line limit instead of filling memory.
+class EndlessBytes : public std::streambuf {
+ protected:
+  int_type underflow() override {
+    std::fill(std::begin(block_), std::end(block_), 'x');
+    setg(block_, block_, block_ + sizeof block_);
+    return traits_type::to_int_type(block_[0]);
+  }
+
+ private:
+  char block_[4096];
+};
+
+TEST_F(HeadlessDriverTest, AnEndlessLineStopsAtTheLimitWithAnError) {
+  EndlessBytes endless;
+  std::istream input(&endless);
+  EXPECT_EQ(driver->Run(input, output, errors), 1);
+  EXPECT_THAT(errors.str(), testing::HasSubstr("error: line 1: longer than 16 MB"));
 }
 
 TEST_F(HeadlessDriverTest, ASavedSlotIsWhatTheLoadPanelLoadsAndAudioSetsTheSoundChoices) {

@@ -20,6 +20,7 @@
 #include "state/game_config_data_manager.h"
 #include "state/game_run_time_data.h"
 #include "support/temp_folder.h"
+#include "ui/main_ui.h"
 
 namespace {
 
@@ -124,6 +125,8 @@ TEST_F(LiveReloadTest, AChangedFloorIsRebuiltWithTheHeroKeptAndABrokenOneIsRefus
   const std::string refused = LogOf(Run(driver, "wait 1\nsettle\nstate\n"));
   EXPECT_THAT(refused, HasSubstr("Sample 未重新载入"));
   EXPECT_THAT(refused, HasSubstr("红药氺"));
+  // Shown where the author is looking too: the toast over the game.
+  EXPECT_THAT(MainUI::FindIn(game.Runtime())->ToastText(), HasSubstr("Sample 未重新载入"));
   EXPECT_EQ(cellOfFloor1(7, 2), config.GetElementById("红药水")->tileIndex);
   EXPECT_EQ(data.playerAttributes.hp, 777);
   // Play goes on.
