@@ -1,0 +1,93 @@
+// The headless driver's editor commands: edits list the problems they make, costs follow the hero.
+#include <memory>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include "app/game_scene.h"
+#include "app/headless_driver.h"
+#include "editor/support/editor_fixture.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+class EditorDriverTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game.Load());
+    driver = std::make_unique<stairwise::HeadlessDriver>(game);
+  }
+
+  // Runs the lines and reads the last state line.
+  rapidjson::Document Run(const std::string& script) {
+    std::istringstream in(script);
+    std::ostringstream out, errors;
+    EXPECT_EQ(driver->Run(in, out, errors), 0) << errors.str();
+    std::string last;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) last = line;
+    rapidjson::Document state;
+    state.Parse(last.c_str());
+    return state;
+  }
+
+  int Faults(const rapidjson::Document& state) {
+    int faults = 0;
+    for (const auto& problem : state["problems"].GetArray()) faults += problem["hint"].GetBool() ? 0 : 1;
+    return faults;
+  }
+
+  editor_test::CopiedMod mod{"Base"};
+  test_support::TempFolder dataFolder{"editor-driver"};
+  stairwise::GameScene game{mod.Roots().front(), dataFolder.Path().string()};
+  std::unique_ptr<stairwise::HeadlessDriver> driver;
+};
+
+TEST_F(EditorDriverTest, ADoorWithoutAKeyIsListedAndTheKeyClearsIt) {
+  rapidjson::Document state = Run("edit Base\nfloor 1\npaint 5 5 红门\nstate\n");
+  ASSERT_TRUE(state.IsObject());
+  EXPECT_EQ(Faults(state), 1);
+  EXPECT_EQ(state["problems"][0]["x"].GetInt(), 5);
+  EXPECT_TRUE(state["unsaved"].GetBool());
+  state = Run("paint 5 6 红钥匙\nstate\n");
+  EXPECT_EQ(Faults(state), 0);
+  state = Run("undo\nstate\n");
+  EXPECT_EQ(Faults(state), 1);
+}
+
+TEST_F(EditorDriverTest, StairsWithoutAFloorAreListedAndErasingClearsThem) {
+  rapidjson::Document state = Run("edit Base\nfloor 50\npaint 1 1 上楼梯\nstate\n");
+  ASSERT_GE(Faults(state), 1);
+  state = Run("erase 1 1\nstate\n");
+  EXPECT_EQ(Faults(state), 0);
+}
+
+TEST_F(EditorDriverTest, AMonstersCostFollowsTheHeroTheAuthorGives) {
+  rapidjson::Document state = Run("edit Base\nfloor 1\nhero 1000 10 10\npaint 5 5 绿色史莱姆\nstate\n");
+  bool found = false;
+  for (const auto& cost : state["costs"].GetArray()) {
+    if (cost["x"].GetInt() != 5 || cost["y"].GetInt() != 5) continue;
+    found = true;
+    EXPECT_EQ(cost["cost"].GetInt(), 24);
+    EXPECT_STREQ(cost["critical"].GetString(), "3");
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(EditorDriverTest, SaveWritesTheRowsThatStateShows) {
+  rapidjson::Document state = Run("edit Base\nfloor 2\npaint 1 3 石墙\nsave\nstate\n");
+  EXPECT_FALSE(state["unsaved"].GetBool());
+  EXPECT_STREQ(state["rows"][7].GetString(), "###.杰#..y1#");
+}
+
+TEST_F(EditorDriverTest, EditorCommandsNeedAnOpenMod) {
+  std::istringstream in("paint 1 1 石墙\n");
+  std::ostringstream out, errors;
+  EXPECT_EQ(driver->Run(in, out, errors), 1);
+  std::istringstream missing("edit NoSuchMod\n");
+  EXPECT_EQ(driver->Run(missing, out, errors), 1);
+  EXPECT_NE(errors.str().find("NoSuchMod"), std::string::npos);
+}
+
+}  // namespace
