@@ -1,0 +1,136 @@
+// EditorSession: tools applied to the board, keys, floor selection and the live costs and checks.
+#include "editor/editor_session.h"
+
+#include <fmt/format.h>
+
+namespace editor {
+
+EditorSession::EditorSession(TowerEditor tower) : tower_(std::move(tower)), hero_(tower_.Content().startHero) {
+  for (const CatalogElement& element : tower_.Catalog().All()) {
+    if (element.group == PaletteGroup::Terrain && !element.record->canPass) {
+      element_ = element.record->tileID;
+      break;
+    }
+  }
+  Refresh();
+}
+
+void EditorSession::SelectFloor(std::size_t slot) {
+  if (slot >= tower_.FloorCount()) return;
+  slot_ = slot;
+  selectedCell_.reset();
+  Refresh();
+}
+
+void EditorSession::SelectElement(const std::string& tileID) {
+  if (tower_.Catalog().Find(tileID) == nullptr) return;
+  element_ = tileID;
+  if (tool_ == EditorTool::Eraser || tool_ == EditorTool::Eyedropper) tool_ = EditorTool::Brush;
+}
+
+void EditorSession::SetHero(const model::PlayerAttributes& hero) {
+  hero_ = hero;
+  Refresh();
+}
+
+void EditorSession::PressCell(Cell cell) {
+  selectedCell_ = cell;
+  pressed_ = cell;
+  switch (tool_) {
+    case EditorTool::Brush:
+      tower_.Paint(slot_, {cell}, element_);
+      break;
+    case EditorTool::Eraser:
+      tower_.Erase(slot_, {cell});
+      break;
+    case EditorTool::Fill:
+      tower_.Fill(slot_, cell, element_);
+      break;
+    case EditorTool::Eyedropper:
+      if (const std::string& picked = tower_.Pick(slot_, cell); !picked.empty()) SelectElement(picked);
+      break;
+    case EditorTool::Rectangle:
+      break;  // drawn on release
+  }
+  Refresh();
+}
+
+void EditorSession::DragCell(Cell cell) {
+  if (!pressed_) return;
+  selectedCell_ = cell;
+  if (tool_ == EditorTool::Brush) tower_.Paint(slot_, {cell}, element_, true);
+  if (tool_ == EditorTool::Eraser) tower_.Erase(slot_, {cell}, true);
+  Refresh();
+}
+
+void EditorSession::ReleaseCell(Cell cell) {
+  if (pressed_ && tool_ == EditorTool::Rectangle) {
+    tower_.Rectangle(slot_, *pressed_, cell, element_, RectangleShape::Outline);
+    Refresh();
+  }
+  pressed_.reset();
+}
+
+bool EditorSession::Key(const std::string& key) {
+  bool done = true;
+  if (key == "ctrl+z") {
+    done = tower_.Undo();
+  } else if (key == "ctrl+y") {
+    done = tower_.Redo();
+  } else if (key == "ctrl+s") {
+    std::string error;
+    const std::size_t files = tower_.ChangedFiles().size() + tower_.RemovedFiles().size();
+    status_ = tower_.Save(error) ? fmt::format("saved {} file{}", files, files == 1 ? "" : "s") : error;
+  } else if (key == "b") {
+    tool_ = EditorTool::Brush;
+  } else if (key == "e") {
+    tool_ = EditorTool::Eraser;
+  } else if (key == "r") {
+    tool_ = EditorTool::Rectangle;
+  } else if (key == "f") {
+    tool_ = EditorTool::Fill;
+  } else if (key == "i") {
+    tool_ = EditorTool::Eyedropper;
+  } else if (key == "pageup" || key == "pagedown") {
+    const std::size_t next = key == "pageup" ? slot_ + 1 : slot_ - 1;
+    done = next < tower_.FloorCount();
+    if (done) SelectFloor(next);
+  } else {
+    done = false;
+  }
+  if (done) Refresh();
+  return done;
+}
+
+void EditorSession::Refresh() {
+  if (slot_ >= tower_.FloorCount()) slot_ = tower_.FloorCount() == 0 ? 0 : tower_.FloorCount() - 1;
+  if (tower_.FloorCount() == 0) {
+    costs_ = {};
+    problems_.clear();
+    return;
+  }
+  costs_ = PredictFloorCosts(tower_, slot_, hero_);
+  problems_ = CheckFloor(tower_, slot_);
+}
+
+void EditorSession::AddFloor() {
+  slot_ = tower_.AddFloor();
+  Refresh();
+}
+
+void EditorSession::DuplicateFloor() {
+  if (const std::optional<std::size_t> slot = tower_.DuplicateFloor(slot_)) slot_ = *slot;
+  Refresh();
+}
+
+void EditorSession::DeleteFloor() {
+  tower_.DeleteFloor(slot_);
+  Refresh();
+}
+
+void EditorSession::MoveFloor(int direction) {
+  if (const std::optional<std::size_t> slot = tower_.MoveFloor(slot_, direction)) slot_ = *slot;
+  Refresh();
+}
+
+}  // namespace editor

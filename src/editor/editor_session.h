@@ -1,0 +1,73 @@
+// EditorSession: the editor's state around the tower — floor, tool, element, hero — and its inputs.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/cost_preview.h"
+#include "editor/floor_problems.h"
+#include "editor/tower_editor.h"
+#include "model/player_attributes.h"
+
+namespace editor {
+
+enum class EditorTool { Brush, Eraser, Rectangle, Fill, Eyedropper };
+
+// What the panels show and what their inputs do, with no window: the board's cell presses and
+// drags go through PressCell/DragCell/ReleaseCell with the tool chosen, the keys through Key.
+// The live costs and problems are worked out again after every change (Refresh).
+class EditorSession {
+ public:
+  explicit EditorSession(TowerEditor tower);
+
+  TowerEditor& Tower() { return tower_; }
+  const TowerEditor& Tower() const { return tower_; }
+  std::size_t Slot() const { return slot_; }
+  void SelectFloor(std::size_t slot);
+  EditorTool Tool() const { return tool_; }
+  void SelectTool(EditorTool tool) { tool_ = tool; }
+  const std::string& Element() const { return element_; }
+  void SelectElement(const std::string& tileID);
+  std::optional<Cell> SelectedCell() const { return selectedCell_; }
+  void SelectCell(Cell cell) { selectedCell_ = cell; }
+
+  const model::PlayerAttributes& Hero() const { return hero_; }
+  void SetHero(const model::PlayerAttributes& hero);
+
+  void PressCell(Cell cell);
+  void DragCell(Cell cell);
+  void ReleaseCell(Cell cell);
+
+  // "ctrl+z", "ctrl+y", "ctrl+s", tool letters (b, e, r, f, i), "pageup"/"pagedown" for floors.
+  // True when the key did something.
+  bool Key(const std::string& key);
+  // The last thing worth telling the author ("saved 2 files", a save's error).
+  const std::string& Status() const { return status_; }
+
+  const FloorCosts& Costs() const { return costs_; }
+  const std::vector<FloorProblem>& Problems() const { return problems_; }
+  // Runs the costs and the check of the shown floor again.
+  void Refresh();
+
+  // Floor list buttons.
+  void AddFloor();
+  void DuplicateFloor();
+  void DeleteFloor();
+  void MoveFloor(int direction);
+
+ private:
+  TowerEditor tower_;
+  std::size_t slot_ = 0;
+  EditorTool tool_ = EditorTool::Brush;
+  std::string element_;
+  std::optional<Cell> selectedCell_;
+  std::optional<Cell> pressed_;
+  model::PlayerAttributes hero_;
+  FloorCosts costs_;
+  std::vector<FloorProblem> problems_;
+  std::string status_;
+};
+
+}  // namespace editor

@@ -1,0 +1,90 @@
+// EditorView: presses on the palette, the tools and the board reach the session, and the panels
+// show what the session holds. STAIRWISE_EDITOR_SHOTS=DIR also writes the frames as PNG files.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "app/game_scene.h"
+#include "editor/editor_view.h"
+#include "editor/support/editor_fixture.h"
+#include "platform/png.h"
+#include "platform/render/offscreen_screen.h"
+#include "platform/runtime.h"
+
+namespace {
+
+using editor::Cell;
+using editor::EditorView;
+
+class EditorViewTest : public testing::Test {
+ protected:
+  EditorViewTest() : session(mod.Open()), view(scene, session) {}
+
+  void Shot(const std::string& name) {
+    const char* folder = std::getenv("STAIRWISE_EDITOR_SHOTS");
+    if (folder == nullptr) return;
+    platform::OffscreenScreen screen(EditorView::kScreen, pictures, stairwise::GameScene::FontFile());
+    const std::vector<std::uint8_t> png = platform::EncodePng(screen.RenderFrame(scene.Root()));
+    std::ofstream out(std::filesystem::path(folder) / (name + ".png"), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+
+  void Click(platform::Vector2 point) {
+    view.Press(point);
+    view.Release(point);
+  }
+
+  editor_test::CopiedMod mod{"Base"};
+  // The screen keeps the loader it is given.
+  const platform::AssetLoader pictures{{editor_test::kAssets, stairwise::GameScene::GeneratedAssetRoot()}};
+  platform::Scene scene{platform::Runtime::Current(), "Editor"};
+  editor::EditorSession session;
+  EditorView view;
+};
+
+TEST_F(EditorViewTest, APaletteClickThenABoardClickPaintsTheCell) {
+  session.SelectFloor(*session.Tower().SlotOf(2));
+  const std::optional<platform::Vector2> slime = view.PaletteCentre("绿色史莱姆");
+  ASSERT_TRUE(slime);
+  Click(*slime);
+  EXPECT_EQ(session.Element(), "绿色史莱姆");
+  Click(EditorView::CellCentre({3, 3}));
+  EXPECT_EQ(session.Tower().Pick(session.Slot(), {3, 3}), "绿色史莱姆");
+  EXPECT_TRUE(session.Tower().HasUnsavedChanges());
+  Shot("editor_paint");
+}
+
+TEST_F(EditorViewTest, ADragPaintsEveryCellItCrossesAsOneEdit) {
+  session.AddFloor();
+  Click(*view.PaletteCentre("石墙"));
+  view.Press(EditorView::CellCentre({1, 5}));
+  for (int x = 2; x <= 8; ++x) view.Drag(EditorView::CellCentre({x, 5}));
+  view.Release(EditorView::CellCentre({8, 5}));
+  for (int x = 1; x <= 8; ++x) EXPECT_EQ(session.Tower().Pick(session.Slot(), {x, 5}), "石墙");
+  ASSERT_TRUE(session.Key("ctrl+z"));
+  EXPECT_EQ(session.Tower().Pick(session.Slot(), {4, 5}), "");
+}
+
+TEST_F(EditorViewTest, TheCellsOfProblemsAreMarkedAndTheListNamesThem) {
+  session.SelectFloor(0);
+  Click(*view.PaletteCentre("红门"));
+  Click(EditorView::CellCentre({5, 5}));
+  ASSERT_FALSE(session.Problems().empty());
+  EXPECT_EQ(session.Problems()[0].cell, (Cell{5, 5}));
+  Shot("editor_problem");
+}
+
+TEST_F(EditorViewTest, ToolButtonsAndKeysChooseTheTool) {
+  ASSERT_TRUE(session.Key("r"));
+  EXPECT_EQ(session.Tool(), editor::EditorTool::Rectangle);
+  session.AddFloor();
+  view.Press(EditorView::CellCentre({2, 2}));
+  view.Release(EditorView::CellCentre({6, 6}));
+  EXPECT_EQ(session.Tower().Pick(session.Slot(), {2, 6}), session.Element());
+  EXPECT_EQ(session.Tower().Pick(session.Slot(), {4, 4}), "");
+  Shot("editor_rectangle");
+}
+
+}  // namespace
