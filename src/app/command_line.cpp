@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/content_check.h"
+#include "app/edit_command.h"
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
 #include "app/play_command.h"
@@ -27,10 +28,12 @@ constexpr const char* kUsage =
     "       stairwise check [--mods DIR] [MOD...]\n"
     "       stairwise replay FILE [--mods DIR] [--shots DIR]\n"
     "       stairwise solve MOD [--mods DIR] [--seed N] [--time S] [--out FILE] [--greedy]\n"
-    "       stairwise soak MOD [--mods DIR] [--actions N] [--seed N]\n";
+    "       stairwise soak MOD [--mods DIR] [--actions N] [--seed N]\n"
+    "       stairwise edit MOD [--mods DIR] [--data DIR]\n";
 
 bool IsCommand(const std::string& word) {
-  return word == "play" || word == "run" || word == "check" || word == "replay" || word == "solve" || word == "soak";
+  return word == "play" || word == "run" || word == "check" || word == "replay" || word == "solve" || word == "soak" ||
+         word == "edit";
 }
 
 // The whole of `text` read as a number; nullopt when any of it is not.
@@ -61,7 +64,9 @@ std::string ArgumentProblem(const CommandLine& commandLine) {
   if (command == "play" && names != 0) return "play takes no file or mod names";
   if (command == "run" && names > 1) return "run takes at most one file";
   if (command == "replay" && names != 1) return "replay takes one recording";
-  if ((command == "solve" || command == "soak") && names != 1) return command + " takes one mod name";
+  if ((command == "solve" || command == "soak" || command == "edit") && names != 1) {
+    return command + " takes one mod name";
+  }
   if ((command == "replay" || command == "solve" || command == "soak") && commandLine.dataFolder) {
     return command + " keeps its saves in a scratch folder; --data does not apply";
   }
@@ -213,6 +218,7 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
   if (commandLine->command == "replay") return RunReplay(*commandLine);
   if (commandLine->command == "solve") return solver::RunSolveCommand(*commandLine);
   if (commandLine->command == "soak") return RunSoakCommand(*commandLine);
+  if (commandLine->command == "edit") return RunEdit(*commandLine);
   std::fprintf(stderr, "stairwise: '%s' is not available in this build yet\n", commandLine->command.c_str());
   return 2;
 }

@@ -1,4 +1,4 @@
-// The command line of the stairwise executable: play, run, check, replay, solve and soak.
+// The command line of the stairwise executable: play, run, check, replay, solve, soak and edit.
 #pragma once
 
 #include <istream>
@@ -12,7 +12,7 @@
 namespace stairwise {
 
 struct CommandLine {
-  std::string command = "play";  // play, run, check, replay, solve or soak
+  std::string command = "play";  // play, run, check, replay, solve, soak or edit
   std::optional<std::string> modsFolder;
   std::optional<std::string> dataFolder;
   std::optional<unsigned long long> seed;
@@ -21,7 +21,7 @@ struct CommandLine {
   bool greedy = false;                     // solve --greedy
   std::optional<long long> actions;        // soak --actions
   std::optional<std::string> shotsFolder;  // replay --shots
-  std::vector<std::string> positional;     // the driver file for run and replay, mod names for check, solve and soak
+  std::vector<std::string> positional;  // the driver file for run and replay, mod names for check, solve, soak and edit
 };
 
 // Plays driver commands headless on a fresh game scene (what `run` does): 0 when all ran, 1

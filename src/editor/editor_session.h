@@ -45,6 +45,7 @@ class EditorSession {
   bool Key(const std::string& key);
   // The last thing worth telling the author ("saved 2 files", a save's error).
   const std::string& Status() const { return status_; }
+  void SetStatus(std::string status) { status_ = std::move(status); }
 
   const FloorCosts& Costs() const { return costs_; }
   const std::vector<FloorProblem>& Problems() const { return problems_; }
