@@ -340,6 +340,8 @@ Vector2 EditorView::CellCentre(Cell cell) {
           kBoardOrigin.y + (static_cast<float>(cell.y) + 0.5f) * kCell};
 }
 
+Vector2 EditorView::FloorRowCentre(std::size_t row) { return {144.0f, 862.0f - static_cast<float>(row) * 26.0f}; }
+
 std::optional<Vector2> EditorView::PaletteCentre(const std::string& tileID) const {
   for (const auto& [id, rect] : palette_) {
     if (id == tileID) return rect.Center();

@@ -35,6 +35,8 @@ class EditorView {
   static std::optional<Cell> CellAt(platform::Vector2 point);
   // The centre of a cell, for tests and scripted clicks.
   static platform::Vector2 CellCentre(Cell cell);
+  // The centre of a row of the floor list (0 the top row shown).
+  static platform::Vector2 FloorRowCentre(std::size_t row);
   // The centre of the palette entry of an element, when it is shown.
   std::optional<platform::Vector2> PaletteCentre(const std::string& tileID) const;
 
