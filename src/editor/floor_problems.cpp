@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string_view>
 
 #include <fmt/format.h>
 
 namespace editor {
 namespace {
 
+constexpr std::string_view kClosedIn = "cannot be reached: walls all round";
 constexpr std::array<Cell, 4> kSteps{Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}};
 
 using Grid = std::array<bool, kFloorSize * kFloorSize>;
@@ -79,7 +81,7 @@ class FloorChecker {
       for (int y = 0; y < kFloorSize; ++y) {
         const Cell cell{x, y};
         if (reached[IndexOf(cell)] || IsWall(RecordAt(tower_, drawing_, cell))) continue;
-        hints_.push_back({cell, "cannot be reached: walls all round", true});
+        hints_.push_back({cell, closedIn_, true});
       }
     }
     std::vector<FloorProblem> all = std::move(problems_);
@@ -166,6 +168,7 @@ class FloorChecker {
   const FloorDrawing& drawing_;
   std::vector<FloorProblem> problems_;
   std::vector<FloorProblem> hints_;
+  const std::string closedIn_{kClosedIn};
 };
 
 }  // namespace

@@ -81,6 +81,29 @@ TEST_F(EditorDriverTest, SaveWritesTheRowsThatStateShows) {
   EXPECT_STREQ(state["rows"][7].GetString(), "###.杰#..y1#");
 }
 
+TEST_F(EditorDriverTest, RectangleFillUndoAndRedoShowInTheRows) {
+  rapidjson::Document state = Run("edit Base\nfloor 1\nstate\n");
+  const std::string top = state["rows"][0].GetString();
+  state = Run("rect 0 0 10 10 蓝宝石\nstate\n");
+  EXPECT_STREQ(state["rows"][0].GetString(), state["rows"][10].GetString());
+  EXPECT_NE(state["rows"][0].GetString(), top);
+  state = Run("undo\nstate\n");
+  EXPECT_EQ(state["rows"][0].GetString(), top);
+  state = Run("redo\nstate\n");
+  EXPECT_NE(state["rows"][0].GetString(), top);
+}
+
+TEST_F(EditorDriverTest, BadArgumentsAreErrorsNamingTheCommand) {
+  const char* scripts[] = {"edit Base\npaint 11 0 石墙\n", "edit Base\npaint 1 1 nothing\n", "edit Base\nhero 1 2\n",
+                           "edit Base\nfloor 999\n", "edit Base\nundo\n"};
+  for (const char* script : scripts) {
+    std::istringstream in(script);
+    std::ostringstream out, errors;
+    EXPECT_EQ(driver->Run(in, out, errors), 1) << script;
+    EXPECT_NE(errors.str().find("error: line 2: "), std::string::npos) << errors.str();
+  }
+}
+
 TEST_F(EditorDriverTest, EditorCommandsNeedAnOpenMod) {
   std::istringstream in("paint 1 1 石墙\n");
   std::ostringstream out, errors;

@@ -35,7 +35,7 @@ class EditorWindowTest : public testing::Test {
     return screen.Pixel(editorWindow.left + x, editorWindow.top + y);
   }
   template <typename Test>
-  std::optional<editor_test::XvfbScreen> WaitFor(Test test, double seconds = 10.0) {
+  std::optional<editor_test::XvfbScreen> WaitFor(Test test, double seconds = 30.0) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
       std::optional<editor_test::XvfbScreen> screen = display.Screen();

@@ -128,8 +128,8 @@ class XvfbDisplay {
   }
 
   // The first visible window whose title matches, and where it is.
-  std::optional<WindowPlace> FindWindow(const std::string& title) const {
-    const std::optional<std::string> found = Tool({"search", "--sync", "--onlyvisible", "--name", title});
+  std::optional<WindowPlace> FindWindow(const std::string& title, double seconds = 60.0) const {
+    const std::optional<std::string> found = Tool({"search", "--sync", "--onlyvisible", "--name", title}, seconds);
     if (!found) return std::nullopt;
     WindowPlace place;
     place.id = found->substr(0, found->find('\n'));
