@@ -16,8 +16,8 @@
 namespace stairwise {
 namespace {
 
-const std::set<std::string> kCommands{"edit", "floor", "paint", "erase", "rect", "fill",
-                                      "undo", "redo",  "save",  "hero",  "state"};
+const std::set<std::string> kCommands{"edit", "floor", "paint", "erase", "rect",  "fill",
+                                      "undo", "redo",  "save",  "hero",  "state", "monster"};
 
 void RequireCount(const std::vector<std::string>& arguments, std::size_t count, const char* usage) {
   if (arguments.size() != count) throw DriverError(std::string("usage: ") + usage);
@@ -110,6 +110,11 @@ void EditorDriver::Run(const std::string& command, const std::vector<std::string
     hero_.hp = Integer(a[0], "HP");
     hero_.atk = Integer(a[1], "ATK");
     hero_.def = Integer(a[2], "DEF");
+  } else if (command == "monster") {
+    RequireCount(a, 3, "monster TILEID FIELD VALUE");
+    if (!tower.SetMonsterNumber(a[0], a[1], Integer(a[2], "VALUE"))) {
+      throw DriverError("\"" + a[0] + "\" is not a monster of the mod with a number " + a[1] + " to change");
+    }
   } else if (command == "state") {
     RequireCount(a, 0, "state");
     output << StateLine() << '\n';

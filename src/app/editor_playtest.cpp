@@ -52,6 +52,16 @@ bool EditorPlayTest::WriteMods(const editor::TowerEditor& tower, const std::vect
     return target / tower.Content().modName / fs::path(file).lexically_relative(modFolder);
   };
   for (const std::string& file : tower.RemovedFiles()) fs::remove(copyOf(file), code);
+  std::vector<std::pair<std::string, std::string>> elementFiles;
+  if (!tower.ChangedElementFiles(elementFiles, error)) return false;
+  for (const auto& [file, text] : elementFiles) {
+    std::ofstream out(copyOf(file), std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) {
+      error = "cannot write the play-test's copy of " + file;
+      return false;
+    }
+  }
   for (std::size_t slot = 0; slot < tower.FloorCount(); ++slot) {
     const editor::EditedFloor& floor = tower.Floor(slot);
     const fs::path file = copyOf(floor.file);

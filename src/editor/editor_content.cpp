@@ -2,7 +2,7 @@
 #include "editor/editor_content.h"
 
 #include <filesystem>
-#include <set>
+#include <string>
 
 #include "map/vk_game_manager.h"
 #include "model/record_file.h"
@@ -17,17 +17,20 @@ namespace {
 
 using PathType = GameConfigDataManager::PathType;
 
-// The tileIDs of the element records in the mod's own folder.
-std::set<std::string> OwnTileIds(const platform::AssetLoader& modAssets, const std::string& modName) {
-  std::set<std::string> ids;
+// The element records in the mod's own folder, by tileID (a later record of a tileID wins, as in loading).
+std::map<std::string, ElementSource> OwnElements(const platform::AssetLoader& modAssets, const std::string& modName) {
+  std::map<std::string, ElementSource> sources;
   model::VisitRecords(modAssets, GameConfigDataManager::GetModPath(PathType::MapElement, modName),
                       platform::AssetKind::Element, nullptr,
-                      [&](const rapidjson::Value& json, const std::string&, const std::string&) {
+                      [&](const rapidjson::Value& json, const std::string& file, const std::string& recordPath) {
                         if (!json.IsObject()) return;
                         const auto id = json.FindMember("tileID");
-                        if (id != json.MemberEnd() && id->value.IsString()) ids.insert(id->value.GetString());
+                        if (id == json.MemberEnd() || !id->value.IsString()) return;
+                        // The record's path is "" for a file of one record, "[i]" in an array.
+                        const int index = recordPath.empty() ? -1 : std::stoi(recordPath.substr(1));
+                        sources[id->value.GetString()] = ElementSource{file, index};
                       });
-  return ids;
+  return sources;
 }
 
 std::optional<std::string> ModRoot(const std::vector<std::string>& roots, const std::string& modName) {
@@ -69,8 +72,10 @@ std::optional<EditorContent> LoadEditorContent(const std::string& modName, const
   content.modFolder =
       (std::filesystem::path(*root) / GameConfigDataManager::GetModPath(PathType::All, modName)).generic_string();
   const platform::AssetLoader modAssets(std::vector<std::string>{*root});
-  const std::set<std::string> own = OwnTileIds(modAssets, modName);
-  for (const auto& [tileID, record] : config->mapElementConfigDic) content.catalog.Add(record, own.contains(tileID));
+  content.elementSources = OwnElements(modAssets, modName);
+  for (const auto& [tileID, record] : config->mapElementConfigDic) {
+    content.catalog.Add(record, content.elementSources.contains(tileID));
+  }
   if (config->globalConfigModel) content.startHero = config->globalConfigModel->playerAttributes;
   for (const std::string& path :
        modAssets.ListAll(GameConfigDataManager::GetModPath(PathType::All, modName), platform::AssetKind::Floor)) {

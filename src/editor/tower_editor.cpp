@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -78,6 +80,8 @@ std::optional<TowerEditor> TowerEditor::Open(EditorContent content, std::string&
   SortByNumber(floors);
   editor.history_.push_back(floors);
   editor.saved_ = std::move(floors);
+  editor.catalogs_.push_back(std::make_shared<const ElementCatalog>(editor.content_.catalog));
+  editor.savedCatalog_ = editor.catalogs_.back();
   return editor;
 }
 
@@ -93,14 +97,21 @@ std::optional<std::size_t> TowerEditor::SlotOf(std::int32_t layerIndex) const {
   return std::nullopt;
 }
 
-void TowerEditor::Push(Floors floors, bool merge) {
+void TowerEditor::Push(Floors floors, bool merge, std::shared_ptr<const ElementCatalog> catalog) {
+  if (!catalog) catalog = catalogs_[cursor_];
   history_.resize(cursor_ + 1);
+  catalogs_.resize(cursor_ + 1);
   if (merge && strokeOpen_ && cursor_ > 0) {
     history_[cursor_] = std::move(floors);
+    catalogs_[cursor_] = std::move(catalog);
     return;
   }
   history_.push_back(std::move(floors));
-  if (history_.size() > kHistoryLimit) history_.erase(history_.begin());
+  catalogs_.push_back(std::move(catalog));
+  if (history_.size() > kHistoryLimit) {
+    history_.erase(history_.begin());
+    catalogs_.erase(catalogs_.begin());
+  }
   cursor_ = history_.size() - 1;
 }
 
@@ -243,6 +254,79 @@ bool TowerEditor::RenameFloor(std::size_t slot, const std::string& name) {
   return EditFloor(slot, false, [&](EditedFloor& floor) { floor.layerName = name; });
 }
 
+namespace {
+
+std::int32_t* MonsterNumber(model::MonsterAttributes& monster, std::string_view field) {
+  if (field == "hp") return &monster.hp;
+  if (field == "atk") return &monster.atk;
+  if (field == "def") return &monster.def;
+  if (field == "coin") return &monster.coin;
+  if (field == "exp") return &monster.exp;
+  if (field == "crit") return &monster.crit;
+  if (field == "dodge") return &monster.dodge;
+  return nullptr;
+}
+
+constexpr std::string_view kMonsterNumbers[] = {"hp", "atk", "def", "coin", "exp", "crit", "dodge"};
+
+}  // namespace
+
+bool TowerEditor::SetMonsterNumber(const std::string& tileID, const std::string& field, std::int32_t value) {
+  const CatalogElement* element = Catalog().Find(tileID);
+  if (element == nullptr || !element->fromMod || element->record->elementType != model::ElementType::Monster) {
+    return false;
+  }
+  model::MapElementModel record = *element->record;
+  std::int32_t* number = MonsterNumber(record.monsterAttributes, field);
+  if (number == nullptr || *number == value) return false;
+  *number = value;
+  auto catalog = std::make_shared<ElementCatalog>(Catalog());
+  catalog->Replace(record);
+  Push(Current(), false, std::move(catalog));
+  strokeOpen_ = false;
+  return true;
+}
+
+bool TowerEditor::ChangedElementFiles(std::vector<std::pair<std::string, std::string>>& files,
+                                      std::string& error) const {
+  std::map<std::string, JsonNode> edited;
+  for (const CatalogElement& element : Catalog().All()) {
+    const CatalogElement* saved = savedCatalog_->Find(element.record->tileID);
+    if (!element.fromMod || saved == nullptr || saved->record == element.record) continue;
+    const auto source = content_.elementSources.find(element.record->tileID);
+    if (source == content_.elementSources.end()) continue;
+    auto [file, added] = edited.try_emplace(source->second.file);
+    if (added) {
+      const std::optional<std::string> text = ReadWholeFile(source->second.file);
+      std::optional<JsonNode> json = text ? ParseRecordJson(*text, error) : std::nullopt;
+      if (!json) {
+        error = fmt::format("{}: cannot be read again", source->second.file);
+        return false;
+      }
+      file->second = std::move(*json);
+    }
+    JsonNode* record = &file->second;
+    if (source->second.index >= 0) {
+      const auto index = static_cast<std::size_t>(source->second.index);
+      if (record->kind != JsonNode::Kind::Array || index >= record->items.size()) {
+        error = fmt::format("{}: the record of {} moved", source->second.file, element.record->tileID);
+        return false;
+      }
+      record = &record->items[index];
+    }
+    if (record->Find("monsterAttributes") == nullptr) record->Set("monsterAttributes", JsonNode::Object());
+    JsonNode& numbers = *record->Find("monsterAttributes");
+    model::MonsterAttributes now = element.record->monsterAttributes;
+    model::MonsterAttributes before = saved->record->monsterAttributes;
+    for (const std::string_view field : kMonsterNumbers) {
+      const std::int32_t value = *MonsterNumber(now, field);
+      if (value != *MonsterNumber(before, field)) numbers.Set(field, JsonNode::Number(value));
+    }
+  }
+  for (const auto& [file, json] : edited) files.emplace_back(file, FormatRecordJson(json));
+  return true;
+}
+
 bool TowerEditor::Undo() {
   if (!CanUndo()) return false;
   --cursor_;
@@ -277,6 +361,11 @@ std::vector<std::string> TowerEditor::RemovedFiles() const {
 }
 
 bool TowerEditor::Save(std::string& error) {
+  std::vector<std::pair<std::string, std::string>> elementFiles;
+  if (!ChangedElementFiles(elementFiles, error)) return false;
+  for (const auto& [file, text] : elementFiles) {
+    if (!WriteWholeFile(file, text, error)) return false;
+  }
   for (const auto& floor : Current()) {
     const bool kept = std::any_of(saved_.begin(), saved_.end(), [&](const auto& old) { return old == floor; });
     if (kept) continue;
@@ -293,6 +382,7 @@ bool TowerEditor::Save(std::string& error) {
     }
   }
   saved_ = Current();
+  savedCatalog_ = catalogs_[cursor_];
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/edited_floor.h"
@@ -25,7 +26,8 @@ class TowerEditor {
   static std::optional<TowerEditor> Open(EditorContent content, std::string& error);
 
   const EditorContent& Content() const { return content_; }
-  const ElementCatalog& Catalog() const { return content_.catalog; }
+  // The elements as edited now (the mod's own monsters' numbers can change).
+  const ElementCatalog& Catalog() const { return *catalogs_[cursor_]; }
   const LetterChooser& Letters() const { return letters_; }
 
   // Floors in the order of their numbers.
@@ -51,15 +53,22 @@ class TowerEditor {
   std::optional<std::size_t> MoveFloor(std::size_t slot, int direction);
   bool RenameFloor(std::size_t slot, const std::string& name);
 
+  // Sets one number (hp, atk, def, coin, exp, crit, dodge) of one of the mod's own monsters;
+  // false for a record of the shared mod, a field not among these, or no change.
+  bool SetMonsterNumber(const std::string& tileID, const std::string& field, std::int32_t value);
+
   bool CanUndo() const { return cursor_ > 0; }
   bool CanRedo() const { return cursor_ + 1 < history_.size(); }
   bool Undo();
   bool Redo();
 
-  bool HasUnsavedChanges() const { return Current() != saved_; }
+  bool HasUnsavedChanges() const { return Current() != saved_ || catalogs_[cursor_] != savedCatalog_; }
   // The files a save would write (changed floors) and remove (deleted floors).
   std::vector<std::string> ChangedFiles() const;
   std::vector<std::string> RemovedFiles() const;
+  // The element files whose monsters' numbers changed, each with its new text; false, with
+  // `error`, when one no longer reads.
+  bool ChangedElementFiles(std::vector<std::pair<std::string, std::string>>& files, std::string& error) const;
   // Writes every changed floor's file (through a temporary file, then renamed) and removes the
   // files of deleted floors. False, with `error`, at the first file that fails.
   bool Save(std::string& error);
@@ -73,7 +82,8 @@ class TowerEditor {
   // Applies `edit` to a copy of the floor in a new state; keeps it when it changed something.
   template <typename Edit>
   bool EditFloor(std::size_t slot, bool continueStroke, Edit&& edit);
-  void Push(Floors floors, bool merge);
+  // A new state of the history with these floors and the catalog (the current one when null).
+  void Push(Floors floors, bool merge, std::shared_ptr<const ElementCatalog> catalog = nullptr);
   static void SortByNumber(Floors& floors);
   std::string NewFloorFile(std::int32_t layerIndex) const;
   std::int32_t TopNumber() const;
@@ -81,9 +91,11 @@ class TowerEditor {
   EditorContent content_;
   LetterChooser letters_;
   std::vector<Floors> history_;
+  std::vector<std::shared_ptr<const ElementCatalog>> catalogs_;  // beside history_, step by step
   std::size_t cursor_ = 0;
   bool strokeOpen_ = false;
   Floors saved_;
+  std::shared_ptr<const ElementCatalog> savedCatalog_;
 };
 
 }  // namespace editor

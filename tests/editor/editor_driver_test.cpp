@@ -81,6 +81,21 @@ TEST_F(EditorDriverTest, SaveWritesTheRowsThatStateShows) {
   EXPECT_STREQ(state["rows"][7].GetString(), "###.杰#..y1#");
 }
 
+TEST_F(EditorDriverTest, AMonstersNewNumbersReachItsCostAtOnce) {
+  const auto guardCost = [](const rapidjson::Document& state) {
+    for (const auto& cost : state["costs"].GetArray()) {
+      if (std::string(cost["tileID"].GetString()) == "石门守卫") return cost["cost"].GetInt();
+    }
+    return -1;
+  };
+  rapidjson::Document state = Run("edit Vesk24\nfloor 8\nhero 100000 100 20\nstate\n");
+  const int before = guardCost(state);
+  ASSERT_GT(before, 0);
+  state = Run("monster 石门守卫 atk 120\nstate\n");
+  EXPECT_GT(guardCost(state), before);
+  EXPECT_TRUE(state["unsaved"].GetBool());
+}
+
 TEST_F(EditorDriverTest, RectangleFillUndoAndRedoShowInTheRows) {
   rapidjson::Document state = Run("edit Base\nfloor 1\nstate\n");
   const std::string top = state["rows"][0].GetString();
