@@ -4,6 +4,21 @@
 #include <fmt/format.h>
 
 namespace editor {
+namespace {
+
+const std::string kNumbers[] = {"hp", "atk", "def", "coin", "exp", "crit", "dodge"};
+
+std::int32_t NumberOf(const model::MonsterAttributes& monster, const std::string& field) {
+  if (field == "hp") return monster.hp;
+  if (field == "atk") return monster.atk;
+  if (field == "def") return monster.def;
+  if (field == "coin") return monster.coin;
+  if (field == "exp") return monster.exp;
+  if (field == "crit") return monster.crit;
+  return monster.dodge;
+}
+
+}  // namespace
 
 EditorSession::EditorSession(TowerEditor tower) : tower_(std::move(tower)), hero_(tower_.Content().startHero) {
   for (const CatalogElement& element : tower_.Catalog().All()) {
@@ -71,9 +86,31 @@ void EditorSession::ReleaseCell(Cell cell) {
   pressed_.reset();
 }
 
+std::string EditorSession::InspectedElement() const {
+  if (selectedCell_ && slot_ < tower_.FloorCount()) {
+    const std::string& onCell = tower_.Pick(slot_, *selectedCell_);
+    if (!onCell.empty()) return onCell;
+  }
+  return element_;
+}
+
+const std::string& EditorSession::InspectedNumber() const { return kNumbers[numberIndex_]; }
+
+bool EditorSession::CanEditInspected() const {
+  const CatalogElement* element = tower_.Catalog().Find(InspectedElement());
+  return element != nullptr && element->fromMod && element->record->elementType == model::ElementType::Monster;
+}
+
 bool EditorSession::Key(const std::string& key) {
   bool done = true;
-  if (key == "ctrl+z") {
+  if ((key == "left" || key == "right") && CanEditInspected()) {
+    const std::size_t count = std::size(kNumbers);
+    numberIndex_ = (numberIndex_ + (key == "right" ? 1 : count - 1)) % count;
+  } else if ((key == "up" || key == "down") && CanEditInspected()) {
+    const std::string tileID = InspectedElement();
+    const std::int32_t value = NumberOf(tower_.Catalog().Find(tileID)->record->monsterAttributes, InspectedNumber());
+    done = tower_.SetMonsterNumber(tileID, InspectedNumber(), key == "up" ? value + 1 : std::max(0, value - 1));
+  } else if (key == "ctrl+z") {
     done = tower_.Undo();
   } else if (key == "ctrl+y") {
     done = tower_.Redo();

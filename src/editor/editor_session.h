@@ -40,12 +40,19 @@ class EditorSession {
   void DragCell(Cell cell);
   void ReleaseCell(Cell cell);
 
-  // "ctrl+z", "ctrl+y", "ctrl+s", tool letters (b, e, r, f, i), "pageup"/"pagedown" for floors.
-  // True when the key did something.
+  // "ctrl+z", "ctrl+y", "ctrl+s", tool letters (b, e, r, f, i), "pageup"/"pagedown" for floors;
+  // on one of the mod's own monsters in the inspector, "left"/"right" choose a number and
+  // "up"/"down" change it by one. True when the key did something.
   bool Key(const std::string& key);
   // The last thing worth telling the author ("saved 2 files", a save's error).
   const std::string& Status() const { return status_; }
   void SetStatus(std::string status) { status_ = std::move(status); }
+
+  // The element the inspector shows: the selected cell's, else the palette's.
+  std::string InspectedElement() const;
+  // The monster number the arrow keys change, and whether they can (a monster of the mod's own).
+  const std::string& InspectedNumber() const;
+  bool CanEditInspected() const;
 
   const FloorCosts& Costs() const { return costs_; }
   const std::vector<FloorProblem>& Problems() const { return problems_; }
@@ -69,6 +76,7 @@ class EditorSession {
   FloorCosts costs_;
   std::vector<FloorProblem> problems_;
   std::string status_;
+  std::size_t numberIndex_ = 0;
 };
 
 }  // namespace editor

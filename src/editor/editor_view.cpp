@@ -287,10 +287,9 @@ void EditorView::RefreshLists() {
 
 void EditorView::RefreshInspector() {
   const TowerEditor& tower = session_.Tower();
-  std::string tileID = session_.Element();
+  const std::string tileID = session_.InspectedElement();
   std::string where = "Selected element";
   if (const std::optional<Cell> cell = session_.SelectedCell(); cell && !tower.Pick(session_.Slot(), *cell).empty()) {
-    tileID = tower.Pick(session_.Slot(), *cell);
     where = fmt::format("Cell ({},{})", cell->x, cell->y);
   }
   const CatalogElement* element = tower.Catalog().Find(tileID);
@@ -303,7 +302,11 @@ void EditorView::RefreshInspector() {
                                  PaletteGroupName(element->group), element->fromMod ? "this mod" : "Common, read-only");
   if (record.elementType == model::ElementType::Monster) {
     const model::MonsterAttributes& m = record.monsterAttributes;
-    text += fmt::format("HP {}  ATK {}  DEF {}\ncoin {}  exp {}\n", m.hp, m.atk, m.def, m.coin, m.exp);
+    text += fmt::format("HP {}  ATK {}  DEF {}\ncoin {}  exp {}  crit {}  dodge {}\n", m.hp, m.atk, m.def, m.coin,
+                        m.exp, m.crit, m.dodge);
+    if (session_.CanEditInspected()) {
+      text += fmt::format("← → choose, ↑ ↓ change: {}\n", session_.InspectedNumber());
+    }
     for (std::size_t i = 0; i < m.abilities.size(); ++i) {
       text += fmt::format("ability {} {}\n", static_cast<int>(m.abilities[i]),
                           i < m.abilitiesArgs.size() ? m.abilitiesArgs[i] : std::string());

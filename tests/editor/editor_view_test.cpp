@@ -88,3 +88,23 @@ TEST_F(EditorViewTest, ToolButtonsAndKeysChooseTheTool) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditorSessionKeys, ArrowsChangeTheInspectedMonstersNumbersOfTheModOnly) {
+  editor::EditorSession session(editor_test::OpenEditor("Vesk24"));
+  session.SelectElement("绿色史莱姆");  // Common's: the arrows leave it alone
+  EXPECT_FALSE(session.CanEditInspected());
+  EXPECT_FALSE(session.Key("up"));
+  session.SelectElement("石门守卫");
+  ASSERT_TRUE(session.CanEditInspected());
+  const std::int32_t atk = session.Tower().Catalog().Find("石门守卫")->record->monsterAttributes.atk;
+  ASSERT_TRUE(session.Key("right"));
+  EXPECT_EQ(session.InspectedNumber(), "atk");
+  ASSERT_TRUE(session.Key("up"));
+  EXPECT_EQ(session.Tower().Catalog().Find("石门守卫")->record->monsterAttributes.atk, atk + 1);
+  ASSERT_TRUE(session.Key("ctrl+z"));
+  EXPECT_EQ(session.Tower().Catalog().Find("石门守卫")->record->monsterAttributes.atk, atk);
+}
+
+}  // namespace
