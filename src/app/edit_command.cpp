@@ -44,7 +44,7 @@ class EditorWindow {
       events.clear();
       window_->Poll(events);
       for (const WindowEvent& event : events) {
-        if (!Handle(event)) return 0;
+        if (!Handle(event)) return window_ ? 0 : 1;  // no window: the play-test could not give it back
       }
       window_->Present(scene_.Root());
       SDL_Delay(10);
@@ -82,7 +82,7 @@ class EditorWindow {
         if (event.key == "escape") return !Leave();
         asked_ = false;
         if (event.key == "f5") {
-          PlayTest();
+          if (!PlayTest()) return false;
         } else {
           session_.Key(event.key);
         }
@@ -104,7 +104,8 @@ class EditorWindow {
   }
 
   // The play-test in a phone-sized window of its own (one window at a time); Escape ends it.
-  void PlayTest() {
+  // False when the editor's window cannot be opened again.
+  bool PlayTest() {
     std::string error;
     window_.reset();
     std::unique_ptr<EditorPlayTest> test =
@@ -117,7 +118,14 @@ class EditorWindow {
       session_.SetStatus(error);
     }
     test.reset();
-    if (!Open()) std::exit(2);
+    if (Open()) return true;
+    if (session_.Tower().HasUnsavedChanges()) {
+      std::string saveError;
+      const bool saved = session_.Tower().Save(saveError);
+      std::fprintf(stderr, "stairwise: the editor window could not be opened again; %s\n",
+                   saved ? "the unsaved changes were saved" : ("the changes could not be saved: " + saveError).c_str());
+    }
+    return false;
   }
 
   void PlayInWindow(EditorPlayTest& test) {

@@ -49,6 +49,7 @@ void EditorSession::SetHero(const model::PlayerAttributes& hero) {
 }
 
 void EditorSession::PressCell(Cell cell) {
+  if (slot_ >= tower_.FloorCount()) return;  // every floor deleted: nothing to draw on
   selectedCell_ = cell;
   pressed_ = cell;
   switch (tool_) {
@@ -71,7 +72,7 @@ void EditorSession::PressCell(Cell cell) {
 }
 
 void EditorSession::DragCell(Cell cell) {
-  if (!pressed_) return;
+  if (!pressed_ || slot_ >= tower_.FloorCount()) return;
   selectedCell_ = cell;
   if (tool_ == EditorTool::Brush) tower_.Paint(slot_, {cell}, element_, true);
   if (tool_ == EditorTool::Eraser) tower_.Erase(slot_, {cell}, true);

@@ -108,3 +108,24 @@ TEST(EditorSessionKeys, ArrowsChangeTheInspectedMonstersNumbersOfTheModOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditorSessionKeys, WithEveryFloorDeletedTheBoardTakesNoEditsAndUndoBringsThemBack) {
+  editor::EditorSession session(editor_test::OpenEditor("Vesk24"));
+  const std::size_t count = session.Tower().FloorCount();
+  while (session.Tower().FloorCount() > 0) session.DeleteFloor();
+  for (const editor::EditorTool tool : {editor::EditorTool::Brush, editor::EditorTool::Eyedropper}) {
+    session.SelectTool(tool);
+    session.PressCell({1, 1});
+    session.DragCell({1, 2});
+    session.ReleaseCell({1, 2});
+  }
+  EXPECT_TRUE(session.Problems().empty());
+  ASSERT_TRUE(session.Key("ctrl+z"));
+  EXPECT_EQ(session.Tower().FloorCount(), 1u);
+  while (session.Key("ctrl+z")) {}
+  EXPECT_EQ(session.Tower().FloorCount(), count);
+}
+
+}  // namespace
