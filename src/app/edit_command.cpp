@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include "app/editor_hero_slots.h"
 #include "app/editor_playtest.h"
 #include "app/game_scene.h"
 #include "app/play_loop.h"
@@ -184,6 +185,7 @@ int RunEdit(const CommandLine& commandLine) {
     return 1;
   }
   editor::EditorSession session(std::move(*tower));
+  session.SetHeroSource([&game, mod](int slot) { return SavedHero(game, mod, slot); }, kEditorSaveSlots);
   int code = 0;
   {
     EditorWindow window(game, session, shared);

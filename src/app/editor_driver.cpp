@@ -7,6 +7,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "app/editor_hero_slots.h"
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
 #include "editor/cost_preview.h"
@@ -105,8 +106,14 @@ void EditorDriver::Run(const std::string& command, const std::vector<std::string
     RequireCount(a, 0, "save");
     std::string error;
     if (!tower.Save(error)) throw DriverError(error);
+  } else if (command == "hero" && a.size() == 2 && a[0] == "slot") {
+    const int slot = Integer(a[1], "N");
+    if (slot < 0 || slot >= kEditorSaveSlots) throw DriverError("save slots are 0 to 15");
+    std::optional<model::PlayerAttributes> saved = SavedHero(game_, tower.Content().modName, slot);
+    if (!saved) throw DriverError("save slot " + a[1] + " of " + tower.Content().modName + " holds no hero");
+    hero_ = std::move(*saved);
   } else if (command == "hero") {
-    RequireCount(a, 3, "hero HP ATK DEF");
+    RequireCount(a, 3, "hero HP ATK DEF, or hero slot N");
     hero_.hp = Integer(a[0], "HP");
     hero_.atk = Integer(a[1], "ATK");
     hero_.def = Integer(a[2], "DEF");
@@ -136,6 +143,15 @@ std::string EditorDriver::StateLine() const {
   writer.String(floor.layerName.c_str());
   writer.Key("unsaved");
   writer.Bool(tower.HasUnsavedChanges());
+  writer.Key("hero");
+  writer.StartObject();
+  writer.Key("hp");
+  writer.Int(hero_.hp);
+  writer.Key("atk");
+  writer.Int(hero_.atk);
+  writer.Key("def");
+  writer.Int(hero_.def);
+  writer.EndObject();
   writer.Key("rows");
   writer.StartArray();
   for (const std::string& row : floor.drawing.Rows()) writer.String(row.c_str());

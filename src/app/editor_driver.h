@@ -17,7 +17,8 @@ class GameScene;
 
 // `edit MOD` opens the mod's floors (from the game's asset roots, over its shared mod); then
 // `floor N` selects a floor by number, `paint X Y TILEID`, `erase X Y`, `rect X1 Y1 X2 Y2 TILEID`,
-// `fill X Y TILEID`, `undo`, `redo`, `save`, `hero HP ATK DEF` (the hero arriving on the floor),
+// `fill X Y TILEID`, `undo`, `redo`, `save`, `hero HP ATK DEF` or `hero slot N` (the hero
+// arriving on the floor: typed, or the one of the mod's save slot N),
 // `monster TILEID FIELD VALUE` (a number of one of the mod's own monsters)
 // and `state`: one JSON line with the floor's rows and legend, its problems, the predicted cost
 // of each monster and the floor's total. Failures throw DriverError.

@@ -48,6 +48,12 @@ void EditorSession::SetHero(const model::PlayerAttributes& hero) {
   Refresh();
 }
 
+void EditorSession::SetHeroSource(HeroSource source, int slots) {
+  heroSource_ = std::move(source);
+  heroSlots_ = slots;
+  heroSlot_ = -1;
+}
+
 void EditorSession::PressCell(Cell cell) {
   if (slot_ >= tower_.FloorCount()) return;  // every floor deleted: nothing to draw on
   selectedCell_ = cell;
@@ -119,6 +125,18 @@ bool EditorSession::Key(const std::string& key) {
     std::string error;
     const std::size_t files = tower_.ChangedFiles().size() + tower_.RemovedFiles().size();
     status_ = tower_.Save(error) ? fmt::format("saved {} file{}", files, files == 1 ? "" : "s") : error;
+  } else if (key == "h") {
+    done = false;
+    for (int step = 1; heroSource_ && step <= heroSlots_ && !done; ++step) {
+      const int slot = (heroSlot_ + step) % heroSlots_;
+      if (std::optional<model::PlayerAttributes> hero = heroSource_(slot)) {
+        heroSlot_ = slot;
+        hero_ = std::move(*hero);
+        status_ = fmt::format("arriving hero from save slot {}", slot);
+        done = true;
+      }
+    }
+    if (!done) status_ = "no save slot of this mod holds a hero";
   } else if (key == "b") {
     tool_ = EditorTool::Brush;
   } else if (key == "e") {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,12 +36,17 @@ class EditorSession {
 
   const model::PlayerAttributes& Hero() const { return hero_; }
   void SetHero(const model::PlayerAttributes& hero);
+  // The hero of a save slot of the mod, nothing for an empty or unreadable slot; "h" takes the
+  // arriving hero from the next slot (0 … slots − 1) that has one.
+  using HeroSource = std::function<std::optional<model::PlayerAttributes>(int slot)>;
+  void SetHeroSource(HeroSource source, int slots);
 
   void PressCell(Cell cell);
   void DragCell(Cell cell);
   void ReleaseCell(Cell cell);
 
-  // "ctrl+z", "ctrl+y", "ctrl+s", tool letters (b, e, r, f, i), "pageup"/"pagedown" for floors;
+  // "ctrl+z", "ctrl+y", "ctrl+s", tool letters (b, e, r, f, i), "h" (hero from the next save
+  // slot), "pageup"/"pagedown" for floors;
   // on one of the mod's own monsters in the inspector, "left"/"right" choose a number and
   // "up"/"down" change it by one. True when the key did something.
   bool Key(const std::string& key);
@@ -77,6 +83,9 @@ class EditorSession {
   std::vector<FloorProblem> problems_;
   std::string status_;
   std::size_t numberIndex_ = 0;
+  HeroSource heroSource_;
+  int heroSlots_ = 0;
+  int heroSlot_ = -1;  // the slot the hero was last taken from
 };
 
 }  // namespace editor

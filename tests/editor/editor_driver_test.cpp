@@ -7,6 +7,8 @@
 
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
+#include "framework/main_game_manager.h"
+#include "state/game_run_time_data.h"
 #include "editor/support/editor_fixture.h"
 #include "support/temp_folder.h"
 
@@ -94,6 +96,25 @@ TEST_F(EditorDriverTest, AMonstersNewNumbersReachItsCostAtOnce) {
   state = Run("monster 石门守卫 atk 120\nstate\n");
   EXPECT_GT(guardCost(state), before);
   EXPECT_TRUE(state["unsaved"].GetBool());
+}
+
+TEST_F(EditorDriverTest, TheArrivingHeroCanComeFromASaveSlot) {
+  auto& data = QFrame::MainGameManager::GetIn<GameRunTimeData>(game.Runtime());
+  SaveDataModel record;
+  record.playerAttributes.hp = 777;
+  record.playerAttributes.atk = 12;
+  record.playerAttributes.def = 11;
+  record.playerAttributes.layer = 1;
+  data.SetData(record);
+  data.Save(GameRunTimeData::SaveSlotKey("Base", 3), data.GenerateSaveDataJson(false));
+  rapidjson::Document state = Run("edit Base\nhero slot 3\nstate\n");
+  EXPECT_EQ(state["hero"]["hp"].GetInt(), 777);
+  EXPECT_EQ(state["hero"]["atk"].GetInt(), 12);
+  EXPECT_EQ(state["hero"]["def"].GetInt(), 11);
+  std::istringstream empty("hero slot 4\n");
+  std::ostringstream out, errors;
+  EXPECT_EQ(driver->Run(empty, out, errors), 1);
+  EXPECT_NE(errors.str().find("holds no hero"), std::string::npos) << errors.str();
 }
 
 TEST_F(EditorDriverTest, RectangleFillUndoAndRedoShowInTheRows) {

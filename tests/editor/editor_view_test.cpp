@@ -129,3 +129,27 @@ TEST(EditorSessionKeys, WithEveryFloorDeletedTheBoardTakesNoEditsAndUndoBringsTh
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditorSessionKeys, HTakesTheHeroFromTheNextSaveSlotThatHasOne) {
+  editor::EditorSession session(editor_test::OpenEditor("Base"));
+  EXPECT_FALSE(session.Key("h"));  // no store to read
+  session.SetHeroSource(
+      [](int slot) -> std::optional<model::PlayerAttributes> {
+        if (slot != 2 && slot != 5) return std::nullopt;
+        model::PlayerAttributes hero;
+        hero.hp = 100 * slot;
+        return hero;
+      },
+      16);
+  ASSERT_TRUE(session.Key("h"));
+  EXPECT_EQ(session.Hero().hp, 200);
+  ASSERT_TRUE(session.Key("h"));
+  EXPECT_EQ(session.Hero().hp, 500);
+  ASSERT_TRUE(session.Key("h"));
+  EXPECT_EQ(session.Hero().hp, 200);
+  EXPECT_EQ(session.Status(), "arriving hero from save slot 2");
+}
+
+}  // namespace

@@ -127,10 +127,31 @@ class XvfbDisplay {
     return tool.Output();
   }
 
-  // The first visible window whose title matches, and where it is.
+  // The first visible window whose title matches, and where it is. Tried again until `seconds`
+  // have passed: a search fails outright when a window goes away while it looks (the editor's
+  // window is closed and opened again around a play-test).
   std::optional<WindowPlace> FindWindow(const std::string& title, double seconds = 60.0) const {
-    const std::optional<std::string> found = Tool({"search", "--sync", "--onlyvisible", "--name", title}, seconds);
-    if (!found) return std::nullopt;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (std::optional<WindowPlace> place = FindWindowOnce(title)) return place;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return std::nullopt;
+  }
+
+  // A click at a point of the window, in window pixels from its top-left corner.
+  bool Click(const WindowPlace& window, int x, int y) const {
+    return Tool({"mousemove", "--window", window.id, std::to_string(x), std::to_string(y), "click", "1"}).has_value();
+  }
+  // Keys go to the focused window; the display has no window manager to focus it.
+  bool Key(const WindowPlace& window, const std::string& key) const {
+    return Tool({"windowfocus", "--sync", window.id}).has_value() && Tool({"key", key}).has_value();
+  }
+
+ private:
+  std::optional<WindowPlace> FindWindowOnce(const std::string& title) const {
+    const std::optional<std::string> found = Tool({"search", "--onlyvisible", "--name", title}, 5.0);
+    if (!found || found->empty()) return std::nullopt;
     WindowPlace place;
     place.id = found->substr(0, found->find('\n'));
     const std::optional<std::string> shell = Tool({"getwindowgeometry", "--shell", place.id});
@@ -145,19 +166,10 @@ class XvfbDisplay {
     place.top = values["Y"];
     place.width = values["WIDTH"];
     place.height = values["HEIGHT"];
+    if (place.width <= 0 || place.height <= 0) return std::nullopt;
     return place;
   }
 
-  // A click at a point of the window, in window pixels from its top-left corner.
-  bool Click(const WindowPlace& window, int x, int y) const {
-    return Tool({"mousemove", "--window", window.id, std::to_string(x), std::to_string(y), "click", "1"}).has_value();
-  }
-  // Keys go to the focused window; the display has no window manager to focus it.
-  bool Key(const WindowPlace& window, const std::string& key) const {
-    return Tool({"windowfocus", "--sync", window.id}).has_value() && Tool({"key", key}).has_value();
-  }
-
- private:
   fs::path folder_;
   std::string name_;
   std::unique_ptr<test_support::ChildProcess> server_;
