@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,16 @@ using platform::WindowEvent;
 
 constexpr platform::Vector2Int kPhoneScreen{540, 960};
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// A desktop display to open the window on, checked before SDL tries (and complains about) each
+// video driver; the play command asks the same.
+bool DisplayIsReachable() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
 constexpr const char* kLeaveQuestion =
     "Unsaved changes: Ctrl+S saves them, Escape (or closing the window) again leaves without saving";
 
@@ -175,6 +186,11 @@ int RunEdit(const CommandLine& commandLine) {
   const GameConfigDataManager* config = game.GetScene().FindFirstComponent<GameConfigDataManager>(true);
   const std::string shared = config != nullptr ? config->baseModName : std::string();
   const std::string& mod = commandLine.positional.front();
+  if (mod == shared) {
+    std::fprintf(stderr, "stairwise: \"%s\" is the shared mod under every tower; it has no floors to edit\n",
+                 mod.c_str());
+    return 1;
+  }
   std::string error;
   std::optional<editor::EditorContent> content =
       editor::LoadEditorContent(mod, shared, game.Runtime().Assets().Roots(), error);
@@ -183,6 +199,11 @@ int RunEdit(const CommandLine& commandLine) {
   if (!tower) {
     std::fprintf(stderr, "stairwise: %s\n", error.c_str());
     return 1;
+  }
+  if (!DisplayIsReachable()) {
+    std::fprintf(stderr,
+                 "stairwise: no display to open the editor window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+    return 2;
   }
   editor::EditorSession session(std::move(*tower));
   session.SetHeroSource([&game, mod](int slot) { return SavedHero(game, mod, slot); }, kEditorSaveSlots);

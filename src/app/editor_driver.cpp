@@ -65,6 +65,8 @@ void EditorDriver::Edit(const std::vector<std::string>& arguments) {
   RequireCount(arguments, 1, "edit MOD");
   const GameConfigDataManager* config = game_.GetScene().FindFirstComponent<GameConfigDataManager>(true);
   const std::string shared = config != nullptr ? config->baseModName : std::string();
+  if (arguments[0] == shared)
+    throw DriverError("\"" + shared + "\" is the shared mod under every tower; it has no floors");
   std::string error;
   std::optional<editor::EditorContent> content =
       editor::LoadEditorContent(arguments[0], shared, game_.Runtime().Assets().Roots(), error);
