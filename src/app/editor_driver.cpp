@@ -177,6 +177,16 @@ std::string EditorDriver::StateLine() const {
     writer.EndObject();
   }
   writer.EndArray();
+  writer.Key("listened");
+  writer.StartArray();
+  for (const auto& [cell, name] : editor::ListenedCells(tower, slot_)) {
+    writer.StartObject();
+    WriteCell(writer, cell);
+    writer.Key("listener");
+    writer.String(name.c_str());
+    writer.EndObject();
+  }
+  writer.EndArray();
   const editor::FloorCosts costs = editor::PredictFloorCosts(tower, slot_, hero_);
   writer.Key("costs");
   writer.StartArray();

@@ -117,6 +117,15 @@ TEST_F(EditorDriverTest, TheArrivingHeroCanComeFromASaveSlot) {
   EXPECT_NE(errors.str().find("holds no hero"), std::string::npos) << errors.str();
 }
 
+TEST_F(EditorDriverTest, TheCellsListenersWatchAreListedWithTheirListener) {
+  rapidjson::Document state = Run("edit Base\nfloor 4\nstate\n");
+  ASSERT_TRUE(state["listened"].IsArray());
+  ASSERT_FALSE(state["listened"].Empty());
+  EXPECT_GT(std::string(state["listened"][0]["listener"].GetString()).size(), 0u);
+  state = Run("floor 2\nstate\n");
+  EXPECT_TRUE(state["listened"].Empty());
+}
+
 TEST_F(EditorDriverTest, RectangleFillUndoAndRedoShowInTheRows) {
   rapidjson::Document state = Run("edit Base\nfloor 1\nstate\n");
   const std::string top = state["rows"][0].GetString();
