@@ -7,6 +7,7 @@ namespace editor {
 namespace {
 
 const std::string kNumbers[] = {"hp", "atk", "def", "coin", "exp", "crit", "dodge"};
+const std::string kHeroNumbers[] = {"hp", "atk", "def"};
 
 std::int32_t NumberOf(const model::MonsterAttributes& monster, const std::string& field) {
   if (field == "hp") return monster.hp;
@@ -39,6 +40,7 @@ void EditorSession::SelectFloor(std::size_t slot) {
 
 void EditorSession::SelectElement(const std::string& tileID) {
   if (tower_.Catalog().Find(tileID) == nullptr) return;
+  heroChosen_ = false;
   element_ = tileID;
   if (tool_ == EditorTool::Eraser || tool_ == EditorTool::Eyedropper) tool_ = EditorTool::Brush;
 }
@@ -56,6 +58,7 @@ void EditorSession::SetHeroSource(HeroSource source, int slots) {
 
 void EditorSession::PressCell(Cell cell) {
   if (slot_ >= tower_.FloorCount()) return;  // every floor deleted: nothing to draw on
+  heroChosen_ = false;
   selectedCell_ = cell;
   pressed_ = cell;
   switch (tool_) {
@@ -101,6 +104,8 @@ std::string EditorSession::InspectedElement() const {
   return element_;
 }
 
+const std::string& EditorSession::HeroNumber() const { return kHeroNumbers[heroNumber_]; }
+
 const std::string& EditorSession::InspectedNumber() const { return kNumbers[numberIndex_]; }
 
 bool EditorSession::CanEditInspected() const {
@@ -110,7 +115,14 @@ bool EditorSession::CanEditInspected() const {
 
 bool EditorSession::Key(const std::string& key) {
   bool done = true;
-  if ((key == "left" || key == "right") && CanEditInspected()) {
+  if ((key == "left" || key == "right") && heroChosen_) {
+    const std::size_t count = std::size(kHeroNumbers);
+    heroNumber_ = (heroNumber_ + (key == "right" ? 1 : count - 1)) % count;
+  } else if ((key == "up" || key == "down") && heroChosen_) {
+    std::int32_t& number = heroNumber_ == 0 ? hero_.hp : heroNumber_ == 1 ? hero_.atk : hero_.def;
+    const std::int32_t step = heroNumber_ == 0 ? 10 : 1;
+    number = key == "up" ? number + step : std::max(0, number - step);
+  } else if ((key == "left" || key == "right") && CanEditInspected()) {
     const std::size_t count = std::size(kNumbers);
     numberIndex_ = (numberIndex_ + (key == "right" ? 1 : count - 1)) % count;
   } else if ((key == "up" || key == "down") && CanEditInspected()) {

@@ -60,6 +60,12 @@ class EditorSession {
   const std::string& InspectedNumber() const;
   bool CanEditInspected() const;
 
+  // While the hero is chosen (a click on the hero line), the arrow keys change his numbers:
+  // ← → choose hp, atk or def, ↑ ↓ change it (hp by 10, the others by 1).
+  void ChooseHero(bool chosen) { heroChosen_ = chosen; }
+  bool HeroChosen() const { return heroChosen_; }
+  const std::string& HeroNumber() const;
+
   const FloorCosts& Costs() const { return costs_; }
   const std::vector<FloorProblem>& Problems() const { return problems_; }
   // Runs the costs and the check of the shown floor again.
@@ -84,6 +90,8 @@ class EditorSession {
   std::string status_;
   std::size_t numberIndex_ = 0;
   HeroSource heroSource_;
+  bool heroChosen_ = false;
+  std::size_t heroNumber_ = 0;
   int heroSlots_ = 0;
   int heroSlot_ = -1;  // the slot the hero was last taken from
 };

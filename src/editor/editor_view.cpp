@@ -103,7 +103,9 @@ void EditorView::Button(const std::string& label, Vector2 min, Vector2 size, std
 
 void EditorView::BuildBars() {
   title_ = &Label(*root_, "Title", {16, 916}, {1248, 36}, 22);
+  heroGround_ = &Fill(Box(*root_, "HeroGround", {284, 868}, {712, 40}), kNone);
   heroLine_ = &Label(*root_, "Hero", {288, 868}, {704, 40}, 17);
+  controls_.push_back({{{284, 868}, {712, 40}}, [this] { session_.ChooseHero(!session_.HeroChosen()); }});
   status_ = &Label(*root_, "Status", {288, 16}, {704, 28}, 15);
   status_->color = kDim;
   const EditorTool tools[] = {EditorTool::Brush, EditorTool::Eraser, EditorTool::Rectangle, EditorTool::Fill,
@@ -207,6 +209,10 @@ void EditorView::Refresh() {
                   session_.Costs().total,
                   session_.Costs().unbeatable > 0 ? fmt::format("   ({} cannot be beaten)", session_.Costs().unbeatable)
                                                   : std::string());
+  heroGround_->color = session_.HeroChosen() ? kButton : kNone;
+  if (session_.HeroChosen()) {
+    heroLine_->text += fmt::format("      ← → {}  ↑ ↓", session_.HeroNumber());
+  }
   status_->text = session_.Status();
   for (std::size_t i = 0; i < toolGrounds_.size(); ++i) {
     toolGrounds_[i]->color = static_cast<std::size_t>(session_.Tool()) == i ? kSelected : kButton;

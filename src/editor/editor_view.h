@@ -84,6 +84,7 @@ class EditorView {
   std::size_t floorListTop_ = 0;
   platform::Text* title_ = nullptr;
   platform::Text* heroLine_ = nullptr;
+  platform::Image* heroGround_ = nullptr;
   platform::Text* status_ = nullptr;
   platform::Text* inspector_ = nullptr;
   bool dragging_ = false;

@@ -76,6 +76,25 @@ TEST_F(EditorViewTest, TheCellsOfProblemsAreMarkedAndTheListNamesThem) {
   Shot("editor_problem");
 }
 
+TEST_F(EditorViewTest, AClickOnTheHeroLetsTheArrowsChangeHisNumbersAndTheCosts) {
+  session.SelectFloor(*session.Tower().SlotOf(2));
+  const std::int64_t total = session.Costs().total;
+  const std::int32_t hp = session.Hero().hp, atk = session.Hero().atk;
+  Click({640, 888});
+  ASSERT_TRUE(session.HeroChosen());
+  ASSERT_TRUE(session.Key("up"));
+  EXPECT_EQ(session.Hero().hp, hp + 10);
+  ASSERT_TRUE(session.Key("right"));
+  EXPECT_EQ(session.HeroNumber(), "atk");
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(session.Key("up"));
+  EXPECT_EQ(session.Hero().atk, atk + 5);
+  EXPECT_LT(session.Costs().total, total);  // a stronger hero pays less
+  view.Refresh();                           // what the window does after every key
+  Shot("editor_hero");
+  Click(EditorView::CellCentre({5, 5}));  // back to the board
+  EXPECT_FALSE(session.HeroChosen());
+}
+
 TEST_F(EditorViewTest, ToolButtonsAndKeysChooseTheTool) {
   ASSERT_TRUE(session.Key("r"));
   EXPECT_EQ(session.Tool(), editor::EditorTool::Rectangle);
