@@ -17,8 +17,8 @@
 namespace stairwise {
 namespace {
 
-const std::set<std::string> kCommands{"edit", "floor", "paint", "erase", "rect",  "fill",
-                                      "undo", "redo",  "save",  "hero",  "state", "monster"};
+const std::set<std::string> kCommands{"edit", "floor", "paint", "erase", "rect",    "fill",  "undo",
+                                      "redo", "save",  "hero",  "state", "monster", "rename"};
 
 void RequireCount(const std::vector<std::string>& arguments, std::size_t count, const char* usage) {
   if (arguments.size() != count) throw DriverError(std::string("usage: ") + usage);
@@ -119,6 +119,11 @@ void EditorDriver::Run(const std::string& command, const std::vector<std::string
     hero_.hp = Integer(a[0], "HP");
     hero_.atk = Integer(a[1], "ATK");
     hero_.def = Integer(a[2], "DEF");
+  } else if (command == "rename") {
+    if (a.empty()) throw DriverError("usage: rename NAME");
+    std::string name = a[0];
+    for (std::size_t i = 1; i < a.size(); ++i) name += " " + a[i];
+    tower.RenameFloor(slot_, name);
   } else if (command == "monster") {
     RequireCount(a, 3, "monster TILEID FIELD VALUE");
     if (!tower.SetMonsterNumber(a[0], a[1], Integer(a[2], "VALUE"))) {

@@ -19,7 +19,7 @@ class GameScene;
 // `floor N` selects a floor by number, `paint X Y TILEID`, `erase X Y`, `rect X1 Y1 X2 Y2 TILEID`,
 // `fill X Y TILEID`, `undo`, `redo`, `save`, `hero HP ATK DEF` or `hero slot N` (the hero
 // arriving on the floor: typed, or the one of the mod's save slot N),
-// `monster TILEID FIELD VALUE` (a number of one of the mod's own monsters)
+// `monster TILEID FIELD VALUE` (a number of one of the mod's own monsters), `rename NAME`
 // and `state`: one JSON line with the floor's rows and legend, its problems, the predicted cost
 // of each monster and the floor's total. Failures throw DriverError.
 class EditorDriver {

@@ -81,6 +81,9 @@ TEST_F(EditorDriverTest, SaveWritesTheRowsThatStateShows) {
   rapidjson::Document state = Run("edit Base\nfloor 2\npaint 1 3 石墙\nsave\nstate\n");
   EXPECT_FALSE(state["unsaved"].GetBool());
   EXPECT_STREQ(state["rows"][7].GetString(), "###.杰#..y1#");
+  state = Run("rename 第二层 新\nstate\n");
+  EXPECT_STREQ(state["name"].GetString(), "第二层 新");
+  EXPECT_TRUE(state["unsaved"].GetBool());
 }
 
 TEST_F(EditorDriverTest, AMonstersNewNumbersReachItsCostAtOnce) {
