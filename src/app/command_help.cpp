@@ -12,7 +12,7 @@ struct CommandEntry {
   std::string_view text;
 };
 
-constexpr std::array<CommandEntry, 8> kCommands = {{
+constexpr std::array<CommandEntry, 9> kCommands = {{
     {"play", "stairwise [play] [--mods DIR] [--data DIR] [--mod MOD [--floor N [--hero JSON_OR_FILE]]]",
      "Opens the game window. --mods DIR adds the mods of DIR/ModsConfig/ (a folder laid out as\n"
      "assets/: DIR/ModsConfig/MOD/MOD.global.json, DIR/Sprites/...) to the shipped ones; the\n"
@@ -42,6 +42,9 @@ constexpr std::array<CommandEntry, 8> kCommands = {{
      "Plays MOD with N random actions headless and fails on the first fault the game shows.\n"
      "--replays N instead plays N random games through the window's loop, records each and\n"
      "fails on the first whose replay ends in another state.\n"},
+    {"edit", "stairwise edit MOD [--mods DIR] [--data DIR]",
+     "Opens the floor editor on MOD in the game's window: paint floors, see every fight's cost for\n"
+     "the arriving hero and every problem as it appears, play-test a floor with F5 (docs/editor.md).\n"},
     {"new", "stairwise new NAME [--mods DIR]",
      "Writes a small mod to start from into DIR (default: mods): three floors over the shared mod\n"
      "with keys and doors, monsters, a shop, a character with options and a boss behind a\n"

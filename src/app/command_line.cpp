@@ -11,6 +11,7 @@
 
 #include "app/command_help.h"
 #include "app/content_check.h"
+#include "app/edit_command.h"
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
 #include "app/mods_folder.h"
@@ -28,7 +29,7 @@ namespace {
 
 bool IsCommand(const std::string& word) {
   return word == "play" || word == "run" || word == "check" || word == "replay" || word == "solve" || word == "soak" ||
-         word == "help" || word == "new";
+         word == "help" || word == "new" || word == "edit";
 }
 
 // The whole of `text` read as a number; nullopt when any of it is not.
@@ -59,7 +60,9 @@ std::string ArgumentProblem(const CommandLine& commandLine) {
   if (command == "play" && names != 0) return "play takes no file or mod names";
   if (command == "run" && names > 1) return "run takes at most one file";
   if (command == "replay" && names != 1) return "replay takes one recording";
-  if ((command == "solve" || command == "soak") && names != 1) return command + " takes one mod name";
+  if ((command == "solve" || command == "soak" || command == "edit") && names != 1) {
+    return command + " takes one mod name";
+  }
   if (commandLine.startFloor && !commandLine.startMod) return "--floor needs --mod MOD";
   if (commandLine.heroText && !commandLine.startFloor) return "--hero needs --floor N";
   if (command == "new" && names != 1) return "new takes one mod name";
@@ -288,6 +291,7 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
   if (commandLine->command == "replay") return RunReplay(*commandLine);
   if (commandLine->command == "solve") return solver::RunSolveCommand(*commandLine);
   if (commandLine->command == "soak") return RunSoakCommand(*commandLine);
+  if (commandLine->command == "edit") return RunEdit(*commandLine);
   std::fprintf(stderr, "stairwise: '%s' is not available in this build yet\n", commandLine->command.c_str());
   return 2;
 }

@@ -1,4 +1,4 @@
-// The command line of the stairwise executable: play, run, check, replay, solve and soak.
+// The command line of the stairwise executable: play, run, check, replay, solve, soak and edit.
 #pragma once
 
 #include <istream>
@@ -12,7 +12,7 @@
 namespace stairwise {
 
 struct CommandLine {
-  std::string command = "play";  // play, run, check, replay, solve, soak or help
+  std::string command = "play";  // play, run, check, replay, solve, soak, edit, new or help
   std::optional<std::string> modsFolder;
   std::optional<std::string> dataFolder;
   std::optional<unsigned long long> seed;
@@ -27,7 +27,7 @@ struct CommandLine {
   std::optional<long long> actions;        // soak --actions
   std::optional<long long> replays;        // soak --replays
   std::optional<std::string> shotsFolder;  // replay --shots
-  // The driver file for run and replay, mod names for check, solve and soak, the command for help.
+  // The driver file for run and replay, mod names for check, solve, soak and edit, the command for help.
   std::vector<std::string> positional;
 };
 

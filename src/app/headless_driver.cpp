@@ -266,6 +266,14 @@ void HeadlessDriver::RunLine(const std::string& line, std::ostream& output) {
   if (words.empty()) return;
   const std::string command = words.front();
   words.erase(words.begin());
+  if (editor_.Handles(command)) {
+    try {
+      editor_.Run(command, words, output);
+    } catch (const DriverError& error) {
+      throw DriverError(fmt::format("{}: {}", command, error.what()));
+    }
+    return;
+  }
   auto handler = handlers_.find(command);
   if (handler == handlers_.end()) throw DriverError(fmt::format("unknown command '{}'", command));
   try {

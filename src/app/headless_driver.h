@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/editor_driver.h"
 #include "app/game_scene.h"
 #include "platform/connection.h"
 
@@ -78,6 +79,8 @@ class HeadlessDriver {
   // The main screen's log lines reach logSinceState_ while the driver lives.
   platform::Connection logConnection_;
   std::string modName_;
+  // The floor editor's commands, from `edit MOD` on.
+  EditorDriver editor_{game_};
 };
 
 class DriverError : public std::runtime_error {

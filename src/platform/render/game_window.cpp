@@ -30,6 +30,10 @@ std::string KeyName(SDL_Keycode key, bool shift) {
       return "f5";
     case SDLK_SLASH:
       return shift ? "?" : "";
+    case SDLK_PAGEUP:
+      return "pageup";
+    case SDLK_PAGEDOWN:
+      return "pagedown";
     default:
       // Letters go by their lower-case letter; the game decides which it uses.
       if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>(key));
@@ -204,6 +208,10 @@ void GameWindow::Translate(const SDL_Event& event, std::vector<WindowEvent>& eve
     }
     case SDL_KEYDOWN: {
       std::string name = KeyName(event.key.keysym.sym, (event.key.keysym.mod & KMOD_SHIFT) != 0);
+      // A letter with Ctrl held is a shortcut of its own ("ctrl+z"), not the letter.
+      if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z' && (event.key.keysym.mod & KMOD_CTRL) != 0) {
+        name = "ctrl+" + name;
+      }
       if (!name.empty()) events.push_back({Kind::Key, {}, 0, std::move(name), 0.0f});
       break;
     }

@@ -20,8 +20,9 @@ class AssetLoader;
 class SceneObject;
 
 // The name a key is posted under: "up", "down", "left", "right", "confirm" (space, enter),
-// "escape", "back" (the phone's back key), "f1", "?" (also shift and slash) and "a" … "z" for
-// the letters; "" for any other key.
+// "escape", "back" (the phone's back key), "f1", "f5", "pageup", "pagedown", "?" (also shift and
+// slash) and "a" … "z" for the letters; "" for any other key. The window posts a letter pressed
+// with Ctrl as "ctrl+" and the letter.
 std::string KeyName(SDL_Keycode key, bool shift);
 
 // A resizable, high-density aware window titled as asked, showing the logical screen scaled to

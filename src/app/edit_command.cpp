@@ -1,0 +1,219 @@
+// The edit command: the editor's window loop, leaving with unsaved changes, and the play-test window.
+#include "app/edit_command.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include <SDL.h>
+
+#include "app/editor_hero_slots.h"
+#include "app/editor_playtest.h"
+#include "app/game_scene.h"
+#include "app/play_loop.h"
+#include "editor/editor_view.h"
+#include "platform/diagnostic_log.h"
+#include "platform/render/game_window.h"
+#include "state/game_config_data_manager.h"
+
+namespace stairwise {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using platform::WindowEvent;
+
+constexpr platform::Vector2Int kPhoneScreen{540, 960};
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// A desktop display to open the window on, checked before SDL tries (and complains about) each
+// video driver; the play command asks the same.
+bool DisplayIsReachable() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+constexpr const char* kLeaveQuestion =
+    "Unsaved changes: Ctrl+S saves them, Escape (or closing the window) again leaves without saving";
+
+class EditorWindow {
+ public:
+  EditorWindow(GameScene& game, editor::EditorSession& session, std::string sharedModName)
+      : game_(game),
+        session_(session),
+        sharedModName_(std::move(sharedModName)),
+        scene_(game.Runtime(), "Editor"),
+        view_(scene_, session) {}
+
+  // Runs until the author leaves; the exit code.
+  int Run() {
+    if (!Open()) return 2;
+    std::vector<WindowEvent> events;
+    while (true) {
+      events.clear();
+      window_->Poll(events);
+      for (const WindowEvent& event : events) {
+        if (!Handle(event)) return window_ ? 0 : 1;  // no window: the play-test could not give it back
+      }
+      window_->Present(scene_.Root());
+      SDL_Delay(10);
+    }
+  }
+
+ private:
+  bool Open() {
+    std::string problem;
+    window_ = platform::GameWindow::Open("Stairwise editor · " + session_.Tower().Content().modName,
+                                         editor::EditorView::kScreen, game_.Runtime().Assets(), GameScene::FontFile(),
+                                         problem);
+    if (!window_) {
+      std::fprintf(stderr, "stairwise: no display to open the editor window on (%s)\n", problem.c_str());
+      return false;
+    }
+    return true;
+  }
+
+  // False when the author leaves.
+  bool Handle(const WindowEvent& event) {
+    switch (event.kind) {
+      case WindowEvent::Kind::Quit:
+        return !Leave();
+      case WindowEvent::Kind::PointerDown:
+        view_.Press(event.point);
+        break;
+      case WindowEvent::Kind::PointerMove:
+        view_.Drag(event.point);
+        break;
+      case WindowEvent::Kind::PointerUp:
+        view_.Release(event.point);
+        break;
+      case WindowEvent::Kind::Key:
+        if (event.key == "escape") return !Leave();
+        asked_ = false;
+        if (event.key == "f5") {
+          if (!PlayTest()) return false;
+        } else {
+          session_.Key(event.key);
+        }
+        view_.Refresh();
+        break;
+      case WindowEvent::Kind::Wheel:
+        break;
+    }
+    return true;
+  }
+
+  // True when leaving now: nothing unsaved, or asked once already.
+  bool Leave() {
+    if (!session_.Tower().HasUnsavedChanges() || asked_) return true;
+    asked_ = true;
+    session_.SetStatus(kLeaveQuestion);
+    view_.Refresh();
+    return false;
+  }
+
+  // The play-test in a phone-sized window of its own (one window at a time); Escape ends it.
+  // False when the editor's window cannot be opened again.
+  bool PlayTest() {
+    std::string error;
+    window_.reset();
+    std::unique_ptr<EditorPlayTest> test =
+        EditorPlayTest::Start(session_.Tower(), session_.Slot(), session_.Hero(), session_.SelectedCell(),
+                              game_.Runtime().Assets().Roots(), sharedModName_, error);
+    if (test) {
+      PlayInWindow(*test);
+      session_.SetStatus("play-test ended");
+    } else {
+      session_.SetStatus(error);
+    }
+    test.reset();
+    if (Open()) return true;
+    if (session_.Tower().HasUnsavedChanges()) {
+      std::string saveError;
+      const bool saved = session_.Tower().Save(saveError);
+      std::fprintf(stderr, "stairwise: the editor window could not be opened again; %s\n",
+                   saved ? "the unsaved changes were saved" : ("the changes could not be saved: " + saveError).c_str());
+    }
+    return false;
+  }
+
+  void PlayInWindow(EditorPlayTest& test) {
+    std::string problem;
+    std::unique_ptr<platform::GameWindow> window = platform::GameWindow::Open(
+        "Stairwise play-test", kPhoneScreen, test.Game().Runtime().Assets(), GameScene::FontFile(), problem);
+    if (!window) return;
+    PlayLoop loop(test.Game());
+    std::vector<WindowEvent> events;
+    Clock::time_point last = Clock::now();
+    double owed = 0.0;
+    while (true) {
+      events.clear();
+      window->Poll(events);
+      for (const WindowEvent& event : events) {
+        if (event.kind == WindowEvent::Kind::Key && event.key == "escape") return;
+        if (!loop.OnWindowEvent(event)) return;
+      }
+      const Clock::time_point now = Clock::now();
+      owed = std::min(owed + std::chrono::duration<double>(now - last).count(), 4 * kFrameSeconds);
+      last = now;
+      while (owed >= kFrameSeconds) {
+        loop.StepFrame();
+        owed -= kFrameSeconds;
+      }
+      window->Present(test.Game().GetScene().Root());
+      SDL_Delay(2);
+    }
+  }
+
+  GameScene& game_;
+  editor::EditorSession& session_;
+  std::string sharedModName_;
+  platform::Scene scene_;
+  editor::EditorView view_;
+  std::unique_ptr<platform::GameWindow> window_;
+  bool asked_ = false;
+};
+
+}  // namespace
+
+int RunEdit(const CommandLine& commandLine) {
+  platform::DiagnosticLog::SetEcho(true, platform::LogLevel::Error);
+  GameScene game(commandLine.modsFolder, commandLine.dataFolder);
+  if (!game.Load()) return FailedLoadExitCode(game);
+  const GameConfigDataManager* config = game.GetScene().FindFirstComponent<GameConfigDataManager>(true);
+  const std::string shared = config != nullptr ? config->baseModName : std::string();
+  const std::string& mod = commandLine.positional.front();
+  if (mod == shared) {
+    std::fprintf(stderr, "stairwise: \"%s\" is the shared mod under every tower; it has no floors to edit\n",
+                 mod.c_str());
+    return 1;
+  }
+  std::string error;
+  std::optional<editor::EditorContent> content =
+      editor::LoadEditorContent(mod, shared, game.Runtime().Assets().Roots(), error);
+  std::optional<editor::TowerEditor> tower;
+  if (content) tower = editor::TowerEditor::Open(std::move(*content), error);
+  if (!tower) {
+    std::fprintf(stderr, "stairwise: %s\n", error.c_str());
+    return 1;
+  }
+  if (!DisplayIsReachable()) {
+    std::fprintf(stderr,
+                 "stairwise: no display to open the editor window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+    return 2;
+  }
+  editor::EditorSession session(std::move(*tower));
+  session.SetHeroSource([&game, mod](int slot) { return SavedHero(game, mod, slot); }, kEditorSaveSlots);
+  int code = 0;
+  {
+    EditorWindow window(game, session, shared);
+    code = window.Run();
+  }
+  SDL_Quit();
+  return code;
+}
+
+}  // namespace stairwise

@@ -1,0 +1,204 @@
+// EditorSession: tools applied to the board, keys, floor selection and the live costs and checks.
+#include "editor/editor_session.h"
+
+#include <fmt/format.h>
+
+namespace editor {
+namespace {
+
+const std::string kNumbers[] = {"hp", "atk", "def", "coin", "exp", "crit", "dodge"};
+const std::string kHeroNumbers[] = {"hp", "atk", "def"};
+
+std::int32_t NumberOf(const model::MonsterAttributes& monster, const std::string& field) {
+  if (field == "hp") return monster.hp;
+  if (field == "atk") return monster.atk;
+  if (field == "def") return monster.def;
+  if (field == "coin") return monster.coin;
+  if (field == "exp") return monster.exp;
+  if (field == "crit") return monster.crit;
+  return monster.dodge;
+}
+
+}  // namespace
+
+EditorSession::EditorSession(TowerEditor tower) : tower_(std::move(tower)), hero_(tower_.Content().startHero) {
+  for (const CatalogElement& element : tower_.Catalog().All()) {
+    if (element.group == PaletteGroup::Terrain && !element.record->canPass) {
+      element_ = element.record->tileID;
+      break;
+    }
+  }
+  Refresh();
+}
+
+void EditorSession::SelectFloor(std::size_t slot) {
+  if (slot >= tower_.FloorCount()) return;
+  slot_ = slot;
+  selectedCell_.reset();
+  Refresh();
+}
+
+void EditorSession::SelectElement(const std::string& tileID) {
+  if (tower_.Catalog().Find(tileID) == nullptr) return;
+  heroChosen_ = false;
+  element_ = tileID;
+  if (tool_ == EditorTool::Eraser || tool_ == EditorTool::Eyedropper) tool_ = EditorTool::Brush;
+}
+
+void EditorSession::SetHero(const model::PlayerAttributes& hero) {
+  hero_ = hero;
+  Refresh();
+}
+
+void EditorSession::SetHeroSource(HeroSource source, int slots) {
+  heroSource_ = std::move(source);
+  heroSlots_ = slots;
+  heroSlot_ = -1;
+}
+
+void EditorSession::PressCell(Cell cell) {
+  if (slot_ >= tower_.FloorCount()) return;  // every floor deleted: nothing to draw on
+  heroChosen_ = false;
+  selectedCell_ = cell;
+  pressed_ = cell;
+  switch (tool_) {
+    case EditorTool::Brush:
+      tower_.Paint(slot_, {cell}, element_);
+      break;
+    case EditorTool::Eraser:
+      tower_.Erase(slot_, {cell});
+      break;
+    case EditorTool::Fill:
+      tower_.Fill(slot_, cell, element_);
+      break;
+    case EditorTool::Eyedropper:
+      if (const std::string& picked = tower_.Pick(slot_, cell); !picked.empty()) SelectElement(picked);
+      break;
+    case EditorTool::Rectangle:
+      break;  // drawn on release
+  }
+  Refresh();
+}
+
+void EditorSession::DragCell(Cell cell) {
+  if (!pressed_ || slot_ >= tower_.FloorCount()) return;
+  selectedCell_ = cell;
+  if (tool_ == EditorTool::Brush) tower_.Paint(slot_, {cell}, element_, true);
+  if (tool_ == EditorTool::Eraser) tower_.Erase(slot_, {cell}, true);
+  Refresh();
+}
+
+void EditorSession::ReleaseCell(Cell cell) {
+  if (pressed_ && tool_ == EditorTool::Rectangle) {
+    tower_.Rectangle(slot_, *pressed_, cell, element_, RectangleShape::Outline);
+    Refresh();
+  }
+  pressed_.reset();
+}
+
+std::string EditorSession::InspectedElement() const {
+  if (selectedCell_ && slot_ < tower_.FloorCount()) {
+    const std::string& onCell = tower_.Pick(slot_, *selectedCell_);
+    if (!onCell.empty()) return onCell;
+  }
+  return element_;
+}
+
+const std::string& EditorSession::HeroNumber() const { return kHeroNumbers[heroNumber_]; }
+
+const std::string& EditorSession::InspectedNumber() const { return kNumbers[numberIndex_]; }
+
+bool EditorSession::CanEditInspected() const {
+  const CatalogElement* element = tower_.Catalog().Find(InspectedElement());
+  return element != nullptr && element->fromMod && element->record->elementType == model::ElementType::Monster;
+}
+
+bool EditorSession::Key(const std::string& key) {
+  bool done = true;
+  if ((key == "left" || key == "right") && heroChosen_) {
+    const std::size_t count = std::size(kHeroNumbers);
+    heroNumber_ = (heroNumber_ + (key == "right" ? 1 : count - 1)) % count;
+  } else if ((key == "up" || key == "down") && heroChosen_) {
+    std::int32_t& number = heroNumber_ == 0 ? hero_.hp : heroNumber_ == 1 ? hero_.atk : hero_.def;
+    const std::int32_t step = heroNumber_ == 0 ? 10 : 1;
+    number = key == "up" ? number + step : std::max(0, number - step);
+  } else if ((key == "left" || key == "right") && CanEditInspected()) {
+    const std::size_t count = std::size(kNumbers);
+    numberIndex_ = (numberIndex_ + (key == "right" ? 1 : count - 1)) % count;
+  } else if ((key == "up" || key == "down") && CanEditInspected()) {
+    const std::string tileID = InspectedElement();
+    const std::int32_t value = NumberOf(tower_.Catalog().Find(tileID)->record->monsterAttributes, InspectedNumber());
+    done = tower_.SetMonsterNumber(tileID, InspectedNumber(), key == "up" ? value + 1 : std::max(0, value - 1));
+  } else if (key == "ctrl+z") {
+    done = tower_.Undo();
+  } else if (key == "ctrl+y") {
+    done = tower_.Redo();
+  } else if (key == "ctrl+s") {
+    std::string error;
+    const std::size_t files = tower_.ChangedFiles().size() + tower_.RemovedFiles().size();
+    status_ = tower_.Save(error) ? fmt::format("saved {} file{}", files, files == 1 ? "" : "s") : error;
+  } else if (key == "h") {
+    done = false;
+    for (int step = 1; heroSource_ && step <= heroSlots_ && !done; ++step) {
+      const int slot = (heroSlot_ + step) % heroSlots_;
+      if (std::optional<model::PlayerAttributes> hero = heroSource_(slot)) {
+        heroSlot_ = slot;
+        hero_ = std::move(*hero);
+        status_ = fmt::format("arriving hero from save slot {}", slot);
+        done = true;
+      }
+    }
+    if (!done) status_ = "no save slot of this mod holds a hero";
+  } else if (key == "b") {
+    tool_ = EditorTool::Brush;
+  } else if (key == "e") {
+    tool_ = EditorTool::Eraser;
+  } else if (key == "r") {
+    tool_ = EditorTool::Rectangle;
+  } else if (key == "f") {
+    tool_ = EditorTool::Fill;
+  } else if (key == "i") {
+    tool_ = EditorTool::Eyedropper;
+  } else if (key == "pageup" || key == "pagedown") {
+    const std::size_t next = key == "pageup" ? slot_ + 1 : slot_ - 1;
+    done = next < tower_.FloorCount();
+    if (done) SelectFloor(next);
+  } else {
+    done = false;
+  }
+  if (done) Refresh();
+  return done;
+}
+
+void EditorSession::Refresh() {
+  if (slot_ >= tower_.FloorCount()) slot_ = tower_.FloorCount() == 0 ? 0 : tower_.FloorCount() - 1;
+  if (tower_.FloorCount() == 0) {
+    costs_ = {};
+    problems_.clear();
+    return;
+  }
+  costs_ = PredictFloorCosts(tower_, slot_, hero_);
+  problems_ = CheckFloor(tower_, slot_);
+}
+
+void EditorSession::AddFloor() {
+  slot_ = tower_.AddFloor();
+  Refresh();
+}
+
+void EditorSession::DuplicateFloor() {
+  if (const std::optional<std::size_t> slot = tower_.DuplicateFloor(slot_)) slot_ = *slot;
+  Refresh();
+}
+
+void EditorSession::DeleteFloor() {
+  tower_.DeleteFloor(slot_);
+  Refresh();
+}
+
+void EditorSession::MoveFloor(int direction) {
+  if (const std::optional<std::size_t> slot = tower_.MoveFloor(slot_, direction)) slot_ = *slot;
+  Refresh();
+}
+
+}  // namespace editor

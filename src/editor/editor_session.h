@@ -1,0 +1,99 @@
+// EditorSession: the editor's state around the tower — floor, tool, element, hero — and its inputs.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/cost_preview.h"
+#include "editor/floor_problems.h"
+#include "editor/tower_editor.h"
+#include "model/player_attributes.h"
+
+namespace editor {
+
+enum class EditorTool { Brush, Eraser, Rectangle, Fill, Eyedropper };
+
+// What the panels show and what their inputs do, with no window: the board's cell presses and
+// drags go through PressCell/DragCell/ReleaseCell with the tool chosen, the keys through Key.
+// The live costs and problems are worked out again after every change (Refresh).
+class EditorSession {
+ public:
+  explicit EditorSession(TowerEditor tower);
+
+  TowerEditor& Tower() { return tower_; }
+  const TowerEditor& Tower() const { return tower_; }
+  std::size_t Slot() const { return slot_; }
+  void SelectFloor(std::size_t slot);
+  EditorTool Tool() const { return tool_; }
+  void SelectTool(EditorTool tool) { tool_ = tool; }
+  const std::string& Element() const { return element_; }
+  void SelectElement(const std::string& tileID);
+  std::optional<Cell> SelectedCell() const { return selectedCell_; }
+  void SelectCell(Cell cell) { selectedCell_ = cell; }
+
+  const model::PlayerAttributes& Hero() const { return hero_; }
+  void SetHero(const model::PlayerAttributes& hero);
+  // The hero of a save slot of the mod, nothing for an empty or unreadable slot; "h" takes the
+  // arriving hero from the next slot (0 … slots − 1) that has one.
+  using HeroSource = std::function<std::optional<model::PlayerAttributes>(int slot)>;
+  void SetHeroSource(HeroSource source, int slots);
+
+  void PressCell(Cell cell);
+  void DragCell(Cell cell);
+  void ReleaseCell(Cell cell);
+
+  // "ctrl+z", "ctrl+y", "ctrl+s", tool letters (b, e, r, f, i), "h" (hero from the next save
+  // slot), "pageup"/"pagedown" for floors;
+  // on one of the mod's own monsters in the inspector, "left"/"right" choose a number and
+  // "up"/"down" change it by one. True when the key did something.
+  bool Key(const std::string& key);
+  // The last thing worth telling the author ("saved 2 files", a save's error).
+  const std::string& Status() const { return status_; }
+  void SetStatus(std::string status) { status_ = std::move(status); }
+
+  // The element the inspector shows: the selected cell's, else the palette's.
+  std::string InspectedElement() const;
+  // The monster number the arrow keys change, and whether they can (a monster of the mod's own).
+  const std::string& InspectedNumber() const;
+  bool CanEditInspected() const;
+
+  // While the hero is chosen (a click on the hero line), the arrow keys change his numbers:
+  // ← → choose hp, atk or def, ↑ ↓ change it (hp by 10, the others by 1).
+  void ChooseHero(bool chosen) { heroChosen_ = chosen; }
+  bool HeroChosen() const { return heroChosen_; }
+  const std::string& HeroNumber() const;
+
+  const FloorCosts& Costs() const { return costs_; }
+  const std::vector<FloorProblem>& Problems() const { return problems_; }
+  // Runs the costs and the check of the shown floor again.
+  void Refresh();
+
+  // Floor list buttons.
+  void AddFloor();
+  void DuplicateFloor();
+  void DeleteFloor();
+  void MoveFloor(int direction);
+
+ private:
+  TowerEditor tower_;
+  std::size_t slot_ = 0;
+  EditorTool tool_ = EditorTool::Brush;
+  std::string element_;
+  std::optional<Cell> selectedCell_;
+  std::optional<Cell> pressed_;
+  model::PlayerAttributes hero_;
+  FloorCosts costs_;
+  std::vector<FloorProblem> problems_;
+  std::string status_;
+  std::size_t numberIndex_ = 0;
+  HeroSource heroSource_;
+  bool heroChosen_ = false;
+  std::size_t heroNumber_ = 0;
+  int heroSlots_ = 0;
+  int heroSlot_ = -1;  // the slot the hero was last taken from
+};
+
+}  // namespace editor

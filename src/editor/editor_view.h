@@ -1,0 +1,93 @@
+// EditorView: the editor's panels as a scene tree — floor list, board, palette, inspector, problems.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/editor_session.h"
+#include "platform/scene.h"
+#include "platform/ui/rect_layout.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
+
+namespace editor {
+
+// Builds the editor's objects once under a canvas of kScreen layout units and keeps them
+// up to date with the session (Refresh): board pictures, cost previews, problem marks, lists.
+// Points are layout units from the bottom-left corner, as the window reports them; Press,
+// Drag and Release route them to the board or run the control under them.
+class EditorView {
+ public:
+  static constexpr platform::Vector2Int kScreen{1280, 960};
+  static constexpr float kCell = 64.0f;
+  static constexpr platform::Vector2 kBoardOrigin{288.0f, 136.0f};
+
+  EditorView(platform::Scene& scene, EditorSession& session);
+
+  void Refresh();
+  void Press(platform::Vector2 point);
+  void Drag(platform::Vector2 point);
+  void Release(platform::Vector2 point);
+
+  // The board cell under a point.
+  static std::optional<Cell> CellAt(platform::Vector2 point);
+  // The centre of a cell, for tests and scripted clicks.
+  static platform::Vector2 CellCentre(Cell cell);
+  // The centre of a row of the floor list (0 the top row shown).
+  static platform::Vector2 FloorRowCentre(std::size_t row);
+  // The centre of the palette entry of an element, when it is shown.
+  std::optional<platform::Vector2> PaletteCentre(const std::string& tileID) const;
+
+  platform::SceneObject& Root() { return *root_; }
+
+ private:
+  struct CellView {
+    platform::Image* ground = nullptr;
+    platform::Image* picture = nullptr;
+    platform::Text* cost = nullptr;
+    platform::Text* mark = nullptr;
+  };
+  struct Control {
+    platform::ScreenRect rect;
+    std::function<void()> action;
+  };
+
+  platform::SceneObject& Box(platform::SceneObject& parent, const std::string& name, platform::Vector2 min,
+                             platform::Vector2 size);
+  platform::Text& Label(platform::SceneObject& parent, const std::string& name, platform::Vector2 min,
+                        platform::Vector2 size, int fontSize,
+                        platform::TextAnchor anchor = platform::TextAnchor::MiddleLeft);
+  platform::Image& Fill(platform::SceneObject& object, platform::Color color);
+  void Button(const std::string& label, platform::Vector2 min, platform::Vector2 size, std::function<void()> action);
+
+  void BuildBoard();
+  void BuildPalette();
+  void BuildLists();
+  void BuildBars();
+  void RefreshBoard();
+  void RefreshLists();
+  void RefreshInspector();
+
+  EditorSession& session_;
+  platform::SceneObject* root_ = nullptr;
+  std::vector<CellView> cells_;
+  std::vector<Control> controls_;
+  std::vector<std::pair<std::string, platform::ScreenRect>> palette_;
+  std::vector<platform::Image*> paletteFrames_;
+  std::vector<platform::Text*> floorRows_;
+  std::vector<platform::Image*> floorRowGrounds_;
+  std::vector<platform::Text*> problemRows_;
+  std::vector<platform::Image*> toolGrounds_;
+  platform::SceneObject* selection_[4] = {};
+  std::size_t floorListTop_ = 0;
+  platform::Text* title_ = nullptr;
+  platform::Text* heroLine_ = nullptr;
+  platform::Image* heroGround_ = nullptr;
+  platform::Text* status_ = nullptr;
+  platform::Text* inspector_ = nullptr;
+  bool dragging_ = false;
+};
+
+}  // namespace editor

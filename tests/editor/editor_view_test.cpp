@@ -1,0 +1,174 @@
+// EditorView: presses on the palette, the tools and the board reach the session, and the panels
+// show what the session holds. STAIRWISE_EDITOR_SHOTS=DIR also writes the frames as PNG files.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "app/game_scene.h"
+#include "editor/editor_view.h"
+#include "editor/support/editor_fixture.h"
+#include "platform/png.h"
+#include "platform/render/offscreen_screen.h"
+#include "platform/runtime.h"
+
+namespace {
+
+using editor::Cell;
+using editor::EditorView;
+
+class EditorViewTest : public testing::Test {
+ protected:
+  EditorViewTest() : session(mod.Open()), view(scene, session) {}
+
+  void Shot(const std::string& name) {
+    const char* folder = std::getenv("STAIRWISE_EDITOR_SHOTS");
+    if (folder == nullptr) return;
+    platform::OffscreenScreen screen(EditorView::kScreen, pictures, stairwise::GameScene::FontFile());
+    const std::vector<std::uint8_t> png = platform::EncodePng(screen.RenderFrame(scene.Root()));
+    std::ofstream out(std::filesystem::path(folder) / (name + ".png"), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+
+  void Click(platform::Vector2 point) {
+    view.Press(point);
+    view.Release(point);
+  }
+
+  editor_test::CopiedMod mod{"Base"};
+  // The screen keeps the loader it is given.
+  const platform::AssetLoader pictures{{editor_test::kAssets, stairwise::GameScene::GeneratedAssetRoot()}};
+  platform::Scene scene{platform::Runtime::Current(), "Editor"};
+  editor::EditorSession session;
+  EditorView view;
+};
+
+TEST_F(EditorViewTest, APaletteClickThenABoardClickPaintsTheCell) {
+  session.SelectFloor(*session.Tower().SlotOf(2));
+  const std::optional<platform::Vector2> slime = view.PaletteCentre("绿色史莱姆");
+  ASSERT_TRUE(slime);
+  Click(*slime);
+  EXPECT_EQ(session.Element(), "绿色史莱姆");
+  Click(EditorView::CellCentre({3, 3}));
+  EXPECT_EQ(session.Tower().Pick(session.Slot(), {3, 3}), "绿色史莱姆");
+  EXPECT_TRUE(session.Tower().HasUnsavedChanges());
+  Shot("editor_paint");
+}
+
+TEST_F(EditorViewTest, ADragPaintsEveryCellItCrossesAsOneEdit) {
+  session.AddFloor();
+  Click(*view.PaletteCentre("石墙"));
+  view.Press(EditorView::CellCentre({1, 5}));
+  for (int x = 2; x <= 8; ++x) view.Drag(EditorView::CellCentre({x, 5}));
+  view.Release(EditorView::CellCentre({8, 5}));
+  for (int x = 1; x <= 8; ++x) EXPECT_EQ(session.Tower().Pick(session.Slot(), {x, 5}), "石墙");
+  ASSERT_TRUE(session.Key("ctrl+z"));
+  EXPECT_EQ(session.Tower().Pick(session.Slot(), {4, 5}), "");
+}
+
+TEST_F(EditorViewTest, TheCellsOfProblemsAreMarkedAndTheListNamesThem) {
+  session.SelectFloor(0);
+  Click(*view.PaletteCentre("红门"));
+  Click(EditorView::CellCentre({5, 5}));
+  ASSERT_FALSE(session.Problems().empty());
+  EXPECT_EQ(session.Problems()[0].cell, (Cell{5, 5}));
+  Shot("editor_problem");
+}
+
+TEST_F(EditorViewTest, AClickOnTheHeroLetsTheArrowsChangeHisNumbersAndTheCosts) {
+  session.SelectFloor(*session.Tower().SlotOf(2));
+  const std::int64_t total = session.Costs().total;
+  const std::int32_t hp = session.Hero().hp, atk = session.Hero().atk;
+  Click({640, 888});
+  ASSERT_TRUE(session.HeroChosen());
+  ASSERT_TRUE(session.Key("up"));
+  EXPECT_EQ(session.Hero().hp, hp + 10);
+  ASSERT_TRUE(session.Key("right"));
+  EXPECT_EQ(session.HeroNumber(), "atk");
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(session.Key("up"));
+  EXPECT_EQ(session.Hero().atk, atk + 5);
+  EXPECT_LT(session.Costs().total, total);  // a stronger hero pays less
+  view.Refresh();                           // what the window does after every key
+  Shot("editor_hero");
+  Click(EditorView::CellCentre({5, 5}));  // back to the board
+  EXPECT_FALSE(session.HeroChosen());
+}
+
+TEST_F(EditorViewTest, ToolButtonsAndKeysChooseTheTool) {
+  ASSERT_TRUE(session.Key("r"));
+  EXPECT_EQ(session.Tool(), editor::EditorTool::Rectangle);
+  session.AddFloor();
+  view.Press(EditorView::CellCentre({2, 2}));
+  view.Release(EditorView::CellCentre({6, 6}));
+  EXPECT_EQ(session.Tower().Pick(session.Slot(), {2, 6}), session.Element());
+  EXPECT_EQ(session.Tower().Pick(session.Slot(), {4, 4}), "");
+  Shot("editor_rectangle");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EditorSessionKeys, ArrowsChangeTheInspectedMonstersNumbersOfTheModOnly) {
+  editor::EditorSession session(editor_test::OpenEditor("Vesk24"));
+  session.SelectElement("绿色史莱姆");  // Common's: the arrows leave it alone
+  EXPECT_FALSE(session.CanEditInspected());
+  EXPECT_FALSE(session.Key("up"));
+  session.SelectElement("石门守卫");
+  ASSERT_TRUE(session.CanEditInspected());
+  const std::int32_t atk = session.Tower().Catalog().Find("石门守卫")->record->monsterAttributes.atk;
+  ASSERT_TRUE(session.Key("right"));
+  EXPECT_EQ(session.InspectedNumber(), "atk");
+  ASSERT_TRUE(session.Key("up"));
+  EXPECT_EQ(session.Tower().Catalog().Find("石门守卫")->record->monsterAttributes.atk, atk + 1);
+  ASSERT_TRUE(session.Key("ctrl+z"));
+  EXPECT_EQ(session.Tower().Catalog().Find("石门守卫")->record->monsterAttributes.atk, atk);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EditorSessionKeys, WithEveryFloorDeletedTheBoardTakesNoEditsAndUndoBringsThemBack) {
+  editor::EditorSession session(editor_test::OpenEditor("Vesk24"));
+  const std::size_t count = session.Tower().FloorCount();
+  while (session.Tower().FloorCount() > 0) session.DeleteFloor();
+  for (const editor::EditorTool tool : {editor::EditorTool::Brush, editor::EditorTool::Eyedropper}) {
+    session.SelectTool(tool);
+    session.PressCell({1, 1});
+    session.DragCell({1, 2});
+    session.ReleaseCell({1, 2});
+  }
+  EXPECT_TRUE(session.Problems().empty());
+  ASSERT_TRUE(session.Key("ctrl+z"));
+  EXPECT_EQ(session.Tower().FloorCount(), 1u);
+  while (session.Key("ctrl+z")) {}
+  EXPECT_EQ(session.Tower().FloorCount(), count);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EditorSessionKeys, HTakesTheHeroFromTheNextSaveSlotThatHasOne) {
+  editor::EditorSession session(editor_test::OpenEditor("Base"));
+  EXPECT_FALSE(session.Key("h"));  // no store to read
+  session.SetHeroSource(
+      [](int slot) -> std::optional<model::PlayerAttributes> {
+        if (slot != 2 && slot != 5) return std::nullopt;
+        model::PlayerAttributes hero;
+        hero.hp = 100 * slot;
+        return hero;
+      },
+      16);
+  ASSERT_TRUE(session.Key("h"));
+  EXPECT_EQ(session.Hero().hp, 200);
+  ASSERT_TRUE(session.Key("h"));
+  EXPECT_EQ(session.Hero().hp, 500);
+  ASSERT_TRUE(session.Key("h"));
+  EXPECT_EQ(session.Hero().hp, 200);
+  EXPECT_EQ(session.Status(), "arriving hero from save slot 2");
+}
+
+}  // namespace
