@@ -184,7 +184,10 @@ async function main() {
       assert.ok(freshBoard.share < restoredBoard.share, 'the fresh board is as alike as the loaded one');
     });
 
-    // The keyboard plays as in the window: an arrow key is one step.
+    // The keyboard plays as in the window: an arrow key is one step. The notice of the load
+    // ("读取成功") lies over the hero's cells for two seconds: compared once it has gone.
+    await sleep(2600);
+    const beforeKey = await shot(page, 'before-arrow');
     const framesBeforeKey = await page.evaluate(() => window.stairwisePage.frames);
     await page.keyboard.press('ArrowDown');
     await page.waitForFunction((count) => window.stairwisePage.frames >= count + 3, {}, framesBeforeKey);
@@ -192,7 +195,7 @@ async function main() {
     await sleep(300);
     const stepped = await shot(page, 'arrow-down');
     const [left, top] = cell(5, 6);
-    const below = await comparePngs(page, loaded, stepped, { x: left - 24, y: top - 24, width: 48, height: 48 }, 24);
+    const below = await comparePngs(page, beforeKey, stepped, { x: left - 24, y: top - 24, width: 48, height: 48 }, 24);
     check('the down arrow moved the hero one cell down', () => assert.ok(below.share < 0.85, `cell (5, 6) ${(100 * below.share).toFixed(0)} % unchanged`));
 
     // Installable: a manifest the browser accepts, and a service worker that keeps the files.
