@@ -101,7 +101,7 @@ TEST(ReplayTest, OnlyLinesWithTheirLineEndAreWholeCommands) {
 
 TEST(ReplayTest, TheReaderDropsAByteOrderMarkAndWritesShotsOnlyIntoTheShotsFolder) {
   const std::filesystem::path shots = "/tmp/shots";
-  struct Case {
+  struct Case {  // NOLINT(clang-analyzer-optin.performance.Padding): a table of cases, laid out as it reads
     const char* name;
     std::string recording;
     bool withShots;

@@ -73,7 +73,7 @@ TEST(SolverTest, GreedyPlayLosesWhereTheCheapestMoveFirstDoesAndTheSearchWins) {
 TEST(SolverTest, SearchesFromWhereAScriptEnds) {
   test_support::TempFolder folder("from");
   const auto script = [&](const std::string& name, const std::string& text) {
-    const std::string path = (folder.Path() / name).string();
+    std::string path = (folder.Path() / name).string();
     std::ofstream(path, std::ios::binary) << text;
     return path;
   };
