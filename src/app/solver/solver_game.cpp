@@ -142,10 +142,19 @@ const char* KindName(Move::Kind kind) {
   return "move";
 }
 
+namespace {
+std::atomic<std::size_t> liveGames{0};
+}  // namespace
+
 SolverGame::SolverGame(std::optional<std::string> modsFolder, std::string modName, std::uint64_t seed)
-    : modsFolder_(std::move(modsFolder)), modName_(std::move(modName)), seed_(seed) {}
+    : modsFolder_(std::move(modsFolder)), modName_(std::move(modName)), seed_(seed) {
+  ++liveGames;
+}
+
+std::size_t SolverGame::LiveGames() { return liveGames.load(); }
 
 SolverGame::~SolverGame() {
+  --liveGames;
   driver_.reset();
   game_.reset();
   std::error_code ignored;
@@ -212,6 +221,17 @@ GameSnapshot SolverGame::Capture(const GameSnapshot* parent) const {
     ++index;
   }
   return snapshot;
+}
+
+void SolverGame::LoadSave(const SaveDataModel& save) {
+  GameSnapshot snapshot;
+  for (const auto& [layer, floor] : save.ConvertMapDatasToIntKeys()) {
+    if (floor) snapshot.floors.emplace_back(layer, std::make_shared<const std::vector<std::int32_t>>(*floor));
+  }
+  snapshot.hero = save.playerAttributes;
+  if (save.vkPlayerFlags) snapshot.flags = *save.vkPlayerFlags;
+  snapshot.random = game_->Runtime().Random().Save();
+  Restore(snapshot);
 }
 
 void SolverGame::Restore(const GameSnapshot& snapshot) {
@@ -420,10 +440,26 @@ std::vector<Move> SolverGame::Moves() {
     // cannot be walked up to, whichever path the search below would find.
     if (!NextToRegion(walkable, cell)) continue;
     const std::optional<MapManager::Path> path = map.GetANormalPath(hero.cellPos, cell);
-    if (!path || path->empty()) continue;
+    // A player could still get there by a walk of his own, a cell at a time.
+    if (!path || path->empty()) {
+      leftOut_ = true;
+      continue;
+    }
     // A walk stops short of what blocks it, and a cell that changes the floor on the way (stairs,
     // a teleporter) would make the rest of the walk depend on how fast the hero walks.
-    if (!std::all_of(path->begin(), path->end() - 1, passes)) continue;
+    if (!std::all_of(path->begin(), path->end() - 1, passes)) {
+      leftOut_ = true;
+      continue;
+    }
+    // The walk runs what it passes over; a player could walk round a cell that does more than
+    // give an item.
+    if (!leftOut_ && std::any_of(path->begin(), path->end() - 1, [&](platform::Vector2Int at) {
+          const MapElementEntry* on = map.mapElementDic.Find(at);
+          return on != nullptr && on->model && !on->model->EnterEvents.empty() &&
+                 KindOf(*on->model) != Move::Kind::PickUp;
+        })) {
+      leftOut_ = true;
+    }
     Move move;
     move.kind = KindOf(record);
     move.target = record.tileID;
