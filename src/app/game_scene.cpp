@@ -1,6 +1,8 @@
 // The game scene: registering components and building the scene file.
 #include "app/game_scene.h"
 
+#include "app/hint/hint_controller.h"
+
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -163,6 +165,7 @@ void GameScene::ConnectServices() {
   auto* capture = scene_->FindFirstComponent<ScreenCapture>(true);
   if (runTimeData != nullptr && capture != nullptr) ConnectScreenCapture(*runTimeData, *capture);
   ConnectAdverts();
+  if (auto* hint = scene_->FindFirstComponent<HintController>(true)) hint->Arm(modsFolder_);
 
   // Taps go to the user interface first; those it does not catch reach the floor.
   tapRouter_ = std::make_unique<platform::TapRouter>(*scene_);

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "app/game_queries.h"
+#include "app/hint/hint_controller.h"
 #include "app/solver/state_hash.h"
 #include "battle/battle_manager.h"
 #include "dialogue/dialog_panel.h"
@@ -170,6 +171,8 @@ bool SolverGame::Start(std::string& problem) {
     return false;
   }
   driver_ = std::make_unique<HeadlessDriver>(*game_);
+  // The solver's own game never searches in its turn.
+  if (auto* hint = game_->GetScene().FindFirstComponent<HintController>(true)) hint->Disarm();
   // The scratch store is thrown away with the folder: syncing its automatic saves buys nothing.
   if (auto* store = dynamic_cast<platform::SqliteKeyValueStore*>(&game_->Runtime().Store())) store->StopSyncing();
   // Automatic saves carry no picture of the map here: encoding it is most of a floor change's
