@@ -116,6 +116,18 @@ TEST_F(HintControllerTest, AMoveThatKeepsTheRunWinnableIsNotWarnedOf) {
   EXPECT_THAT(driver->LogSinceState(), testing::Not(Contains(HasSubstr("无法通关"))));
 }
 
+TEST_F(HintControllerTest, TheWarningSwitchedOffInTheSettingsChecksNothing) {
+  Run("click Setting_Btn");
+  Run("click HintWarning_Btn");
+  EXPECT_TRUE(Logged("自动警告：关"));
+  Run("click BackToGame_Btn");
+  Run(fmt::format("tap {} {}", kSideDoor.x, kSideDoor.y));
+  Run("settle");
+  Run("wait 1");
+  EXPECT_FALSE(hint->Searching());
+  EXPECT_EQ(hint->ChecksAnswered(), 0u);
+}
+
 TEST_F(HintControllerTest, EscapeCancelsTheHintBeingSearched) {
   Run("key h");
   ASSERT_TRUE(hint->Searching());

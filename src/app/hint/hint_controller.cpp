@@ -15,6 +15,7 @@
 #include "platform/field_visitor.h"
 #include "platform/render/render_components.h"
 #include "platform/scene.h"
+#include "platform/tile_map.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
@@ -27,6 +28,22 @@ namespace {
 
 using stairwise::hint::HintAnswer;
 using stairwise::hint::HintVerdict;
+
+// The answer in a few characters, under the hint button's caption.
+std::string ShortText(HintVerdict verdict) {
+  switch (verdict) {
+    case HintVerdict::Winnable:
+      return "还能通关";
+    case HintVerdict::Lost:
+      return "无法通关";
+    case HintVerdict::NotFound:
+      return "未找到路线";
+    case HintVerdict::Cancelled:
+    case HintVerdict::Failed:
+      return "";
+  }
+  return "";
+}
 
 // The dots of the progress ring, "Dot0" … "Dot11" below "HintCancel_Btn".
 constexpr int kRingDots = 12;
@@ -142,6 +159,10 @@ void HintController::WatchForWarning(float deltaTime) {
     return;
   }
   const std::string now = StateNow();
+  if (!shownAnswer_.empty() && now != shownFor_) {
+    shownAnswer_.clear();
+    ShowButtons();
+  }
   if (now == checkedState_) return;
   if (now != pendingState_) {
     pendingState_ = now;
@@ -162,6 +183,8 @@ void HintController::Finish(HintAnswer answer) {
     if (screen != nullptr) screen->Log(stairwise::hint::AnswerText(answer));
     if (answer.verdict == HintVerdict::Winnable) ShowNextMove(answer);
     if (answer.verdict == HintVerdict::Lost) offeredUndo_ = answer.undoSteps;
+    shownAnswer_ = ShortText(answer.verdict);
+    shownFor_ = StateNow();
     lastAnswer_ = std::move(answer);
   }
   ShowButtons();
@@ -182,8 +205,10 @@ void HintController::ShowNextMove(const HintAnswer& answer) {
     platform::SceneObject& mark = map.Object().CreateChild(i == 0 ? "HintTarget" : "HintStep");
     auto* quad = mark.AddComponent<platform::QuadRenderer>();
     quad->color = i == 0 ? kGlow : kStep;
-    const float size = i == 0 ? 1.0f : 0.25f;
-    quad->size = {size, size};
+    // A cell's size, the path's steps a third of it.
+    const platform::Vector2 cell = map.tilemap ? map.tilemap->cellSize : platform::Vector2{0.32f, 0.32f};
+    const float share = i == 0 ? 1.0f : 0.3f;
+    quad->size = {cell.x * share, cell.y * share};
     quad->sortingOrder = 50;
     mark.SetWorldPosition(map.CellToWorldPos(markedCells_[i]));
     marks_.emplace_back(&mark);
@@ -220,6 +245,9 @@ void HintController::ShowButtons() {
       label->text = fmt::format("撤销 {} 步", offeredUndo_);
   }
   if (platform::SceneObject* hint = Object().FindDescendant("Hint_Btn")) {
+    if (auto* line = hint->FindDescendant("Answer"); line != nullptr) {
+      if (auto* label = line->GetComponent<platform::Text>()) label->text = shownAnswer_;
+    }
     if (auto* count = hint->FindDescendant("Count"); count != nullptr) {
       if (auto* label = count->GetComponent<platform::Text>()) {
         const std::int32_t used = TryGetManager<GameRunTimeData>() ? GetManager<GameRunTimeData>().hintsUsed : 0;

@@ -79,4 +79,7 @@ class HintController : public QFrame::EasyBehaviour {
   float pendingFor_ = 0.0f;
   std::size_t checksAnswered_ = 0;
   bool screenShown_ = false;
+  // The answer under the button's caption, and the state it was about.
+  std::string shownAnswer_;
+  std::string shownFor_;
 };
