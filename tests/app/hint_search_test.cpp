@@ -102,8 +102,7 @@ TEST(HintSearchTest, TheWrongDoorIsProvedLostAndTheUndoItOffersLeadsBackToAWin) 
   EXPECT_EQ(undone.verdict, HintVerdict::Winnable);
 }
 
-// CheapFirst's soldier leaves too little hp for the gatekeeper, but the hero can still walk: a
-// search that runs out of time says it found nothing, never that the run is lost.
+// A search given no time has proved nothing: it says it found nothing, never that the run is lost.
 TEST(HintSearchTest, ASearchOutOfTimeSaysItFoundNothing) {
   LiveGame live("CheapFirst");
   HintRequest request = live.Snapshot("CheapFirst", 0.0);

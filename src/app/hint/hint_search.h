@@ -34,8 +34,8 @@ struct HintRequest {
   std::vector<std::string> undoHistory;
   std::int32_t undoCursor = 0;
   double seconds = 3.0;
-  // A bound on the search's memory: about a kilobyte a state.
-  std::size_t maxStates = 60000;
+  // A bound on the search's memory: about 3 KB a state on Base (352 MB for its 107 754).
+  std::size_t maxStates = 40000;
 };
 
 struct HintAnswer {
