@@ -5,8 +5,10 @@ FUZZ_SECONDS ?= 60
 
 # Extra configure options, e.g. CMAKE_FLAGS=-DSTAIRWISE_WERROR=ON as CI passes.
 CMAKE_FLAGS ?=
+# 1: `make lint` checks every C++ file, not only those changed against main.
+LINT_ALL ?= 0
 
-.PHONY: setup play test bench sanitize fuzz solve lint clean contact-sheet
+.PHONY: setup play test bench sanitize fuzz solve lint clean contact-sheet web web-serve web-bench
 
 setup:
 	@bash scripts/setup.sh
@@ -14,9 +16,11 @@ setup:
 build/debug/build.ninja: CMakeLists.txt CMakePresets.json
 	cmake --preset debug $(CMAKE_FLAGS)
 
+# Without a display the game says so in one line and exits 2; that line stays the last one
+# printed, and make exits 0 (the build is done). Any other failure of the game fails make.
 play: setup build/debug/build.ninja
-	cmake --build --preset debug -j $(JOBS) --target stairwise
-	./build/debug/stairwise play
+	cmake --build --preset debug -j $(JOBS) --target stairwise stairwise_assets
+	@./build/debug/stairwise play || { status=$$?; [ $$status -eq 2 ] || exit $$status; }
 
 test: setup build/debug/build.ninja
 	$(if $(CMAKE_FLAGS),cmake --preset debug $(CMAKE_FLAGS) >/dev/null)
@@ -42,9 +46,10 @@ sanitize: setup
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize
 
-# clang-tidy on the C++ files changed against main (LINT_BASE=branch for another base).
+# clang-format on every tracked C++ file and clang-tidy on the C++ files changed against main
+# (LINT_BASE=branch for another base; LINT_ALL=1 for every file, as CI runs it).
 lint: build/debug/build.ninja
-	@bash scripts/lint.sh
+	@LINT_ALL=$(LINT_ALL) LINT_JOBS=$(JOBS) bash scripts/lint.sh
 
 contact-sheet: setup build/debug/build.ninja
 	cmake --build --preset debug --target contact_sheet
@@ -53,6 +58,22 @@ fuzz: setup
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	bash scripts/fuzz.sh $(FUZZ_SECONDS)
+
+# The browser build (docs/web.md): the libraries from Debian's source packages once, then the
+# game for the web preset into build/web/site; web-serve serves that folder on localhost.
+WEB_PORT ?= 8080
+web: setup
+	JOBS=$(JOBS) bash scripts/web/build-deps.sh
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+	cd web/tests && npm ci --no-audit --no-fund --loglevel=error
+
+web-serve: web
+	node web/serve.js --port $(WEB_PORT)
+
+# The browser build's figures in headless Chromium: load time, download, frame and input times.
+web-bench: web
+	node web/tests/bench.js --site build/web/site
 
 clean:
 	rm -rf build

@@ -7,12 +7,13 @@ find_program(STAIRWISE_RSVG_CONVERT NAMES rsvg-convert REQUIRED)
 find_program(STAIRWISE_SOX NAMES sox REQUIRED)
 
 set(STAIRWISE_GENERATED_ASSET_ROOT ${CMAKE_BINARY_DIR}/assets)
-set(STAIRWISE_ICON_SET_DIR ${CMAKE_BINARY_DIR}/tools/art)
+# One icon set for every build tree of the checkout (build/<preset>), installed once.
+set(STAIRWISE_ICON_SET_DIR ${CMAKE_SOURCE_DIR}/build/icons CACHE PATH "Where npm installs the pinned icon set")
 set(ART_TOOL ${CMAKE_SOURCE_DIR}/tools/art/render_sprites.js)
 set(AUDIO_TOOL ${CMAKE_SOURCE_DIR}/tools/audio/make_sounds.js)
 
-# The pinned emoji icon set, installed with `npm ci` into the build tree. Without the network the
-# step says so in one line and the pictures use our placeholder drawing instead of the icons.
+# The pinned emoji icon set, installed with `npm ci`. Without the network the sprite step says so
+# in one line and draws our placeholder pictures instead of the icons.
 add_custom_command(
   OUTPUT ${STAIRWISE_ICON_SET_DIR}/icons.stamp
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}/tools/art -DDEST_DIR=${STAIRWISE_ICON_SET_DIR}
@@ -26,7 +27,8 @@ file(GLOB_RECURSE ART_RECIPES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/art/*
 add_custom_command(
   OUTPUT ${STAIRWISE_GENERATED_ASSET_ROOT}/sprites.stamp
   COMMAND ${STAIRWISE_NODE} ${ART_TOOL} --recipes ${CMAKE_SOURCE_DIR}/assets/art --out ${STAIRWISE_GENERATED_ASSET_ROOT}
-          --icons ${STAIRWISE_ICON_SET_DIR}/node_modules --jobs 4
+          --icons ${STAIRWISE_ICON_SET_DIR}/node_modules
+          --icons-stamp ${STAIRWISE_ICON_SET_DIR}/icons.stamp --jobs 4
   COMMAND ${CMAKE_COMMAND} -E touch ${STAIRWISE_GENERATED_ASSET_ROOT}/sprites.stamp
   DEPENDS ${ART_RECIPES} ${ART_TOOL} ${CMAKE_SOURCE_DIR}/tools/generator_kit.js ${STAIRWISE_ICON_SET_DIR}/icons.stamp
   COMMENT "Rendering sprites from assets/art"
@@ -52,6 +54,7 @@ add_custom_target(contact_sheet
   COMMENT "Contact sheet of every sprite: ${CMAKE_BINARY_DIR}/contact_sheet.png"
   VERBATIM)
 
-# The game finds the generated pictures and sounds after the shipped assets; building it makes them.
-add_dependencies(stairwise stairwise_assets)
+# The game finds the generated pictures and sounds after the shipped assets. They are part of the
+# default build but no dependency of the game's target, so the C++ code compiles while npm and
+# the generators run; `make play` names both targets.
 target_compile_definitions(stairwise_app PUBLIC STAIRWISE_GENERATED_ASSET_ROOT="${STAIRWISE_GENERATED_ASSET_ROOT}")

@@ -7,9 +7,10 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-wqy-microhei
   rapidjson-dev libpcre2-dev libmuparser-dev libsqlite3-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  nodejs librsvg2-bin sox libsox-fmt-base clang-tidy
+  nodejs librsvg2-bin sox libsox-fmt-base clang-tidy clang-format
   clang libclang-rt-14-dev
   xvfb xdotool python3
+  emscripten fonttools chromium
 )
 
 missing=()
@@ -30,12 +31,16 @@ if [[ ${#missing[@]} -eq 0 ]]; then
   exit 0
 fi
 
-echo "setup: installing ${missing[*]}"
 if [[ $(id -u) -eq 0 ]]; then
   SUDO=()
-else
+elif command -v sudo >/dev/null 2>&1; then
   SUDO=(sudo)
+else
+  echo "setup: missing ${missing[*]}; not root and no sudo to install them. As root, run:" >&2
+  echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+  exit 1
 fi
+echo "setup: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 # The package manager's output goes to a log that is shown only when the install fails.
 log=$(mktemp "${TMPDIR:-/tmp}/stairwise-setup.XXXXXX.log")

@@ -1,6 +1,7 @@
 // The command line: parsing the options and dispatching to the commands.
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
 #include "app/play_command.h"
+#include "app/replay_check.h"
 #include "app/scratch_folder.h"
 #include "app/soak.h"
 #include "app/solver/solve_command.h"
@@ -27,7 +29,7 @@ constexpr const char* kUsage =
     "       stairwise check [--mods DIR] [MOD...]\n"
     "       stairwise replay FILE [--mods DIR] [--shots DIR]\n"
     "       stairwise solve MOD [--mods DIR] [--seed N] [--time S] [--out FILE] [--greedy]\n"
-    "       stairwise soak MOD [--mods DIR] [--actions N] [--seed N]\n";
+    "       stairwise soak MOD [--mods DIR] [--actions N] [--seed N] [--replays N]\n";
 
 bool IsCommand(const std::string& word) {
   return word == "play" || word == "run" || word == "check" || word == "replay" || word == "solve" || word == "soak";
@@ -119,7 +121,22 @@ int RunReplay(const CommandLine& commandLine) {
   return RunScript(commandLine.modsFolder, scratch.Path(), std::nullopt, script, std::cout, std::cerr);
 }
 
+// Window games played in rounds of one game process each, every recording replayed headless.
+int RunReplaySoak(const CommandLine& commandLine) {
+  constexpr long long kGamesPerProcess = 4;
+  ReplayCheckOptions options{.modsFolder = commandLine.modsFolder, .modName = commandLine.positional.front()};
+  if (commandLine.actions) options.actionsPerGame = static_cast<int>(std::min(*commandLine.actions, 100000LL));
+  const std::uint64_t firstSeed = commandLine.seed.value_or(1);
+  for (long long played = 0, round = 0; played < *commandLine.replays; played += options.games, ++round) {
+    options.games = static_cast<int>(std::min(kGamesPerProcess, *commandLine.replays - played));
+    options.seed = firstSeed + static_cast<std::uint64_t>(round);
+    if (const int code = RunReplayCheck(options, std::cout, std::cerr); code != 0) return code;
+  }
+  return 0;
+}
+
 int RunSoakCommand(const CommandLine& commandLine) {
+  if (commandLine.replays) return RunReplaySoak(commandLine);
   SoakOptions options{.modName = commandLine.positional.front(), .modsFolder = commandLine.modsFolder};
   if (commandLine.actions) options.actions = *commandLine.actions;
   if (commandLine.seed) options.seed = *commandLine.seed;
@@ -154,7 +171,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
   for (; i < arguments.size(); ++i) {
     const std::string& word = arguments[i];
     const bool takesValue = word == "--mods" || word == "--data" || word == "--seed" || word == "--time" ||
-                            word == "--out" || word == "--actions" || word == "--shots";
+                            word == "--out" || word == "--actions" || word == "--shots" ||
+                            word == "--replays";
     if (takesValue && i + 1 >= arguments.size()) return Fail(word + " needs a value");
     if (word == "--mods") {
       result.modsFolder = arguments[++i];
@@ -194,6 +212,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
     } else if (word == "--shots") {
       if (result.command != "replay") return Fail("--shots belongs to replay");
       result.shotsFolder = arguments[++i];
+    } else if (word == "--replays") {
+      if (result.command != "soak") return Fail("--replays belongs to soak");
+      const std::string& text = arguments[++i];
+      result.replays = WholeNumber<long long>(text);
+      if (!result.replays || *result.replays < 1)
+        return Fail("--replays needs a whole number of at least 1, not " + text);
     } else if (word.starts_with("--")) {
       return Fail("unknown option " + word);
     } else {

@@ -20,6 +20,7 @@ struct CommandLine {
   std::optional<std::string> outFile;      // solve --out
   bool greedy = false;                     // solve --greedy
   std::optional<long long> actions;        // soak --actions
+  std::optional<long long> replays;        // soak --replays
   std::optional<std::string> shotsFolder;  // replay --shots
   std::vector<std::string> positional;     // the driver file for run and replay, mod names for check, solve and soak
 };

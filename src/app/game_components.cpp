@@ -45,6 +45,7 @@
 #include "ui/inventory_panel.h"
 #include "ui/jump_panel.h"
 #include "ui/log_panel.h"
+#include "ui/toast.h"
 #include "ui/main_ui.h"
 #include "ui/player_attributes_panel.h"
 #include "ui/save_panel.h"
@@ -96,6 +97,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<ADVideoManager>("ADVideoManager");
   ComponentRegistry::Register<MainUI>("MainUI");
   ComponentRegistry::Register<LogPanel>("LogPanel");
+  ComponentRegistry::Register<Toast>("Toast");
   RegisterPanelComponents();
   ComponentRegistry::Register<GameProcessManager>("GameProcessManager");
   ComponentRegistry::Register<UiViewManager>("UiViewManager");

@@ -1,7 +1,6 @@
 // The game scene: registering components and building the scene file.
 #include "app/game_scene.h"
 
-#include "app/hint/hint_controller.h"
 
 #include <cstdio>
 #include <ctime>
@@ -165,7 +164,6 @@ void GameScene::ConnectServices() {
   auto* capture = scene_->FindFirstComponent<ScreenCapture>(true);
   if (runTimeData != nullptr && capture != nullptr) ConnectScreenCapture(*runTimeData, *capture);
   ConnectAdverts();
-  if (auto* hint = scene_->FindFirstComponent<HintController>(true)) hint->Arm(modsFolder_);
 
   // Taps go to the user interface first; those it does not catch reach the floor.
   tapRouter_ = std::make_unique<platform::TapRouter>(*scene_);

@@ -19,6 +19,8 @@
 #include "map/map_manager.h"
 #include "model/const_game_data.h"
 #include "platform/camera.h"
+#include "platform/base64.h"
+#include "platform/key_value_store.h"
 #include "platform/png.h"
 #include "platform/random_source.h"
 #include "platform/ui/scroll_view.h"
@@ -34,6 +36,7 @@
 #include "state/setting_manager.h"
 #include "ui/keyboard_shortcuts.h"
 #include "ui/main_ui.h"
+#include "ui/save_panel.h"
 
 namespace stairwise {
 namespace {
@@ -105,6 +108,8 @@ namespace {
 using QFrame::MainGameManager;
 
 constexpr double kSettleLimitSeconds = 30.0;
+// The save panel's slots: the automatic slot 0 and five on each of its pages.
+constexpr int kLastSaveSlot = SavePanel::kPageCount * 5;
 // One game day: a longer wait is a mistake in the script, and would run for minutes.
 constexpr double kMaxWaitSeconds = 86400.0;
 
@@ -201,6 +206,8 @@ HeadlessDriver::HeadlessDriver(GameScene& game) : game_(game) {
        }},
       {"setting", [this](const Arguments& a, std::ostream&) { Setting(a); }},
       {"seed", [this](const Arguments& a, std::ostream&) { Seed(a); }},
+      {"saved", [this](const Arguments& a, std::ostream&) { Saved(a); }},
+      {"audio", [this](const Arguments& a, std::ostream&) { Audio(a); }},
       {"shot", [this](const Arguments& a, std::ostream&) { Shot(a); }},
       {"scroll", [this](const Arguments& a, std::ostream&) { Scroll(a); }},
       {"drag", [this](const Arguments& a, std::ostream&) { Drag(a); }},
@@ -456,6 +463,30 @@ void HeadlessDriver::Seed(const Arguments& arguments) {
   game_.Runtime().Random().Seed(seed);
 }
 
+void HeadlessDriver::Saved(const Arguments& arguments) {
+  RequireCount(arguments, 3, "saved MOD SLOT TEXT");
+  const int slot = ParseInt(arguments[1], "SLOT");
+  if (slot < 0 || slot > kLastSaveSlot)
+    throw DriverError(fmt::format("SLOT must be 0 to {}, not {}", kLastSaveSlot, slot));
+  const std::optional<std::vector<std::uint8_t>> text = platform::Base64Decode(arguments[2]);
+  if (!text) throw DriverError("TEXT must be Base64");
+  game_.Runtime().Store().SetString(GameRunTimeData::SaveSlotKey(arguments[0], slot),
+                                    std::string(text->begin(), text->end()));
+}
+
+void HeadlessDriver::Audio(const Arguments& arguments) {
+  RequireCount(arguments, 2, "audio on|off on|off");
+  const auto onOff = [](const std::string& word, const char* what) {
+    if (word != "on" && word != "off") throw DriverError(fmt::format("{} must be on or off, not '{}'", what, word));
+    return word == "on";
+  };
+  const bool effects = onOff(arguments[0], "the sound effects");
+  const bool music = onOff(arguments[1], "the music");
+  MainUI* screen = MainUI::FindIn(game_.Runtime());
+  if (screen == nullptr) throw DriverError("the scene has no main screen");
+  screen->SetAudio(effects, music);
+}
+
 void HeadlessDriver::Shot(const Arguments& arguments) {
   RequireCount(arguments, 1, "shot FILE");
   std::vector<std::uint8_t> png = platform::EncodePng(game_.Screenshot());
@@ -485,6 +516,10 @@ std::string HeadlessDriver::StateLine() {
   if (panel != nullptr) {
     shown.panel = panel->Name();
     shown.texts = ShownTexts(*panel);
+  }
+  // The toast shows above every panel and dialogue: what it says is on the screen too.
+  if (screen != nullptr) {
+    if (std::string notice = screen->ToastText(); !notice.empty()) shown.texts.push_back(std::move(notice));
   }
   shown.inputBlocked = game_.InputIsHeld();
   shown.battling = MainGameManager::GetIn<InputManager>(runtime).IsBattling.Value();

@@ -18,7 +18,7 @@ class Button;
 namespace stairwise {
 
 // Runs driver commands (start, tap, key, click, next, option, scroll, drag, wait, frames,
-// settle, state, setting, seed, shot) against a loaded game scene. A line's `#` starts a comment; blank
+// settle, state, setting, seed, saved, audio, shot) against a loaded game scene. A line's `#` starts a comment; blank
 // lines are skipped. The first failing command stops the script with "error: line N: …".
 class HeadlessDriver {
  public:
@@ -57,6 +57,10 @@ class HeadlessDriver {
   void Settle();
   void Setting(const Arguments& arguments);
   void Seed(const Arguments& arguments);
+  // `saved MOD SLOT TEXT`: the mod's save slot holds the Base64 TEXT, as when a recording began.
+  void Saved(const Arguments& arguments);
+  // `audio EFFECTS MUSIC`: the sound effects and the music on or off.
+  void Audio(const Arguments& arguments);
   void Shot(const Arguments& arguments);
 
   void StepFrame();

@@ -17,20 +17,30 @@
 #include "map/map_manager.h"
 #include "model/const_game_data.h"
 #include "platform/camera.h"
+#include "platform/base64.h"
 #include "platform/diagnostic_log.h"
 #include "platform/key_value_store.h"
 #include "platform/random_source.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/tap_router.h"
 #include "platform/ui/ui_button.h"
+#include "state/game_config_data_manager.h"
+#include "state/game_run_time_data.h"
+#include "state/save_json.h"
 #include "state/setting_manager.h"
 #include "ui/keyboard_shortcuts.h"
 #include "ui/main_ui.h"
+#include "ui/save_panel.h"
 
 namespace stairwise {
 namespace {
 
 namespace fs = std::filesystem;
+
+// How long the driver's `start` waits for the settled game screen (game time).
+constexpr double kStartLimitSeconds = 30.0;
+// The save panel's slots: the automatic slot 0 and five on each page.
+constexpr std::int32_t kSaveSlots = SavePanel::kPageCount * 5 + 1;
 
 std::uint64_t SeedFromClock() {
   return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000007ULL;
@@ -66,10 +76,16 @@ fs::path InputRecorder::ReplaysFolder(const std::optional<std::string>& dataFold
 }
 
 void InputRecorder::BeginGame(const std::string& modName) {
+  // A mod that is not there leaves the menu as it was: there is no game to record.
+  if (auto* config = QFrame::MainGameManager::TryGetIn<GameConfigDataManager>(game_.Runtime());
+      config != nullptr && config->MissingModReason(modName)) {
+    return;
+  }
   const std::uint64_t seed = pickSeed_();
   game_.Runtime().Random().Seed(seed);
   OpenNewFile();
   phase_ = Phase::Starting;
+  startedAt_ = game_.GetScene().Clock().Time();
   pendingFrames_ = 0;
   deferred_.clear();
   if (!file_) return;
@@ -83,8 +99,32 @@ void InputRecorder::BeginGame(const std::string& modName) {
         file_ << "setting " << key << ' ' << *item.value << '\n';
     }
   }
+  // The sound choices last from game to game; a replay starts with both on.
+  if (MainUI* screen = MainUI::FindIn(game_.Runtime());
+      screen != nullptr && (!screen->SoundEffectsOn() || !screen->MusicOn())) {
+    file_ << "audio " << (screen->SoundEffectsOn() ? "on" : "off") << ' ' << (screen->MusicOn() ? "on" : "off") << '\n';
+  }
+  WriteSaves(modName);
   file_ << "start " << modName << '\n';
   file_.flush();
+}
+
+void InputRecorder::WriteSaves(const std::string& modName) {
+  // A slot saved by an earlier game (or session) loads into this one, while the replay's store
+  // starts empty: the mod's saves go into the recording, without their photos, which can be large.
+  platform::KeyValueStore& store = game_.Runtime().Store();
+  for (std::int32_t slot = 0; slot < kSaveSlots; ++slot) {
+    const std::optional<platform::StoredValue> stored = store.Find(GameRunTimeData::SaveSlotKey(modName, slot));
+    const std::string* text = stored ? std::get_if<std::string>(&*stored) : nullptr;
+    if (text == nullptr || text->empty()) continue;
+    std::string kept = *text;
+    if (state::JsonReadResult<SaveDataModel> read = state::ReadSaveJson(*text)) {
+      read.value->photo.reset();
+      kept = state::WriteSaveJson(*read.value);
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(kept.data());
+    file_ << "saved " << modName << ' ' << slot << ' ' << platform::Base64Encode({bytes, kept.size()}) << '\n';
+  }
 }
 
 void InputRecorder::OpenNewFile() {
@@ -141,9 +181,10 @@ void InputRecorder::Drag(platform::Vector2 screenPoint, float amount) {
 }
 
 void InputRecorder::Handle(const GameInput& input) {
-  if (phase_ != Phase::Recording) {
-    HandToGame(game_.Taps(), input);
-  } else if (MustWait(input)) {
+  // Behind the fade that starts a game the cover takes what the player does; the replay's
+  // `start` runs to the settled game screen, so nothing reaches the game before that.
+  if (phase_ == Phase::Starting) return;
+  if (MustWait(input)) {
     deferred_.push_back(input);
   } else {
     Run(input);
@@ -157,6 +198,12 @@ bool InputRecorder::MustWait(const GameInput& input) const {
 }
 
 void InputRecorder::Run(const GameInput& input) {
+  if (phase_ == Phase::Idle) {
+    // In the menu one input a frame too: a tap that starts a game is the last its frame handles.
+    HandToGame(game_.Taps(), input);
+    if (input.kind != GameInput::Kind::Drag) frameInputThisFrame_ = true;
+    return;
+  }
   switch (input.kind) {
     case GameInput::Kind::Tap:
       RunTap(input.point);
@@ -264,23 +311,26 @@ void InputRecorder::FrameDone() {
   frameInputThisFrame_ = false;
   if (phase_ == Phase::Starting) {
     // The replay's "start" runs until this holds; the recorded frames count from there.
-    if (GameScreenShown(game_) && IsSettled(game_)) {
-      phase_ = Phase::Recording;
-      pendingFrames_ = 0;
+    if (!GameScreenShown(game_) || !IsSettled(game_)) {
+      if (game_.GetScene().Clock().Time() - startedAt_ <= kStartLimitSeconds) return;
+      // The replay's start would give up too: this game is played unrecorded, not ignored.
+      platform::DiagnosticLog::ErrorFormat("the game did not settle within {} s of its start; it is not recorded",
+                                           kStartLimitSeconds);
+      phase_ = Phase::Idle;
+      file_.close();
+      return;
     }
-    return;
+    phase_ = Phase::Recording;
+    pendingFrames_ = 0;
+  } else if (phase_ == Phase::Recording) {
+    ++pendingFrames_;
+    if (!GameScreenShown(game_)) {
+      // Back at the start menu: this game's recording is complete; what waits reaches the menu.
+      phase_ = Phase::Idle;
+      file_.close();
+    }
   }
-  if (phase_ != Phase::Recording) return;
-  ++pendingFrames_;
-  if (!GameScreenShown(game_)) {
-    // Back at the start menu: this game's recording is complete; what waited still reaches the game.
-    phase_ = Phase::Idle;
-    file_.close();
-    for (const GameInput& input : deferred_) HandToGame(game_.Taps(), input);
-    deferred_.clear();
-    return;
-  }
-  while (!deferred_.empty() && !frameInputThisFrame_) {
+  while (!deferred_.empty() && !frameInputThisFrame_ && phase_ != Phase::Starting) {
     const GameInput input = deferred_.front();
     if (input.kind == GameInput::Kind::Drag && game_.Taps().HasPending()) break;
     deferred_.pop_front();

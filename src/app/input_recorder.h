@@ -22,18 +22,21 @@ class GameScene;
 // FrameDone after every fixed step. When a game starts (the start menu's button, or
 // MainUI::StartMod), the recorder picks and sets the random seed and opens a new recording in its
 // folder, keeping the newest kKeptRecordings. The recording is a driver script — "seed N", the
-// settings, "start MOD", then "frames N" between the inputs ("tap X Y", "key DIR", "click NAME K",
-// "next", "option I", "scroll X Y STEPS", "drag X Y AMOUNT") — flushed after every input, so a
+// settings, the sound choices when one is off ("audio EFFECTS MUSIC"), the mod's saves
+// ("saved MOD SLOT TEXT"), "start MOD", then "frames N" between the inputs ("tap X Y", "key
+// DIR", "click NAME K", "next", "option I", "scroll X Y STEPS", "drag X Y AMOUNT") — flushed after every input, so a
 // crash loses nothing before the last input. Replayed headless, it gives the same game.
 //
 // Inputs that cannot change the game are not written: taps on no usable button of the user
-// interface, taps outside the floor, wheel steps and drags where no scroll view moves, anything
-// before the game screen is shown with input free. A driver tap, key, click or wheel step runs
-// one frame itself, and its input is handled in that frame; at most one such input is handed to
-// the game per frame; later inputs of that frame wait, in order, for the next (so the script says
-// exactly what ran). A drag moves its scroll view at once, between frames, as `drag` does; it
-// too waits while an input handed on before it awaits its frame, so that a tap is routed over
-// the list as it was when the tap was written.
+// interface, taps outside the floor, wheel steps and drags where no scroll view moves. From the
+// start of a game until its screen is shown with input free (where the replay's `start` ends)
+// the fade's cover takes what the player does, and nothing is handed on; a game that does not
+// get there within 30 s of game time is played unrecorded. In the menu too at most one input
+// a frame is handed on, so that a tap that starts a game is the last its frame handles. A driver tap, key, click or
+// wheel step runs one frame itself, and its input is handled in that frame; at most one such input is handed to the
+// game per frame; later inputs of that frame wait, in order, for the next (so the script says exactly what ran). A drag
+// moves its scroll view at once, between frames, as `drag` does; it too waits while an input handed on before it awaits
+// its frame, so that a tap is routed over the list as it was when the tap was written.
 class InputRecorder {
  public:
   static constexpr int kKeptRecordings = 20;
@@ -65,12 +68,17 @@ class InputRecorder {
   // The recording of the current (or last) game; empty before the first game.
   const std::filesystem::path& CurrentFile() const { return currentFile_; }
   bool IsRecording() const { return phase_ == Phase::Recording; }
+  // Frames run since the last written command (what a `frames` line after it would say); −1
+  // while that command's own frame has not run yet.
+  long long FramesSinceLastInput() const { return pendingFrames_; }
 
  private:
   enum class Phase { Idle, Starting, Recording };
 
   void BeginGame(const std::string& modName);
   void OpenNewFile();
+  // "saved MOD SLOT TEXT" for each of the mod's save slots in the store.
+  void WriteSaves(const std::string& modName);
   void DropOldRecordings();
   // Writes the frames that passed since the last input, then the command, and flushes.
   void Write(const std::string& command);
@@ -99,6 +107,8 @@ class InputRecorder {
   // own frame is the next one.
   long long pendingFrames_ = 0;
   bool frameInputThisFrame_ = false;
+  // When the game being started began to start (game time).
+  double startedAt_ = 0.0;
   std::deque<GameInput> deferred_;
   // The main screen's StartMod reaches BeginGame while the recorder lives.
   platform::Connection startConnection_;

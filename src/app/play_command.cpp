@@ -1,6 +1,8 @@
 // The play command: window, sound, game scene and the play loop, and the time to the first frame.
 #include "app/play_command.h"
 
+#include "app/hint/hint_controller.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 
 #include <SDL.h>
 
+#include "app/browser_page.h"
 #include "app/game_scene.h"
 #include "app/input_recorder.h"
 #include "app/play_loop.h"
@@ -32,8 +35,8 @@ constexpr platform::Vector2Int kLogicalScreen{540, 960};
 // Whether a desktop display can be reached: an X11 or Wayland session, or a video driver named
 // on purpose. Checked before SDL tries (and complains on standard error about) each driver.
 bool DisplayIsReachable() {
-#ifdef __ANDROID__
-  return true;  // the activity always has its surface
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+  return true;  // the activity always has its surface, as the page has its canvas
 #endif
   for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
     const char* value = std::getenv(variable);
@@ -52,8 +55,16 @@ int RunPlay(const CommandLine& commandLine) {
   // A window's player reads no information lines; errors still go to standard error.
   platform::DiagnosticLog::SetEcho(true, platform::LogLevel::Error);
   // The data folder is checked first: a bad --data is a bad command line, display or not.
-  GameScene game(commandLine.modsFolder, commandLine.dataFolder);
-  if (!game.Load()) return FailedLoadExitCode(game);
+  // The game, window, recorder and loop are on the heap: in a browser the play loop's call never
+  // returns and this function's stack is taken back while they play on.
+  auto game = std::make_unique<GameScene>(commandLine.modsFolder, commandLine.dataFolder);
+  if (!game->Load()) return FailedLoadExitCode(*game);
+    // The player's own game searches for hints; a scripted or replayed one does not, as an answer
+    // comes when the search ends, which no script or recording can know.
+    // (Not in a browser: its build has no threads.)
+#ifndef __EMSCRIPTEN__
+  if (auto* hint = game->GetScene().FindFirstComponent<HintController>(true)) hint->Arm(commandLine.modsFolder);
+#endif
   std::string problem = "neither DISPLAY nor WAYLAND_DISPLAY is set";
   std::unique_ptr<platform::GameWindow> window;
   if (DisplayIsReachable()) {
@@ -70,15 +81,15 @@ int RunPlay(const CommandLine& commandLine) {
   window->Renderer().barColor = {0.04f, 0.05f, 0.08f, 1.0f};  // a shade darker than the screen's page
   int code = 0;
   {
-    InputRecorder recorder(game, InputRecorder::ReplaysFolder(commandLine.dataFolder));
-    PlayLoop loop(game);
-    loop.SetRecorder(&recorder);
+    auto recorder = std::make_unique<InputRecorder>(*game, InputRecorder::ReplaysFolder(commandLine.dataFolder));
+    auto loop = std::make_unique<PlayLoop>(*game);
+    loop->SetRecorder(recorder.get());
     SDL_RendererInfo renderer{};
     const char* rendererName =
         SDL_GetRendererInfo(SDL_GetRenderer(window->Handle()), &renderer) == 0 && renderer.name != nullptr
             ? renderer.name
             : "unknown";
-    loop.onFirstPresent = [rendererName] {
+    loop->onFirstPresent = [rendererName] {
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
       // The sound device opens once the start menu is on screen (its music can wait a moment): probing
       // it can take longer than everything before the first frame.
@@ -87,7 +98,9 @@ int RunPlay(const CommandLine& commandLine) {
       platform::DiagnosticLog::InfoFormat("first frame shown {:.0f} ms after start ({} renderer)", ms, rendererName);
       std::fprintf(stderr, "stairwise: first frame shown %.0f ms after start (%s renderer)\n", ms, rendererName);
     };
-    code = loop.Run(*window);
+    OfferToBrowserPage(game.get());
+    code = loop->Run(*window);
+    OfferToBrowserPage(nullptr);
   }
   platform::Services::SetAudio(nullptr);
   window.reset();

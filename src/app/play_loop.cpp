@@ -7,6 +7,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "app/game_scene.h"
 #include "app/game_queries.h"
 #include "app/input_recorder.h"
@@ -171,6 +175,29 @@ PlayLoop::Turn PlayLoop::RunTurn(platform::GameWindow& window, double elapsedSec
 
 int PlayLoop::Run(platform::GameWindow& window) {
   using Clock = std::chrono::steady_clock;
+#ifdef __EMSCRIPTEN__
+  // The browser calls back once per animation frame, which paces the loop. This call does not
+  // return: the stack is unwound to the browser without destructors, so nothing it needs may
+  // live on it.
+  struct Browser {
+    PlayLoop* loop;
+    platform::GameWindow* window;
+    Clock::time_point previous;
+  };
+  static Browser browser;
+  browser = {this, &window, Clock::now()};
+  emscripten_set_main_loop_arg(
+      [](void* data) {
+        auto* state = static_cast<Browser*>(data);
+        const auto now = Clock::now();
+        const Turn turn =
+            state->loop->RunTurn(*state->window, std::chrono::duration<double>(now - state->previous).count());
+        state->previous = now;
+        if (turn == Turn::Quit) emscripten_cancel_main_loop();
+      },
+      &browser, 0, true);
+  return 0;
+#else
   const auto refresh =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / window.RefreshRate()));
   auto previous = Clock::now();
@@ -197,6 +224,7 @@ int PlayLoop::Run(platform::GameWindow& window) {
     if (nextRefresh < after) nextRefresh = after;
     std::this_thread::sleep_until(nextRefresh);
   }
+#endif
 }
 
 }  // namespace stairwise

@@ -61,7 +61,8 @@ class PlayLoop {
   Turn RunTurn(platform::GameWindow& window, double elapsedSeconds);
   // Plays in the window until it is closed, a turn per display refresh: paced by the display
   // when it waits for it, otherwise by sleeping until the next refresh is due; hidden, it sleeps
-  // until an event comes. Returns the exit code 0.
+  // until an event comes. Returns the exit code 0. In a browser the page's animation frames
+  // drive the same turns and the call does not return.
   int Run(platform::GameWindow& window);
   // Called once after the first frame was shown.
   std::function<void()> onFirstPresent;

@@ -62,6 +62,7 @@ void BattleManager::DescribeFields(platform::FieldVisitor& visitor) {
   visitor.Field("IsBattling", IsBattling);
   visitor.Field("danmageSource", danmageSource);
   visitor.Field("normalColor", normalColor);
+  visitor.Field("heroHurtColor", heroHurtColor);
   visitor.Field("missColor", missColor);
   visitor.Field("critColor", critColor);
   visitor.Field("battlePanel", battlePanel);
@@ -117,6 +118,8 @@ platform::Routine BattleManager::StartBattle(BattleLog battleLog, ElementRecord 
   const bool isWin = gameRunTimeData->playerAttributes.hp >= 1;
   audioManager->PlaySoundEffect(kEndSound, 1.0f);
   if (skipBattleType == 0) co_await platform::WaitSeconds{kShowPauseSeconds};
+  // The panel closes or the death story opens now: the numbers go with the fight.
+  if (skipBattleType == 0 || !isWin) ClearDanmageTexts();
   if (onFinish) onFinish(isWin);
 }
 

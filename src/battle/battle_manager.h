@@ -70,7 +70,9 @@ class BattleManager : public QFrame::GameManagerBase {
   UiViewManager* uiViewManager = nullptr;
   GameConfigDataManager* gameConfigDataManager = nullptr;
   MapManager* map = nullptr;
+  // A hit on the monster; a hit on the hero has heroHurtColor, so the side hit reads at a glance.
   platform::Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
+  platform::Color heroHurtColor{0.898f, 0.325f, 0.294f, 1.0f};
   platform::Color missColor{0.6f, 0.6f, 0.6f, 1.0f};
   platform::Color critColor{1.0f, 0.8f, 0.0f, 1.0f};
   // The main screen's battle panel; when the scene leaves it unset, the first one of the
@@ -82,7 +84,7 @@ class BattleManager : public QFrame::GameManagerBase {
   // one is QFrame::ManagerNotFoundError.
   void InitSelf() override;
   // "danmageCanvas", "maxTurn", "IsBattling", "danmageSource" (a template's asset path),
-  // "normalColor", "missColor", "critColor", "battlePanel".
+  // "normalColor", "heroHurtColor", "missColor", "critColor", "battlePanel".
   void DescribeFields(platform::FieldVisitor& visitor) override;
 
   // The battle log of the two copies (BattleSimulation::SimulateBattle); the live state is
@@ -134,6 +136,8 @@ class BattleManager : public QFrame::GameManagerBase {
   static double EntryWait(const BattleLog& battleLog, std::size_t index, int skipBattleType);
 
   platform::SceneObject* CreateDanmageObject();
+  // Removes every damage number still flying: none outlives the fight shown in the panel.
+  void ClearDanmageTexts();
   platform::Vector3 DanmagePosition(bool isPlayerGet, int skipBattleType) const;
   void Launch(platform::SceneObject* number, bool isPlayerGet, int skipBattleType) const;
   void Decorate(platform::SceneObject* number, const DanmageInfo& danmageInfo);

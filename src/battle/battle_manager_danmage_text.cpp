@@ -99,8 +99,10 @@ void BattleManager::Launch(platform::SceneObject* number, bool isPlayerGet, int 
 
 void BattleManager::Decorate(platform::SceneObject* number, const DanmageInfo& danmageInfo) {
   const char* sound = kHitSound;
-  std::string text = std::to_string(danmageInfo.danmage);
-  platform::Color color = danmageInfo.danmage <= 0 ? missColor : normalColor;
+  // A loss of hit points reads as one: "-12", in the colour of the side hit.
+  std::string text =
+      danmageInfo.danmage > 0 ? "-" + std::to_string(danmageInfo.danmage) : std::to_string(danmageInfo.danmage);
+  platform::Color color = danmageInfo.danmage <= 0 ? missColor : danmageInfo.isPlayerGet ? heroHurtColor : normalColor;
   switch (danmageInfo.hitType) {
     case HitType::Crit:
       sound = kCritSound;
@@ -120,6 +122,12 @@ void BattleManager::Decorate(platform::SceneObject* number, const DanmageInfo& d
     label->text = std::move(text);
     label->color = color;
   }
+}
+
+void BattleManager::ClearDanmageTexts() {
+  platform::SceneObject* parent = danmageCanvas.Get();
+  if (parent == nullptr) return;
+  for (std::size_t i = 0; i < parent->ChildCount(); ++i) GetScene().Destroy(parent->Child(i));
 }
 
 void BattleManager::RemoveLater(platform::SceneObject* number) {

@@ -1,6 +1,8 @@
 // BattlePanel: opening with a monster, the hero column, the per-frame hp numbers and the mod's rows.
 #include "battle/battle_panel.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "framework/message_center.h"
@@ -11,6 +13,11 @@ namespace {
 
 void SetNumber(const platform::Handle<platform::Text>& text, std::int32_t value) {
   if (platform::Text* shown = text.Get()) shown->text = std::to_string(value);
+}
+
+// Hit points as the player reads them: never below 0, whatever the fight's arithmetic keeps.
+void SetHitPoints(const platform::Handle<platform::Text>& text, std::int32_t value) {
+  SetNumber(text, std::max<std::int32_t>(0, value));
 }
 
 void SetRowShown(const platform::Handle<platform::Text>& text, bool shown) {
@@ -61,7 +68,7 @@ void BattlePanel::OpenPanel(const model::MapElementModel& monster) {
   monsterHPValue = attributes.hp;
   if (platform::Image* icon = monsterIcon.Get()) icon->SetSprite(monster.icon);
   if (platform::Text* name = monsterName.Get()) name->text = monster.showName;
-  SetNumber(monsterHP, attributes.hp);
+  SetHitPoints(monsterHP, attributes.hp);
   SetNumber(monsterATK, attributes.GetFinallyATK(hero));
   SetNumber(monsterDEF, attributes.GetFinallyDEF(hero));
   SetNumber(monsterDodge, attributes.dodge);
@@ -70,7 +77,7 @@ void BattlePanel::OpenPanel(const model::MapElementModel& monster) {
 }
 
 void BattlePanel::OnPlayerAttributesChange(const model::PlayerAttributes& playerAttributes) {
-  SetNumber(playerHP, playerAttributes.hp);
+  SetHitPoints(playerHP, playerAttributes.hp);
   SetNumber(playerATK, playerAttributes.GetMultiplierAtk());
   SetNumber(playerDEF, playerAttributes.def);
   SetNumber(playerDodge, playerAttributes.dodge);
@@ -85,9 +92,19 @@ void BattlePanel::InitByConfig(const model::GlobalConfigModel& globalConfigModel
   SetRowShown(monsterDodge, shown);
   SetShown(dodgeIcon, shown);
   SetShown(critIcon, shown);
+  FitHeight(shown ? 0 : 2);
+}
+
+void BattlePanel::FitHeight(int hiddenRows) {
+  platform::RectGeometry& rect = Object().Rect();
+  if (!sceneHeight_) sceneHeight_ = rect.size.y;
+  // The top edge stays where the scene puts it; the bottom rises by the rows not shown.
+  const float topHalf = *sceneHeight_ * 0.5f;
+  rect.size.y = *sceneHeight_ - static_cast<float>(hiddenRows) * kRowPitch;
+  rect.pivot.y = 1.0f - topHalf / rect.size.y;
 }
 
 void BattlePanel::Update(float) {
-  SetNumber(monsterHP, monsterHPValue);
-  SetNumber(playerHP, LiveData().playerAttributes.hp);
+  SetHitPoints(monsterHP, monsterHPValue);
+  SetHitPoints(playerHP, LiveData().playerAttributes.hp);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "framework/easy_behaviour.h"
 #include "model/global_config_model.h"
@@ -61,7 +62,13 @@ class BattlePanel : public QFrame::EasyBehaviour {
   void Update(float deltaTime) override;
 
  private:
+  // The distance between two rows of numbers in the scene.
+  static constexpr float kRowPitch = 36.0f;
+
   GameRunTimeData& LiveData();
+  // Sizes the panel to the rows shown: the scene's height less hiddenRows rows at the bottom.
+  void FitHeight(int hiddenRows);
+  std::optional<float> sceneHeight_;
 
   // Peers cached at initialisation, as raw pointers on purpose: they are managers of this
   // component's own scene, which live as long as the scene, and the scene frees no component's

@@ -50,7 +50,21 @@ void DialogPanel::ShowSpeaker(const model::DialogItem& page) {
   if (platform::Text* name = speakerName.Get()) name->text = speaker->showName;
 }
 
+bool DialogPanel::OffersChoice(const model::DialogItem& page) { return page.hasOption && !page.playerOptions.empty(); }
+
+bool DialogPanel::ShowsChoice() const {
+  if (currentIndex < 0 || static_cast<std::size_t>(currentIndex) >= currentDialog.size()) return false;
+  return OffersChoice(currentDialog[static_cast<std::size_t>(currentIndex)]);
+}
+
+void DialogPanel::OnNextPressed() {
+  // Only an option leaves a page of choices: a key press or a stray tap must not skip one.
+  if (ShowsChoice()) return;
+  OnNextClick();
+}
+
 void DialogPanel::ShowOptions(const model::DialogItem& page) {
+  if (platform::Button* next = nextBtn.Get()) next->Object().SetActive(!OffersChoice(page));
   platform::SceneObject* options = optionContent.Get();
   if (!page.hasOption) {
     if (options != nullptr) options->SetActive(false);
@@ -120,7 +134,7 @@ void DialogPanel::OnEnable() {
   if (nextBound_) return;
   nextBound_ = true;
   if (platform::Button* button = nextBtn.Get()) {
-    KeepConnection(button->onClick.Connect([this] { OnNextClick(); }));
+    KeepConnection(button->onClick.Connect([this] { OnNextPressed(); }));
   }
 }
 

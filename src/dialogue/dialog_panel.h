@@ -53,6 +53,13 @@ class DialogPanel : public QFrame::EasyBehaviour {
   // Leaves the current page: runs its gameEvent, then shows the next page of whatever dialogue
   // is current once they ran, or hides the panel after the last page.
   void OnNextClick();
+  // What the next button does: OnNextClick, except on a page that offers a choice, where only
+  // an option moves on (the button is hidden there too).
+  void OnNextPressed();
+  // A page offers a choice when it has options to show.
+  static bool OffersChoice(const model::DialogItem& page);
+  // The shown page offers a choice.
+  bool ShowsChoice() const;
   // Lays out textContent, optionContent and content now, then sets the panel's height to
   // content's height + kContentMargin, at least kMinHeight; the width is kept.
   void SizeMatch();
@@ -65,7 +72,7 @@ class DialogPanel : public QFrame::EasyBehaviour {
   void DescribeFields(platform::FieldVisitor& visitor) override;
 
  protected:
-  // The first time the panel is enabled, OnNextClick is bound to nextBtn.
+  // The first time the panel is enabled, OnNextPressed is bound to nextBtn.
   void OnEnable() override;
 
  private:

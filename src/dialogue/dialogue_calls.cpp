@@ -20,7 +20,9 @@ bool ConditionsHold(platform::Runtime& runtime, const std::vector<model::Conditi
   return QFrame::MainGameManager::GetIn<EventParser>(runtime).ParseConditions(conditions);
 }
 
-void RunEvents(platform::Runtime& runtime, std::vector<model::EventConfig> events) {
+// A copy: the events may replace the list they were read from (an option's events refill its entry).
+void RunEvents(platform::Runtime& runtime,
+               std::vector<model::EventConfig> events) {  // NOLINT(performance-unnecessary-value-param)
   QFrame::MainGameManager::GetIn<EventParser>(runtime).ParseEvents(events);
 }
 
@@ -30,7 +32,7 @@ void PlayEffect(platform::Runtime& runtime, const std::string& path) {
 
 void ShowNotice(platform::Runtime& runtime, const std::string& text) {
   if (MainUI* screen = MainUI::FindIn(runtime)) {
-    screen->Log(text);
+    screen->Notify(text);
   } else {
     runtime.Log().Write(platform::LogLevel::Info, fmt::format("no message log in the scene for: {}", text));
   }

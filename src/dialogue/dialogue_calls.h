@@ -31,8 +31,8 @@ bool ConditionsHold(platform::Runtime& runtime, const std::vector<model::Conditi
 void RunEvents(platform::Runtime& runtime, std::vector<model::EventConfig> events);
 // One effect at volume 1; a path that names no sound is ignored.
 void PlayEffect(platform::Runtime& runtime, const std::string& path);
-// One line in the message log, without icon; an information line in the diagnostic log when
-// the scene has no main screen.
+// A notice the player must see: a line in the message log and the toast above the dialogue; an
+// information line in the diagnostic log when the scene has no main screen.
 void ShowNotice(platform::Runtime& runtime, const std::string& text);
 
 // The speaker record for a page's tileID. With a mod loaded, the loaded record of that tileID

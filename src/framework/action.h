@@ -40,6 +40,7 @@ class Action {
   // Any other callable; see the class comment for its identity. Implicit, so a lambda can be
   // passed where an Action is expected.
   template <typename F>
+  // NOLINTNEXTLINE(bugprone-forwarding-reference-overload): the constraint leaves copies and moves to the above
   requires(!std::same_as<std::remove_cvref_t<F>, Action>) && std::invocable<std::decay_t<F>&, const Args&...> Action(
                                                                  F&& callable)
       : call_(std::forward<F>(callable)) {

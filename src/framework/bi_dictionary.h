@@ -1,4 +1,5 @@
 // BiDictionary: a one-to-one pairing of keys, looked up from either side.
+// Part of the framework's set of building blocks; the game's own code does not use it (its tests do).
 #pragma once
 
 #include <concepts>

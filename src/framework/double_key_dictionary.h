@@ -1,4 +1,5 @@
 // DoubleKeyDictionary: values reachable by either of two keys.
+// Part of the framework's set of building blocks; the game's own code does not use it (its tests do).
 #pragma once
 
 #include <concepts>

@@ -259,7 +259,7 @@ auto DistinctBy(R&& source, KeySelector keySelector) {
   if constexpr (std::is_lvalue_reference_v<R>) {
     return DistinctByView<R, KeySelector>(&source, std::move(keySelector));
   } else {
-    return DistinctByView<R, KeySelector>(std::move(source), std::move(keySelector));
+    return DistinctByView<R, KeySelector>(std::forward<R>(source), std::move(keySelector));
   }
 }
 

@@ -32,6 +32,7 @@ NodeData* FindPathUtl::Search::ExpandNext() {
   for (const auto& [cell, node] : open) {
     if (best == nullptr || node->F() < best->F() || (node->F() == best->F() && node->T < best->T)) best = node;
   }
+  if (best == nullptr) return nullptr;  // nothing open
   best->processed = true;
   open.Remove(best->Pos);
   return best;

@@ -1,4 +1,5 @@
 // SceneSingleton: a component of which the first found or created instance is the one instance.
+// Part of the framework's set of building blocks; the game's own code does not use it (its tests do).
 #pragma once
 
 #include <typeinfo>

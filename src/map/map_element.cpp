@@ -107,7 +107,7 @@ void MapElement::Fade(platform::Color from, platform::Color to, QFrame::Action<>
   openFades_.push_back(open);
   renderer->color = from;
   // Captures no `this`: the callback may destroy the element.
-  platform::TweenColor(*renderer, to, kFadeSeconds, [gate, open, callBack] {
+  platform::TweenColor(*renderer, to, kFadeSeconds, [gate, open, callBack = std::move(callBack)] {
     if (callBack) callBack();
     if (!*open) return;
     *open = false;

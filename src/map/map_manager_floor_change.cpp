@@ -23,7 +23,8 @@ constexpr float kFadeSeconds = 0.5f;
 platform::Routine MapManager::ChangeLayer(std::int32_t value, Vector2Int pos, bool withFade, bool autoSave) {
   const std::string layerName = LayerAt(value).layerName;
   if (withFade) {
-    if (MainUI* ui = MainUI::FindIn(GetScene().Runtime())) ui->StartFade(kFadeSeconds, 0.0f, kFadeSeconds, {}, layerName);
+    if (MainUI* ui = MainUI::FindIn(GetScene().Runtime()))
+      ui->StartFade(kFadeSeconds, 0.0f, kFadeSeconds, {}, layerName);
     co_await platform::WaitSeconds{kFadeSeconds};
   }
   model::PlayerAttributes& hero = gameRunTimeData->playerAttributes;

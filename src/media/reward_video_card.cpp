@@ -86,6 +86,13 @@ void RewardVideoCard::Close() {
   if (auto closed = std::exchange(outcomes_.closed, nullptr)) closed();
 }
 
+void RewardVideoCard::Dismiss() {
+  playing_ = false;
+  remaining_ = 0.0f;
+  outcomes_ = {};
+  Object().SetActive(false);
+}
+
 void RewardVideoCard::DescribeFields(platform::FieldVisitor& visitor) {
   visitor.Field("skipButton", skipButton);
   visitor.Field("closeButton", closeButton);

@@ -33,6 +33,8 @@ class RewardVideoCard : public platform::Component {
 
   void Play(Outcomes outcomes);
   bool IsPlaying() const { return playing_; }
+  // Hides the card, playing or finished, and reports nothing: the game that asked for it is over.
+  void Dismiss();
   float Remaining() const { return remaining_; }
 
   void DescribeFields(platform::FieldVisitor& visitor) override;

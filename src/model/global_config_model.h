@@ -22,6 +22,9 @@ struct GlobalConfigModel {
   bool showExp = false;
   bool hasShopBtn = false;
   bool jumpNeedNotStairs = false;
+  // tileIDs of the mod's own elements that count as a staircase for the floor jump, besides
+  // "上楼梯" and "下楼梯" (a tower's entrance stairs, say).
+  std::vector<std::string> jumpStairs;
   bool dodgeCritEnable = false;
   std::string topUiName = "Default";
   std::vector<EventConfig> onGameStart;

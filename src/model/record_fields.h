@@ -178,6 +178,7 @@ void Describe(Self& global, Visitor& visit) {
   visit("showExp", global.showExp);
   visit("hasShopBtn", global.hasShopBtn);
   visit("jumpNeedNotStairs", global.jumpNeedNotStairs);
+  visit("jumpStairs", global.jumpStairs);
   visit("dodgeCritEnable", global.dodgeCritEnable);
   visit("topUiName", global.topUiName);
   visit("onGameStart", global.onGameStart);

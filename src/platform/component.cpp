@@ -23,10 +23,6 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   return GetScene().Routines().Start(*this, std::move(routine));
 }
 
-void Component::StopAllRoutines() {
-  if (object_ != nullptr) GetScene().Routines().StopAllOf(*this);
-}
-
 void Component::DescribeFields(FieldVisitor& visitor) { (void)visitor; }
 
 }  // namespace platform

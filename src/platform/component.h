@@ -51,7 +51,6 @@ class Component : public Trackable {
   // Starts a routine owned by this component and runs it up to its first wait. Refused, with an
   // error line in the diagnostic log, when the object is not active in the hierarchy.
   RoutineHandle StartRoutine(Routine routine);
-  void StopAllRoutines();
 
   // Keeps a subscription for the component's life: it is disconnected when the component is
   // destroyed. Returns its index for DisconnectKept.

@@ -48,12 +48,6 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view typeName) 
   return component;
 }
 
-bool ComponentRegistry::IsRegistered(std::string_view typeName) {
-  RegistryTables& tables = Tables();
-  const std::lock_guard guard(tables.lock);
-  return tables.factories.contains(std::string(typeName));
-}
-
 const std::string& ComponentRegistry::NameOf(const Component& component) {
   static const std::string unknown;
   RegistryTables& tables = Tables();

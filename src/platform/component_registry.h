@@ -18,12 +18,11 @@ class ComponentRegistry {
 
   // Makes T creatable under `typeName`. Registering a name again replaces its factory.
   template <typename T>
-  static void Register(std::string typeName) {
+  static void Register(std::string typeName) {  // NOLINT(performance-unnecessary-value-param): moved on
     RegisterFactory(typeid(T), std::move(typeName), [] { return std::unique_ptr<Component>(std::make_unique<T>()); });
   }
   // A new component of that type name, or nullptr when the name is unknown.
   static std::unique_ptr<Component> Create(std::string_view typeName);
-  static bool IsRegistered(std::string_view typeName);
   // The registered name of a component's dynamic type ("" when it was never registered).
   static const std::string& NameOf(const Component& component);
 

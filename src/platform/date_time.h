@@ -43,6 +43,7 @@ struct DateTime {
   // changes are not known to a value without a zone. Both values must be valid.
   std::int64_t SecondsSince(const DateTime& earlier) const;
 
+  // NOLINTNEXTLINE(modernize-use-nullptr): the check misreads the defaulted comparison's 0
   friend auto operator<=>(const DateTime&, const DateTime&) = default;
 };
 

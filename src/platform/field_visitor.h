@@ -85,7 +85,7 @@ class FieldVisitor {
   }
   // A list of references to scene objects.
   void Field(std::string_view name, std::vector<Handle<SceneObject>>& value) {
-    ReferenceList(name, [&value](std::vector<SceneObject*> objects) {
+    ReferenceList(name, [&value](const std::vector<SceneObject*>& objects) {
       value.clear();
       for (SceneObject* object : objects) value.emplace_back(object);
     });

@@ -11,7 +11,6 @@ class GameClock {
   // Begins a frame of the given length.
   void BeginFrame(float deltaTime) {
     ++frameCount_;
-    deltaTime_ = deltaTime;
     time_ += deltaTime;
     fixedAccumulator_ += deltaTime;
   }
@@ -24,14 +23,12 @@ class GameClock {
   }
 
   double Time() const { return time_; }
-  float DeltaTime() const { return deltaTime_; }
   long long FrameCount() const { return frameCount_; }
   int TargetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
 
  private:
   double time_ = 0.0;
-  float deltaTime_ = 0.0f;
   double fixedAccumulator_ = 0.0;
   long long frameCount_ = 0;
   int targetFrameRate_ = 60;

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include "platform/browser_storage.h"
 #include "platform/diagnostic_log.h"
 
 namespace platform {
@@ -243,6 +244,7 @@ void SqliteKeyValueStore::SetString(std::string_view key, std::string_view value
   BindText(*use, 1, key);
   BindText(*use, 2, value);
   if (sqlite3_step(*use) != SQLITE_DONE) Fail("cannot write");
+  PersistDataFolder();
 }
 
 // SQLite stores a NaN as NULL; Find reads NULL back as NaN, so every float round-trips.
@@ -251,6 +253,7 @@ void SqliteKeyValueStore::SetFloat(std::string_view key, float value) {
   BindText(*use, 1, key);
   sqlite3_bind_double(*use, 2, static_cast<double>(value));
   if (sqlite3_step(*use) != SQLITE_DONE) Fail("cannot write");
+  PersistDataFolder();
 }
 
 std::optional<StoredValue> SqliteKeyValueStore::Find(std::string_view key) const {
@@ -285,11 +288,13 @@ void SqliteKeyValueStore::DeleteKey(std::string_view key) {
   const StatementUse use(statements_->erase.get());
   BindText(*use, 1, key);
   if (sqlite3_step(*use) != SQLITE_DONE) Fail("cannot delete");
+  PersistDataFolder();
 }
 
 void SqliteKeyValueStore::DeleteAll() {
   const StatementUse use(statements_->eraseAll.get());
   if (sqlite3_step(*use) != SQLITE_DONE) Fail("cannot delete");
+  PersistDataFolder();
 }
 
 // ---- MemoryKeyValueStore --------------------------------------------------------------------

@@ -43,12 +43,12 @@ class OrderedTable {
     template <typename... Args>
     explicit Slot(std::in_place_t, Args&&... args) : entry(std::in_place, std::forward<Args>(args)...) {}
     Slot(const Slot&) = default;
-    Slot(Slot&&) = default;
+    Slot(Slot&&) noexcept = default;
     Slot& operator=(const Slot& other) {
       if (this != &other) Assign(other.entry);
       return *this;
     }
-    Slot& operator=(Slot&& other) {
+    Slot& operator=(Slot&& other) noexcept {
       if (this != &other) Assign(std::move(other.entry));
       return *this;
     }

@@ -419,7 +419,6 @@ void Scene::Step(float deltaTime) {
   tweens_.Advance(deltaTime);
   ProcessDestroyQueue();
   CompactComponents();
-  if (presentStep_) presentStep_();
 }
 
 void Scene::Advance(double seconds) {

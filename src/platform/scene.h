@@ -28,7 +28,6 @@ class Runtime;
 //   4. routines whose wait is over resume, in the order they were started
 //   5. tweens advance
 //   6. objects and components marked with Destroy are destroyed
-//   7. the present step given by the backend draws the frame
 //
 // Components created during a step are first updated in the next frame. Handlers and tween
 // callbacks that throw are reported as error lines in the diagnostic log; the frame goes on.
@@ -68,7 +67,6 @@ class Scene {
   void RunFrames(int frames);
 
   void SetInputStep(std::function<void()> step) { inputStep_ = std::move(step); }
-  void SetPresentStep(std::function<void()> step) { presentStep_ = std::move(step); }
 
   // Destroy takes effect at the end of the frame; DestroyImmediate at once. Destroying the root
   // destroys its children only. Both are safe to call from the object's own handlers.
@@ -172,7 +170,6 @@ class Scene {
   std::vector<std::unique_ptr<Component>> destroyedComponents_;
   std::vector<std::shared_ptr<const void>> heldUntilEndOfFrame_;
   std::function<void()> inputStep_;
-  std::function<void()> presentStep_;
   int buildHolds_ = 0;
   bool tearingDown_ = false;
 };

@@ -456,11 +456,13 @@ void SceneLoader::BuildComponents(BuildContext& context, const rapidjson::Value&
     Component* attached = object.AttachComponent(std::move(component));
     auto fields = entry.FindMember("fields");
     if (fields == entry.MemberEnd()) continue;
+    std::string where = path;
+    where.append("#").append(typeName);
     if (!fields->value.IsObject()) {
-      Report(source, path + "#" + typeName, "fields: " + ExpectedJson("an object", fields->value));
+      Report(source, where, "fields: " + ExpectedJson("an object", fields->value));
       continue;
     }
-    context.pending.push_back({Handle<Component>(attached), &fields->value, path + "#" + typeName});
+    context.pending.push_back({Handle<Component>(attached), &fields->value, std::move(where)});
   }
 }
 

@@ -159,7 +159,7 @@ class EventParser : public QFrame::GameManagerBase {
   // ParseStr without the log line, for callers that write their own.
   std::string ExpandTemplates(const std::string& input);
   void BuildStringFunctions();
-  std::string CallStringFunction(std::string_view name, std::string argument);
+  std::string CallStringFunction(std::string_view name, const std::string& argument);
 
   // --- what the scripts look at
   // The floor manager; ScriptError when the scene has none.

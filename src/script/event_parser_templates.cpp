@@ -34,7 +34,7 @@ std::string EventParser::ExpandTemplates(const std::string& input) {
     called = script::TemplatePattern::Calls().ReplaceAll(input, [this](const script::TemplateMatch& match) {
       std::string argument(match.group2.value_or(std::string_view()));
       if (argument.find('[') != std::string::npos) argument = ExpandTemplates(argument);
-      return CallStringFunction(match.group1.value_or(std::string_view()), std::move(argument));
+      return CallStringFunction(match.group1.value_or(std::string_view()), argument);
     });
   }
   if (called.find('&') == std::string::npos) return called;
@@ -55,7 +55,7 @@ std::int32_t EventParser::GetCoinCost(std::int32_t buyTime) {
   return static_cast<std::int32_t>(20 + 10 * pairs);
 }
 
-std::string EventParser::CallStringFunction(std::string_view name, std::string argument) {
+std::string EventParser::CallStringFunction(std::string_view name, const std::string& argument) {
   auto function = stringFunctions.find(name);
   if (function == stringFunctions.end()) throw ScriptError(fmt::format("no text function named \"{}\"", name));
   return function->second(argument);

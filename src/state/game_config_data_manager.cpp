@@ -156,7 +156,7 @@ void ReadDialogs(const rapidjson::Value& json, const std::string& file, const st
 }  // namespace
 
 std::string GameConfigDataManager::GetModPath(PathType pathType, std::string_view modName) {
-  const std::string folder = fmt::format("ModsConfig/{}", modName);
+  std::string folder = fmt::format("ModsConfig/{}", modName);
   switch (pathType) {
     case PathType::MapElement:
       return folder + "/MapElement";

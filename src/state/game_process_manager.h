@@ -19,6 +19,10 @@ class GameProcessManager : public QFrame::GameManagerBase {
   // A new game of the mod: its records (loaded unless already), no undo history, its initial
   // state, the main screen and settings for it, the hero, its start events, then its floor.
   void StartGame(const std::string& modName);
+  // Resumes a game of the mod from a record (its automatic slot): the mod, screen and settings
+  // as StartGame, no start events, the record's hero, floors and flags, then the hero's floor.
+  // The caller checks the record with SaveProblem first.
+  void ContinueGame(const std::string& modName, SaveDataModel saveData);
   // Makes the record the running game and shows the hero's floor, without fade or save. A
   // record that SaveProblem refuses changes nothing of the live game: false, with an error
   // line in the diagnostic log.
@@ -35,6 +39,10 @@ class GameProcessManager : public QFrame::GameManagerBase {
  private:
   // The floor change to the hero's current floor and cell, without fade or automatic save.
   void EnterHeroFloor();
+  // The mod loaded and the screen and settings made for it, around the live state from `initial`.
+  void PrepareGame(const std::string& modName, SaveDataModel initial);
+  // What the game before left behind: the save panel's page, the help overlay, the changes last told.
+  void ForgetLastGamesScreen();
   void EndGame(const char* logLine);
 
   // Peers cached at initialisation, as raw pointers on purpose: they are managers of this

@@ -121,7 +121,8 @@ bool GameRunTimeData::GetPrefsBool(const std::string& key, bool defaultValue) co
 
 std::string GameRunTimeData::GetPrefsString(const std::string& key, std::string defaultValue) const {
   const std::string* text = vkPlayerFlags.Find(key);
-  return text == nullptr ? std::move(defaultValue) : *text;
+  if (text == nullptr) return defaultValue;
+  return *text;
 }
 
 std::int32_t GameRunTimeData::GetPrefsInt(const std::string& key, std::int32_t defaultValue) const {
@@ -169,7 +170,7 @@ SaveDataModel GameRunTimeData::LoadAuto(std::int32_t index) const {
 
 void GameRunTimeData::Undo() {
   if (autoSaveCount <= 0) {
-    WriteLogLine("到底了");
+    WriteNotice("没有可以撤销的步骤");
     return;
   }
   if (autoSaveCount == ListLength()) AddList(GenerateSaveDataJson(false), true);
@@ -178,11 +179,12 @@ void GameRunTimeData::Undo() {
   LoadGame(LoadAuto(autoSaveCount - 1));
   hintsUsed = std::max(hintsUsed, used);
   --autoSaveCount;
+  WriteLogLine("已撤销一步");
 }
 
 void GameRunTimeData::Redo() {
   if (autoSaveCount + 1 >= ListLength()) {
-    WriteLogLine("到顶了");
+    WriteNotice("没有可以重做的步骤");
     return;
   }
   PlayEffect(kLoadSound);
@@ -190,6 +192,7 @@ void GameRunTimeData::Redo() {
   LoadGame(LoadAuto(autoSaveCount + 1));
   hintsUsed = std::max(hintsUsed, used);
   ++autoSaveCount;
+  WriteLogLine("已重做一步");
 }
 
 void GameRunTimeData::RequireCapacity() {
@@ -212,6 +215,14 @@ void GameRunTimeData::WriteLogLine(std::string_view text) {
     logLine(text);
   } else {
     platform::DiagnosticLog::Info(text);
+  }
+}
+
+void GameRunTimeData::WriteNotice(std::string_view text) {
+  if (noticeLine) {
+    noticeLine(text);
+  } else {
+    WriteLogLine(text);
   }
 }
 

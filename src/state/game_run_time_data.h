@@ -79,9 +79,11 @@ class GameRunTimeData : public QFrame::GameManagerBase {
   std::function<std::vector<std::uint8_t>()> captureProvider;
   // Makes a history entry the game's live state and shows its floor. Default: SetData.
   std::function<void(SaveDataModel)> loadGame;
-  // Shows one line in the player's message log ("到底了", "到顶了"). Default: an information
-  // line in the diagnostic log.
+  // Shows one line in the player's message log ("已撤销一步"). Default: an information line in
+  // the diagnostic log.
   std::function<void(std::string_view)> logLine;
+  // Shows a refusal where the player is looking ("没有可以撤销的步骤"). Default: logLine.
+  std::function<void(std::string_view)> noticeLine;
   // Plays a sound effect by asset path. Default: silence.
   std::function<void(std::string_view)> playSound;
 
@@ -127,9 +129,10 @@ class GameRunTimeData : public QFrame::GameManagerBase {
   // The entry at `index` read as save JSON; std::out_of_range for a position outside the list,
   // UnreadableSaveError for a text that cannot be read.
   SaveDataModel LoadAuto(std::int32_t index) const;
-  // Back one step ("到底了" when there is none), recording the live state first at the head.
+  // Back one step ("已撤销一步"; the notice "没有可以撤销的步骤" when there is none), recording the live state first at
+  // the head.
   void Undo();
-  // Forward one step ("到顶了" when there is none).
+  // Forward one step ("已重做一步"; the notice "没有可以重做的步骤" when there is none).
   void Redo();
 
  protected:
@@ -141,6 +144,7 @@ class GameRunTimeData : public QFrame::GameManagerBase {
   std::int32_t ListLength() const { return static_cast<std::int32_t>(autoSaveList.size()); }
   void LoadGame(SaveDataModel record);
   void WriteLogLine(std::string_view text);
+  void WriteNotice(std::string_view text);
   void PlayEffect(std::string_view path);
 
   // The level of the save format; a new level wipes the store once.

@@ -4,6 +4,7 @@
 #include "map/hero_reference.h"
 #include "map/player.h"
 #include "map/player_motor.h"
+#include "platform/canvas_group.h"
 #include "platform/field_visitor.h"
 #include "platform/scene_object.h"
 #include "state/game_config_data_manager.h"
@@ -13,15 +14,29 @@ void GameOptionPanel::OnCreate() {
                      QFrame::Action<model::PlayerAttributes>(this, &GameOptionPanel::ReflashGameOptionPanel));
 }
 
+namespace {
+
+void ShowUsable(platform::Button* button, bool usable) {
+  if (button == nullptr) return;
+  button->interactable = true;
+  platform::CanvasGroup* look = button->Object().GetComponent<platform::CanvasGroup>();
+  if (look == nullptr) look = button->Object().AddComponent<platform::CanvasGroup>();
+  look->alpha = usable ? 1.0f : GameOptionPanel::kDimmedAlpha;
+}
+
+}  // namespace
+
+bool GameOptionPanel::HasItemFor(const GameConfigDataManager& config, const model::PlayerAttributes& hero,
+                                 const char* tileID) {
+  // A mod that has no such item cannot hand it out: its command stays usable.
+  if (config.GetElementById(tileID) == nullptr) return true;
+  return hero.inventory && hero.inventory->Contains(tileID);
+}
+
 void GameOptionPanel::ReflashGameOptionPanel(const model::PlayerAttributes& playerAttributes) {
   const GameConfigDataManager& config = GetManager<GameConfigDataManager>();
-  // A mod that has no such item cannot hand it out: its command stays usable.
-  auto usable = [&](const char* tileID) {
-    if (config.GetElementById(tileID) == nullptr) return true;
-    return playerAttributes.inventory && playerAttributes.inventory->Contains(tileID);
-  };
-  if (platform::Button* button = handBook.Get()) button->interactable = usable(kHandBookItem);
-  if (platform::Button* button = jumpLayer.Get()) button->interactable = usable(kJumpItem);
+  ShowUsable(handBook.Get(), HasItemFor(config, playerAttributes, kHandBookItem));
+  ShowUsable(jumpLayer.Get(), HasItemFor(config, playerAttributes, kJumpItem));
 }
 
 void GameOptionPanel::DescribeFields(platform::FieldVisitor& visitor) {

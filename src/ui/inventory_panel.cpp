@@ -64,7 +64,7 @@ void InventoryPanel::OnSelect(const model::MapElementModel& propModel, QFrame::I
 bool InventoryPanel::UseProp(const model::MapElementModel& propModel) {
   EventParser& events = GetManager<EventParser>();
   if (!events.ParseConditions(propModel.propAttributes.useConditions)) {
-    if (MainUI* screen = MainUI::FindIn(GetScene().Runtime())) screen->Log(propModel.propAttributes.cannotUseNotice);
+    if (MainUI* screen = MainUI::FindIn(GetScene().Runtime())) screen->Notify(propModel.propAttributes.cannotUseNotice);
     return false;
   }
   // Started before the count drops and the panel closes; events that wait go on after it.

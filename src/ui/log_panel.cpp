@@ -42,9 +42,36 @@ void LogPanel::AddLog(const std::string& text, const std::string& icon) {
   if (auto* lineText = lineObject.GetComponentInChildren<platform::Text>(true)) lineText->text = text;
   platform::RebuildLayoutImmediate(lineObject);
   ShowIcon(lineObject, icon);
-  lineObject.SetAsFirstSibling();
+  // The newest line is the last: the log reads downwards, oldest first.
+  lineObject.SetAsLastSibling();
+  if (SceneObject* column = lineObject.Parent()) KeepWithinHeight(*column, lineObject);
+}
+
+void LogPanel::KeepWithinHeight(SceneObject& column, const SceneObject& newest) {
   // Layouts are arranged only when rebuilt: the column must see the line's new place now.
-  if (SceneObject* column = lineObject.Parent()) platform::RebuildLayoutImmediate(*column);
+  platform::RebuildLayoutImmediate(column);
+  auto* layout = column.GetComponent<platform::VerticalLayoutGroup>();
+  if (layout == nullptr || !height_) return;
+  // Wrapped lines take more room: the oldest make way rather than spill out of the log's area.
+  for (std::size_t i = 0; i < column.ChildCount() && layout->PreferredHeight() > *height_; ++i) {
+    SceneObject& oldest = column.Child(i);
+    if (&oldest == &newest) continue;
+    // An emptied line that fits its text takes no room; it is the first to be reused.
+    if (auto* group = oldest.GetComponent<CanvasGroup>()) group->alpha = 0.0f;
+    if (auto* text = oldest.GetComponentInChildren<platform::Text>(true)) text->text.clear();
+    platform::RebuildLayoutImmediate(oldest);
+    platform::RebuildLayoutImmediate(column);
+  }
+}
+
+void LogPanel::Clear() {
+  CollectItems();
+  for (const auto& item : logItems) {
+    CanvasGroup* line = item.Get();
+    if (line == nullptr) continue;
+    line->alpha = 0.0f;
+    if (auto* lineText = line->Object().GetComponentInChildren<platform::Text>(true)) lineText->text.clear();
+  }
 }
 
 float LogPanel::Faded(float value, float deltaTime) {
@@ -63,6 +90,7 @@ void LogPanel::Update(float deltaTime) {
 void LogPanel::CollectItems() {
   if (collected_) return;
   collected_ = true;
+  if (Object().HasRect()) height_ = Object().Rect().size.y;
   std::vector<CanvasGroup*> groups;
   Object().CollectComponents(groups);
   for (CanvasGroup* group : groups) {

@@ -11,6 +11,7 @@
 #include "ui/hand_book.h"
 #include "ui/log_panel.h"
 #include "ui/save_panel.h"
+#include "ui/toast.h"
 
 namespace {
 
@@ -44,6 +45,16 @@ MainUI* MainUI::FindIn(platform::Runtime& runtime) {
 void MainUI::Log(const std::string& text, const std::string& icon) {
   onLog.Raise(text);
   if (LogPanel* panel = logPanel.Get()) panel->AddLog(text, icon);
+}
+
+void MainUI::Notify(const std::string& text) {
+  Log(text);
+  if (Toast* shown = toast.Get()) shown->Show(text);
+}
+
+std::string MainUI::ToastText() const {
+  const Toast* shown = toast.Get();
+  return shown != nullptr ? shown->ShownText() : std::string();
 }
 
 void MainUI::StartFade(float fadeTime, float waitTime, float recoverTime, QFrame::Action<> action,
@@ -90,12 +101,15 @@ void MainUI::DescribeFields(platform::FieldVisitor& visitor) {
   visitor.Field("save_Panel", save_Panel);
   visitor.Field("jump_Panel", jump_Panel);
   visitor.Field("setting_Panel", setting_Panel);
+  visitor.Field("homeConfirm_Panel", homeConfirm_Panel);
+  visitor.Field("deathButtons", deathButtons);
   visitor.Field("playerAttributesPanels", playerAttributesPanels);
   visitor.Field("savePanel", savePanel);
   visitor.Field("abilityIntroductionPanel", abilityIntroductionPanel);
   visitor.Field("battlePanel", battlePanel);
   visitor.Field("fadeLayerShow", fadeLayerShow);
   visitor.Field("logPanel", logPanel);
+  visitor.Field("toast", toast);
   visitor.Field("soundSettingText", soundSettingText);
   visitor.Field("bgmSettingText", bgmSettingText);
   visitor.Field("undoTime", undoTime);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "framework/action.h"
@@ -26,6 +27,7 @@ class AbilityIntroductionPanel;
 class BattlePanel;
 class LogPanel;
 class SavePanel;
+class Toast;
 
 // The main screen: the start menu and the in-game screen, the panels its buttons open, the
 // message log and the screen fade. Every notice the game shows goes through Log; StartFade
@@ -42,6 +44,11 @@ class MainUI : public QFrame::EasyBehaviour {
   // One line in the message log; icon is a sprite asset path, empty for none. Does nothing
   // when no log panel is set.
   void Log(const std::string& text, const std::string& icon = "");
+  // A refusal or notice the player must see: a line in the message log and, above whatever
+  // panel or dialogue is open, the toast, for long enough to read.
+  void Notify(const std::string& text);
+  // The notice the toast shows now; empty when none is.
+  std::string ToastText() const;
 
   // Fades the cover in over fadeTime, catching every tap, and fades in layerText as its
   // caption. After fadeTime + waitTime it lets taps through, runs action (when given) while
@@ -54,6 +61,11 @@ class MainUI : public QFrame::EasyBehaviour {
   // "Base", "第0层" for "Vesk24" and "VeskEmber", empty for any other), behind which the start
   // menu is hidden, the game started and the game screen shown.
   void StartMod(const std::string& modName);
+
+  // The sound effects and the music, each on or off, and the settings panel's words for them.
+  bool SoundEffectsOn();
+  bool MusicOn();
+  void SetAudio(bool effectsOn, bool musicOn);
 
   // Raised with every line written with Log (the headless driver reports them).
   platform::UiEvent<MainUI, std::string> onLog;
@@ -68,6 +80,18 @@ class MainUI : public QFrame::EasyBehaviour {
   void InitByConfig(const model::GlobalConfigModel& globalConfigModel);
   // Back to the start menu behind a fade of 1 s each way; the music stops.
   void Home();
+  // What the home button does: while a game is shown, the confirmation that says the game is
+  // kept in the automatic slot; on the start menu, Home at once.
+  void AskHome();
+  // The confirmed home: the running game is kept in the mod's automatic slot, then Home.
+  void KeepGameAndGoHome();
+  // Resumes the game of the mod's automatic slot behind the start fade; the menu stays, with a
+  // notice, when the slot holds no game.
+  void ContinueMod(const std::string& modName);
+  // Shows a start menu's "继续" button beside each mod button whose automatic slot holds a game.
+  void ShowContinueButtons();
+  // Hides the story panel (a loaded game leaves the death screen behind).
+  void HideStory();
   // Hides the panel opened last, if any.
   void ClosePanel();
   // Makes the button named "Undo_Btn" usable again.
@@ -89,6 +113,10 @@ class MainUI : public QFrame::EasyBehaviour {
   platform::Handle<platform::SceneObject> save_Panel;
   platform::Handle<platform::SceneObject> jump_Panel;
   platform::Handle<platform::SceneObject> setting_Panel;
+  // The confirmation asked before going home from a running game.
+  platform::Handle<platform::SceneObject> homeConfirm_Panel;
+  // The death screen's own buttons ("读档", "重新开始") on the story panel, shown with the death story.
+  platform::Handle<platform::SceneObject> deathButtons;
   // Parent of the alternative status panels; the mod's topUiName picks the one shown.
   platform::Handle<platform::SceneObject> playerAttributesPanels;
   platform::Handle<SavePanel> savePanel;
@@ -103,6 +131,7 @@ class MainUI : public QFrame::EasyBehaviour {
   // The caption shown on the cover.
   platform::Handle<platform::Text> fadeLayerShow;
   platform::Handle<LogPanel> logPanel;
+  platform::Handle<Toast> toast;
 
  protected:
   void Start() override;
@@ -112,17 +141,31 @@ class MainUI : public QFrame::EasyBehaviour {
   void ChangePanel(platform::SceneObject* panel);
   void OnSettingChange();
   void StartModFromMenu(const std::string& modName, const std::string& caption);
+  void StartBehindFade(const std::string& caption, QFrame::Action<> start);
+  // What every new or resumed game starts with: no story over it, no panel, an empty log.
+  void ClearScreenForGame();
+  void ShowDeathButtons(bool shown);
+  // "读档" of the death screen: the load panel in its place; closing it without a load brings
+  // the death screen back.
+  void LoadAfterDeath();
+  bool deathAwaitsLoad_ = false;
   void OnUndo();
   void OpenQuickShop();
+  // Says which item the command needs when the hero lacks it; false when he may go on.
+  bool RefuseWithoutItem(const char* tileID);
   void OpenHandBook();
   void OpenJumpPanel();
   void OpenSavePanel(const char* mode);
+  // The page of the numbered slot saved last; nothing when none is saved.
+  std::optional<std::int32_t> NewestSavePage();
   void ShowStatusPanel(const model::GlobalConfigModel& globalConfigModel);
   // `byDefault`: the setting's value while it was never changed.
   void ToggleSetting(const std::string& key, const char* onText, const char* offText, bool byDefault = false);
   void CycleSkipBattle();
   // The battle settings' buttons say the state each is in ("伤害显示：开", "战斗过程：跳过", …).
   void ShowSettingStates();
+  // The sound and music switches say 开 or 关; the status strip's music button follows the music.
+  void ShowAudioStates();
   void SetButtonLabel(const char* name, const std::string& text);
   void SetButtonUsable(const char* name, bool usable);
   void EndFade(float fadeTime, float recoverTime, const QFrame::Action<>& action);

@@ -7,9 +7,12 @@
 #include "battle/battle_panel.h"
 #include "dialogue/dialog_manager.h"
 #include "map/map_manager.h"
+#include "map/player.h"
+#include "ui/log_panel.h"
 #include "framework/extend_hierarchy.h"
 #include "framework/message_center.h"
 #include "media/audio_manager.h"
+#include "media/reward_video_card.h"
 #include "model/global_config_model.h"
 #include "platform/diagnostic_log.h"
 #include "platform/scene.h"
@@ -20,15 +23,31 @@
 #include "state/game_process_manager.h"
 #include "state/game_run_time_data.h"
 #include "state/setting_manager.h"
+#include "ui/game_option_panel.h"
 #include "ui/hand_book.h"
 #include "ui/main_ui.h"
 #include "ui/player_attributes_panel.h"
 #include "ui/save_panel.h"
 
+namespace {
+
+constexpr float kWideModButtonWidth = 400.0f;
+constexpr float kNarrowModButtonWidth = 290.0f;
+constexpr float kModButtonLabelInset = 20.0f;
+constexpr float kStoryBackButtonWidth = 240.0f;
+constexpr float kDeathButtonWidth = 160.0f;
+constexpr float kDeathBackButtonX = 172.0f;
+constexpr platform::Color kAccentColor{0xE8 / 255.0f, 0xB8 / 255.0f, 0x4A / 255.0f, 1.0f};
+constexpr platform::Color kMutedColor{0xA9 / 255.0f, 0xB0 / 255.0f, 0xC7 / 255.0f, 1.0f};
+
+}  // namespace
+
 void MainUI::Start() {
   AddMessageListener(QFrame::MessageType::OnSettingChange, QFrame::Action<>(this, &MainUI::OnSettingChange));
   RegisterEvent();
   ShowSettingStates();
+  ShowAudioStates();
+  ShowContinueButtons();
 }
 
 void MainUI::RegisterEvent() {
@@ -37,7 +56,13 @@ void MainUI::RegisterEvent() {
       {"StartGame24_Btn", [this] { StartMod("Vesk24"); }},
       {"StartGameEmber_Btn", [this] { StartMod("VeskEmber"); }},
       {"OtherGame_Btn", [] {}},
-      {"Home_Btn", [this] { Home(); }},
+      {"Home_Btn", [this] { AskHome(); }},
+      {"HomeConfirm_Btn", [this] { KeepGameAndGoHome(); }},
+      {"ContinueBase_Btn", [this] { ContinueMod("Base"); }},
+      {"ContinueVesk24_Btn", [this] { ContinueMod("Vesk24"); }},
+      {"ContinueVeskEmber_Btn", [this] { ContinueMod("VeskEmber"); }},
+      {"DeathLoad_Btn", [this] { LoadAfterDeath(); }},
+      {"DeathRestart_Btn", [this] { StartMod(GetManager<GameConfigDataManager>().currentModName); }},
       {"Inventory_Btn", [this] { ChangePanel(inventory_Panel.Get()); }},
       {"HandBook_Btn", [this] { OpenHandBook(); }},
       {"Jump_Btn", [this] { OpenJumpPanel(); }},
@@ -51,20 +76,8 @@ void MainUI::RegisterEvent() {
        [this] {
          if (platform::SceneObject* help = Object().FindDescendant("Help_Panel")) help->SetActive(false);
        }},
-      {"Sound_Btn",
-       [this] {
-         AudioSource& effects = GetManager<AudioManager>().soundEffectSource;
-         effects.SetEnabled(!effects.Enabled());
-         if (platform::Text* label = soundSettingText.Get())
-           label->text = std::string("游戏音效：") + (effects.Enabled() ? "on" : "off");
-       }},
-      {"BGM_Btn",
-       [this] {
-         AudioSource& music = GetManager<AudioManager>().backgroundMusicSource;
-         music.SetEnabled(!music.Enabled());
-         if (platform::Text* label = bgmSettingText.Get())
-           label->text = std::string("背景音乐：") + (music.Enabled() ? "on" : "off");
-       }},
+      {"Sound_Btn", [this] { SetAudio(!SoundEffectsOn(), MusicOn()); }},
+      {"BGM_Btn", [this] { SetAudio(SoundEffectsOn(), !MusicOn()); }},
       {"ShowDanmage_Btn", [this] { ToggleSetting("ShowDanmage", "伤害显示：开", "伤害显示：关"); }},
       {"ShowCritical_Btn", [this] { ToggleSetting("ShowCritical", "临界显示：开", "临界显示：关"); }},
       {"SkipBattle_Btn", [this] { CycleSkipBattle(); }},
@@ -81,6 +94,16 @@ void MainUI::RegisterEvent() {
   }
 }
 
+bool MainUI::SoundEffectsOn() { return GetManager<AudioManager>().soundEffectSource.Enabled(); }
+
+bool MainUI::MusicOn() { return GetManager<AudioManager>().backgroundMusicSource.Enabled(); }
+
+void MainUI::SetAudio(bool effectsOn, bool musicOn) {
+  GetManager<AudioManager>().soundEffectSource.SetEnabled(effectsOn);
+  GetManager<AudioManager>().backgroundMusicSource.SetEnabled(musicOn);
+  ShowAudioStates();
+}
+
 void MainUI::StartMod(const std::string& modName) {
   onStartMod.Raise(modName);
   if (modName == "Base") return StartModFromMenu(modName, "第1层");
@@ -93,17 +116,108 @@ void MainUI::StartModFromMenu(const std::string& modName, const std::string& cap
   if (std::optional<std::string> missing = GetManager<GameConfigDataManager>().MissingModReason(modName)) {
     const std::string text = fmt::format("no mod \"{}\" ({})", modName, *missing);
     platform::DiagnosticLog::Error(text);
-    Log(text);
+    Notify(text);
     return;
   }
+  StartBehindFade(caption, [this, modName] { GetManager<GameProcessManager>().StartGame(modName); });
+}
+
+void MainUI::StartBehindFade(const std::string& caption, QFrame::Action<> start) {
   StartFade(
       0.5f, 0.0f, 0.5f,
-      [this, modName] {
+      [this, start = std::move(start)] {
         if (platform::SceneObject* menu = StartMenuPanel.Get()) menu->SetActive(false);
-        GetManager<GameProcessManager>().StartGame(modName);
+        ClearScreenForGame();
+        start();
         if (platform::SceneObject* game = GamingPanel.Get()) game->SetActive(true);
       },
       caption);
+}
+
+void MainUI::HideStory() {
+  deathAwaitsLoad_ = false;
+  if (platform::SceneObject* story = storyPanel.Get()) story->SetActive(false);
+}
+
+void MainUI::LoadAfterDeath() {
+  HideStory();
+  OpenSavePanel("Load");
+  deathAwaitsLoad_ = true;
+}
+
+void MainUI::ClearScreenForGame() {
+  ClosePanel();
+  HideStory();
+  if (LogPanel* log = logPanel.Get()) log->Clear();
+}
+
+void MainUI::ContinueMod(const std::string& modName) {
+  if (std::optional<std::string> missing = GetManager<GameConfigDataManager>().MissingModReason(modName)) {
+    Notify(fmt::format("no mod \"{}\" ({})", modName, *missing));
+    return;
+  }
+  GameRunTimeData& data = GetManager<GameRunTimeData>();
+  SaveSlotRead saved = data.ReadSlot(GameRunTimeData::SaveSlotKey(modName, 0));
+  if (saved.state != SaveSlotState::Saved) {
+    Notify(saved.state == SaveSlotState::Unreadable ? "自动存档无法读取" : "自动存档里没有这个游戏");
+    ShowContinueButtons();
+    return;
+  }
+  // A record that reads but cannot be the running game is refused before anything changes.
+  GetManager<GameConfigDataManager>().ChangeMod(modName);
+  if (const std::string problem = GetManager<GameProcessManager>().SaveProblem(saved.record); !problem.empty()) {
+    platform::DiagnosticLog::ErrorFormat("the automatic save of {} cannot be loaded: {}", modName, problem);
+    Notify("自动存档无法读取");
+    ShowContinueButtons();
+    return;
+  }
+  onStartMod.Raise(modName);
+  StartBehindFade("", [this, modName, record = std::move(saved.record)]() mutable {
+    GetManager<GameProcessManager>().ContinueGame(modName, std::move(record));
+  });
+}
+
+void MainUI::ShowContinueButtons() {
+  // The mod buttons narrow to make room for "继续" beside them.
+  static constexpr struct {
+    const char* modName;
+    const char* startButton;
+    const char* continueButton;
+  } kMods[] = {{"Base", "StartGame_Btn", "ContinueBase_Btn"},
+               {"Vesk24", "StartGame24_Btn", "ContinueVesk24_Btn"},
+               {"VeskEmber", "StartGameEmber_Btn", "ContinueVeskEmber_Btn"}};
+  platform::SceneObject* menu = StartMenuPanel.Get();
+  GameRunTimeData* data = QFrame::MainGameManager::TryGetIn<GameRunTimeData>(GetScene().Runtime());
+  if (menu == nullptr || data == nullptr) return;
+  for (const auto& mod : kMods) {
+    platform::SceneObject* start = menu->FindChild(mod.startButton);
+    platform::SceneObject* resume = menu->FindChild(mod.continueButton);
+    if (start == nullptr || resume == nullptr) continue;
+    const bool saved = data->ReadSlot(GameRunTimeData::SaveSlotKey(mod.modName, 0)).state == SaveSlotState::Saved;
+    resume->SetActive(saved);
+    const float width = saved ? kNarrowModButtonWidth : kWideModButtonWidth;
+    start->Rect().size.x = width;
+    start->Rect().position.x = saved ? -(kWideModButtonWidth - width) / 2.0f : 0.0f;
+    QFrame::Extend::ForeachChildren(
+        *start, [width](platform::SceneObject& label) { label.Rect().size.x = width - kModButtonLabelInset; });
+  }
+}
+
+void MainUI::AskHome() {
+  platform::SceneObject* game = GamingPanel.Get();
+  platform::SceneObject* confirm = homeConfirm_Panel.Get();
+  if (game == nullptr || !game->ActiveInHierarchy() || confirm == nullptr) return Home();
+  ChangePanel(confirm);
+}
+
+void MainUI::KeepGameAndGoHome() {
+  ClosePanel();
+  const std::string& modName = GetManager<GameConfigDataManager>().currentModName;
+  if (!modName.empty()) {
+    GameRunTimeData& data = GetManager<GameRunTimeData>();
+    data.Save(GameRunTimeData::SaveSlotKey(modName, 0), data.GenerateSaveDataJson(true));
+  }
+  Home();
 }
 
 void MainUI::Home() {
@@ -113,9 +227,27 @@ void MainUI::Home() {
         if (platform::SceneObject* game = GamingPanel.Get()) game->SetActive(false);
         if (platform::SceneObject* menu = StartMenuPanel.Get()) menu->SetActive(true);
         ClosePanel();
+        // An advert still shown belongs to the game that ended: its reward must not reach the next.
+        if (auto* advert = GetScene().FindFirstComponent<RewardVideoCard>(true);
+            advert != nullptr && advert->Object().ActiveSelf())
+          advert->Dismiss();
+        HideStory();
+        ShowContinueButtons();
         GetManager<AudioManager>().StopBackgroundMusic();
       },
       "");
+}
+
+void MainUI::ShowDeathButtons(bool shown) {
+  if (platform::SceneObject* buttons = deathButtons.Get()) buttons->SetActive(shown);
+  platform::SceneObject* panel = storyPanel.Get();
+  platform::SceneObject* back = panel != nullptr ? panel->FindChild("BackToGame_Btn") : nullptr;
+  if (back == nullptr) return;
+  // Beside the death screen's two buttons "返回" takes the third place of their row.
+  back->Rect().position.x = shown ? kDeathBackButtonX : 0.0f;
+  back->Rect().size.x = shown ? kDeathButtonWidth : kStoryBackButtonWidth;
+  QFrame::Extend::ForeachChildren(*back,
+                                  [back](platform::SceneObject& label) { label.Rect().size.x = back->Rect().size.x; });
 }
 
 void MainUI::ChangePanel(platform::SceneObject* panel) {
@@ -126,6 +258,11 @@ void MainUI::ChangePanel(platform::SceneObject* panel) {
 
 void MainUI::ClosePanel() {
   if (platform::SceneObject* panel = lastPanel.Get()) panel->SetActive(false);
+  if (deathAwaitsLoad_ && lastPanel.Get() == save_Panel.Get()) {
+    // The load panel closed without a load: the hero is still dead.
+    deathAwaitsLoad_ = false;
+    OpenStoryPanel(Player::kDieStory);
+  }
 }
 
 platform::SceneObject* MainUI::OpenPanel() const {
@@ -133,9 +270,16 @@ platform::SceneObject* MainUI::OpenPanel() const {
   return panel != nullptr && panel->ActiveInHierarchy() ? panel : nullptr;
 }
 
+bool MainUI::RefuseWithoutItem(const char* tileID) {
+  const GameConfigDataManager& config = GetManager<GameConfigDataManager>();
+  if (GameOptionPanel::HasItemFor(config, GetManager<GameRunTimeData>().playerAttributes, tileID)) return false;
+  Notify(fmt::format("需要道具「{}」", config.GetElementById(tileID)->showName));
+  return true;
+}
+
 void MainUI::OpenHandBook() {
   platform::SceneObject* panel = handBook_Panel.Get();
-  if (panel == nullptr) return;
+  if (panel == nullptr || RefuseWithoutItem(GameOptionPanel::kHandBookItem)) return;
   ChangePanel(panel);
   if (auto* list = panel->GetComponentInChildren<HandBoolSV>(true)) {
     list->ShowMonsters(GetManager<MapManager>().GetCurrentMonsterList());
@@ -145,22 +289,47 @@ void MainUI::OpenHandBook() {
 void MainUI::OpenJumpPanel() {
   const model::PlayerAttributes& hero = GetManager<GameRunTimeData>().playerAttributes;
   const model::LayerModel* floor = GetManager<GameConfigDataManager>().LayerModelOf(hero.layer);
+  if (RefuseWithoutItem(GameOptionPanel::kJumpItem)) return;
   if (floor != nullptr && floor->banJump) {
-    Log("当前楼层不能使用");
+    Notify("当前楼层不能使用");
     return;
   }
   const std::optional<model::GlobalConfigModel>& config = GetManager<GameConfigDataManager>().globalConfigModel;
-  const bool atStairs = GetManager<MapManager>().IsAdjacentToId(hero.cellPos, {"上楼梯", "下楼梯"});
+  std::vector<std::string> stairs = {"上楼梯", "下楼梯"};
+  if (config) stairs.insert(stairs.end(), config->jumpStairs.begin(), config->jumpStairs.end());
+  const bool atStairs = GetManager<MapManager>().IsAdjacentToId(hero.cellPos, stairs);
   if (atStairs || (config && config->jumpNeedNotStairs)) {
     ChangePanel(jump_Panel.Get());
   } else {
-    Log("需要站在楼梯旁使用");
+    Notify("需要站在楼梯旁使用");
   }
 }
 
 void MainUI::OpenSavePanel(const char* mode) {
-  if (SavePanel* panel = savePanel.Get()) panel->currentMenuName = mode;
+  if (SavePanel* panel = savePanel.Get()) {
+    panel->currentMenuName = mode;
+    if (std::optional<std::int32_t> newest = NewestSavePage(); newest && std::string(mode) == "Load") {
+      panel->pageIndex = *newest;
+    }
+  }
   ChangePanel(save_Panel.Get());
+}
+
+std::optional<std::int32_t> MainUI::NewestSavePage() {
+  const std::string& modName = GetManager<GameConfigDataManager>().currentModName;
+  const GameRunTimeData& data = GetManager<GameRunTimeData>();
+  std::optional<std::int32_t> newestPage;
+  std::string newestDate;
+  for (std::int32_t slot = 1; slot <= SavePanel::kPageCount * SavePanel::kSlotsPerPage; ++slot) {
+    const SaveSlotRead read = data.ReadSlot(GameRunTimeData::SaveSlotKey(modName, slot));
+    const std::string date = read.record.saveDate.value_or("");
+    // Dates are written "YYYY-MM-DD hh:mm:ss": as texts they sort as times do.
+    if (read.state == SaveSlotState::Saved && (!newestPage || date > newestDate)) {
+      newestDate = date;
+      newestPage = (slot - 1) / SavePanel::kSlotsPerPage;
+    }
+  }
+  return newestPage;
 }
 
 void MainUI::ShowMonsterInfo(const model::MapElementModel& monsterModel) {
@@ -171,6 +340,7 @@ void MainUI::OpenStoryPanel(const std::string& name) {
   platform::SceneObject* panel = storyPanel.Get();
   if (panel == nullptr) return;
   ChangePanel(panel);
+  ShowDeathButtons(name == Player::kDieStory);
   platform::SceneObject* content = panel->FindChild("Content");
   if (content == nullptr) return;
   QFrame::Extend::ClearChildren(*content);
@@ -207,7 +377,7 @@ void MainUI::OpenQuickShop() {
   const model::LayerModel* floor =
       GetManager<GameConfigDataManager>().LayerModelOf(GetManager<GameRunTimeData>().playerAttributes.layer);
   if (floor != nullptr && floor->banQuickShop) {
-    Log("当前楼层无法使用");
+    Notify("当前楼层无法使用");
     return;
   }
   GetManager<DialogManager>().StartDialog(std::string("快速商店"));
@@ -233,6 +403,24 @@ void MainUI::SetButtonLabel(const char* name, const std::string& text) {
   platform::SceneObject* label = object->FindChild("Label");
   if (label == nullptr) return;
   if (auto* shown = label->GetComponent<platform::Text>()) shown->text = text;
+}
+
+void MainUI::ShowAudioStates() {
+  AudioManager* audio = QFrame::MainGameManager::TryGetIn<AudioManager>(GetScene().Runtime());
+  if (audio == nullptr) return;
+  const bool effectsOn = audio->soundEffectSource.Enabled();
+  const bool musicOn = audio->backgroundMusicSource.Enabled();
+  if (platform::Text* label = soundSettingText.Get())
+    label->text = std::string("游戏音效：") + (effectsOn ? "开" : "关");
+  if (platform::Text* label = bgmSettingText.Get()) label->text = std::string("背景音乐：") + (musicOn ? "开" : "关");
+  // The music button of the status strip shows the note while music plays, a cross when muted.
+  platform::SceneObject* strip = GamingPanel ? GamingPanel->FindDescendant("StatusStrip") : nullptr;
+  platform::SceneObject* button = strip != nullptr ? strip->FindChild("BGM_Btn") : nullptr;
+  platform::SceneObject* icon = button != nullptr ? button->FindChild("Label") : nullptr;
+  if (auto* glyph = icon != nullptr ? icon->GetComponent<platform::Text>() : nullptr) {
+    glyph->text = musicOn ? "♪" : "×";
+    glyph->color = musicOn ? kAccentColor : kMutedColor;
+  }
 }
 
 void MainUI::ShowSettingStates() {

@@ -87,10 +87,11 @@ void PlayerAttributesPanel_Ember::ReflashAttributesPanel(const model::PlayerAttr
   }
   const std::int32_t injury = AbilityValue(playerAttributes, Ability::InjuryFree);
   if (platform::Text* shown = injuryFree.Get()) {
-    shown->Object().SetActive(injury < 100);
-    shown->text = "-" + std::to_string(injury);
+    // Without the ability there is nothing to show; "-0" would read as nonsense.
+    shown->Object().SetActive(playerAttributes.HasAbility(Ability::InjuryFree) && injury < 100);
+    shown->text = injury == 0 ? "0" : "-" + std::to_string(injury);
   }
-  if (platform::Text* shown = level.Get()) shown->text = "lv " + std::to_string(playerAttributes.level);
+  if (platform::Text* shown = level.Get()) shown->text = std::to_string(playerAttributes.level) + "级";
 }
 
 void PlayerAttributesPanel_Ember::DescribeFields(platform::FieldVisitor& visitor) {

@@ -27,7 +27,7 @@ constexpr platform::Color kUnreadablePhoto{0.5f, 0.5f, 0.5f, 1.0f};
 constexpr platform::Vector2Int kDesignScreen{540, 960};
 
 void TellPlayer(platform::Runtime& runtime, const std::string& text) {
-  if (MainUI* screen = MainUI::FindIn(runtime)) screen->Log(text);
+  if (MainUI* screen = MainUI::FindIn(runtime)) screen->Notify(text);
 }
 
 }  // namespace
@@ -88,6 +88,7 @@ void SaveItem::FindParts() {
   if (!savePhoto && child("Photo") != nullptr) savePhoto.Reset(child("Photo")->GetComponent<platform::RawImage>());
   if (!saveName && child("Name") != nullptr) saveName.Reset(child("Name")->GetComponent<platform::Text>());
   if (!date && child("Date") != nullptr) date.Reset(child("Date")->GetComponent<platform::Text>());
+  if (!detail && child("Detail") != nullptr) detail.Reset(child("Detail")->GetComponent<platform::Text>());
   if (!button) button.Reset(Object().GetComponent<platform::Button>());
   for (platform::SceneObject* above = Object().Parent(); !savePanel && above != nullptr; above = above->Parent()) {
     savePanel.Reset(above->GetComponent<SavePanel>());
@@ -107,7 +108,7 @@ void SaveItem::OnCreate() {
 std::int32_t SaveItem::PageIndex() const {
   if (index == 0) return 0;
   const SavePanel* panel = savePanel.Get();
-  return index + (panel != nullptr ? panel->pageIndex : 0) * 5;
+  return index + (panel != nullptr ? panel->pageIndex : 0) * SavePanel::kSlotsPerPage;
 }
 
 std::string SaveItem::SlotKey() const {
@@ -117,8 +118,6 @@ std::string SaveItem::SlotKey() const {
 void SaveItem::ReflashItem() {
   FindParts();
   const std::int32_t slot = PageIndex();
-  if (platform::Text* name = saveName.Get())
-    name->text = slot == 0 ? std::string("自动存档") : fmt::format("存档{}", slot);
   SaveSlotRead read = GetManager<GameRunTimeData>().ReadSlot(SlotKey());
   if (read.state == SaveSlotState::Saved) {
     // A record that reads but cannot be the running game is as unreadable as one that does not read.
@@ -129,13 +128,15 @@ void SaveItem::ReflashItem() {
   }
   slotState = read.state;
   saveData = read.record;
+  ShowTexts(slot, read);
+  // An empty slot shows no photo frame at all: "空" says it, not a black square.
+  const bool framed = read.state != SaveSlotState::Empty;
+  if (platform::SceneObject* back = Object().FindChild("PhotoBack")) back->SetActive(framed);
+  if (platform::RawImage* photo = savePhoto.Get()) photo->Object().SetActive(framed);
   if (read.state != SaveSlotState::Saved) {
-    // An unreadable slot is shown as such and can be neither loaded nor shown as a game.
-    if (platform::Text* when = date.Get()) when->text = read.state == SaveSlotState::Unreadable ? "存档无法读取" : "";
     ShowPhoto("");
     return;
   }
-  if (platform::Text* when = date.Get()) when->text = saveData.saveDate.value_or("");
   ShowPhoto(saveData.photo.value_or(""));
 }
 
@@ -150,6 +151,26 @@ platform::PictureLimit SaveItem::PhotoLimit() const {
     }
   }
   return limit;
+}
+
+void SaveItem::ShowTexts(std::int32_t slot, const SaveSlotRead& read) {
+  const GameConfigDataManager& content = GetManager<GameConfigDataManager>();
+  if (platform::Text* name = saveName.Get())
+    name->text = slot == 0 ? std::string("自动存档") : fmt::format("存档{}", slot);
+  std::string when;
+  std::string what;
+  if (read.state == SaveSlotState::Saved) {
+    const model::PlayerAttributes& hero = read.record.playerAttributes;
+    const model::LayerModel* floor = content.LayerModelOf(hero.layer);
+    const std::string floorName = floor != nullptr ? floor->layerName : fmt::format("第{}层", hero.layer);
+    what = fmt::format("{} · {}  生命 {}", content.currentModName, floorName, std::max<std::int32_t>(0, hero.hp));
+    when = read.record.saveDate.value_or("");
+  } else {
+    // An unreadable slot is shown as such and can be neither loaded nor shown as a game.
+    when = read.state == SaveSlotState::Unreadable ? "存档无法读取" : "空";
+  }
+  if (platform::Text* line = detail.Get()) line->text = what;
+  if (platform::Text* line = date.Get()) line->text = when;
 }
 
 void SaveItem::ShowPhoto(const std::string& base64Png) {
@@ -211,6 +232,7 @@ void SaveItem::DescribeFields(platform::FieldVisitor& visitor) {
   visitor.Field("savePhoto", savePhoto);
   visitor.Field("saveName", saveName);
   visitor.Field("date", date);
+  visitor.Field("detail", detail);
   visitor.Field("button", button);
   visitor.Field("savePanel", savePanel);
 }

@@ -21,6 +21,8 @@ class GameConfigDataManager;
 class SavePanel : public QFrame::EasyBehaviour {
  public:
   static constexpr std::int32_t kPageCount = 3;
+  // Numbered slots on a page, besides the automatic slot.
+  static constexpr std::int32_t kSlotsPerPage = 5;
 
   platform::Handle<platform::Button> next_Btn;
   platform::Handle<platform::Button> last_Btn;
@@ -58,6 +60,8 @@ class SaveItem : public QFrame::EasyBehaviour {
   platform::Handle<platform::RawImage> savePhoto;
   platform::Handle<platform::Text> saveName;
   platform::Handle<platform::Text> date;
+  // The saved game in words: its floor and the hero's hit points (child "Detail").
+  platform::Handle<platform::Text> detail;
   platform::Handle<platform::Button> button;
   platform::Handle<SavePanel> savePanel;
 
@@ -77,6 +81,8 @@ class SaveItem : public QFrame::EasyBehaviour {
 
  private:
   void FindParts();
+  // The name, detail and date lines of the slot as read.
+  void ShowTexts(std::int32_t slot, const SaveSlotRead& read);
   void SaveHere();
   void LoadHere();
   // Shows the photo (a base64 PNG); "" shows a black picture, a photo that cannot be shown

@@ -31,6 +31,10 @@ TEST(CommandLineTest, ParsesEachCommandWithItsOptions) {
   EXPECT_EQ(run->seed, 42u);
   EXPECT_EQ(run->positional, (std::vector<std::string>{"script.txt"}));
 
+  auto soak = ParseCommandLine({"soak", "Base", "--replays", "12", "--seed", "5"});
+  ASSERT_TRUE(soak);
+  EXPECT_EQ(soak->replays, 12);
+
   auto check = ParseCommandLine({"check", "Base", "Vesk24"});
   ASSERT_TRUE(check);
   EXPECT_EQ(check->positional, (std::vector<std::string>{"Base", "Vesk24"}));
@@ -45,6 +49,9 @@ TEST(CommandLineTest, RefusesBadCommandLines) {
       {"run", "a.txt", "b.txt"},   // two files
       {"play", "extra"},           // play takes no names
       {"--frobnicate"},            // unknown option
+      {"run", "--replays", "4"},   // replays belong to soak
+      {"soak", "Base", "--replays", "0"},
+      {"soak", "Base", "--replays", "many"},
   };
   for (const auto& arguments : bad) {
     EXPECT_FALSE(ParseCommandLine(arguments)) << arguments.front();

@@ -545,7 +545,7 @@ TEST_F(ContentCheckTest, StairsThatWouldSetTheHeroDownInAWallAreProblems) {
     bool reported;
   };
   std::string withStairs = Cells(121, 5, 1);
-  withStairs.replace(withStairs.rfind("0"), 1, "2");  // one down stairs on the last cell
+  withStairs.replace(withStairs.rfind('0'), 1, "2");  // one down stairs on the last cell
   const Case cases[] = {{"a wall where the hero keeps his cell", Cells(121, 5, 1), true},
                         {"one down stairs to arrive on", withStairs, false},
                         {"a free cell to keep", Cells(121), false}};

@@ -59,7 +59,7 @@ TEST_F(DriverClicksTest, AClickThePauseOrTheFadeSwallowsIsSwallowedAsATapWouldBe
   EXPECT_EQ(Data().mapDatas.At(1)->at(2 * 11 + 5), 0);
   EXPECT_EQ(Data().autoSaveCount, 1);
   // Behind the fade of going home, nothing is opened.
-  Run("click Home_Btn\nclick Save_Btn\n");
+  Run("click Home_Btn\nclick HomeConfirm_Btn\nclick Save_Btn\n");
   EXPECT_FALSE(Screen().save_Panel->ActiveSelf());
 }
 
@@ -80,7 +80,7 @@ TEST_F(DriverClicksTest, TextsAreThoseShownUnderTheOpenPanelWithoutMarkupAndEmpt
       "<color=red>伤害</color>显示";
   ButtonNamed("SkipBattle_Btn").Object().SetActive(false);
   EXPECT_THAT(Texts(),
-              ElementsAre("设置", "游戏音效：on", "背景音乐：on", "伤害显示", "临界显示：关", "自动警告：开", "返回"));
+              ElementsAre("设置", "游戏音效：开", "背景音乐：开", "伤害显示", "临界显示：关", "自动警告：开", "返回"));
 }
 
 }  // namespace

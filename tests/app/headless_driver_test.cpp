@@ -10,7 +10,9 @@
 
 #include "framework/input_manager.h"
 #include "framework/main_game_manager.h"
+#include "platform/base64.h"
 #include "platform/diagnostic_log.h"
+#include "platform/key_value_store.h"
 #include "ui/main_ui.h"
 #include "support/temp_folder.h"
 
@@ -116,6 +118,10 @@ TEST_F(HeadlessDriverTest, ErrorsNameTheLineAndTheCommand) {
        "error: line 2: click: there is 1 active, usable button named 'Undo_Btn'; there is no button 1"},
       {"start Tiny\nclick Undo_Btn -1\n", "K must be 0 or more, not -1"},
       {"click Undo_Btn 0 0\n", "error: line 1: click: usage: click NAME [K]"},
+      {"saved Tiny 16 e30=\n", "error: line 1: saved: SLOT must be 0 to 15, not 16"},
+      {"saved Tiny 1 not*base64\n", "error: line 1: saved: TEXT must be Base64"},
+      {"saved Tiny 1\n", "error: line 1: saved: usage: saved MOD SLOT TEXT"},
+      {"audio on maybe\n", "error: line 1: audio: the music must be on or off, not 'maybe'"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.script), 1) << c.script;
@@ -178,7 +184,7 @@ TEST_F(HeadlessDriverTest, FramesAdvanceExactlyThatManySixtiethsOfASecond) {
 }
 
 TEST_F(HeadlessDriverTest, ClickTakesTheIndexOfTheButtonAmongThoseOfTheName) {
-  ASSERT_EQ(Run("start Tiny\nclick Home_Btn 0\nsettle\nstate\n"), 0) << errors.str();
+  ASSERT_EQ(Run("start Tiny\nclick Home_Btn 0\nclick HomeConfirm_Btn 0\nsettle\nstate\n"), 0) << errors.str();
   EXPECT_STREQ(LastState()["screen"].GetString(), "menu");
 }
 
@@ -192,6 +198,32 @@ TEST_F(HeadlessDriverTest, TheGameGoesOnLoggingAfterItsDriverIsGone) {
   driver = std::make_unique<stairwise::HeadlessDriver>(game);
   screen->Log("to the new driver");
   EXPECT_THAT(driver->LogSinceState(), testing::ElementsAre("to the new driver"));
+}
+
+TEST_F(HeadlessDriverTest, ASavedSlotIsWhatTheLoadPanelLoadsAndAudioSetsTheSoundChoices) {
+  // The hero saved a few cells from where Tiny starts him, then walked back.
+  ASSERT_EQ(Run("start Tiny\nstate\n"), 0) << errors.str();
+  const rapidjson::Document start = LastState();
+  const int startX = start["hero"]["cellPos"]["x"].GetInt();
+  const int startY = start["hero"]["cellPos"]["y"].GetInt();
+  ASSERT_EQ(Run("tap 1 1\nsettle\nclick Save_Btn\nclick SaveItem 2\nclick BackToGame_Btn\nstate\n"), 0) << errors.str();
+  const int savedX = LastState()["hero"]["cellPos"]["x"].GetInt();
+  ASSERT_NE(savedX, startX);
+  ASSERT_EQ(Run(fmt::format("tap {} {}\nsettle\nstate\n", startX, startY)), 0) << errors.str();
+  ASSERT_EQ(LastState()["hero"]["cellPos"]["x"].GetInt(), startX);
+  const std::string save = game.Runtime().Store().GetString("TinySaveData2", "");
+  ASSERT_FALSE(save.empty());
+  game.Runtime().Store().SetString("TinySaveData2", "");
+  const std::string text =
+      platform::Base64Encode(std::span(reinterpret_cast<const std::uint8_t*>(save.data()), save.size()));
+  ASSERT_EQ(Run(fmt::format("saved Tiny 2 {}\nclick Load_Btn\nclick SaveItem 2\nsettle\nstate\n", text)), 0)
+      << errors.str();
+  EXPECT_EQ(LastState()["hero"]["cellPos"]["x"].GetInt(), savedX);
+  EXPECT_EQ(game.Runtime().Store().GetString("TinySaveData2", ""), save);
+
+  ASSERT_EQ(Run("audio off on\n"), 0) << errors.str();
+  EXPECT_FALSE(MainUI::Find()->SoundEffectsOn());
+  EXPECT_TRUE(MainUI::Find()->MusicOn());
 }
 
 TEST_F(HeadlessDriverTest, SettingsAndSeedsAreCommands) {

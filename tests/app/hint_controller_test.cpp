@@ -17,6 +17,7 @@
 #include "state/game_run_time_data.h"
 #include "state/save_json.h"
 #include "support/temp_folder.h"
+#include "ui/main_ui.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ class HintControllerTest : public testing::Test {
     Run("settle");
     hint = game.GetScene().FindFirstComponent<HintController>(true);
     ASSERT_NE(hint, nullptr);
+    // As the window's game does.
+    hint->Arm(std::string(STAIRWISE_TEST_FIXTURES));
   }
 
   void Run(const std::string& line) {
@@ -98,6 +101,9 @@ TEST_F(HintControllerTest, OpeningTheWrongDoorIsWarnedOfAndTheOfferedUndoLeadsBa
   ASSERT_TRUE(hint->LastAnswer().has_value());
   EXPECT_EQ(hint->LastAnswer()->verdict, HintVerdict::Lost);
   EXPECT_THAT(driver->LogSinceState(), Contains(HasSubstr("这样下去无法通关，撤销")));
+  MainUI* screen = MainUI::FindIn(game.Runtime());
+  ASSERT_NE(screen, nullptr);
+  EXPECT_THAT(screen->ToastText(), HasSubstr("这样下去无法通关"));
   // The warning asked for nothing: it is no hint.
   EXPECT_EQ(Data().hintsUsed, 0);
 

@@ -14,6 +14,7 @@
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
 #include "app/play_loop.h"
+#include "dialogue/dialog_manager.h"
 #include "dialogue/dialog_panel.h"
 #include "dialogue/player_option_item.h"
 #include "framework/main_game_manager.h"
@@ -30,6 +31,7 @@
 #include "support/temp_folder.h"
 #include "ui/hand_book.h"
 #include "ui/main_ui.h"
+#include "ui/save_panel.h"
 
 namespace {
 
@@ -105,7 +107,10 @@ class InputRecorderTest : public testing::Test {
     }
     if (canvas == nullptr) return std::nullopt;
     const platform::ScreenRect bounds = canvas->BoundsOf(button->Object());
+    // Screen points two apart across the button: whole numbers, exact in a float.
+    // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter)
     for (float y = bounds.min.y + 1; y < bounds.Max().y; y += 2) {
+      // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter)
       for (float x = bounds.min.x + 1; x < bounds.Max().x; x += 2) {
         for (platform::SceneObject* hit = game.Taps().HitTest({x, y}); hit != nullptr; hit = hit->Parent()) {
           if (platform::Button* found = hit->GetEnabledComponent<platform::Button>()) {
@@ -303,8 +308,8 @@ TEST_F(InputRecorderTest, DragsAndWheelStepsAreRecordedSoTheReplayOpensTheMonste
   const fs::path replayFile = folder.Path() / "with-shot.txt";
   const fs::path replayShot = folder.Path() / "replayed.png";
   std::ofstream(replayFile, std::ios::binary) << recording << "shot " << replayShot.string() << "\n";
-  const test_support::RunResult replayed = test_support::RunStairwise(
-      {"replay", replayFile.string(), "--mods", mods, "--shots", folder.Path().string()});
+  const test_support::RunResult replayed =
+      test_support::RunStairwise({"replay", replayFile.string(), "--mods", mods, "--shots", folder.Path().string()});
   ASSERT_EQ(replayed.exitCode, 0) << replayed.errors << recording;
   rapidjson::Document expected, actual;
   expected.Parse(played.c_str());
@@ -398,9 +403,156 @@ TEST_F(InputRecorderTest, ARecordingEndsWhenTheGameReturnsToTheMenu) {
       ButtonPoint(stairwise::ClickableButtons(game.GetScene(), "Home_Btn").front());
   ASSERT_TRUE(home);
   recorder->Tap(*home);
+  Frames(1);
+  const std::optional<platform::Vector2> confirm =
+      ButtonPoint(stairwise::ClickableButtons(game.GetScene(), "HomeConfirm_Btn").front());
+  ASSERT_TRUE(confirm);
+  recorder->Tap(*confirm);
   Frames(200);
   EXPECT_FALSE(recorder->IsRecording());
-  EXPECT_EQ(Recording(), "seed 7\nstart Trial\nclick Home_Btn\n");
+  EXPECT_EQ(Recording(), "seed 7\nstart Trial\nclick Home_Btn\nclick HomeConfirm_Btn\n");
+}
+
+TEST_F(InputRecorderTest, InputsBehindTheStartingFadeDoNotReachTheGameAndANewGameShowsTheFirstSavePage) {
+  stairwise::PlayLoop loop(game);
+  loop.SetRecorder(recorder.get());
+  using Kind = platform::WindowEvent::Kind;
+  auto key = [&loop](const char* name) { loop.OnWindowEvent({Kind::Key, {}, 0, name, 0.0f}); };
+  MainUI* screen = MainUI::Find();
+  screen->StartMod("Trial");
+  Frames(5);
+  key("i");  // behind the fade: the replay's start would not see it
+  for (int i = 0; i < 600 && !recorder->IsRecording(); ++i) loop.StepFrame();
+  ASSERT_TRUE(recorder->IsRecording());
+  Frames(3);
+  EXPECT_FALSE(screen->inventory_Panel->ActiveInHierarchy());
+  EXPECT_EQ(Recording(), "seed 7\nstart Trial\n");
+
+  // The save panel turned to its second page, then home and a new game.
+  key("s");
+  Frames(3);
+  ASSERT_TRUE(screen->save_Panel->ActiveInHierarchy());
+  screen->savePanel->ShowPage(1);
+  screen->Home();
+  Frames(200);
+  ASSERT_FALSE(recorder->IsRecording());
+  StartFromMenu("Trial");
+  EXPECT_EQ(screen->savePanel->pageIndex, 0);
+}
+
+TEST_F(InputRecorderTest, AGameThatLoadsASaveOfTheGameBeforeReplaysTheLoadedGame) {
+  auto click = [this](const char* name, std::size_t k = 0) {
+    const std::vector<platform::Button*> buttons = stairwise::ClickableButtons(game.GetScene(), name);
+    ASSERT_LT(k, buttons.size()) << name;
+    const std::optional<platform::Vector2> point = ButtonPoint(buttons[k]);
+    ASSERT_TRUE(point) << name;
+    recorder->Tap(*point);
+    Frames(10);
+  };
+  // The first game takes the door and the coin, and saves into slot 1.
+  StartFromMenu("Trial");
+  recorder->Tap(CellPoint(7, 3));
+  UntilSettled();
+  click("Save_Btn");
+  click("SaveItem", 1);
+  MainUI::Find()->Home();
+  Frames(200);
+  ASSERT_FALSE(recorder->IsRecording());
+
+  // The second loads it: its recording begins with the save, and its replay loads the same game.
+  StartFromMenu("Trial");
+  click("Load_Btn");
+  click("SaveItem", 1);
+  UntilSettled();
+  const std::string played = driver->StateLine();
+  const std::string recording = Recording();
+  EXPECT_THAT(recording, testing::StartsWith("seed 7\nsaved Trial 1 "));
+  EXPECT_THAT(recording, testing::Not(HasSubstr("\"photo\"")));
+  const test_support::RunResult replayed =
+      test_support::RunStairwise({"replay", recorder->CurrentFile().string(), "--mods", mods});
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.errors << recording;
+  rapidjson::Document expected, actual;
+  expected.Parse(played.c_str());
+  actual.Parse(test_support::LastLineOf(replayed.output).c_str());
+  ASSERT_FALSE(actual.HasParseError()) << replayed.output;
+  EXPECT_EQ(expected["map"][7 * 11 + 3].GetInt(), 0) << played;  // the loaded game: the door is open
+  for (const char* field : {"hero", "floor", "map", "flags"}) {
+    EXPECT_TRUE(actual[field] == expected[field]) << field << "\n" << played << "\n" << replayed.output;
+  }
+
+  // Without the save, the same clicks load nothing: the door stays shut.
+  std::string unsaved;
+  std::istringstream lines(recording);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("saved ")) unsaved += line + "\n";
+  }
+  const fs::path unsavedFile = folder.Path() / "unsaved.txt";
+  std::ofstream(unsavedFile, std::ios::binary) << unsaved;
+  const test_support::RunResult other = test_support::RunStairwise({"replay", unsavedFile.string(), "--mods", mods});
+  ASSERT_EQ(other.exitCode, 0) << other.errors;
+  rapidjson::Document otherState;
+  otherState.Parse(test_support::LastLineOf(other.output).c_str());
+  EXPECT_NE(otherState["map"][7 * 11 + 3].GetInt(), 0) << other.output;
+}
+
+TEST_F(InputRecorderTest, AGameThatNeverSettlesAfterItsStartIsPlayedUnrecorded) {
+  // "Stuck": Trial whose start enters a story line nothing ends, so input stays held.
+  const fs::path stuck = fs::path(mods) / "ModsConfig" / "Stuck";
+  fs::copy(fs::path(mods) / "ModsConfig" / "Trial", stuck, fs::copy_options::recursive);
+  const fs::path global = stuck / "Trial.global.json";
+  std::string text = test_support::ReadWholeFile(global);
+  const std::string start = R"("onGameStart": [ )";
+  ASSERT_NE(text.find(start), std::string::npos);
+  text.replace(text.find(start), start.size(), start + R"({ "eventType": "EnterStoryLine", "Switch": true }, )");
+  fs::remove(global);
+  std::ofstream(stuck / "Stuck.global.json", std::ios::binary) << text;
+  MainUI::Find()->StartMod("Stuck");
+  Frames(60);
+  recorder->Key("i");
+  EXPECT_FALSE(game.Taps().HasPending());  // behind the start: not handed on
+  Frames(31 * 60);
+  ASSERT_TRUE(stairwise::GameScreenShown(game));
+  EXPECT_FALSE(recorder->IsRecording());
+  recorder->Key("i");
+  EXPECT_TRUE(game.Taps().HasPending());  // given up: the game hears the player again
+}
+
+TEST_F(InputRecorderTest, ANewGameShowsNothingTheGameBeforeLeftOnTheScreen) {
+  StartFromMenu("Crowd");
+  MainUI* screen = MainUI::Find();
+  // The handbook's list of the nine kinds scrolled down.
+  stairwise::ClickableButtons(game.GetScene(), "HandBook_Btn").front()->Click();
+  Frames(3);
+  platform::ScrollView& list = *game.GetScene()
+                                    .Root()
+                                    .FindPath("Canvas/Panels/handBook_Panel/Body/List")
+                                    ->GetComponent<HandBoolSV>()
+                                    ->_scrollView.Get();
+  list.ScrollTo(100.0f);
+  ASSERT_GT(list.VerticalPosition(), 0.0f);
+  // The game before spends its undos and goes home with the help, a dialogue and the handbook's
+  // abilities open below the inventory.
+  for (int i = 0; i < 15; ++i) stairwise::ClickableButtons(game.GetScene(), "Undo_Btn").front()->Click();
+  ASSERT_TRUE(stairwise::ClickableButtons(game.GetScene(), "Undo_Btn").empty());
+  game.GetScene().Root().FindDescendant("Help_Panel")->SetActive(true);
+  QFrame::MainGameManager::Get<DialogManager>().StartDialog(std::string("公主的话"));
+  Frames(30);
+  ASSERT_NE(stairwise::ShownDialogPanel(game.GetScene()), nullptr);
+  screen->abilityIntroductionPanel->Object().SetActive(true);
+  screen->inventory_Panel->SetActive(true);
+  screen->handBook_Panel->SetActive(true);
+  screen->Home();
+  Frames(200);
+  ASSERT_FALSE(recorder->IsRecording());
+
+  StartFromMenu("Crowd");
+  EXPECT_EQ(list.VerticalPosition(), 0.0f);
+  EXPECT_EQ(stairwise::ClickableButtons(game.GetScene(), "Undo_Btn").size(), 1u);
+  EXPECT_FALSE(game.GetScene().Root().FindDescendant("Help_Panel")->ActiveSelf());
+  EXPECT_EQ(stairwise::ShownDialogPanel(game.GetScene()), nullptr);
+  EXPECT_FALSE(screen->abilityIntroductionPanel->Object().ActiveSelf());
+  EXPECT_FALSE(screen->inventory_Panel->ActiveSelf());
+  EXPECT_FALSE(screen->handBook_Panel->ActiveSelf());
 }
 
 }  // namespace

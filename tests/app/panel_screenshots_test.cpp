@@ -8,6 +8,7 @@
 
 #include "media/ad_video_manager.h"
 #include "platform/png.h"
+#include "support/placeholder_pictures.h"
 #include "ui/save_panel.h"
 #include "ui/support/trial_game.h"
 
@@ -28,7 +29,7 @@ double DifferingShare(const platform::RgbImage& a, const platform::RgbImage& b, 
       largest = std::max(largest, std::abs(int(a.pixels[i + c]) - int(b.pixels[i + c])));
     if (largest > threshold) ++differing;
   }
-  return static_cast<double>(differing) / static_cast<double>(a.pixels.size() / 3);
+  return static_cast<double>(differing) * 3.0 / static_cast<double>(a.pixels.size());
 }
 
 class PanelScreenshotTest : public ui_test::TrialGame {
@@ -38,7 +39,9 @@ class PanelScreenshotTest : public ui_test::TrialGame {
     const platform::RgbImage screen = game.Screenshot();
     ASSERT_TRUE(screen.IsValid());
     const fs::path reference = ReferencePath(name);
+    const std::optional<std::string> placeholders = test_support::PlaceholderPicturesReason();
     if (std::getenv("STAIRWISE_UPDATE_SCREENSHOTS") != nullptr) {
+      ASSERT_FALSE(placeholders) << "a reference is made with the icon set: " << *placeholders;
       const std::vector<std::uint8_t> png = platform::EncodePng(screen);
       std::ofstream(reference, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
       return;
@@ -51,7 +54,11 @@ class PanelScreenshotTest : public ui_test::TrialGame {
     ASSERT_EQ(expected->width, screen.width);
     ASSERT_EQ(expected->height, screen.height);
     // Text rendering may differ by a shade at glyph edges; a changed layout moves far more.
-    EXPECT_LT(DifferingShare(*expected, screen, 48), 0.005) << name;
+    const double differing = DifferingShare(*expected, screen, 48);
+    if (differing >= 0.005 && placeholders) {
+      GTEST_SKIP() << name << ": " << test_support::PlaceholderSkipMessage(*placeholders);
+    }
+    EXPECT_LT(differing, 0.005) << name;
   }
   // The stored date of the slot, fixed so that the picture does not depend on the clock.
   void FixSlotDate(const std::string& key) {
@@ -67,6 +74,52 @@ TEST_F(PanelScreenshotTest, TheSavePanelWithAUsedAndAnEmptySlot) {
   Component<SavePanel>(std::string(kPanels) + "save_Panel").ReflashPanel();
   Run("wait 3\n");  // the log lines and the path fade
   ExpectScreenMatches("save_panel");
+}
+
+TEST_F(PanelScreenshotTest, TheLoadPanelWithTheAutomaticSlotASavedAndAnEmptySlot) {
+  Run("tap 7 3\nsettle\nclick Save_Btn\nclick SaveItem 1\nclick BackToGame_Btn\nclick Home_Btn\n"
+      "click HomeConfirm_Btn\nsettle\n");
+  Screen().ContinueMod("Trial");
+  Run("settle\n");
+  FixSlotDate("TrialSaveData0");
+  FixSlotDate("TrialSaveData1");
+  Run("wait 3\nclick Load_Btn\n");
+  ExpectScreenMatches("load_panel");
+}
+
+TEST_F(PanelScreenshotTest, TheStartMenuOffersContinueBesideAModWhoseAutomaticSlotHoldsAGame) {
+  Run("click Home_Btn\nclick HomeConfirm_Btn\nsettle\n");
+  // The fixture's game stands in for one of the shipped tower's.
+  const std::string kept = platform::Services::Store().FindString("TrialSaveData0").value_or("");
+  ASSERT_FALSE(kept.empty());
+  Data().Save(GameRunTimeData::SaveSlotKey("Vesk24", 0), kept);
+  Screen().ShowContinueButtons();
+  Run("wait 1\n");
+  ExpectScreenMatches("start_menu_continue");
+}
+
+TEST_F(PanelScreenshotTest, ThreeWrappedLogLinesReadDownwardsAndTheOldestMakesWayWithinTheLogsArea) {
+  Run("wait 3\n");  // the start's lines fade
+  Screen().Log("打败了守在门口的骷髅队长，获得金币 120 获得经验 45，还捡到了一把黄钥匙。");
+  Screen().Log("商人说：“勇者，你的金币不够买这件装备，再去打几只怪物吧！”");
+  Screen().Log("楼层跳跃只能在楼梯旁边使用，这一层的楼梯在左下角，要先打开红门。");
+  Run("frames 1\n");
+  ExpectScreenMatches("log_wrapped");
+}
+
+TEST_F(PanelScreenshotTest, AStoryPageOfSeveralLinesKeepsItsDescendersAndCommas) {
+  Run("wait 3\n");
+  Screen().OpenStoryPanel("Prologue");  // not in Trial: an empty page, written below
+  platform::SceneObject& words = Object("Canvas/StoryPanel/Content").CreateChild("Words");
+  words.Rect().size = {460, 300};
+  auto& text = *words.AddComponent<platform::Text>();
+  text.fontSize = 22;
+  text.alignment = platform::TextAnchor::MiddleCenter;
+  text.color = {0.95f, 0.93f, 0.87f, 1.0f};
+  text.text =
+      "勇者，你倒下了。塔里的怪物，又多了一副骸骨；\n公主仍在第50层等待着，\nguarding, joyfully, quietly: gjpqy.";
+  Run("frames 1\n");
+  ExpectScreenMatches("story_descenders");
 }
 
 TEST_F(PanelScreenshotTest, TheHandbookWithThreeRows) {

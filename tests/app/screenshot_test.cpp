@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -10,6 +11,7 @@
 
 #include "platform/png.h"
 #include "support/child_process.h"
+#include "support/placeholder_pictures.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -112,7 +114,9 @@ TEST_P(ScreenshotTest, MatchesItsReferencePicture) {
 
   const fs::path reference = ScreenshotFolder() / (name + ".png");
   const char* update = std::getenv("STAIRWISE_UPDATE_SCREENSHOTS");
+  const std::optional<std::string> placeholders = test_support::PlaceholderPicturesReason();
   if (update != nullptr && std::string(update) == "1") {
+    ASSERT_FALSE(placeholders) << "a reference is made with the icon set: " << *placeholders;
     WriteBytes(reference, platform::EncodePng(small));
     GTEST_SKIP() << "reference written: " << reference;
   }
@@ -122,6 +126,7 @@ TEST_P(ScreenshotTest, MatchesItsReferencePicture) {
   ASSERT_EQ(expected->height, small.height);
   const Difference difference = Compare(small, *expected);
   if (difference.mean > kMeanTolerance || difference.changedShare > kChangedShareTolerance) {
+    if (placeholders) GTEST_SKIP() << name << ": " << test_support::PlaceholderSkipMessage(*placeholders);
     const fs::path actual = fs::temp_directory_path() / ("stairwise-" + name + ".actual.png");
     WriteBytes(actual, platform::EncodePng(small));
     ADD_FAILURE() << name << " differs from " << reference << ": mean " << difference.mean << ", "
@@ -130,7 +135,8 @@ TEST_P(ScreenshotTest, MatchesItsReferencePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenshotTest,
-                         testing::Values("start_menu", "game_floor1", "dialogue_options", "battle_panel"),
+                         testing::Values("start_menu", "game_floor1", "dialogue_options", "battle_panel",
+                                         "shop_refusal", "home_confirm", "death_screen", "battle_end"),
                          [](const testing::TestParamInfo<std::string>& testCase) { return testCase.param; });
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST(ShippedModsTest, EveryShippedModStartsOnTheFloorItsGlobalRecordNames) {
 // from the start menu to the won game and checks the hero along the way.
 TEST(ShippedModsTest, EveryShippedTowerIsWonByItsWalkthrough) {
   const fs::path e2e = fs::path(STAIRWISE_TEST_FIXTURES).parent_path() / "app" / "e2e";
-  for (std::string mod : ShippedPlayableMods()) {
+  for (const std::string& mod : ShippedPlayableMods()) {
     std::string lower = mod;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const fs::path script = e2e / (lower + "_walkthrough.txt");

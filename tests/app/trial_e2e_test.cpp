@@ -59,8 +59,8 @@ TEST_P(TrialRouteTest, PlaysToEveryExpectedState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, TrialRouteTest,
-                         testing::Values("trial_win", "trial_undo_redo", "trial_lose", "trial_autosave",
-                                         "trial_chance", "trial_handbook", "trial_tools"),
+                         testing::Values("trial_win", "trial_undo_redo", "trial_lose", "trial_autosave", "trial_chance",
+                                         "trial_handbook", "trial_tools"),
                          [](const testing::TestParamInfo<const char*>& testCase) {
                            return std::string(testCase.param);
                          });

@@ -86,15 +86,36 @@ TEST_F(RecipeFolders, AnIdleAnimationAddsTheSamePictureAndAChangedSecondFrame) {
   EXPECT_NE(second, picture);
 }
 
-TEST_F(RecipeFolders, WithoutTheIconSetIconsAreDrawnAsPlaceholdersAndTheBuildSaysSo) {
+TEST_F(RecipeFolders, WithoutTheIconSetIconsAreDrawnAsPlaceholdersAndTheBuildSaysSoInOneLine) {
   Write(
       "svg/placeholder.svg",
       R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 64"><rect width="64" height="64" fill="{{COLOR}}"/></svg>)");
   Write("icons.json", R"({ "sprites": { "Sprites/Icons/gear": { "icon": "gear", "size": 48 } } })");
-  const CommandResult run = RenderSprites(fmt::format("--icons {}", Quoted(out.Path() / "no_icon_set")));
+  const std::filesystem::path stamp = out.Path() / "icons.stamp";
+  std::ofstream(stamp) << "unavailable: npm ci failed (1)\nlock 0123\n";
+  const CommandResult run =
+      RenderSprites(fmt::format("--icons {} --icons-stamp {}", Quoted(out.Path() / "no_icon_set"), Quoted(stamp)));
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_THAT(run.output, HasSubstr("icons are drawn as placeholders"));
+  EXPECT_THAT(run.output, HasSubstr("no emoji icon set (npm ci failed (1); delete " + stamp.string() +
+                                    " to try again); icons are drawn as placeholder pictures"));
+  const std::string& said = run.output;
+  EXPECT_EQ(said.find("icon set"), said.rfind("icon set")) << "one line about the icon set: " << said;
   EXPECT_EQ(test_support::PngSize(Output("Sprites/Icons/gear")), (std::array<int, 2>{48, 48}));
+  // Screenshot tests read the marker to tell placeholder pictures from a changed look.
+  std::ifstream marker(out.Path() / "sprites.placeholders");
+  std::string reason;
+  std::getline(marker, reason);
+  EXPECT_THAT(reason, HasSubstr("npm ci failed (1)"));
+
+  const std::filesystem::path icons = out.Path() / "icon_set";
+  std::filesystem::create_directories(icons / "@iconify-json/fluent-emoji-flat");
+  std::ofstream(icons / "@iconify-json/fluent-emoji-flat/icons.json")
+      << R"({ "width": 16, "height": 16, "icons": { "gear": { "body": "<circle cx='8' cy='8' r='6'/>" } } })";
+  const CommandResult withIcons = RenderSprites(fmt::format("--icons {}", Quoted(icons)));
+  ASSERT_EQ(withIcons.exitCode, 0) << withIcons.output;
+  EXPECT_THAT(withIcons.output, testing::Not(HasSubstr("placeholder")));
+  EXPECT_THAT(withIcons.output, HasSubstr("1 of 1 pictures rendered"));
+  EXPECT_FALSE(std::filesystem::exists(out.Path() / "sprites.placeholders"));
 }
 
 struct BadRecipe {

@@ -68,6 +68,25 @@ TEST_F(BattlePanelTest, ShownPanelRewritesBothHpNumbersEveryFrame) {
   world->Frame();
   EXPECT_EQ(panel.monsterHP->text, "64");
   EXPECT_EQ(panel.playerHP->text, "99");
+  // Below 0 the fight's arithmetic may go on; what is drawn stops at 0.
+  panel.monsterHPValue = -12;
+  world->HeroAttributes().hp = -3;
+  world->Frame();
+  EXPECT_EQ(panel.monsterHP->text, "0");
+  EXPECT_EQ(panel.playerHP->text, "0");
+}
+
+TEST_F(BattlePanelTest, WithoutDodgeAndCritRowsThePanelLosesTheirHeightAndKeepsItsTopEdge) {
+  platform::RectGeometry& rect = panel.Object().Rect();
+  const float sceneHeight = rect.size.y;
+  const float top = rect.position.y + (1.0f - rect.pivot.y) * rect.size.y;
+  for (bool enabled : {false, true, false}) {
+    model::GlobalConfigModel config;
+    config.dodgeCritEnable = enabled;
+    panel.InitByConfig(config);
+    EXPECT_FLOAT_EQ(rect.size.y, enabled ? sceneHeight : sceneHeight - 72.0f) << enabled;
+    EXPECT_FLOAT_EQ(rect.position.y + (1.0f - rect.pivot.y) * rect.size.y, top) << enabled;
+  }
 }
 
 TEST_F(BattlePanelTest, DodgeAndCritRowsAreShownExactlyWhenTheModHasThem) {

@@ -69,6 +69,7 @@ TEST_P(DanmageLookTest, TextColourAndSoundFollowTheHitType) {
   ASSERT_NE(battle.normalColor, battle.missColor);
   ASSERT_NE(battle.normalColor, battle.critColor);
   ASSERT_NE(battle.missColor, battle.critColor);
+  ASSERT_NE(battle.heroHurtColor, battle.normalColor);
   SetMode(2);
   world->TakeEffects();
   platform::SceneObject& number = Show(c.entry);
@@ -76,6 +77,7 @@ TEST_P(DanmageLookTest, TextColourAndSoundFollowTheHitType) {
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->text, c.text);
   const platform::Color expected = c.color == 'n'   ? battle.normalColor
+                                   : c.color == 'h' ? battle.heroHurtColor
                                    : c.color == 'c' ? battle.critColor
                                                     : battle.missColor;
   EXPECT_EQ(text->color, expected);
@@ -84,9 +86,9 @@ TEST_P(DanmageLookTest, TextColourAndSoundFollowTheHitType) {
 
 INSTANTIATE_TEST_SUITE_P(
     HitTypes, DanmageLookTest,
-    testing::Values(LookCase{"a hit on the monster", {25, false, HitType::hit}, "25", 'n', BattleManager::kHitSound},
-                    LookCase{"a hit on the hero", {7, true, HitType::hit}, "7", 'n', BattleManager::kHitSound},
-                    LookCase{"a critical hit", {50, false, HitType::Crit}, "50", 'c', BattleManager::kCritSound},
+    testing::Values(LookCase{"a hit on the monster", {25, false, HitType::hit}, "-25", 'n', BattleManager::kHitSound},
+                    LookCase{"a hit on the hero", {7, true, HitType::hit}, "-7", 'h', BattleManager::kHitSound},
+                    LookCase{"a critical hit", {50, false, HitType::Crit}, "-50", 'c', BattleManager::kCritSound},
                     LookCase{"a dodged strike", {0, true, HitType::Miss}, "Miss", 'm', BattleManager::kMissSound},
                     LookCase{"a hit of no damage", {0, false, HitType::hit}, "0", 'm', BattleManager::kHitSound}));
 
@@ -195,21 +197,19 @@ TEST_F(DanmageTextTest, NumberIsRemovedAfterEightTenthsOfASecond) {
   EXPECT_LE(life, BattleManager::kDanmageTextSeconds + kFrame + 1e-6);
 }
 
-TEST_F(DanmageTextTest, NumberOutlivesTheBattlePanelThatClosesBeforeIt) {
+// A number must not float over the closed panel, the map or a story that follows the fight.
+TEST_F(DanmageTextTest, NumbersEndWithTheFightWhosePanelCloses) {
   SetMode(0);
   BattleManager& battle = *world->battle;
   bool finished = false;
   battle.StartRoutine(battle.StartBattle({{20, false, HitType::hit}}, monster, [&](bool) { finished = true; }));
   ASSERT_TRUE(world->RunUntil([&] { return world->Numbers().size() == 1; }));
   const platform::Handle<platform::SceneObject> number(world->Numbers().front());
-  const double shownAt = world->Time();
   // The entry's wait and the end pause close the panel 0.6 s after the number appeared.
   ASSERT_TRUE(world->RunUntil([&] { return finished; }));
   world->Frame();
   EXPECT_FALSE(world->panel->Object().ActiveSelf());
-  EXPECT_TRUE(number);
-  ASSERT_TRUE(world->RunUntil([&] { return !number; }));
-  EXPECT_NEAR(world->Time() - shownAt, BattleManager::kDanmageTextSeconds, kFrame + 1e-6);
+  EXPECT_FALSE(number);
 }
 
 TEST_F(DanmageTextTest, WithoutATemplateOnlyTheSoundRemains) {
@@ -235,8 +235,8 @@ TEST_F(DanmageTextTest, PassingDamageShowsItsNumberOnTheHeroEvenInShowMode) {
   motor.StartMove(std::vector<Vector2Int>{{5, 5}}, {5, 5}, {});
   ASSERT_TRUE(world->RunUntil([&] { return !world->Numbers().empty(); }, 2.0));
   const platform::SceneObject& number = *world->Numbers().front();
-  EXPECT_EQ(number.GetComponent<platform::Text>()->text, "30");
-  EXPECT_EQ(number.GetComponent<platform::Text>()->color, world->battle->normalColor);
+  EXPECT_EQ(number.GetComponent<platform::Text>()->text, "-30");
+  EXPECT_EQ(number.GetComponent<platform::Text>()->color, world->battle->heroHurtColor);
   EXPECT_EQ(number.WorldPosition(), (platform::Vector3{5.5f, 5.5f, 0}));
   EXPECT_THAT(world->TakeEffects(), ElementsAre(BattleManager::kHitSound));
   EXPECT_EQ(world->HeroAttributes().hp, 970);

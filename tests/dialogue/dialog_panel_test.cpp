@@ -209,7 +209,8 @@ class SizeMatchTest : public DialogPanelTest, public testing::WithParamInterface
 TEST_P(SizeMatchTest, ThePanelIsContentHeightPlusTheMarginAndNeverBelowTheMinimum) {
   const HeightCase& height = GetParam();
   dialogs->StartDialog(height.dialogue);
-  for (int i = 0; i < height.nexts; ++i) ClickNext();
+  // Pages of choices have no next button: the step itself moves on, as an option with next does.
+  for (int i = 0; i < height.nexts; ++i) panel->OnNextClick();
   Advance(2.0);  // past any showDelay
   EXPECT_FLOAT_EQ(PanelHeight(), height.expected);
   EXPECT_FLOAT_EQ(panel->Object().Rect().size.x, 1000.0f);  // the width is kept

@@ -156,14 +156,16 @@ class DialogueTapTest : public PlayerOptionItemTest {
   platform::TapRouter taps{*scene};
 };
 
-TEST_F(DialogueTapTest, TapsReachTheOptionsAndTheNextButtonAndTheRestOfTheScreenIsCaught) {
+TEST_F(DialogueTapTest, TapsReachTheOptionsAPageOfChoicesHasNoNextButtonAndTheRestOfTheScreenIsCaught) {
   OpenShop(30);
   const platform::Vector2 screenTop{540.0f, 1900.0f};
   EXPECT_EQ(TapAt(screenTop), platform::TapOutcome::Caught);  // the panel keeps taps off the floor
   EXPECT_EQ(TapOn(Option(0).Object()), platform::TapOutcome::Clicked);
   EXPECT_EQ(data->playerAttributes.coin, 5);
-  EXPECT_EQ(TapOn(panel->nextBtn->Object()), platform::TapOutcome::Clicked);
-  EXPECT_EQ(Text(), "真的不买了？");
+  // A page of choices has no next button: a tap where it would be is caught, the page stays.
+  EXPECT_FALSE(panel->nextBtn->Object().ActiveSelf());
+  EXPECT_EQ(TapOn(panel->nextBtn->Object()), platform::TapOutcome::Caught);
+  EXPECT_EQ(Text(), "要买点什么？");
   dialogs->EndDialog();
   EXPECT_EQ(TapAt(screenTop), platform::TapOutcome::World);
 }

@@ -69,7 +69,7 @@ TEST_F(ActionTest, LambdaIdentityIsSharedByCopiesOnly) {
   auto lambda = [&calls](int value) { calls += value; };
   const Action<int> first(lambda);
   const Action<int> second(lambda);
-  const Action<int> copy = first;
+  const Action<int> copy = first;  // NOLINT(performance-unnecessary-copy-initialization): the copy is the point
   EXPECT_EQ(first, copy);
   EXPECT_NE(first, second);
   copy(5);
@@ -107,6 +107,7 @@ TEST_F(ActionTest, EmptyActionsTestFalseAndAreEqual) {
 
 TEST_F(ActionTest, ListenerMayTakeArgumentsByValueOrReference) {
   std::string seen;
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): a listener taking its argument by value
   Action<std::string, int> byValue([&seen](std::string text, int) { seen += text; });
   Action<std::string, int> byReference([&seen](const std::string& text, const int&) { seen += text; });
   byValue("a", 1);

@@ -113,6 +113,7 @@ TEST_F(LoopSVTest, EveryScrollNotificationBindsEachVisibleRowAgainAndNoRowIsEver
   scroll->ScrollTo(30.0f);
   scroll->ScrollTo(60.0f);
   EXPECT_EQ(Row(0).bindings, before + 2);
+  // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter): whole steps, exact in a float
   for (float y = 0.0f; y <= scroll->MaxPosition(); y += 37.0f) scroll->ScrollTo(y);
   EXPECT_EQ(content->ChildCount(), 6u);
   EXPECT_EQ(list->_items.size(), 6u);

@@ -13,11 +13,11 @@ namespace {
 
 using M = model::MonsterAbilitiesType;
 
-model::MonsterAttributes Monster(std::vector<std::pair<M, std::string>> abilities) {
+model::MonsterAttributes Monster(const std::vector<std::pair<M, std::string>>& abilities) {
   model::MonsterAttributes monster;
   for (auto& [type, arg] : abilities) {
     monster.abilities.push_back(type);
-    monster.abilitiesArgs.push_back(std::move(arg));
+    monster.abilitiesArgs.push_back(arg);
   }
   return monster;
 }

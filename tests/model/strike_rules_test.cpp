@@ -19,7 +19,8 @@ using P = PlayerAbilitiesType;
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
-PlayerAttributes Hero(std::int32_t atk, std::int32_t def, std::vector<std::pair<P, std::string>> abilities = {}) {
+PlayerAttributes Hero(std::int32_t atk, std::int32_t def,
+                      const std::vector<std::pair<P, std::string>>& abilities = {}) {
   PlayerAttributes hero;
   hero.hp = 1000;
   hero.atk = atk;
@@ -28,7 +29,8 @@ PlayerAttributes Hero(std::int32_t atk, std::int32_t def, std::vector<std::pair<
   return hero;
 }
 
-MonsterAttributes Monster(std::int32_t atk, std::int32_t def, std::vector<std::pair<M, std::string>> abilities = {}) {
+MonsterAttributes Monster(std::int32_t atk, std::int32_t def,
+                          const std::vector<std::pair<M, std::string>>& abilities = {}) {
   MonsterAttributes monster;
   monster.hp = 100;
   monster.atk = atk;

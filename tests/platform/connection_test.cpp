@@ -43,7 +43,8 @@ TEST(ConnectionTest, MovingKeepsOneSubscriptionAndAssigningOverDisconnectsTheOld
   std::vector<std::string> heard;
   Connection first = event.Connect([&] { heard.push_back("first"); });
   Connection moved = std::move(first);
-  EXPECT_FALSE(first.Connected());  // NOLINT(bugprone-use-after-move): a moved-from connection is empty
+  // NOLINTNEXTLINE(bugprone-use-after-move,clang-analyzer-cplusplus.Move): a moved-from connection is empty
+  EXPECT_FALSE(first.Connected());
   control.Raise();
   moved = event.Connect([&] { heard.push_back("second"); });
   control.Raise();

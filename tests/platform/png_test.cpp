@@ -14,7 +14,6 @@
 namespace {
 
 using platform::RgbImage;
-using platform::RgbPixel;
 
 // A picture whose every pixel differs from its neighbours, so that swapped rows, columns or
 // channels show.

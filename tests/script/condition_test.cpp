@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ConditionListTest : public script_test::ScriptWorld {
  protected:
-  bool HoldAll(std::vector<const char*> texts) {
+  bool HoldAll(const std::vector<const char*>& texts) {
     std::vector<model::ConditionConfig> list;
     for (const char* text : texts) list.push_back({text});
     return parser->ParseConditions(list);

@@ -24,7 +24,7 @@ constexpr Vector2Int kFront{5, 6};
 class InteractionEventTest : public hero_test::HeroWorld {
  protected:
   Record Add(model::MapElementModel record, Vector2Int cell) {
-    const Record added = AddElement(std::move(record));
+    Record added = AddElement(std::move(record));
     Put(added, cell);
     return added;
   }

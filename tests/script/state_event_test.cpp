@@ -225,7 +225,7 @@ class ChangeTypeTest : public script_test::ScriptWorld, public testing::WithPara
  protected:
   // How an element leaves by change type: a fade takes 0.5 s with the gate closed; the others
   // (the templates have no animator) go at once.
-  void ExpectLeaves(std::vector<Vector2Int> cells) {
+  void ExpectLeaves(const std::vector<Vector2Int>& cells) {
     if (GetParam() == 0) {
       for (Vector2Int cell : cells) EXPECT_NE(ElementAt(cell), nullptr);
       EXPECT_TRUE(input->IsPaused());
@@ -389,7 +389,8 @@ TEST_F(ServiceEventTest, SoundsPlayUnderTheirFoldersAtVolumeOneUnlessGiven) {
 TEST_F(ServiceEventTest, ShowLogWritesALineWithoutIcon) {
   RunAll({R"({"eventType":"ShowLog","Str":"你好 [HP]"})", R"({"eventType":"ShowLog"})"});
   EXPECT_THAT(Messages(), ElementsAre("你好 1000", ""));
-  platform::SceneObject* image = logPanel->Object().Child(0).FindChild("Image");
+  platform::SceneObject& log = logPanel->Object();
+  platform::SceneObject* image = log.Child(log.ChildCount() - 1).FindChild("Image");
   ASSERT_NE(image, nullptr);
   EXPECT_FALSE(image->ActiveSelf());
 }

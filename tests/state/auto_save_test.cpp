@@ -103,7 +103,11 @@ TEST_P(AutoSaveSequenceTest, ListCursorAndLiveStateAfterEachAction) {
     EXPECT_EQ(data.autoSaveCount, step.cursor);
     EXPECT_EQ(StateOfHp(data.playerAttributes.hp), step.live);
     const bool moved = (step.action == "undo" || step.action == "redo") && step.logLine.empty();
-    EXPECT_EQ(logLines, step.logLine.empty() ? std::vector<std::string>{} : std::vector<std::string>{step.logLine});
+    // A step that moved says so; one that could not says why.
+    std::vector<std::string> expectedLog;
+    if (moved) expectedLog.emplace_back(step.action == "undo" ? "已撤销一步" : "已重做一步");
+    if (!step.logLine.empty()) expectedLog.push_back(step.logLine);
+    EXPECT_EQ(logLines, expectedLog);
     EXPECT_EQ(sounds, moved ? std::vector<std::string>{"Audio/SE/Load"} : std::vector<std::string>{});
   }
 }
@@ -116,26 +120,26 @@ INSTANTIATE_TEST_SUITE_P(Sequences, AutoSaveSequenceTest,
                                                       {"battle L2", {"L0", "L1"}, 2, "L2"},
                                                       {"undo", {"L0", "L1", "L2"}, 1, "L1"},
                                                       {"undo", {"L0", "L1", "L2"}, 0, "L0"},
-                                                      {"undo", {"L0", "L1", "L2"}, 0, "L0", "到底了"},
+                                                      {"undo", {"L0", "L1", "L2"}, 0, "L0", "没有可以撤销的步骤"},
                                                       {"redo", {"L0", "L1", "L2"}, 1, "L1"},
                                                       {"door L1'", {"L0", "L1"}, 2, "L1'"},
                                                       {"battle L2'", {"L0", "L1", "L1'"}, 3, "L2'"},
                                                       {"battle L3'", {"L1", "L1'", "L2'"}, 3, "L3'"},
                                                       {"undo", {"L1'", "L2'", "L3'"}, 1, "L2'"},
                                                       {"redo", {"L1'", "L2'", "L3'"}, 2, "L3'"},
-                                                      {"redo", {"L1'", "L2'", "L3'"}, 2, "L3'", "到顶了"},
+                                                      {"redo", {"L1'", "L2'", "L3'"}, 2, "L3'", "没有可以重做的步骤"},
                                                   }},
                                          Sequence{"NothingToWalkInANewGame",
                                                   3,
                                                   {
-                                                      {"undo", {}, 0, "L0", "到底了"},
-                                                      {"redo", {}, 0, "L0", "到顶了"},
+                                                      {"undo", {}, 0, "L0", "没有可以撤销的步骤"},
+                                                      {"redo", {}, 0, "L0", "没有可以重做的步骤"},
                                                   }},
                                          Sequence{"OneBattleUndoRedoUndo",
                                                   5,
                                                   {
                                                       {"battle L1", {"L0"}, 1, "L1"},
-                                                      {"redo", {"L0"}, 1, "L1", "到顶了"},
+                                                      {"redo", {"L0"}, 1, "L1", "没有可以重做的步骤"},
                                                       {"undo", {"L0", "L1"}, 0, "L0"},
                                                       {"redo", {"L0", "L1"}, 1, "L1"},
                                                       {"undo", {"L0", "L1"}, 0, "L0"},
@@ -147,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Sequences, AutoSaveSequenceTest,
                                                       {"battle L2", {"L0", "L1"}, 2, "L2"},
                                                       {"undo", {"L0", "L1", "L2"}, 1, "L1"},
                                                       {"battle L2'", {"L0", "L1"}, 2, "L2'"},
-                                                      {"redo", {"L0", "L1"}, 2, "L2'", "到顶了"},
+                                                      {"redo", {"L0", "L1"}, 2, "L2'", "没有可以重做的步骤"},
                                                       {"undo", {"L0", "L1", "L2'"}, 1, "L1"},
                                                   }},
                                          Sequence{"BeyondCapacityTheOldestGoFirst",
@@ -157,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Sequences, AutoSaveSequenceTest,
                                                       {"battle L2", {"L0", "L1"}, 2, "L2"},
                                                       {"battle L3", {"L1", "L2"}, 2, "L3"},
                                                       {"undo", {"L2", "L3"}, 0, "L2"},
-                                                      {"undo", {"L2", "L3"}, 0, "L2", "到底了"},
+                                                      {"undo", {"L2", "L3"}, 0, "L2", "没有可以撤销的步骤"},
                                                       {"redo", {"L2", "L3"}, 1, "L3"},
                                                   }},
                                          Sequence{"LoadingASlotEmptiesTheHistory",
@@ -166,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Sequences, AutoSaveSequenceTest,
                                                       {"battle L1", {"L0"}, 1, "L1"},
                                                       {"battle L2", {"L0", "L1"}, 2, "L2"},
                                                       {"load L0", {}, 0, "L0"},
-                                                      {"undo", {}, 0, "L0", "到底了"},
+                                                      {"undo", {}, 0, "L0", "没有可以撤销的步骤"},
                                                   }}),
                          [](const testing::TestParamInfo<Sequence>& testCase) {
                            return std::string(testCase.param.name);
@@ -183,7 +187,7 @@ TEST_F(AutoSaveTest, UndoGoesThroughTheLoadGameHook) {
   data.AddList(data.GenerateSaveDataJson(false), false);
   data.playerAttributes.hp = 50;
   std::vector<std::int32_t> loaded;
-  data.loadGame = [&](SaveDataModel record) { loaded.push_back(record.playerAttributes.hp); };
+  data.loadGame = [&](const SaveDataModel& record) { loaded.push_back(record.playerAttributes.hp); };
 
   data.Undo();
   EXPECT_THAT(loaded, ElementsAre(100));
@@ -195,9 +199,9 @@ TEST_F(AutoSaveTest, UndoGoesThroughTheLoadGameHook) {
 
 TEST_F(AutoSaveTest, WithoutHooksTheLineGoesToTheDiagnosticLog) {
   data.Undo();
-  EXPECT_TRUE(Logged(platform::LogLevel::Info, "到底了"));
+  EXPECT_TRUE(Logged(platform::LogLevel::Info, "没有可以撤销的步骤"));
   data.Redo();
-  EXPECT_TRUE(Logged(platform::LogLevel::Info, "到顶了"));
+  EXPECT_TRUE(Logged(platform::LogLevel::Info, "没有可以重做的步骤"));
 }
 
 TEST_F(AutoSaveTest, KeepCountLeavesTheCursorOnTheNewEntry) {

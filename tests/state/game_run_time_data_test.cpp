@@ -187,7 +187,7 @@ TEST_F(GameRunTimeDataTest, NewGameSaveHasEveryFloorNoPhotoAndTheDate) {
 
 TEST_F(GameRunTimeDataTest, PhotoIsTheCapturedPngInBase64) {
   LoadSmallGame();
-  const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   int captures = 0;
   data.captureProvider = [&] {
     ++captures;

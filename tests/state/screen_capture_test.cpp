@@ -28,7 +28,6 @@ namespace {
 
 using platform::RgbImage;
 using platform::RgbPixel;
-using testing::ElementsAre;
 using testing::IsEmpty;
 
 constexpr RgbPixel kRed{255, 0, 0};

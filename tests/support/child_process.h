@@ -74,7 +74,8 @@ class ChildProcess {
   // The exit code once the process ended within `seconds` (-1 for a death by signal).
   std::optional<int> Wait(double seconds) {
     if (status_) return status_;
-    for (double waited = 0; waited <= seconds; waited += 0.01) {
+    const long polls = static_cast<long>(seconds * 100.0);  // one every 10 ms
+    for (long poll = 0; poll <= polls; ++poll) {
       int raw = 0;
       if (waitpid(pid_, &raw, WNOHANG) == pid_) {
         status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -15,7 +15,7 @@ namespace {
 
 class InventoryPanelTest : public ui_test::TrialGame {
  protected:
-  void Carry(std::vector<InventoryEntry> entries) {
+  void Carry(const std::vector<InventoryEntry>& entries) {
     auto& inventory = Data().playerAttributes.inventory;
     inventory.emplace();
     for (const auto& [tileID, count] : entries) inventory->Set(tileID, count);

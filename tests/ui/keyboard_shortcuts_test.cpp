@@ -46,7 +46,9 @@ TEST_F(KeyboardShortcutsTest, AKeyWhoseButtonIsCoveredHiddenOrUnusableDoesNothin
   EXPECT_EQ(Data().playerAttributes.yellowKey, 0);
   // g away from the stairs: the jump's own refusal, as a click gives.
   const auto states = Run("key g\nstate\n");
-  EXPECT_EQ(std::string(states.back()["log"][0].GetString()), "需要站在楼梯旁使用");
+  const auto& log = states.back()["log"];
+  ASSERT_FALSE(log.Empty());
+  EXPECT_EQ(std::string(log[log.Size() - 1].GetString()), "需要站在楼梯旁使用");
 }
 
 TEST_F(KeyboardShortcutsTest, TheHelpKeyTogglesTheKeyHelpAndMTogglesTheMusic) {
@@ -58,7 +60,7 @@ TEST_F(KeyboardShortcutsTest, TheHelpKeyTogglesTheKeyHelpAndMTogglesTheMusic) {
   Run("key f1\nkey escape\n");
   EXPECT_FALSE(help.ActiveSelf());
   Run("key m\nclick Setting_Btn\n");
-  EXPECT_THAT(Texts(), testing::Contains("背景音乐：off"));
+  EXPECT_THAT(Texts(), testing::Contains("背景音乐：关"));
   EXPECT_TRUE(KeyboardShortcuts::ButtonsFor("q").empty());
   EXPECT_FALSE(KeyboardShortcuts::IsShortcut("q"));
 }

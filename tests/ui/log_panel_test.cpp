@@ -68,7 +68,7 @@ class LogPanelTest : public testing::Test {
   LogPanel* panel = nullptr;
 };
 
-TEST_F(LogPanelTest, AFourthMessageReusesTheMostFadedOfThreeVisibleLinesAndPutsItOnTop) {
+TEST_F(LogPanelTest, AFourthMessageReusesTheMostFadedOfThreeVisibleLinesAndPutsItAtTheBottom) {
   Build(3);
   scene->RunFrames(1);
   panel->AddLog("获得黄钥匙");
@@ -79,7 +79,7 @@ TEST_F(LogPanelTest, AFourthMessageReusesTheMostFadedOfThreeVisibleLinesAndPutsI
   scene->Advance(0.1);
   ASSERT_GT(Alpha(Line(0)), 0.0f);  // all three still visible
   panel->AddLog("战胜绿色史莱姆");
-  EXPECT_THAT(Stack(), ElementsAre("Line0: 战胜绿色史莱姆", "Line2: 获得红钥匙", "Line1: 获得蓝钥匙"));
+  EXPECT_THAT(Stack(), ElementsAre("Line1: 获得蓝钥匙", "Line2: 获得红钥匙", "Line0: 战胜绿色史莱姆"));
   EXPECT_EQ(Alpha(Line(0)), 1.0f);
 }
 
@@ -87,11 +87,11 @@ TEST_F(LogPanelTest, MessagesOfOneFrameTakeDifferentLinesUntilAllAreFull) {
   Build(3);
   panel->AddLog("一");
   panel->AddLog("二");
-  EXPECT_THAT(Stack(), ElementsAre("Line1: 二", "Line0: 一", "Line2: "));
+  EXPECT_THAT(Stack(), ElementsAre("Line2: ", "Line0: 一", "Line1: 二"));
   panel->AddLog("三");
   // All three at full visibility: the first line collected is the first among equals.
   panel->AddLog("四");
-  EXPECT_THAT(Stack(), ElementsAre("Line0: 四", "Line2: 三", "Line1: 二"));
+  EXPECT_THAT(Stack(), ElementsAre("Line1: 二", "Line2: 三", "Line0: 四"));
 }
 
 TEST_F(LogPanelTest, TheIconIsShownOnTheLineThatTakesTheMessageOrHidden) {
@@ -111,11 +111,11 @@ TEST_F(LogPanelTest, TheIconIsShownOnTheLineThatTakesTheMessageOrHidden) {
   for (const auto& message : messages) {
     scene->RunFrames(1);
     panel->AddLog(message.text, message.icon);
-    const SceneObject& top = log->Child(0);
-    const SceneObject& image = *top.FindChild("Image");
+    const SceneObject& newest = log->Child(log->ChildCount() - 1);
+    const SceneObject& image = *newest.FindChild("Image");
     const bool withIcon = *message.icon != '\0';
-    EXPECT_EQ(top.Name(), message.line) << message.text;
-    EXPECT_EQ(TextOf(top), message.text);
+    EXPECT_EQ(newest.Name(), message.line) << message.text;
+    EXPECT_EQ(TextOf(newest), message.text);
     EXPECT_EQ(image.ActiveSelf(), withIcon) << message.text;
     if (withIcon) {
       EXPECT_EQ(image.GetComponent<platform::Image>()->Sprite(), message.icon);
@@ -164,14 +164,40 @@ TEST_F(LogPanelTest, LinesAreCollectedOnceWithHiddenOnes) {
   EXPECT_EQ(TextOf(late), "");
 }
 
-TEST_F(LogPanelTest, TheNewestLineIsLaidOutAboveTheOthers) {
+TEST_F(LogPanelTest, TheNewestLineIsLaidOutBelowTheOthers) {
   Build(3);
   panel->AddLog("一");
   panel->AddLog("二");
   panel->AddLog("三");
-  const float top = Line(2).Rect().position.y;
-  EXPECT_GT(top, Line(1).Rect().position.y);
-  EXPECT_GT(Line(1).Rect().position.y, Line(0).Rect().position.y);
+  const float bottom = Line(2).Rect().position.y;
+  EXPECT_LT(bottom, Line(1).Rect().position.y);
+  EXPECT_LT(Line(1).Rect().position.y, Line(0).Rect().position.y);
+}
+
+TEST_F(LogPanelTest, WrappedLinesTakeTheirHeightAndTheOldestMakeWayToKeepWithinThePanel) {
+  Build(4);
+  for (int i = 0; i < 4; ++i) {
+    Line(i).Rect().size.y = 0;
+    auto& text = *Line(i).GetComponent<platform::Text>();
+    text.fontSize = 20;
+    text.fitContentHeight = true;
+  }
+  // 100 narrow characters of 10 in a 400 wide line: three lines, 60 high.
+  const std::string wrapped(100, 'x');
+  panel->AddLog("一");
+  panel->AddLog(wrapped);
+  panel->AddLog(wrapped);
+  EXPECT_FLOAT_EQ(Line(1).Rect().size.y, 60.0f);
+  // The lines do not overlap: each starts below the bottom of the one above it.
+  EXPECT_LE(Line(2).Rect().position.y, Line(1).Rect().position.y - 60.0f + 1e-3f);
+  panel->AddLog(wrapped);  // 20 + 3 × 60 fits the 200 of the panel …
+  EXPECT_EQ(TextOf(Line(0)), "一");
+  panel->AddLog(wrapped);  // … 4 × 60 does not: the oldest is emptied
+  float total = 0;
+  for (int i = 0; i < 4; ++i) total += Line(i).Rect().size.y;
+  EXPECT_LE(total, 200.0f);
+  EXPECT_EQ(TextOf(log->Child(0)), "");
+  EXPECT_EQ(TextOf(log->Child(3)), wrapped);
 }
 
 TEST_F(LogPanelTest, APanelWithoutLinesIgnoresMessages) {

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/canvas_group.h"
+
 #include "state/setting_manager.h"
 #include "support/mod_setup.h"
 #include "support/trial_game.h"
@@ -89,12 +91,16 @@ TEST_F(MainUICommandsTest, TheBattleSettingsToggleAndCycleWithTheirLogLines) {
   EXPECT_THAT(LogOf("click ShowCritical_Btn\n"), ElementsAre("临界显示：开"));
   // The music button of the command row lies under the panel: the panel's own is the second.
   Run("click Sound_Btn\nclick BGM_Btn 1\n");
-  EXPECT_THAT(Texts(), Contains("游戏音效：off"));
-  EXPECT_THAT(Texts(), Contains("背景音乐：off"));
+  EXPECT_THAT(Texts(), Contains("游戏音效：关"));
+  EXPECT_THAT(Texts(), Contains("背景音乐：关"));
+  // The status strip's music button shows the muted music too.
+  const platform::Text& musicIcon = Component<platform::Text>("Canvas/GameScreen/StatusStrip/BGM_Btn/Label");
+  EXPECT_EQ(musicIcon.text, "×");
   Run("click BGM_Btn\n");
-  EXPECT_THAT(Texts(), Contains("背景音乐：off"));
+  EXPECT_THAT(Texts(), Contains("背景音乐：关"));
   Run("click BGM_Btn 1\n");
-  EXPECT_THAT(Texts(), Contains("背景音乐：on"));
+  EXPECT_THAT(Texts(), Contains("背景音乐：开"));
+  EXPECT_EQ(musicIcon.text, "♪");
 }
 
 TEST_F(MainUICommandsTest, TheBattleSettingButtonsSayTheStateTheSettingIsIn) {
@@ -131,16 +137,18 @@ TEST_F(MainUICommandsTest, ASettingsBroadcastOnlyEverEnablesButtons) {
   EXPECT_TRUE(shop.interactable);
 }
 
-TEST_F(MainUICommandsTest, InAModThatHasTheHandbookItemTheHandbookButtonWaitsUntilItIsCarried) {
+TEST_F(MainUICommandsTest, InAModThatHasTheHandbookItemTheHandbookButtonRefusesUntilItIsCarried) {
   model::MapElementModel record;
   record.tileID = record.showName = "怪物图鉴";
   record.tileIndex = 5001;
   record.elementType = model::ElementType::Prop;
   test_support::AddElement(Config(), record);
   Hero().hp += 1;  // a change, broadcast the next frame
-  Run("wait 0.05\nkey x\n");
-  EXPECT_FALSE(ButtonNamed("HandBook_Btn").IsUsable());
+  const auto states = Run("wait 0.05\nkey x\nstate\n");
+  // Dimmed, yet it takes the key and says what is missing instead of opening.
+  EXPECT_LT(ButtonNamed("HandBook_Btn").Object().GetComponent<platform::CanvasGroup>()->alpha, 1.0f);
   EXPECT_EQ(PanelName(), "");
+  EXPECT_EQ(std::string(states.back()["log"][0].GetString()), "需要道具「怪物图鉴」");
   EXPECT_TRUE(ButtonNamed("Jump_Btn").IsUsable());  // Trial has no jump item
   Hero().inventory->Set("怪物图鉴", 1);
   Run("wait 0.05\nclick HandBook_Btn\n");

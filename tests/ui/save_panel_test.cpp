@@ -68,16 +68,21 @@ TEST_F(SavePanelTest, ThirdPagePositionThreeIsSlotThirteenAndTheAutomaticSlotIsZ
   EXPECT_EQ(SlotText(*slots[0], "Name").text, "自动存档");
 }
 
-TEST_F(SavePanelTest, AnEmptySlotShowsNoDateAndABlackPictureAndASavedOneItsDateAndPhoto) {
+TEST_F(SavePanelTest, AnEmptySlotSaysEmptyAndASavedOneItsGameDateAndPhoto) {
   Run("click Save_Btn\n");
   SaveItem& slot = *Slots()[1];
-  EXPECT_EQ(SlotText(slot, "Date").text, "");
+  EXPECT_EQ(SlotText(slot, "Date").text, "空");
+  EXPECT_EQ(SlotText(slot, "Detail").text, "");
   EXPECT_FALSE(Photo(slot).HasPicture());
-  EXPECT_EQ(Photo(slot).color, (platform::Color{0, 0, 0, 1}));
+  EXPECT_FALSE(Photo(slot).Object().ActiveSelf());  // no black square where no photo is
 
+  Data().playerAttributes.hp = 7;
   Run("click SaveItem 1\n");
   EXPECT_EQ(SlotText(slot, "Date").text.size(), 19u);
+  EXPECT_EQ(SlotText(slot, "Detail").text,
+            "Trial · " + Config().LayerModelOf(Data().playerAttributes.layer)->layerName + "  生命 7");
   EXPECT_TRUE(Photo(slot).HasPicture());
+  EXPECT_TRUE(Photo(slot).Object().ActiveSelf());
   EXPECT_EQ(Photo(slot).color, (platform::Color{1, 1, 1, 1}));
   EXPECT_TRUE(platform::Services::Store().HasKey("TrialSaveData1"));
 }

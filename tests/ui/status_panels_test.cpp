@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/canvas_group.h"
+
 #include "map/vk_game_manager.h"
 #include "map/player.h"
 #include "map/player_motor.h"
@@ -71,9 +73,9 @@ TEST_F(StatusPanelsTest, TheExperienceRowFollowsTheModsShowExp) {
   EXPECT_TRUE(Panel("Default").FindChild("EXP")->ActiveSelf());
 }
 
-TEST_F(StatusPanelsTest, TheProfessionPanelShowsItsValuesAndHidesArmorWithoutItAndInjuryFreeFromOneHundred) {
+TEST_F(StatusPanelsTest, TheProfessionPanelHidesArmorAndInjuryFreeWhereTheyMeanNothing) {
   ChooseEmber();
-  struct Case {
+  struct Case {  // NOLINT(clang-analyzer-optin.performance.Padding): fields in the order the table reads
     std::vector<std::pair<Ability, std::string>> abilities;
     bool armorShown;
     std::string armor;
@@ -81,8 +83,9 @@ TEST_F(StatusPanelsTest, TheProfessionPanelShowsItsValuesAndHidesArmorWithoutItA
     std::string injury;
   };
   const Case cases[] = {
-      {{}, false, "~0", true, "-0"},
-      {{{Ability::BrokenArmor, "5"}}, true, "~5", true, "-0"},
+      {{}, false, "~0", false, "0"},
+      {{{Ability::BrokenArmor, "5"}}, true, "~5", false, "0"},
+      {{{Ability::InjuryFree, "0"}}, false, "~0", true, "0"},
       {{{Ability::InjuryFree, "30"}}, false, "~0", true, "-30"},
       {{{Ability::InjuryFree, "100"}, {Ability::BrokenArmor, "12"}}, true, "~12", false, "-100"},
   };
@@ -102,7 +105,7 @@ TEST_F(StatusPanelsTest, TheProfessionPanelShowsItsValuesAndHidesArmorWithoutItA
     EXPECT_EQ(ember.FindChild("InjuryFree")->ActiveSelf(), c.injuryShown) << c.injury;
     EXPECT_EQ(TextAt("Ember", "InjuryFree"), c.injury);
     EXPECT_EQ(TextAt("Ember", "Profession"), "战士");
-    EXPECT_EQ(TextAt("Ember", "Level"), "lv 3");
+    EXPECT_EQ(TextAt("Ember", "Level"), "3级");
     EXPECT_EQ(TextAt("Ember", "Crit/Value"), "7");
     EXPECT_EQ(TextAt("Ember", "Dodge/Value"), "9");
   }
@@ -130,6 +133,7 @@ TEST_F(StatusPanelsTest, TheTextsOfBothPanelsDoNotOverlapWithLargeNumbers) {
   }
 }
 
+// A button without its item is dimmed but takes taps, so that its command can say what is missing.
 TEST_F(StatusPanelsTest, TheOptionPanelsButtonsFollowTheItemsCarriedAtTheNextBroadcast) {
   platform::SceneObject& holder = Scene().Root().CreateChild("Options");
   platform::Button& handBook = *holder.AddComponent<platform::Button>();
@@ -137,11 +141,16 @@ TEST_F(StatusPanelsTest, TheOptionPanelsButtonsFollowTheItemsCarriedAtTheNextBro
   GameOptionPanel& options = *holder.AddComponent<GameOptionPanel>();
   options.handBook.Reset(&handBook);
   options.jumpLayer.Reset(&jump);
+  auto looksUsable = [](const platform::Button& button) {
+    EXPECT_TRUE(button.interactable);
+    const auto* look = button.Object().GetComponent<platform::CanvasGroup>();
+    return look == nullptr || look->alpha == 1.0f;
+  };
   // Trial has neither item: both commands stay usable.
   Hero().hp += 1;
   Run("wait 0.05\n");
-  EXPECT_TRUE(handBook.interactable);
-  EXPECT_TRUE(jump.interactable);
+  EXPECT_TRUE(looksUsable(handBook));
+  EXPECT_TRUE(looksUsable(jump));
 
   for (const char* item : {GameOptionPanel::kHandBookItem, GameOptionPanel::kJumpItem}) {
     model::MapElementModel record;
@@ -153,16 +162,16 @@ TEST_F(StatusPanelsTest, TheOptionPanelsButtonsFollowTheItemsCarriedAtTheNextBro
   }
   Hero().hp += 1;
   Run("wait 0.05\n");
-  EXPECT_FALSE(handBook.interactable);
-  EXPECT_FALSE(jump.interactable);
+  EXPECT_FALSE(looksUsable(handBook));
+  EXPECT_FALSE(looksUsable(jump));
   Hero().inventory->Set("怪物图鉴", 1);
-  EXPECT_FALSE(handBook.interactable);
+  EXPECT_FALSE(looksUsable(handBook));
   Run("wait 0.05\n");
-  EXPECT_TRUE(handBook.interactable);
-  EXPECT_FALSE(jump.interactable);
+  EXPECT_TRUE(looksUsable(handBook));
+  EXPECT_FALSE(looksUsable(jump));
   Hero().inventory->Set("楼层跳跃", 1);
   Run("wait 0.05\n");
-  EXPECT_TRUE(jump.interactable);
+  EXPECT_TRUE(looksUsable(jump));
 }
 
 TEST_F(StatusPanelsTest, TheStopButtonStopsTheHerosWalk) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Renders the picture recipes of assets/art into PNG sprites with rsvg-convert, re-rendering only what changed.
 //
-// Usage: render_sprites.js --recipes DIR --out DIR [--icons DIR] [--jobs N]
+// Usage: render_sprites.js --recipes DIR --out DIR [--icons DIR] [--icons-stamp FILE] [--jobs N]
 //        render_sprites.js --recipes DIR --out DIR --sheet FILE [--cell PX] [--columns N] [--only REGEX]
 //
 // A recipe file holds { "sprites": { "<asset path>": entry } }. An entry is one picture made of
@@ -17,7 +17,8 @@
 // In our SVG files "{{NAME}}" is replaced by vars.NAME; a name without a value is an error.
 //
 // When the icon set is missing (--icons absent or not installed), every icon layer is drawn as
-// our placeholder picture in a colour taken from the icon's name, so the build still completes.
+// our placeholder picture in a colour taken from the icon's name, so the build still completes;
+// the output folder then holds sprites.placeholders saying why.
 "use strict";
 
 const crypto = require("crypto");
@@ -28,6 +29,8 @@ const { parseOptions, readRecipes, run, inParallel, readManifest } = require("..
 // Changing how pictures are composed changes this, so every picture is rendered again.
 const RENDERER_VERSION = "1";
 const ICON_SET_FILE = path.join("@iconify-json", "fluent-emoji-flat", "icons.json");
+// Present in the output folder while the pictures were drawn without the icon set.
+const PLACEHOLDERS_FILE = "sprites.placeholders";
 
 function loadIconSet(iconsFolder) {
   if (!iconsFolder) return null;
@@ -193,9 +196,32 @@ function allOutputs(options) {
   return { outputs, iconSet };
 }
 
+// Why the icon set is missing, from the install step's stamp ("unavailable: why") when it has one.
+function missingIconSetReason(options) {
+  const stamp = options["icons-stamp"];
+  const text = stamp && fs.existsSync(stamp) ? fs.readFileSync(stamp, "utf8") : "";
+  const reason = (text.match(/^unavailable: (.*)$/m) || [])[1];
+  const retry = stamp ? `; delete ${stamp} to try again` : "";
+  return `${reason || "not installed"}${retry}`;
+}
+
+// Says in one line when icons are drawn as placeholders, and leaves PLACEHOLDERS_FILE in the output
+// folder while they are, so that tests comparing pictures can tell.
+function notePlaceholders(options, iconSet) {
+  const marker = path.join(options.out, PLACEHOLDERS_FILE);
+  if (iconSet) {
+    fs.rmSync(marker, { force: true });
+    return;
+  }
+  const reason = missingIconSetReason(options);
+  console.log(`sprites: no emoji icon set (${reason}); icons are drawn as placeholder pictures`);
+  fs.mkdirSync(options.out, { recursive: true });
+  fs.writeFileSync(marker, `${reason}\n`);
+}
+
 async function renderAll(options) {
   const { outputs, iconSet } = allOutputs(options);
-  if (!iconSet) console.log("sprites: the emoji icon set is not installed; icons are drawn as placeholders");
+  notePlaceholders(options, iconSet);
   const manifestFile = path.join(options.out, "sprites.manifest.json");
   const manifest = readManifest(manifestFile);
   const stale = outputs.filter((o) => manifest[o.asset] !== o.hash || !fs.existsSync(path.join(options.out, `${o.asset}.png`)));

@@ -180,7 +180,7 @@ void HintController::Finish(HintAnswer answer) {
   if (warning) ++checksAnswered_;
   // The automatic check speaks only when it proves the run lost.
   if (!warning || answer.verdict == HintVerdict::Lost) {
-    if (screen != nullptr) screen->Log(stairwise::hint::AnswerText(answer));
+    if (screen != nullptr) screen->Notify(stairwise::hint::AnswerText(answer));
     if (answer.verdict == HintVerdict::Winnable) ShowNextMove(answer);
     if (answer.verdict == HintVerdict::Lost) offeredUndo_ = answer.undoSteps;
     shownAnswer_ = ShortText(answer.verdict);

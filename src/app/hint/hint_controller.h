@@ -14,11 +14,13 @@
 
 // Beside the hint buttons below the game screen. "Hint_Btn" (the H key) searches from the live
 // state in the background; while it thinks, "HintCancel_Btn" (Escape) shows a ring of dots filling
-// up and cancels. The answer goes to the message log: "还能通关" with the next move glowing on the
+// up and cancels. The answer goes to the toast and the message log: "还能通关" with the next move glowing on the
 // board and its path drawn, "这样下去无法通关" with "HintUndo_Btn" offering the undo back to a win,
 // or "没有找到通关路线". With the setting "HintWarning" on (the default), every change of the hero
 // or the floors (a door, a fight, a purchase, an answer) starts a short check that speaks only
-// when it proves the run lost. Inert until Arm(): a solver's own game never searches.
+// when it proves the run lost. Inert until Arm() (the window's game arms it): a solver's own game, a
+// script or a replay never searches, since an answer comes when a search ends, at no frame a
+// script or a recording could name.
 class HintController : public QFrame::EasyBehaviour {
  public:
   static constexpr const char* kWarningSetting = "HintWarning";

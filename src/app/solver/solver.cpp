@@ -65,7 +65,7 @@ Solver::Solver(SolverGame& game, SolveOptions options, std::ostream& progress)
       progress_(progress),
       trace_(std::getenv("STAIRWISE_SOLVE_TRACE") != nullptr) {}
 
-std::vector<int> Solver::KeepForNextDepth(std::vector<int> sorted, std::size_t width, Reserve& reserve) const {
+std::vector<int> Solver::KeepForNextDepth(const std::vector<int>& sorted, std::size_t width, Reserve& reserve) const {
   // The best of every (floor, highest floor) pair is kept whatever its score, so that a
   // route through a setback (a trap that takes the hero's numbers, a floor further down) stays in
   // the beam; the rest of the width goes to the best scores overall.
@@ -350,7 +350,7 @@ SolveResult Solver::Beam(const std::shared_ptr<const GameSnapshot>& first, std::
     std::sort(next.begin(), next.end(), [this](int a, int b) {
       return nodes_[static_cast<std::size_t>(a)].score > nodes_[static_cast<std::size_t>(b)].score;
     });
-    layer = KeepForNextDepth(std::move(next), width, reserve);
+    layer = KeepForNextDepth(next, width, reserve);
     // States the beam passed over wait in reserve: a depth with room left takes the best of
     // them, so the search only ends when every state has been expanded.
     while (layer.size() < width && !reserve.empty()) {

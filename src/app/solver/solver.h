@@ -136,7 +136,7 @@ class Solver {
   using Reserve = std::priority_queue<std::pair<double, int>>;
   // Of the new states of one depth, best first, those the beam keeps for the next; the others
   // go to `reserve`.
-  std::vector<int> KeepForNextDepth(std::vector<int> sorted, std::size_t width, Reserve& reserve) const;
+  std::vector<int> KeepForNextDepth(const std::vector<int>& sorted, std::size_t width, Reserve& reserve) const;
 
   SolverGame& game_;
   SolveOptions options_;

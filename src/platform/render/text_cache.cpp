@@ -148,7 +148,11 @@ TextLayout BreakLines(const std::vector<Token>& tokens, const std::vector<TextRu
 }
 
 // The block of the laid-out lines: the outlines first (copied), then the glyphs over them.
-SDL_Surface* Paint(const TextLayout& layout, TTF_Font* font, TTF_Font* outlineFont, const TextStyle& style) {
+SDL_Surface* Paint(const TextLayout& layout, TTF_Font* font, TTF_Font* outlineFont, const TextStyle& requested) {
+  // Lines are never closer than the font's own line height: a tighter pitch would cut the
+  // descenders and the commas of one line and the tops of the next.
+  TextStyle style = requested;
+  style.lineHeight = std::max(style.lineHeight, static_cast<float>(TTF_FontHeight(font)));
   const int margin = style.outline;
   const float blockWidth = layout.Width();
   const auto lines = static_cast<float>(layout.lineWidths.size());

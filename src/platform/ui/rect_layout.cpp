@@ -67,10 +67,6 @@ Vector2 ScreenToLocal(Vector2 screenPoint, const SceneObject& object, const Scen
   return {offset.x / scale, offset.y / scale};
 }
 
-ScreenRect LocalRect(const RectGeometry& rect) {
-  return {{-rect.pivot.x * rect.size.x, -rect.pivot.y * rect.size.y}, rect.size};
-}
-
 }  // namespace RectLayout
 
 }  // namespace platform

@@ -48,9 +48,6 @@ ScreenRect Bounds(const SceneObject& object, const SceneObject& root, const Scre
 Vector2 ScreenToLocal(Vector2 screenPoint, const SceneObject& object, const SceneObject& root,
                       const ScreenRect& rootBounds, float scale);
 
-// The object's rectangle in its own local layout space, relative to its pivot point.
-ScreenRect LocalRect(const RectGeometry& rect);
-
 }  // namespace RectLayout
 
 }  // namespace platform

@@ -87,7 +87,9 @@ TEST(SteadyFrameTest, DrawingAnUnchangedSceneAgainAllocatesNothing) {
   camera->pixelSize = {120, 120};
   for (int i = 0; i < 20; ++i) {
     platform::SceneObject& monster = scene.Root().CreateChild("Monster");
-    monster.LocalTransform().position = {static_cast<float>(i % 5) - 2.0f, static_cast<float>(i / 5) - 2.0f, 0.0f};
+    monster.LocalTransform().position = {
+        static_cast<float>(i % 5) - 2.0f,
+        static_cast<float>(i / 5) - 2.0f /* NOLINT(bugprone-integer-division): the row */, 0.0f};
     monster.AddComponent<platform::SpriteRenderer>()->SetSprite("Sprites/red");
     platform::SceneObject& damage = monster.CreateChild("Danmage");
     auto* text = damage.AddComponent<platform::Text>();

@@ -171,7 +171,7 @@ bool ScriptWorld::Holds(const std::string& condition) {
 std::vector<std::string> ScriptWorld::Messages() {
   std::vector<std::string> lines;
   platform::SceneObject& log = logPanel->Object();
-  for (std::size_t i = log.ChildCount(); i-- > 0;) {
+  for (std::size_t i = 0; i < log.ChildCount(); ++i) {
     platform::SceneObject& line = log.Child(i);
     const platform::CanvasGroup* group = line.GetComponent<platform::CanvasGroup>();
     const platform::Text* text = line.GetComponentInChildren<platform::Text>(true);
