@@ -114,6 +114,20 @@ TEST_F(HintControllerTest, OpeningTheWrongDoorIsWarnedOfAndTheOfferedUndoLeadsBa
   EXPECT_EQ(hint->LastAnswer()->verdict, HintVerdict::Winnable);
 }
 
+TEST_F(HintControllerTest, WithNoUndoLeftTheWarningOffersTheSaveSlotThatStillWins) {
+  Data().Save(GameRunTimeData::SaveSlotKey("WrongDoor", 2), Data().GenerateSaveDataJson(false));
+  Run(fmt::format("tap {} {}", kSideDoor.x, kSideDoor.y));
+  Run("settle");
+  Data().CleanAutoList();
+  FramesUntilChecked();
+  ASSERT_TRUE(hint->LastAnswer().has_value());
+  EXPECT_EQ(hint->LastAnswer()->loadSlot, 2);
+  EXPECT_TRUE(Logged("这样下去无法通关，读取存档 2 还能通关"));
+
+  Run("click HintUndo_Btn");
+  EXPECT_EQ(Data().playerAttributes.yellowKey, 1);
+}
+
 TEST_F(HintControllerTest, AMoveThatKeepsTheRunWinnableIsNotWarnedOf) {
   Run(fmt::format("tap {} {}", kGateDoor.x, kGateDoor.y));
   Run("settle");

@@ -102,6 +102,24 @@ TEST(HintSearchTest, TheWrongDoorIsProvedLostAndTheUndoItOffersLeadsBackToAWin) 
   EXPECT_EQ(undone.verdict, HintVerdict::Winnable);
 }
 
+TEST(HintSearchTest, WithNoUndoThatWinsTheNewestSaveSlotThatStillWinsIsOffered) {
+  LiveGame live("WrongDoor");
+  const std::string start = live.Data().GenerateSaveDataJson(false);
+  live.Open(kSideDoor);
+  const std::string afterTheWrongDoor = live.Data().GenerateSaveDataJson(false);
+  HintRequest request = live.Snapshot("WrongDoor", kSeconds);
+  request.undoHistory.clear();
+  request.undoCursor = 0;
+  // Newest first: slot 3 holds the lost state too, slot 1 the start.
+  request.saveSlots = {{3, afterTheWrongDoor}, {1, start}};
+  const std::atomic<bool> never{false};
+  const HintAnswer lost = SearchForHint(request, never);
+  ASSERT_EQ(lost.verdict, HintVerdict::Lost);
+  EXPECT_EQ(lost.undoSteps, 0);
+  EXPECT_EQ(lost.loadSlot, 1);
+  EXPECT_EQ(AnswerText(lost), "这样下去无法通关，读取存档 1 还能通关");
+}
+
 // A search given no time has proved nothing: it says it found nothing, never that the run is lost.
 TEST(HintSearchTest, ASearchOutOfTimeSaysItFoundNothing) {
   LiveGame live("CheapFirst");

@@ -1,7 +1,9 @@
 // HintController: starting and cancelling searches, showing answers, marks on the board, the automatic warning.
 #include "app/hint/hint_controller.h"
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -20,7 +22,9 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 #include "state/game_config_data_manager.h"
+#include "state/game_process_manager.h"
 #include "state/game_run_time_data.h"
+#include "state/save_json.h"
 #include "state/setting_manager.h"
 #include "ui/main_ui.h"
 
@@ -89,6 +93,17 @@ stairwise::hint::HintRequest HintController::Snapshot(double seconds) {
   request.undoHistory = data.autoSaveList;
   request.undoCursor = data.autoSaveCount;
   request.seconds = seconds;
+  // The save slots, newest first (slot 0 is the automatic one).
+  constexpr std::int32_t kMostSlots = 50;
+  std::vector<std::tuple<std::string, std::int32_t, std::string>> slots;
+  for (std::int32_t slot = 0; slot < kMostSlots; ++slot) {
+    SaveSlotRead read = data.ReadSlot(GameRunTimeData::SaveSlotKey(request.modName, slot));
+    if (read.state != SaveSlotState::Saved) continue;
+    read.record.photo.reset();
+    slots.emplace_back(read.record.saveDate.value_or(""), slot, state::WriteSaveJson(read.record));
+  }
+  std::sort(slots.begin(), slots.end(), [](const auto& a, const auto& b) { return std::get<0>(a) > std::get<0>(b); });
+  for (auto& [date, slot, text] : slots) request.saveSlots.emplace_back(slot, std::move(text));
   return request;
 }
 
@@ -106,6 +121,7 @@ void HintController::StartSearch(bool warning) {
   }
   ClearMarks();
   offeredUndo_ = 0;
+  offeredSlot_ = -1;
   searchIsWarning_ = warning;
   search_ = std::make_unique<stairwise::hint::HintSearch>(Snapshot(warning ? warningSeconds : hintSeconds));
   checkedState_ = StateNow();
@@ -125,7 +141,16 @@ void HintController::CancelHint() {
 void HintController::UndoToWin() {
   GameRunTimeData& data = GetManager<GameRunTimeData>();
   for (std::int32_t step = 0; step < offeredUndo_; ++step) data.Undo();
+  if (offeredUndo_ == 0 && offeredSlot_ >= 0) {
+    SaveSlotRead read =
+        data.ReadSlot(GameRunTimeData::SaveSlotKey(GetManager<GameConfigDataManager>().currentModName, offeredSlot_));
+    if (read.state == SaveSlotState::Saved) {
+      data.CleanAutoList();
+      GetManager<GameProcessManager>().LoadGame(std::move(read.record));
+    }
+  }
   offeredUndo_ = 0;
+  offeredSlot_ = -1;
   ClearMarks();
   checkedState_ = StateNow();
   ShowButtons();
@@ -182,7 +207,10 @@ void HintController::Finish(HintAnswer answer) {
   if (!warning || answer.verdict == HintVerdict::Lost) {
     if (screen != nullptr) screen->Notify(stairwise::hint::AnswerText(answer));
     if (answer.verdict == HintVerdict::Winnable) ShowNextMove(answer);
-    if (answer.verdict == HintVerdict::Lost) offeredUndo_ = answer.undoSteps;
+    if (answer.verdict == HintVerdict::Lost) {
+      offeredUndo_ = answer.undoSteps;
+      offeredSlot_ = answer.loadSlot;
+    }
     shownAnswer_ = ShortText(answer.verdict);
     shownFor_ = StateNow();
     lastAnswer_ = std::move(answer);
@@ -240,9 +268,10 @@ void HintController::ShowButtons() {
   if (platform::SceneObject* hint = Object().FindDescendant("Hint_Btn")) hint->SetActive(!thinking);
   if (platform::SceneObject* cancel = Object().FindDescendant("HintCancel_Btn")) cancel->SetActive(thinking);
   if (platform::SceneObject* undo = Object().FindDescendant("HintUndo_Btn")) {
-    undo->SetActive(offeredUndo_ > 0 && !thinking);
+    undo->SetActive((offeredUndo_ > 0 || offeredSlot_ >= 0) && !thinking);
     if (auto* label = undo->GetComponentInChildren<platform::Text>(true))
-      label->text = fmt::format("撤销 {} 步", offeredUndo_);
+      label->text =
+          offeredUndo_ > 0 ? fmt::format("撤销 {} 步", offeredUndo_) : "读取" + stairwise::hint::SlotName(offeredSlot_);
   }
   if (platform::SceneObject* hint = Object().FindDescendant("Hint_Btn")) {
     if (auto* line = hint->FindDescendant("Answer"); line != nullptr) {

@@ -31,7 +31,7 @@ class HintController : public QFrame::EasyBehaviour {
 
   void AskForHint();
   void CancelHint();
-  // Undoes the steps the last "cannot be won" answer offered.
+  // Undoes the steps the last "cannot be won" answer offered, or loads the save slot it offered.
   void UndoToWin();
 
   bool Searching() const { return search_ != nullptr; }
@@ -74,6 +74,7 @@ class HintController : public QFrame::EasyBehaviour {
   std::vector<std::unique_ptr<stairwise::hint::HintSearch>> retiring_;
   std::optional<stairwise::hint::HintAnswer> lastAnswer_;
   std::int32_t offeredUndo_ = 0;
+  std::int32_t offeredSlot_ = -1;
   std::vector<platform::Vector2Int> markedCells_;
   std::vector<platform::Handle<platform::SceneObject>> marks_;
   std::string checkedState_;

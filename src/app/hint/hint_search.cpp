@@ -57,7 +57,23 @@ std::int32_t StepsBackToAWin(solver::SolverGame& game, const HintRequest& reques
   return 0;
 }
 
+// The first save slot, newest first, from which a route still wins; -1 for none.
+std::int32_t SlotThatWins(solver::SolverGame& game, const HintRequest& request, double deadline,
+                          const std::atomic<bool>& cancel, std::size_t& statesSeen) {
+  for (const auto& [slot, text] : request.saveSlots) {
+    const double left = deadline - Now();
+    if (left <= 0.0 || cancel.load()) return -1;
+    const std::optional<solver::SolveResult> result = SearchFrom(game, request, text, left, cancel);
+    if (!result) continue;
+    statesSeen += result->statesSeen;
+    if (result->won) return slot;
+  }
+  return -1;
+}
+
 }  // namespace
+
+std::string SlotName(std::int32_t slot) { return slot == 0 ? "自动存档" : fmt::format("存档 {}", slot); }
 
 std::optional<platform::Vector2Int> CellOfMove(const solver::RouteMove& move) {
   for (const std::string& line : move.commands) {
@@ -74,6 +90,8 @@ std::string AnswerText(const HintAnswer& answer) {
       return "还能通关";
     case HintVerdict::Lost:
       if (answer.undoSteps > 0) return fmt::format("这样下去无法通关，撤销 {} 步还能通关", answer.undoSteps);
+      if (answer.loadSlot == 0) return "这样下去无法通关，读取自动存档还能通关";
+      if (answer.loadSlot > 0) return fmt::format("这样下去无法通关，读取存档 {} 还能通关", answer.loadSlot);
       return "这样下去无法通关";
     case HintVerdict::NotFound:
       return "没有找到通关路线";
@@ -106,6 +124,7 @@ HintAnswer SearchForHint(const HintRequest& request, const std::atomic<bool>& ca
     } else if (ProvesLoss(*result)) {
       answer.verdict = HintVerdict::Lost;
       answer.undoSteps = StepsBackToAWin(game, request, deadline, cancel, answer.statesSeen);
+      if (answer.undoSteps == 0) answer.loadSlot = SlotThatWins(game, request, deadline, cancel, answer.statesSeen);
     } else {
       answer.verdict = result->end == solver::SolveEnd::Cancelled ? HintVerdict::Cancelled : HintVerdict::NotFound;
     }

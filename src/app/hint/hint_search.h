@@ -33,6 +33,9 @@ struct HintRequest {
   // state, its entries are searched newest first for the nearest one that still wins.
   std::vector<std::string> undoHistory;
   std::int32_t undoCursor = 0;
+  // The mod's save slots (slot number, save JSON), newest first: searched, in the time left, when
+  // no undo step wins.
+  std::vector<std::pair<std::int32_t, std::string>> saveSlots;
   double seconds = 3.0;
   // A bound on the search's memory: about 3 KB a state on Base (352 MB for its 107 754).
   std::size_t maxStates = 40000;
@@ -46,13 +49,19 @@ struct HintAnswer {
   std::optional<platform::Vector2Int> nextCell;
   // Lost: how many undo steps lead back to a state that still wins (0 when none was found).
   std::int32_t undoSteps = 0;
+  // Lost with no undo step that wins: the save slot that still wins (-1 for none).
+  std::int32_t loadSlot = -1;
   std::string problem;  // Failed: why
   double seconds = 0.0;
   std::size_t statesSeen = 0;
 };
 
-// The answer as the player reads it: "还能通关", "这样下去无法通关，撤销 3 步还能通关", "没有找到通关路线".
+// The answer as the player reads it: "还能通关", "这样下去无法通关，撤销 3 步还能通关" (or "…，读取存档 2
+// 还能通关"), "没有找到通关路线".
 std::string AnswerText(const HintAnswer& answer);
+
+// "自动存档" for slot 0, "存档 N" for the others.
+std::string SlotName(std::int32_t slot);
 
 // The cell a move's driver lines act on ("tap X Y"), if any.
 std::optional<platform::Vector2Int> CellOfMove(const solver::RouteMove& move);
