@@ -1,7 +1,6 @@
 // The game scene: registering components and building the scene file.
 #include "app/game_scene.h"
 
-
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
