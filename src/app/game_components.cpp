@@ -1,6 +1,8 @@
 // The game's component types and their scene names.
 #include "app/game_components.h"
 
+#include "app/hint/hint_controller.h"
+
 #include "battle/battle_canvas.h"
 #include "battle/battle_manager.h"
 #include "battle/battle_panel.h"
@@ -71,6 +73,7 @@ void RegisterPanelComponents() {
   ComponentRegistry::Register<ClickStop>("ClickStop");
   ComponentRegistry::Register<VideoBtn>("VideoBtn");
   ComponentRegistry::Register<RewardVideoCard>("RewardVideoCard");
+  ComponentRegistry::Register<HintController>("HintController");
 }
 
 }  // namespace

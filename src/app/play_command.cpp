@@ -1,6 +1,8 @@
 // The play command: window, sound, game scene and the play loop, and the time to the first frame.
 #include "app/play_command.h"
 
+#include "app/hint/hint_controller.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +62,12 @@ int RunPlay(const CommandLine& commandLine) {
   // returns and this function's stack is taken back while they play on.
   auto game = std::make_unique<GameScene>(commandLine.modsFolder, commandLine.dataFolder);
   if (!game->Load()) return FailedLoadExitCode(*game);
+    // The player's own game searches for hints; a scripted or replayed one does not, as an answer
+    // comes when the search ends, which no script or recording can know.
+    // (Not in a browser: its build has no threads.)
+#ifndef __EMSCRIPTEN__
+  if (auto* hint = game->GetScene().FindFirstComponent<HintController>(true)) hint->Arm(commandLine.modsFolder);
+#endif
   std::string problem = "neither DISPLAY nor WAYLAND_DISPLAY is set";
   std::unique_ptr<platform::GameWindow> window;
   if (DisplayIsReachable()) {

@@ -2,19 +2,30 @@
 #include "platform/runtime.h"
 
 #include <atomic>
+#include <thread>
 
 namespace platform {
 namespace {
 
-// Runtimes alive, oldest first. Main thread only.
+// Runtimes alive on this thread, oldest first. Each thread has its own games (a background search
+// builds its own runtime), so none of them becomes another thread's current runtime.
 std::vector<Runtime*>& Alive() {
-  static std::vector<Runtime*> alive;
+  thread_local std::vector<Runtime*> alive;
   return alive;
 }
 
-// The runtime of the innermost scope entered; each scope keeps the one before it. A plain pointer
-// because scenes enter a scope around every handler they run.
-constinit Runtime* scoped = nullptr;
+// The runtime of the innermost scope entered on this thread; each scope keeps the one before it.
+// A plain pointer because scenes enter a scope around every handler they run.
+constinit thread_local Runtime* scoped = nullptr;
+
+const std::thread::id mainThread = std::this_thread::get_id();
+
+struct FallbackRuntime {
+  Runtime* runtime = nullptr;
+  ~FallbackRuntime() {
+    if (std::this_thread::get_id() != mainThread) delete runtime;
+  }
+};
 
 }  // namespace
 
@@ -35,9 +46,12 @@ Runtime::~Runtime() {
 Runtime& Runtime::Current() {
   if (scoped != nullptr) return *scoped;
   if (!Alive().empty()) return *Alive().back();
-  // Never destroyed: code running during static destruction may still log.
-  static Runtime* fallback = new Runtime();
-  return *fallback;
+  // One a thread, so that two threads never share its log or random source. The main thread's is
+  // never destroyed (code running during static destruction may still log); another thread's goes
+  // when the thread ends.
+  thread_local FallbackRuntime fallback;
+  if (fallback.runtime == nullptr) fallback.runtime = new Runtime();
+  return *fallback.runtime;
 }
 
 Runtime::Scope::Scope(Runtime& runtime) : previous_(scoped) { scoped = &runtime; }

@@ -28,7 +28,8 @@ class Scene;
 // Code that has no scene at hand (static lookups of the game, free functions) uses Current():
 // the runtime of the scene whose frame or handler is running, else the newest runtime still
 // alive, else a process default kept for code outside any game (command-line parsing, tests of
-// pure functions).
+// pure functions). All three are per thread: a runtime is built, used and destroyed on one
+// thread, and games on two threads never see each other's.
 class Runtime {
  public:
   Runtime();

@@ -59,6 +59,7 @@ void GameRunTimeData::SetData(SaveDataModel record) {
   if (!playerAttributes.inventory) playerAttributes.inventory.emplace();
   mapDatas = std::move(floors);
   vkPlayerFlags = record.vkPlayerFlags ? std::move(*record.vkPlayerFlags) : PlayerFlags{};
+  hintsUsed = record.hintsUsed;
 }
 
 void GameRunTimeData::ReplaceData(std::int32_t oldID, std::int32_t newID) {
@@ -79,6 +80,7 @@ std::string GameRunTimeData::GenerateSaveDataJson(bool withCapture) const {
   }
   record.saveDate = platform::DateTime::Now().Format();
   record.vkPlayerFlags = vkPlayerFlags;
+  record.hintsUsed = hintsUsed;
   return state::WriteSaveJson(record);
 }
 
@@ -173,7 +175,9 @@ void GameRunTimeData::Undo() {
   }
   if (autoSaveCount == ListLength()) AddList(GenerateSaveDataJson(false), true);
   PlayEffect(kLoadSound);
+  const std::int32_t used = hintsUsed;
   LoadGame(LoadAuto(autoSaveCount - 1));
+  hintsUsed = std::max(hintsUsed, used);
   --autoSaveCount;
   WriteLogLine("已撤销一步");
 }
@@ -184,7 +188,9 @@ void GameRunTimeData::Redo() {
     return;
   }
   PlayEffect(kLoadSound);
+  const std::int32_t used = hintsUsed;
   LoadGame(LoadAuto(autoSaveCount + 1));
+  hintsUsed = std::max(hintsUsed, used);
   ++autoSaveCount;
   WriteLogLine("已重做一步");
 }

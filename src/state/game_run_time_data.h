@@ -61,6 +61,8 @@ class GameRunTimeData : public QFrame::GameManagerBase {
   model::PlayerInfo playerInfo;
   // The game's own flags, written by scripts and adverts.
   PlayerFlags vkPlayerFlags;
+  // Hints asked for in this run: saved and loaded with it, never taken back by undo or redo.
+  std::int32_t hintsUsed = 0;
   // The attribute hash seen last.
   std::int32_t previousPlayerAttributesCode = 0;
   // Cursor into autoSaveList: equal to its length at the head, else the entry of the live state.

@@ -41,5 +41,5 @@ bool SaveDataModel::IsEmpty() const { return *this == SaveDataModel{}; }
 bool operator==(const SaveDataModel& a, const SaveDataModel& b) {
   return SameTable(a.mapDatas, b.mapDatas, SameFloor) && a.playerAttributes == b.playerAttributes &&
          SameTable(a.vkPlayerFlags, b.vkPlayerFlags, std::equal_to<>()) && a.saveDate == b.saveDate &&
-         a.photo == b.photo;
+         a.photo == b.photo && a.hintsUsed == b.hintsUsed;
 }

@@ -31,6 +31,8 @@ struct SaveDataModel {
   std::optional<std::string> saveDate;
   // Base64 of a PNG picture of the map; absent when saved without one.
   std::optional<std::string> photo;
+  // How many hints the player asked for in this run; 0 in a save written before they were counted.
+  std::int32_t hintsUsed = 0;
 
   // A new table keyed by the floor numbers read as decimal integers, holding the record's own
   // arrays (not copies), in the record's order. Throws model::FormatError for a name that is

@@ -33,13 +33,14 @@ struct JsonFields<SaveDataModel> {
     field("vkPlayerFlags", record.vkPlayerFlags);
     field("saveDate", record.saveDate);
     field("photo", record.photo);
+    field("hintsUsed", record.hintsUsed);
   }
   // Floor names are distinct 32-bit integers and every floor is a full grid.
   static void Check(const SaveDataModel& record, const JsonPath& path);
 };
 
 // The record as compact JSON: the members "mapDatas", "playerAttributes", "vkPlayerFlags",
-// "saveDate", "photo" in this order; the hero's members in declaration order with abilities
+// "saveDate", "photo", "hintsUsed" in this order; the hero's members in declaration order with abilities
 // as their numbers; tables in enumeration order; absent values as null; strings escaped by
 // AppendJsonString (pure ASCII output).
 std::string WriteSaveJson(const SaveDataModel& record);

@@ -20,8 +20,10 @@ const std::map<std::string, std::vector<std::string>, std::less<>>& KeyTable() {
       {"g", {"Jump_Btn"}},
       {"i", {"Inventory_Btn"}},
       {"m", {"BGM_Btn"}},
-      // The innermost first: the help, the ability introduction, a finished advert, a panel.
-      {"escape", {"Help_Close_Btn", "Close_Btn", "ADClose_Btn", "BackToGame_Btn"}},
+      {"h", {"Hint_Btn"}},
+      // The innermost first: the help, the ability introduction, a finished advert, a panel, a
+      // hint being thought out.
+      {"escape", {"Help_Close_Btn", "Close_Btn", "ADClose_Btn", "BackToGame_Btn", "HintCancel_Btn"}},
   };
   return table;
 }

@@ -161,7 +161,8 @@ class MainUI : public QFrame::EasyBehaviour {
   // The page of the numbered slot saved last; nothing when none is saved.
   std::optional<std::int32_t> NewestSavePage();
   void ShowStatusPanel(const model::GlobalConfigModel& globalConfigModel);
-  void ToggleSetting(const std::string& key, const char* onText, const char* offText);
+  // `byDefault`: the setting's value while it was never changed.
+  void ToggleSetting(const std::string& key, const char* onText, const char* offText, bool byDefault = false);
   void CycleSkipBattle();
   // The battle settings' buttons say the state each is in ("伤害显示：开", "战斗过程：跳过", …).
   void ShowSettingStates();

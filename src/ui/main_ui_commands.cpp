@@ -81,6 +81,8 @@ void MainUI::RegisterEvent() {
       {"ShowDanmage_Btn", [this] { ToggleSetting("ShowDanmage", "伤害显示：开", "伤害显示：关"); }},
       {"ShowCritical_Btn", [this] { ToggleSetting("ShowCritical", "临界显示：开", "临界显示：关"); }},
       {"SkipBattle_Btn", [this] { CycleSkipBattle(); }},
+      // On unless switched off: the background check after every move (app/hint).
+      {"HintWarning_Btn", [this] { ToggleSetting("HintWarning", "自动警告：开", "自动警告：关", true); }},
       {"Shop_Btn", [this] { OpenQuickShop(); }},
       {"FairyEnhancement_Btn", [this] { GetManager<DialogManager>().StartDialog(std::string("精灵强化")); }},
   };
@@ -432,11 +434,12 @@ void MainUI::ShowSettingStates() {
   static const char* const kModeNames[] = {"展示", "跳过", "快速"};
   const std::int64_t mode = settings.GetSettingInt("SkipBattle", 0);
   SetButtonLabel("SkipBattle_Btn", std::string("战斗过程：") + kModeNames[((mode % 3) + 3) % 3]);
+  SetButtonLabel("HintWarning_Btn", "自动警告：" + onOff(settings.GetSettingBool("HintWarning", true)));
 }
 
-void MainUI::ToggleSetting(const std::string& key, const char* onText, const char* offText) {
+void MainUI::ToggleSetting(const std::string& key, const char* onText, const char* offText, bool byDefault) {
   SettingManager& settings = GetManager<SettingManager>();
-  const bool now = !settings.GetSettingBool(key, false);
+  const bool now = !settings.GetSettingBool(key, byDefault);
   GameSettingItem item;
   item.value = now ? "True" : "False";
   settings.ChangeSetting(key, item);

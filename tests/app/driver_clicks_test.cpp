@@ -79,7 +79,8 @@ TEST_F(DriverClicksTest, TextsAreThoseShownUnderTheOpenPanelWithoutMarkupAndEmpt
   ButtonNamed("ShowDanmage_Btn").Object().FindChild("Label")->GetComponent<platform::Text>()->text =
       "<color=red>伤害</color>显示";
   ButtonNamed("SkipBattle_Btn").Object().SetActive(false);
-  EXPECT_THAT(Texts(), ElementsAre("设置", "游戏音效：开", "背景音乐：开", "伤害显示", "临界显示：关", "返回"));
+  EXPECT_THAT(Texts(),
+              ElementsAre("设置", "游戏音效：开", "背景音乐：开", "伤害显示", "临界显示：关", "自动警告：开", "返回"));
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(SaveJsonTest, EmptyRecordWritesNullForEveryAbsentValue) {
             R"({"mapDatas":null,"playerAttributes":{"hp":0,"atk":0,"def":0,"crit":0,"dodge":0,"level":0,"coin":0,)"
             R"("exp":0,"yellowKey":0,"blueKey":0,"redKey":0,"profession":null,"layer":0,"cellPos":{"x":0,"y":0},)"
             R"("toward":0,"buyTime":0,"weaponLevel":0,"armorLevel":0,"maxLayer":0,"minLayer":0,"inventory":null,)"
-            R"("abilities":[],"abilitiesArgs":[]},"vkPlayerFlags":null,"saveDate":null,"photo":null})");
+            R"("abilities":[],"abilitiesArgs":[]},"vkPlayerFlags":null,"saveDate":null,"photo":null,"hintsUsed":0})");
 }
 
 TEST(SaveJsonTest, TablesKeepTheirEnumerationOrderWithReusedSlots) {
@@ -107,7 +107,7 @@ TEST(SaveJsonTest, MissingMembersAreZeroAndUnknownOnesSkipped) {
 TEST(SaveJsonTest, NullIsAbsentWhereAValueMayBeAbsent) {
   const state::JsonReadResult<SaveDataModel> read =
       ReadSaveJson(R"({"mapDatas":null,"playerAttributes":{"profession":null,"inventory":null,"abilities":null,)"
-                   R"("abilitiesArgs":null},"vkPlayerFlags":null,"saveDate":null,"photo":null})");
+                   R"("abilitiesArgs":null},"vkPlayerFlags":null,"saveDate":null,"photo":null,"hintsUsed":0})");
   ASSERT_TRUE(read) << read.error;
   EXPECT_TRUE(read.value->IsEmpty());
   EXPECT_TRUE(ReadSaveJson("{}").value->IsEmpty());

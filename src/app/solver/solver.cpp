@@ -102,6 +102,13 @@ std::size_t Solver::BeamWidth() {
 
 double Solver::Elapsed() const { return Now() - startTime_; }
 
+std::optional<SolveEnd> Solver::MustStop() const {
+  if (options_.cancel != nullptr && options_.cancel->load(std::memory_order_relaxed)) return SolveEnd::Cancelled;
+  if (Elapsed() > options_.seconds) return SolveEnd::TimedOut;
+  if (nodes_.size() >= options_.maxStates) return SolveEnd::StatesSpent;
+  return std::nullopt;
+}
+
 Solver::Seen Solver::Observe() {
   const GameRunTimeData& data = QFrame::MainGameManager::GetIn<GameRunTimeData>(game_.Runtime());
   std::uint64_t hash = 0x84222325cbf29ce4ULL;
@@ -173,7 +180,10 @@ int Solver::AddNode(int parent, const Move& move, std::vector<std::string> ran, 
   if (outcome == Outcome::InDialogue) {
     node.base = from.base;
     node.dialogueDepth = from.dialogueDepth + 1;
-    if (node.dialogueDepth > kMaxDialogueDepth) return -1;
+    if (node.dialogueDepth > kMaxDialogueDepth) {
+      pruned_ = true;
+      return -1;
+    }
   } else {
     node.base = index;
     node.snapshot =
@@ -240,6 +250,14 @@ void Solver::RecordWin(SolveResult& result, int parent, std::vector<std::string>
   last.note = std::move(note);
   nodes_.push_back(std::move(last));
   result.route = Route(static_cast<int>(nodes_.size()) - 1, "state");
+  result.end = SolveEnd::Won;
+  std::vector<int> chain;
+  for (int at = static_cast<int>(nodes_.size()) - 1; at > 0; at = nodes_[static_cast<std::size_t>(at)].parent)
+    chain.push_back(at);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const Node& node = nodes_[static_cast<std::size_t>(*it)];
+    result.moves.push_back({node.commands, node.note});
+  }
   result.summary = fmt::format("{}won with {}", summaryPrefix, Describe(result.hero));
 }
 
@@ -254,6 +272,8 @@ SolveResult Solver::Search() {
   keyOutlook_ = std::make_unique<KeyOutlook>(
       QFrame::MainGameManager::GetIn<GameConfigDataManager>(game_.Runtime()).indexToMEModelDic, kFloorsAhead);
   const auto first = std::make_shared<const GameSnapshot>(game_.Capture(nullptr));
+  game_.ForgetLeftOut();
+  pruned_ = false;
 
   // A narrow beam first, for a bounded number of expansions: a small mod is won by it in a
   // fraction of the time. Then the full width, bounded by the time only.
@@ -266,6 +286,9 @@ SolveResult Solver::Search() {
     result = Beam(first, width, std::numeric_limits<std::size_t>::max());
   }
   if (!result.won && result.summary.empty()) result.summary = "the search is exhausted";
+  // Dodges and criticals make a fight's outcome a draw of the random source: an exhausted search
+  // has only tried the draws this state's source gives.
+  result.complete = !pruned_ && !game_.LeftOutMoves() && !game_.DrawsDecideFights();
   if (!result.won) {
     const Node& best = nodes_[static_cast<std::size_t>(bestNode_)];
     result.partialRoute = Route(bestNode_, "state");
@@ -309,8 +332,11 @@ SolveResult Solver::Beam(const std::shared_ptr<const GameSnapshot>& first, std::
   while (!layer.empty() && !result.won && result.summary.empty()) {
     std::vector<int> next;
     for (const int index : layer) {
-      if (Elapsed() > options_.seconds) {
-        result.summary = "the time ran out";
+      if (const std::optional<SolveEnd> stop = MustStop()) {
+        result.end = *stop;
+        result.summary = *stop == SolveEnd::Cancelled  ? "the search was cancelled"
+                         : *stop == SolveEnd::TimedOut ? "the time ran out"
+                                                       : "the states allowed are spent";
         break;
       }
       if (expanded_ >= budgetEnd) {
@@ -343,6 +369,10 @@ bool Solver::ExpandNode(int index, std::vector<int>& next, SolveResult& result) 
   const std::vector<Move> moves = game_.Moves();
   ++expanded_;
   for (std::size_t m = 0; m < moves.size(); ++m) {
+    // A cancel is heard between moves: a node of a big floor runs dozens of them.
+    if (options_.cancel != nullptr && options_.cancel->load(std::memory_order_relaxed)) {
+      return false;
+    }
     if (m > 0) RestoreNode(index);
     std::vector<std::string> ran;
     Outcome outcome = game_.Run(moves[m].commands, ran);
@@ -361,7 +391,14 @@ bool Solver::ExpandNode(int index, std::vector<int>& next, SolveResult& result) 
     }
     if (outcome == Outcome::Playing) {
       int taken = 0;
+      const HeroNumbers before = KeyOfHero(game_.Hero(), 0).numbers;
       outcome = game_.TakeFreeMoves(ran, taken);
+      // A free move is taken without branching because it only gains; one that lowered a number
+      // left out the state without it.
+      if (taken > 0 && outcome == Outcome::Playing) {
+        const HeroNumbers after = KeyOfHero(game_.Hero(), 0).numbers;
+        for (std::size_t i = 0; i < after.size(); ++i) pruned_ = pruned_ || after[i] < before[i];
+      }
       movesRun_ += static_cast<std::size_t>(taken);
       if (outcome == Outcome::Won) {
         RecordWin(result, index, std::move(ran),

@@ -1,7 +1,9 @@
 // Solver: the search for a winning route through a mod, and the naive cheapest-move-first play.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <queue>
@@ -22,10 +24,37 @@ struct SolveOptions {
   std::uint64_t seed = 1;
   double seconds = 300.0;
   bool greedy = false;
+  // Set from another thread to stop the search at the next move; it then ends Cancelled.
+  const std::atomic<bool>* cancel = nullptr;
+  // The most states one search keeps (a bound on its memory); reaching it ends the search.
+  std::size_t maxStates = std::numeric_limits<std::size_t>::max();
+};
+
+// Why a search ended.
+enum class SolveEnd {
+  Won,
+  // Every state was expanded: with a complete search (SolveResult::complete), no route wins.
+  Exhausted,
+  TimedOut,
+  Cancelled,
+  // SolveOptions::maxStates was reached.
+  StatesSpent,
+};
+
+// One move of a winning route: its driver lines and what it is ("open yellowDoor, then floor 2: ...").
+struct RouteMove {
+  std::vector<std::string> commands;
+  std::string note;
 };
 
 struct SolveResult {
   bool won = false;
+  SolveEnd end = SolveEnd::Exhausted;
+  // No state was left out but for merging and dominance: an exhausted search then proves that
+  // no route wins from the first state (docs/solver.md, "When a search proves a loss").
+  bool complete = true;
+  // The winning route's moves from the first state, without the prelude.
+  std::vector<RouteMove> moves;
   // The driver script of the route (with comments), ending in a `state` line; empty without a win.
   std::vector<std::string> route;
   // Without a win: the route to the deepest state reached, for a look at where the search stopped.
@@ -100,6 +129,8 @@ class Solver {
   void ReportProgress(bool force);
   std::string Describe(const model::PlayerAttributes& hero) const;
   double Elapsed() const;
+  // Why the search must stop now (the time, a cancel, the bound on states), if it must.
+  std::optional<SolveEnd> MustStop() const;
   static std::size_t BeamWidth();
   // States passed over by the beam, best score first.
   using Reserve = std::priority_queue<std::pair<double, int>>;
@@ -121,6 +152,9 @@ class Solver {
   double strengthWeight_ = 1.0;
   double floorWeight_ = 1.0;
   std::unique_ptr<KeyOutlook> keyOutlook_;
+  // A state was left out for a reason other than merging or dominance (a dialogue cut off, a
+  // number a free move lowered, a move the game's walk could not make): no loss can be proved.
+  bool pruned_ = false;
   bool trace_ = false;  // STAIRWISE_SOLVE_TRACE: every move and its outcome on the progress stream
 };
 

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "app/game_queries.h"
+#include "app/hint/hint_controller.h"
 #include "app/solver/state_hash.h"
 #include "battle/battle_manager.h"
 #include "dialogue/dialog_panel.h"
@@ -142,10 +143,19 @@ const char* KindName(Move::Kind kind) {
   return "move";
 }
 
+namespace {
+std::atomic<std::size_t> liveGames{0};
+}  // namespace
+
 SolverGame::SolverGame(std::optional<std::string> modsFolder, std::string modName, std::uint64_t seed)
-    : modsFolder_(std::move(modsFolder)), modName_(std::move(modName)), seed_(seed) {}
+    : modsFolder_(std::move(modsFolder)), modName_(std::move(modName)), seed_(seed) {
+  ++liveGames;
+}
+
+std::size_t SolverGame::LiveGames() { return liveGames.load(); }
 
 SolverGame::~SolverGame() {
+  --liveGames;
   driver_.reset();
   game_.reset();
   std::error_code ignored;
@@ -161,6 +171,8 @@ bool SolverGame::Start(std::string& problem) {
     return false;
   }
   driver_ = std::make_unique<HeadlessDriver>(*game_);
+  // The solver's own game never searches in its turn.
+  if (auto* hint = game_->GetScene().FindFirstComponent<HintController>(true)) hint->Disarm();
   // The scratch store is thrown away with the folder: syncing its automatic saves buys nothing.
   if (auto* store = dynamic_cast<platform::SqliteKeyValueStore*>(&game_->Runtime().Store())) store->StopSyncing();
   // Automatic saves carry no picture of the map here: encoding it is most of a floor change's
@@ -212,6 +224,17 @@ GameSnapshot SolverGame::Capture(const GameSnapshot* parent) const {
     ++index;
   }
   return snapshot;
+}
+
+void SolverGame::LoadSave(const SaveDataModel& save) {
+  GameSnapshot snapshot;
+  for (const auto& [layer, floor] : save.ConvertMapDatasToIntKeys()) {
+    if (floor) snapshot.floors.emplace_back(layer, std::make_shared<const std::vector<std::int32_t>>(*floor));
+  }
+  snapshot.hero = save.playerAttributes;
+  if (save.vkPlayerFlags) snapshot.flags = *save.vkPlayerFlags;
+  snapshot.random = game_->Runtime().Random().Save();
+  Restore(snapshot);
 }
 
 void SolverGame::Restore(const GameSnapshot& snapshot) {
@@ -449,10 +472,26 @@ std::vector<Move> SolverGame::Moves() {
     // cannot be walked up to, whichever path the search below would find.
     if (!NextToRegion(walkable, cell)) continue;
     const std::optional<MapManager::Path> path = map.GetANormalPath(hero.cellPos, cell);
-    if (!path || path->empty()) continue;
+    // A player could still get there by a walk of his own, a cell at a time.
+    if (!path || path->empty()) {
+      leftOut_ = true;
+      continue;
+    }
     // A walk stops short of what blocks it, and a cell that changes the floor on the way (stairs,
     // a teleporter) would make the rest of the walk depend on how fast the hero walks.
-    if (!std::all_of(path->begin(), path->end() - 1, passes)) continue;
+    if (!std::all_of(path->begin(), path->end() - 1, passes)) {
+      leftOut_ = true;
+      continue;
+    }
+    // The walk runs what it passes over; a player could walk round a cell that does more than
+    // give an item.
+    if (!leftOut_ && std::any_of(path->begin(), path->end() - 1, [&](platform::Vector2Int at) {
+          const MapElementEntry* on = map.mapElementDic.Find(at);
+          return on != nullptr && on->model && !on->model->EnterEvents.empty() &&
+                 KindOf(*on->model) != Move::Kind::PickUp;
+        })) {
+      leftOut_ = true;
+    }
     Move move;
     move.kind = KindOf(record);
     move.target = record.tileID;

@@ -1,6 +1,7 @@
 // SolverGame: the game itself, headless, as the solver plays it: saved points, moves and outcomes.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -50,6 +51,9 @@ class SolverGame {
   SolverGame(std::optional<std::string> modsFolder, std::string modName, std::uint64_t seed);
   ~SolverGame();
 
+  // How many solver games exist now, on any thread (a finished or cancelled search leaves none).
+  static std::size_t LiveGames();
+
   // Builds the scene and starts the mod; false with `problem` set when that fails.
   bool Start(std::string& problem);
   // Plays the lines of a driver script (comments, blank and `state` lines left out) at the game's
@@ -62,6 +66,9 @@ class SolverGame {
   const std::vector<std::string>& Prelude() const { return prelude_; }
 
   GameSnapshot Capture(const GameSnapshot* parent) const;
+  // Makes a save record (the live game's own, from another runtime) the running game; the random
+  // source goes on from where this game's stands, as a save does not keep it.
+  void LoadSave(const SaveDataModel& save);
   // Makes the point the running game, settled on its floor.
   void Restore(const GameSnapshot& snapshot);
   // Runs driver lines, then the lines that finish what they started (a closing panel, settling);
@@ -89,6 +96,13 @@ class SolverGame {
   // The cheapest fight the last Moves() left out because the game would refuse it ("" for none).
   const std::string& CheapestRefused() const { return cheapestRefused_; }
   std::int32_t CheapestRefusedCost() const { return cheapestRefusedCost_; }
+  // Whether a Moves() since ForgetLeftOut() left out a move a player could make some other way
+  // (an element the game's walk does not reach, a walk over a cell that does more than give an
+  // item): the moves were then not all a player has.
+  bool LeftOutMoves() const { return leftOut_; }
+  void ForgetLeftOut() { leftOut_ = false; }
+  // Whether fights draw dodges and criticals from the random source.
+  bool DrawsDecideFights() const { return dodgeCritEnable_; }
   // Where the hero stands, for reports.
   std::string WhereText() const;
 
@@ -112,6 +126,7 @@ class SolverGame {
   std::string cheapestRefused_;
   std::int32_t cheapestRefusedCost_ = 0;
   std::unordered_map<std::int32_t, bool> changesFloor_;
+  bool leftOut_ = false;
 };
 
 }  // namespace stairwise::solver

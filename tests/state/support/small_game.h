@@ -99,6 +99,6 @@ inline const std::string kSmallGameSave =
     R"("yellowKey":1,"blueKey":0,"redKey":0,"profession":null,"layer":1,"cellPos":{"x":5,"y":0},"toward":3,)"
     R"("buyTime":0,"weaponLevel":0,"armorLevel":0,"maxLayer":2,"minLayer":1,)"
     R"("inventory":{"\u5E78\u8FD0\u91D1\u5E01":2,"pickaxe":1},"abilities":[4,6],"abilitiesArgs":["3","2"]},)"
-    R"("vkPlayerFlags":{"bossDown":"1"},"saveDate":"2024-03-09 17:05:42","photo":null})";
+    R"("vkPlayerFlags":{"bossDown":"1"},"saveDate":"2024-03-09 17:05:42","photo":null,"hintsUsed":0})";
 
 }  // namespace state_test
