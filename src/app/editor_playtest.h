@@ -30,7 +30,7 @@ class EditorPlayTest {
   editor::Cell StartCell() const { return startCell_; }
 
  private:
-  explicit EditorPlayTest(std::string label) : scratch_(label) {}
+  explicit EditorPlayTest(const std::string& label) : scratch_(label) {}
   bool WriteMods(const editor::TowerEditor& tower, const std::vector<std::string>& roots,
                  const std::string& sharedModName, std::string& error);
 

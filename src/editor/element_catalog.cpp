@@ -114,7 +114,7 @@ PaletteGroup GroupOf(const model::MapElementModel& element) {
   return PaletteGroup::Terrain;
 }
 
-void ElementCatalog::Add(std::shared_ptr<const model::MapElementModel> record, bool fromMod) {
+void ElementCatalog::Add(const std::shared_ptr<const model::MapElementModel>& record, bool fromMod) {
   CatalogElement element{record, fromMod, GroupOf(*record)};
   if (const auto known = byId_.find(record->tileID); known != byId_.end()) {
     byIndex_.erase(elements_[known->second].record->tileIndex);

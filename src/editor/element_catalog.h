@@ -41,7 +41,7 @@ std::int64_t StairStep(const model::MapElementModel& element);
 class ElementCatalog {
  public:
   // Adds a record; a later record of the same tileID replaces the earlier one, in its place.
-  void Add(std::shared_ptr<const model::MapElementModel> record, bool fromMod);
+  void Add(const std::shared_ptr<const model::MapElementModel>& record, bool fromMod);
 
   const CatalogElement* Find(std::string_view tileID) const;
   std::optional<std::string> TileIdOf(std::int32_t tileIndex) const;

@@ -150,7 +150,7 @@ bool TowerEditor::Rectangle(std::size_t slot, Cell from, Cell to, const std::str
   for (int x = left; x <= right; ++x) {
     for (int y = bottom; y <= top; ++y) {
       const bool edge = x == left || x == right || y == bottom || y == top;
-      if (shape == RectangleShape::Filled || edge) cells.push_back({x, y});
+      if (shape == RectangleShape::Filled || edge) cells.emplace_back(x, y);
     }
   }
   return Paint(slot, cells, tileID);
@@ -190,7 +190,7 @@ std::string TowerEditor::NewFloorFile(std::int32_t layerIndex) const {
   for (int attempt = 0;; ++attempt) {
     const std::string name = attempt == 0 ? fmt::format("floor_{:02}.layer.json", layerIndex)
                                           : fmt::format("floor_{:02}_{}.layer.json", layerIndex, attempt);
-    const std::string file = (folder / name).generic_string();
+    std::string file = (folder / name).generic_string();
     std::error_code error;
     if (!used.contains(file) && !std::filesystem::exists(file, error)) return file;
   }
