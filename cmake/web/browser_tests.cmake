@@ -17,7 +17,7 @@ add_test(NAME web.cross_build_replay
           --fixtures ${CMAKE_SOURCE_DIR}/tests/fixtures ${WEB_TESTS}/recordings/base_first_floors.txt
           ${CMAKE_SOURCE_DIR}/tests/app/e2e/trial_win.txt@mods)
 set_tests_properties(web.browser_play web.cross_build_replay PROPERTIES
-  SKIP_RETURN_CODE 77 TIMEOUT 240 RESOURCE_LOCK chromium LABELS browser)
+  SKIP_RETURN_CODE 77 TIMEOUT 240 RESOURCE_LOCK chromium RUN_SERIAL TRUE LABELS browser)
 
 # The shims that stand in for what libc++ 13 lacks answer as the native library does.
 add_executable(web_compat_cases ${CMAKE_SOURCE_DIR}/cmake/web/compat/compat_cases.cpp)

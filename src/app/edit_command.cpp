@@ -101,7 +101,9 @@ class EditorWindow {
         view_.Refresh();
         break;
       case WindowEvent::Kind::Wheel:
-        break;
+      case WindowEvent::Kind::Hidden:
+      case WindowEvent::Kind::Shown:
+        break;  // the editor draws only when something changed, hidden or not
     }
     return true;
   }

@@ -51,6 +51,7 @@ Runtime& Runtime::Current() {
   // when the thread ends.
   thread_local FallbackRuntime fallback;
   if (fallback.runtime == nullptr) fallback.runtime = new Runtime();
+  // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDelete): deleted only as its thread ends, after its last use
   return *fallback.runtime;
 }
 

@@ -12,10 +12,9 @@ class TapRouter;
 
 // The command keys, by the key names the backends post (lower case): z undo, y redo, s the
 // save panel, l the load panel, x the handbook, g the floor jump, i the inventory, m music on
-// or off, h asks for a hint, escape closes what is open (or cancels the hint being searched), f1 and ? show or hide the help overlay. A key presses the
-// first active, usable button of its names with a tap at the button's centre, so whatever
-// would swallow a tap there swallows the key, and a key whose button is hidden or unusable
-// does nothing.
+// or off, h asks for a hint, escape closes what is open (or cancels the hint being searched), f1 and ? show or hide the
+// help overlay. A key presses the first active, usable button of its names with a tap at the button's centre, so
+// whatever would swallow a tap there swallows the key, and a key whose button is hidden or unusable does nothing.
 class KeyboardShortcuts {
  public:
   // The help overlay's object name below the canvas.
