@@ -54,6 +54,16 @@ async function tap(page, [x, y], timeoutMs = 20000) {
   await sleep(300);
 }
 
+// A tap on a mod's start-menu button, then a wait until its game shows and has settled (the
+// start menu counts as settled, so the wait needs the menu gone too, however slow the machine).
+async function tapToStart(page, point, timeoutMs = 30000) {
+  await tap(page, point, timeoutMs);
+  await page.waitForFunction(
+    () => window.Module._stairwise_menu_shown() === 0 && window.Module._stairwise_settled() === 1,
+    { timeout: timeoutMs, polling: 50 });
+  await sleep(300);
+}
+
 async function shot(page, name) {
   const png = await page.screenshot({ type: 'png' });
   fs.writeFileSync(path.join(outDir, `${name}.png`), png);
@@ -140,7 +150,7 @@ async function main() {
     console.log(`first frame ${firstFrame.toFixed(0)} ms after the page started`);
     const menu = await shot(page, 'menu');
 
-    await tap(page, BASE_BUTTON);
+    await tapToStart(page, BASE_BUTTON);
     const start = await shot(page, 'base-start');
     const board = await comparePngs(page, start, nativeBoard(), BOARD, 24);
     check('the board matches the native software renderer within the tolerance', () => {
@@ -166,7 +176,7 @@ async function main() {
 
     await page.reload();
     await waitForFirstFrame(page);
-    await tap(page, BASE_BUTTON);
+    await tapToStart(page, BASE_BUTTON);
     const fresh = await shot(page, 'fresh-start');
     await tap(page, LOAD_BUTTON);
     await tap(page, SLOT_1);
