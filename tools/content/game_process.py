@@ -23,9 +23,14 @@ class Game:
     def __init__(self, data_folder, executable=EXECUTABLE, timeout=STATE_TIMEOUT, mods_folder=None):
         self.timeout = timeout
         mods = ["--mods", mods_folder] if mods_folder else []
+        # stdbuf's preloaded library comes before an AddressSanitizer build's runtime, which that
+        # runtime refuses unless told the order is fine.
+        environment = dict(os.environ)
+        asan = environment.get("ASAN_OPTIONS", "")
+        environment["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "verify_asan_link_order=0"
         self.process = subprocess.Popen(
             ["stdbuf", "-oL", executable, "run", "--data", data_folder, "--seed", "1"] + mods,
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1, env=environment)
         # A thread reads the lines, so that a wait for one can end while the game stays silent.
         self.lines = queue.Queue()
         self.reader = threading.Thread(target=self._read_lines, daemon=True)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include <SDL.h>
 #include <fmt/format.h>
 
 #include "app/solver/solver_game.h"
@@ -142,6 +143,9 @@ HintSearch::HintSearch(HintRequest request) : seconds_(request.seconds), started
       answer_ = std::move(answer);
     }
     done_.store(true);
+    // SDL keeps per-thread data (its error text) for threads it did not start itself; it is
+    // freed only when asked.
+    SDL_TLSCleanup();
   });
 }
 
