@@ -216,11 +216,18 @@ def main():
     parser.add_argument("--audio-format", choices=["f32", "s16"], default="f32",
                         help="the sample format the game opens its sound device with")
     options = parser.parse_args()
-    game = Path(options.game or Path(options.build) / "stairwise")
-    reference = Path(options.reference or Path(options.build) / "bench/first_frame_reference")
+    # The programs run in a scratch folder, so relative paths are taken from here first.
+    build = Path(options.build).resolve()
+    game = Path(options.game).resolve() if options.game else build / "stairwise"
+    reference = Path(options.reference).resolve() if options.reference else build / "bench/first_frame_reference"
     for program in (game, reference):
         if not program.exists():
             sys.exit(f"window_budgets: {program} is missing (cmake --build --preset release)")
+    # Without the pictures made at build time the start menu shows placeholders and its first
+    # frame costs less than the player's.
+    if not (build / "assets/sprites.stamp").exists():
+        sys.exit(f"window_budgets: {build}/assets has no generated pictures "
+                 "(cmake --build --preset release --target stairwise_assets)")
     for tool in ("Xvfb", "xdotool", "sox"):
         if shutil.which(tool) is None:
             print(f"window_budgets: skipped: {tool} is not installed (scripts/setup.sh installs it)")

@@ -72,6 +72,9 @@ int RunPlay(const CommandLine& commandLine) {
   std::unique_ptr<platform::GameWindow> window;
   if (DisplayIsReachable()) {
     PreferSoftwareRendererWithoutGpu();
+    // No thread may be started before this: once a process has a second thread, the C library
+    // locks every stdio call, and Xlib reads its input-method tables a character at a time while
+    // the video system starts (7 ms more on a desktop under X11).
     window = platform::GameWindow::Open("Stairwise", kLogicalScreen, platform::Services::Assets(),
                                         GameScene::FontFile(), problem);
   }
