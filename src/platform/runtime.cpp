@@ -7,18 +7,28 @@
 namespace platform {
 namespace {
 
+const std::thread::id mainThread = std::this_thread::get_id();
+
+// The list of one thread's runtimes. The main thread's is never freed: its thread-local objects
+// are destroyed before its static ones, and a game held in a static (a fuzz target's) still
+// leaves the list as it is destroyed. Another thread's goes when the thread ends.
+struct AliveList {
+  std::vector<Runtime*>* runtimes = new std::vector<Runtime*>();
+  ~AliveList() {
+    if (std::this_thread::get_id() != mainThread) delete runtimes;
+  }
+};
+
 // Runtimes alive on this thread, oldest first. Each thread has its own games (a background search
 // builds its own runtime), so none of them becomes another thread's current runtime.
 std::vector<Runtime*>& Alive() {
-  thread_local std::vector<Runtime*> alive;
-  return alive;
+  thread_local AliveList alive;
+  return *alive.runtimes;
 }
 
 // The runtime of the innermost scope entered on this thread; each scope keeps the one before it.
 // A plain pointer because scenes enter a scope around every handler they run.
 constinit thread_local Runtime* scoped = nullptr;
-
-const std::thread::id mainThread = std::this_thread::get_id();
 
 struct FallbackRuntime {
   Runtime* runtime = nullptr;
