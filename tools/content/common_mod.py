@@ -75,8 +75,8 @@ def keys_and_doors():
                         "ArrivedEvents": [{"eventType": "OpenBlock"}],
                         "blockAttributes": {"cannotPassNotice": notice,
                                             "openConditions": [{"eventType": condition, "Value": 1}],
-                                            "openEvents": [{"eventType": event, "Value": -1},
-                                                           {"eventType": "PlaySE", "Str": "开门"}]}})
+                                            # The hero's opening plays the door's sound itself.
+                                            "openEvents": [{"eventType": event, "Value": -1}]}})
     records.append({"tileID": "铁门", "tileIndex": 84, "showName": "铁门", "icon": "Sprites/Doors/door_iron",
                     "disappearSprites": door_frames("door_iron"), "elementType": "Block",
                     "ArrivedEvents": [{"eventType": "OpenBlock"}],

@@ -541,7 +541,7 @@ def gate(tile, index, icon, conditions, events, notice):
             "disappearSprites": [f"Sprites/{icon}_{i}" for i in (1, 2, 3)], "elementType": "Block",
             "ArrivedEvents": [{"eventType": "OpenBlock"}],
             "blockAttributes": {"cannotPassNotice": notice, "openConditions": conditions,
-                                "openEvents": events + [{"eventType": "PlaySE", "Str": "开门"}]}}
+                                "openEvents": events}}  # the hero's opening plays the door's sound
 
 
 TRIAL_GATE_EXP = 20
