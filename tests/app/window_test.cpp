@@ -18,6 +18,7 @@
 #include "platform/png.h"
 #include "platform/vector.h"
 #include "support/child_process.h"
+#include "support/xvfb_display.h"
 #include "support/temp_folder.h"
 #include "support/trial_as_base.h"
 
@@ -27,57 +28,8 @@ namespace fs = std::filesystem;
 using test_support::ChangedEnvironment;
 using test_support::ChildProcess;
 
-std::optional<fs::path> FindProgram(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::stringstream folders(path != nullptr ? path : "/usr/bin:/bin");
-  for (std::string folder; std::getline(folders, folder, ':');) {
-    const fs::path candidate = fs::path(folder) / name;
-    if (fs::exists(candidate)) return candidate;
-  }
-  return std::nullopt;
-}
-
-// The screen of an Xvfb server, read from the XWD file it keeps its frame buffer in (-fbdir).
-struct XvfbScreen {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> bytes;
-  std::size_t pixelsAt = 0;
-  int bytesPerLine = 0;
-
-  static std::optional<XvfbScreen> Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    XvfbScreen screen;
-    screen.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (screen.bytes.size() < 100) return std::nullopt;
-    auto field = [&](int index) {
-      const std::uint8_t* at = screen.bytes.data() + index * 4;
-      return static_cast<std::uint32_t>(at[0]) << 24 | at[1] << 16 | at[2] << 8 | at[3];
-    };
-    // XWD header: size, version, format, depth, width, height, … bits per pixel (11), bytes per
-    // line (12), … number of colours (19); the pixels follow the colour map.
-    if (field(11) != 32) return std::nullopt;
-    screen.width = static_cast<int>(field(4));
-    screen.height = static_cast<int>(field(5));
-    screen.bytesPerLine = static_cast<int>(field(12));
-    screen.pixelsAt = field(0) + field(19) * 12;
-    if (screen.bytes.size() < screen.pixelsAt + static_cast<std::size_t>(screen.bytesPerLine) * screen.height) {
-      return std::nullopt;
-    }
-    return screen;
-  }
-  platform::RgbPixel Pixel(int x, int y) const {
-    const std::uint8_t* at = bytes.data() + pixelsAt + static_cast<std::size_t>(y) * bytesPerLine + x * 4;
-    return {at[2], at[1], at[0]};  // little-endian BGRX
-  }
-  platform::RgbImage Crop(int left, int top, int w, int h) const {
-    platform::RgbImage image{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 3)};
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) image.SetPixel(x, y, Pixel(left + x, top + y));
-    }
-    return image;
-  }
-};
+using test_support::FindProgram;
+using test_support::XvfbScreen;
 
 bool Near(platform::RgbPixel a, platform::RgbPixel b, int tolerance = 6) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;

@@ -7,7 +7,7 @@
 
 #include "editor/editor_view.h"
 #include "editor/support/editor_fixture.h"
-#include "editor/support/xvfb_display.h"
+#include "support/xvfb_display.h"
 #include "platform/png.h"
 #include "platform/runtime.h"
 
@@ -30,21 +30,21 @@ class EditorWindowTest : public testing::Test {
     const auto [x, y] = InWindow(point);
     return display.Click(editorWindow, x, y);
   }
-  platform::RgbPixel EditorPixel(const editor_test::XvfbScreen& screen, platform::Vector2 point) const {
+  platform::RgbPixel EditorPixel(const test_support::XvfbScreen& screen, platform::Vector2 point) const {
     const auto [x, y] = InWindow(point);
     return screen.Pixel(editorWindow.left + x, editorWindow.top + y);
   }
   template <typename Test>
-  std::optional<editor_test::XvfbScreen> WaitFor(Test test, double seconds = 30.0) {
+  std::optional<test_support::XvfbScreen> WaitFor(Test test, double seconds = 30.0) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
-      std::optional<editor_test::XvfbScreen> screen = display.Screen();
+      std::optional<test_support::XvfbScreen> screen = display.Screen();
       if (screen && test(*screen)) return screen;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return std::nullopt;
   }
-  void Shot(const editor_test::XvfbScreen& screen, const editor_test::WindowPlace& window, const std::string& name) {
+  void Shot(const test_support::XvfbScreen& screen, const test_support::WindowPlace& window, const std::string& name) {
     const char* shots = std::getenv("STAIRWISE_EDITOR_SHOTS");
     if (shots == nullptr) return;
     const std::vector<std::uint8_t> png =
@@ -54,9 +54,9 @@ class EditorWindowTest : public testing::Test {
   }
 
   test_support::TempFolder folder{"editor-window"};
-  editor_test::XvfbDisplay display{folder.Path()};
+  test_support::XvfbDisplay display{folder.Path()};
   editor_test::CopiedMod mod{"Base"};
-  editor_test::WindowPlace editorWindow;
+  test_support::WindowPlace editorWindow;
 };
 
 TEST_F(EditorWindowTest, PaintSavePlayTestAndComeBack) {
@@ -77,7 +77,7 @@ TEST_F(EditorWindowTest, PaintSavePlayTestAndComeBack) {
       test_support::ChangedEnvironment({"DISPLAY=" + display.Name(), "ASAN_OPTIONS=detect_leaks=0"},
                                        {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}),
       folder.Path() / "editor");
-  std::optional<editor_test::WindowPlace> found = display.FindWindow("^Stairwise editor");
+  std::optional<test_support::WindowPlace> found = display.FindWindow("^Stairwise editor");
   ASSERT_TRUE(found) << editorProcess.Errors();
   editorWindow = *found;
   ASSERT_TRUE(WaitFor([&](const auto& s) { return Greenish(EditorPixel(s, *slime)); })) << "no palette shown";
@@ -88,7 +88,7 @@ TEST_F(EditorWindowTest, PaintSavePlayTestAndComeBack) {
   ASSERT_TRUE(ClickAt(EditorView::CellCentre({3, 3})));
   ASSERT_TRUE(ClickAt(*slime));
   ASSERT_TRUE(ClickAt(EditorView::CellCentre({1, 3})));
-  std::optional<editor_test::XvfbScreen> painted = WaitFor([&](const auto& s) {
+  std::optional<test_support::XvfbScreen> painted = WaitFor([&](const auto& s) {
     return Greenish(EditorPixel(s, EditorView::CellCentre({1, 3})));
   });
   ASSERT_TRUE(painted) << "the slime was not painted";
@@ -103,21 +103,21 @@ TEST_F(EditorWindowTest, PaintSavePlayTestAndComeBack) {
   ASSERT_TRUE(display.Key(editorWindow, "i"));
   ASSERT_TRUE(ClickAt(EditorView::CellCentre({1, 2})));
   ASSERT_TRUE(display.Key(editorWindow, "F5"));
-  const std::optional<editor_test::WindowPlace> play = display.FindWindow("^Stairwise play-test$");
+  const std::optional<test_support::WindowPlace> play = display.FindWindow("^Stairwise play-test$");
   ASSERT_TRUE(play) << editorProcess.Errors();
   const float scale = static_cast<float>(play->width) / 540.0f;
   // The game board's cell (1, 3): 48-pixel cells from (6, 132), top row first.
-  const auto slimeInGame = [&](const editor_test::XvfbScreen& s) {
+  const auto slimeInGame = [&](const test_support::XvfbScreen& s) {
     return s.Pixel(play->left + static_cast<int>(78 * scale), play->top + static_cast<int>(492 * scale));
   };
-  std::optional<editor_test::XvfbScreen> before = WaitFor([&](const auto& s) { return Greenish(slimeInGame(s)); });
+  std::optional<test_support::XvfbScreen> before = WaitFor([&](const auto& s) { return Greenish(slimeInGame(s)); });
   ASSERT_TRUE(before) << "the play-test does not show the slime above the hero";
   Shot(*before, *play, "window_playtest_before");
   ASSERT_TRUE(display.Key(*play, "Up"));
-  std::optional<editor_test::XvfbScreen> after = WaitFor([&](const auto& s) { return !Greenish(slimeInGame(s)); });
+  std::optional<test_support::XvfbScreen> after = WaitFor([&](const auto& s) { return !Greenish(slimeInGame(s)); });
   ASSERT_TRUE(after) << "the hero did not fight the slime";
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  if (const std::optional<editor_test::XvfbScreen> settled = display.Screen()) {
+  if (const std::optional<test_support::XvfbScreen> settled = display.Screen()) {
     Shot(*settled, *play, "window_playtest_after");
   }
 
@@ -126,7 +126,7 @@ TEST_F(EditorWindowTest, PaintSavePlayTestAndComeBack) {
   found = display.FindWindow("^Stairwise editor");
   ASSERT_TRUE(found);
   editorWindow = *found;
-  std::optional<editor_test::XvfbScreen> back = WaitFor([&](const auto& s) {
+  std::optional<test_support::XvfbScreen> back = WaitFor([&](const auto& s) {
     return Greenish(EditorPixel(s, EditorView::CellCentre({1, 3})));
   });
   ASSERT_TRUE(back) << "the editor did not come back with its board";

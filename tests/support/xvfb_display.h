@@ -20,10 +20,11 @@
 #include "platform/rgb_image.h"
 #include "support/child_process.h"
 
-namespace editor_test {
+namespace test_support {
 
 namespace fs = std::filesystem;
 
+// A program on PATH.
 inline std::optional<fs::path> FindProgram(const std::string& name) {
   const char* path = std::getenv("PATH");
   std::stringstream folders(path != nullptr ? path : "/usr/bin:/bin");
@@ -33,7 +34,7 @@ inline std::optional<fs::path> FindProgram(const std::string& name) {
   return std::nullopt;
 }
 
-// The screen as Xvfb keeps it (an XWD file of 32-bit pixels).
+// The screen of an Xvfb server, read from the XWD file it keeps its frame buffer in (-fbdir).
 struct XvfbScreen {
   int width = 0;
   int height = 0;
@@ -50,6 +51,8 @@ struct XvfbScreen {
       const std::uint8_t* at = screen.bytes.data() + index * 4;
       return static_cast<std::uint32_t>(at[0]) << 24 | at[1] << 16 | at[2] << 8 | at[3];
     };
+    // XWD header: size, version, format, depth, width, height, … bits per pixel (11), bytes per
+    // line (12), … number of colours (19); the pixels follow the colour map.
     if (field(11) != 32) return std::nullopt;
     screen.width = static_cast<int>(field(4));
     screen.height = static_cast<int>(field(5));
@@ -62,7 +65,7 @@ struct XvfbScreen {
   }
   platform::RgbPixel Pixel(int x, int y) const {
     const std::uint8_t* at = bytes.data() + pixelsAt + static_cast<std::size_t>(y) * bytesPerLine + x * 4;
-    return {at[2], at[1], at[0]};
+    return {at[2], at[1], at[0]};  // little-endian BGRX
   }
   platform::RgbImage Crop(int left, int top, int w, int h) const {
     platform::RgbImage image{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 3)};
@@ -175,4 +178,4 @@ class XvfbDisplay {
   std::unique_ptr<test_support::ChildProcess> server_;
 };
 
-}  // namespace editor_test
+}  // namespace test_support
