@@ -3,20 +3,14 @@
 
 #include <algorithm>
 
+#include "model/map_rows_reader.h"
+
 namespace editor {
 namespace {
 
 // Characters tried for an element whose tileID gives none.
 constexpr std::string_view kSpareCharacters =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789#@$%&*+-=?!~^:;<>/|_";
-
-std::size_t SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
 
 const std::string kNoTile;
 
@@ -25,18 +19,9 @@ const std::string kNoTile;
 bool IsOnFloor(Cell cell) { return cell.x >= 0 && cell.y >= 0 && cell.x < kFloorSize && cell.y < kFloorSize; }
 
 std::optional<std::vector<std::string>> SplitUtf8(std::string_view text) {
-  std::vector<std::string> characters;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t length = SequenceLength(static_cast<unsigned char>(text[at]));
-    if (length == 0 || at + length > text.size()) return std::nullopt;
-    for (std::size_t i = 1; i < length; ++i) {
-      if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return std::nullopt;
-    }
-    characters.emplace_back(text.substr(at, length));
-    at += length;
-  }
-  return characters;
+  const std::optional<std::vector<std::string_view>> characters = model::SplitCharacters(text);
+  if (!characters) return std::nullopt;
+  return std::vector<std::string>(characters->begin(), characters->end());
 }
 
 void LetterChooser::Learn(const std::vector<model::MapLegendEntry>& legend) {

@@ -17,32 +17,6 @@ namespace model {
 namespace {
 
 constexpr std::string_view kEmptyCell = ".";
-
-// The byte length of the UTF-8 sequence starting with `lead`, 0 for a byte that starts none.
-std::size_t SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-// The characters of a UTF-8 text, each as its bytes; nothing when the text is not UTF-8.
-std::optional<std::vector<std::string_view>> SplitCharacters(std::string_view text) {
-  std::vector<std::string_view> characters;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t length = SequenceLength(static_cast<unsigned char>(text[at]));
-    if (length == 0 || at + length > text.size()) return std::nullopt;
-    for (std::size_t i = 1; i < length; ++i) {
-      if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return std::nullopt;
-    }
-    characters.push_back(text.substr(at, length));
-    at += length;
-  }
-  return characters;
-}
-
 const MapLegendEntry* FindLegend(const MapRows& drawing, std::string_view character) {
   for (const MapLegendEntry& entry : drawing.legend) {
     if (entry.character == character) return &entry;
@@ -126,7 +100,31 @@ void ReadMapRows(const JsonObjectReader& fields, LayerModel& layer) {
   if (CheckMapRows(drawing, rowsPath, context)) layer.mapRows = std::move(drawing);
 }
 
+// The byte length of the UTF-8 sequence starting with `lead`, 0 for a byte that starts none.
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
 }  // namespace
+
+std::optional<std::vector<std::string_view>> SplitCharacters(std::string_view text) {
+  std::vector<std::string_view> characters;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t length = SequenceLength(static_cast<unsigned char>(text[at]));
+    if (length == 0 || at + length > text.size()) return std::nullopt;
+    for (std::size_t i = 1; i < length; ++i) {
+      if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return std::nullopt;
+    }
+    characters.push_back(text.substr(at, length));
+    at += length;
+  }
+  return characters;
+}
 
 void ReadFloorGrid(const JsonObjectReader& fields, LayerModel& layer) {
   const bool hasData = fields.Member("mapData") != nullptr;
