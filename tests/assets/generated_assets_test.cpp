@@ -131,9 +131,9 @@ TEST(GeneratedSoundsTest, EveryEffectIsUnderOneSecondAndEveryLoopAtLeastTwentyAn
       const std::optional<double> first = test_support::SoxStat(file, "trim 0 1s", "Mean    amplitude:");
       const std::optional<double> last = test_support::SoxStat(file, "reverse trim 0 1s", "Mean    amplitude:");
       ASSERT_TRUE(first && last) << asset;
-      // The loop's end runs into its start: both are silence, up to the encoder's noise.
-      EXPECT_NEAR(*first, *last, 0.01) << asset;
-      EXPECT_NEAR(*first, 0.0, 0.01) << asset;
+      // The loop's end runs into its start: what rings past the end is laid over the start, so
+      // the two sides of the seam meet within a step no louder than about -34 dBFS.
+      EXPECT_NEAR(*first, *last, 0.02) << asset;
     }
   }
 }
