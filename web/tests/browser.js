@@ -68,4 +68,34 @@ async function waitForFirstFrame(page, timeout = 30000) {
   return page.evaluate(() => window.stairwisePage.firstFrameMs);
 }
 
-module.exports = { findChromium, launch, waitForFirstFrame, LAUNCH_FLAGS };
+// The exit code ctest reads as "skipped".
+const SKIP = 77;
+
+function skip(reason) {
+  console.log(`SKIPPED: ${reason}`);
+  process.exit(SKIP);
+}
+
+// Serves the built site and starts Chromium for a browser test, or skips the test with the reason
+// when the build, puppeteer-core or Chromium is missing. Resolves to { puppeteer, browser, server }.
+async function openTestSession(site, launchOptions = {}) {
+  if (!site || !fs.existsSync(path.join(site, 'stairwise.wasm'))) skip(`no browser build in ${site} (make web builds it)`);
+  let puppeteer;
+  try {
+    puppeteer = require('puppeteer-core');
+  } catch {
+    skip('puppeteer-core is not installed (make web runs npm ci in web/tests)');
+  }
+  if (!findChromium()) skip("no Chromium (scripts/setup.sh installs Debian's chromium; STAIRWISE_CHROMIUM names another)");
+  const { listen } = require('../serve');
+  const server = await listen(site);
+  try {
+    const browser = await launch(puppeteer, launchOptions);
+    return { puppeteer, browser, server };
+  } catch (error) {
+    server.close();
+    return skip(`Chromium cannot start: ${error.message.split('\n')[0]}`);
+  }
+}
+
+module.exports = { findChromium, launch, openTestSession, skip, waitForFirstFrame, LAUNCH_FLAGS };

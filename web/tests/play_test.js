@@ -13,7 +13,6 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 
-const SKIP = 77;
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
   const index = args.indexOf(`--${name}`);
@@ -36,11 +35,6 @@ const BOARD = { x: 6, y: 132, width: 528, height: 528 };
 // The hero's numbers and keys, which stand still (the board's monsters idle in place).
 const HUD = { x: 0, y: 40, width: 540, height: 70 };
 const cell = (x, y) => [BOARD.x + 48 * x + 24, BOARD.y + 48 * (10 - y) + 24];
-
-function skip(reason) {
-  console.log(`SKIPPED: ${reason}`);
-  process.exit(SKIP);
-}
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -109,26 +103,9 @@ function tinyZip() {
 }
 
 async function main() {
-  if (!site || !fs.existsSync(path.join(site, 'stairwise.wasm'))) skip(`no browser build in ${site} (make web builds it)`);
-  let puppeteer;
-  try {
-    puppeteer = require('puppeteer-core');
-  } catch {
-    skip('puppeteer-core is not installed (make web runs npm ci in web/tests)');
-  }
-  const { findChromium, launch, waitForFirstFrame } = require('./browser');
+  const { openTestSession, waitForFirstFrame } = require('./browser');
   const { comparePngs } = require('./images');
-  const { listen } = require('../serve');
-  if (!findChromium()) skip("no Chromium (scripts/setup.sh installs Debian's chromium; STAIRWISE_CHROMIUM names another)");
-
-  const server = await listen(site);
-  let browser;
-  try {
-    browser = await launch(puppeteer, { viewport: { ...SCREEN, hasTouch: true } });
-  } catch (error) {
-    server.close();
-    skip(`Chromium cannot start: ${error.message.split('\n')[0]}`);
-  }
+  const { browser, server } = await openTestSession(site, { viewport: { ...SCREEN, hasTouch: true } });
   const url = `http://127.0.0.1:${server.address().port}/`;
   const failures = [];
   const check = (what, fn) => {

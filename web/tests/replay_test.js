@@ -11,7 +11,6 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 
-const SKIP = 77;
 const COMPARED = ['mod', 'screen', 'time', 'hero', 'floor', 'map', 'flags', 'dialogue', 'panel', 'battling'];
 
 function parseArguments(argv) {
@@ -21,11 +20,6 @@ function parseArguments(argv) {
     else options.recordings.push(argv[i]);
   }
   return options;
-}
-
-function skip(reason) {
-  console.log(`SKIPPED: ${reason}`);
-  process.exit(SKIP);
 }
 
 // The last state line a replay printed.
@@ -84,25 +78,8 @@ async function browserReplay(page, recording, fixtureFiles) {
 async function main() {
   const options = parseArguments(process.argv.slice(2));
   const site = options.site;
-  if (!site || !fs.existsSync(path.join(site, 'stairwise.wasm'))) skip(`no browser build in ${site} (make web builds it)`);
-  let puppeteer;
-  try {
-    puppeteer = require('puppeteer-core');
-  } catch {
-    skip('puppeteer-core is not installed (make web runs npm ci in web/tests)');
-  }
-  const { findChromium, launch } = require('./browser');
-  const { listen } = require('../serve');
-  if (!findChromium()) skip("no Chromium (scripts/setup.sh installs Debian's chromium; STAIRWISE_CHROMIUM names another)");
-
-  const server = await listen(site);
-  let browser;
-  try {
-    browser = await launch(puppeteer);
-  } catch (error) {
-    server.close();
-    skip(`Chromium cannot start: ${error.message.split('\n')[0]}`);
-  }
+  const { openTestSession } = require('./browser');
+  const { browser, server } = await openTestSession(site);
   let failed = false;
   try {
     const fixtureFiles = filesUnder(options.fixtures);
