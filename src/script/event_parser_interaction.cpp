@@ -232,6 +232,12 @@ struct EventParser::InteractionEvents {
           hero.def = model::WrapSub(hero.def, 90);
           hero.toward = 0;
           if (InputManager* storyGate = gate.Get()) storyGate->EnterStoryLine.SetValue(false);
+          // A hero the penalty leaves without hit points cannot fight or heal: the run is lost, not
+          // carried on in the jail.
+          if (hero.hp <= 0) {
+            live->GetManager<GameProcessManager>().LoseGame();
+            return;
+          }
           live->StartFloorChange(2, {3, 3}, false, false);
         },
         "");

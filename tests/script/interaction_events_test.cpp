@@ -430,16 +430,16 @@ TEST_P(EndGameTest, TheGameReturnsToTheStartMenuBehindAOneSecondFade) {
 
 TEST_F(InteractionEventTest, ToJailPunishesAndMovesTheHeroWhileTheScreenIsDark) {
   Enter(1, {5, 5}, 3);
-  Hero().hp = 500;
+  Hero().hp = 700;
   Hero().atk = 50;
   Hero().def = 100;
   Run(R"({"eventType":"ToJail"})");
   EXPECT_TRUE(InputPaused());
   Advance(0.4);
-  EXPECT_EQ(Hero().hp, 500);
+  EXPECT_EQ(Hero().hp, 700);
   EXPECT_EQ(Hero().layer, 1);
   Advance(0.15);
-  EXPECT_EQ(Hero().hp, -100);
+  EXPECT_EQ(Hero().hp, 100);
   EXPECT_EQ(Hero().atk, -40);
   EXPECT_EQ(Hero().def, 10);
   EXPECT_EQ(Hero().toward, 0);
@@ -451,6 +451,18 @@ TEST_F(InteractionEventTest, ToJailPunishesAndMovesTheHeroWhileTheScreenIsDark) 
   // Without automatic save.
   Advance(0.1);
   EXPECT_FALSE(platform::Services::Store().HasKey("HeroTestSaveData0"));
+}
+
+TEST_F(InteractionEventTest, ToJailWithTooFewHitPointsLosesTheGameInsteadOfJailingADeadHero) {
+  Enter(1, {5, 5}, 3);
+  Hero().hp = 500;
+  Run(R"({"eventType":"ToJail"})");
+  Advance(0.55);
+  EXPECT_THAT(TakeMessages(), ElementsAre("你死了..."));
+  EXPECT_EQ(Hero().layer, 1);
+  EXPECT_FALSE(input->EnterStoryLine.Value());
+  Advance(1.1);
+  EXPECT_TRUE(scene->Root().FindPath("Canvas/StartMenu")->ActiveSelf());
 }
 
 // ---- the main screen -------------------------------------------------------------------------
