@@ -6,7 +6,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -131,6 +134,59 @@ TEST_F(LiveReloadTest, AChangedFloorIsRebuiltWithTheHeroKeptAndABrokenOneIsRefus
   EXPECT_EQ(data.playerAttributes.hp, 777);
   // Play goes on.
   Run(driver, "key up\nsettle\n");
+}
+
+// A wall drawn where the hero stands moves him: to the floor's downPoint while that is free, else
+// to the free cell nearest to his; the toast says where, and he walks on from there.
+TEST_F(LiveReloadTest, AHeroWhoseCellIsTakenStandsOnTheNearestSoundCellAndIsToldSo) {
+  struct Case {
+    const char* name;
+    const char* heroCell;                                      // the --hero cellPos
+    std::vector<std::pair<std::string, std::string>> changes;  // of the floor file: a wall under the hero
+    platform::Vector2Int placed;
+    const char* key;
+    platform::Vector2Int afterKey;
+  };
+  const Case cases[] = {
+      {"the downPoint is free", R"({"x":2,"y":2})", {{R"("#...导.....#")", R"("#.#.导.....#")"}}, {5, 1}, "up", {5, 2}},
+      {"the downPoint is the walled cell",
+       R"({"x":7,"y":2})",
+       {{R"("#...导.....#")", R"("#...导..#..#")"},
+        {R"("downPoint": { "x": 5, "y": 1 })", R"("downPoint": { "x": 7, "y": 2 })"}},
+       {6, 2},
+       "down",
+       {6, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::TempFolder mods("live-reload-walled");
+    for (const stairwise::ModFile& file : stairwise::StartingModFiles("Sample")) {
+      const fs::path path = mods.Path() / file.path;
+      fs::create_directories(path.parent_path());
+      std::ofstream(path, std::ios::binary) << file.text;
+    }
+    stairwise::GameScene game(mods.Path().string(), data_.Path().string());
+    ASSERT_TRUE(game.Load());
+    game.Runtime().Log().SetEcho(false);
+    stairwise::HeadlessDriver driver(game);
+    Run(driver, std::string("start Sample --floor 1 --hero {\"cellPos\":") + c.heroCell + "}\nsettle\n");
+    LiveReload* reload = game.GetScene().Root().CreateChild("LiveReload").AddComponent<LiveReload>();
+    reload->Watch(mods.Path().string(), stairwise::GameScene::AssetRoots(mods.Path().string()));
+    GameRunTimeData& data = QFrame::MainGameManager::GetIn<GameRunTimeData>(game.Runtime());
+
+    for (const auto& [find, with] : c.changes) {
+      Replace(mods.Path() / "ModsConfig" / "Sample" / "Layer" / "floors.layer.json", find, with);
+    }
+    ASSERT_TRUE(reload->ReloadNow());
+    Run(driver, "settle\n");
+    EXPECT_EQ(data.playerAttributes.cellPos, c.placed);
+    const std::string toast = MainUI::FindIn(game.Runtime())->ToastText();
+    EXPECT_THAT(toast, HasSubstr("Sample 已重新载入"));
+    EXPECT_THAT(toast, HasSubstr("石墙"));
+    EXPECT_THAT(toast, HasSubstr(fmt::format("移到了({},{})", c.placed.x, c.placed.y)));
+    Run(driver, std::string("key ") + c.key + "\nsettle\n");
+    EXPECT_EQ(data.playerAttributes.cellPos, c.afterKey) << "the hero walks on from where he was put";
+  }
 }
 
 }  // namespace
