@@ -106,7 +106,11 @@ std::optional<std::string> LiveReload::ReloadNow() {
   const stairwise::ContentCheckReport report = stairwise::CheckContent({modName}, roots_);
   if (!report.problems.empty()) {
     for (const std::string& problem : report.problems) platform::DiagnosticLog::Error("reload refused: " + problem);
-    return say(fmt::format("{} 未重新载入（{} 个问题）：{}", modName, report.problems.size(), report.problems.front()));
+    // The toast names the file from the mod's own folder: the rest of its path says nothing new.
+    std::string first = report.problems.front();
+    const std::string modFolder = (std::filesystem::path(modsFolder_) / "ModsConfig" / modName).generic_string() + "/";
+    if (first.starts_with(modFolder)) first.erase(0, modFolder.size());
+    return say(fmt::format("{} 未重新载入（{} 个问题）：{}", modName, report.problems.size(), first));
   }
 
   config.currentModName.clear();  // ChangeMod reads a mod again only when it is another

@@ -652,6 +652,24 @@ TEST_F(ContentCheckTest, StartCellsOffTheFloorOrInAWallAreProblems) {
   }
 }
 
+// A start floor whose record does not read is missing for that reason: the problem that it is
+// missing says so, so that the author looks at the record's own problem first.
+TEST_F(ContentCheckTest, AStartFloorLeftOutForItsOwnProblemIsSaidToBeLeftOut) {
+  SoundCopy edited;
+  edited.Apply(Replace("Tiny/Layer/floors.layer.json", R"("itemRatio": 1,)", R"("itemRatio": "one",)"));
+  const std::vector<std::string> problems = stairwise::RunContentCheck({"Tiny"}, edited.Path());
+  EXPECT_THAT(problems, testing::Contains(ProblemAt(edited, {kGlobal, "playerAttributes.layer",
+                                                             "does not have (a floor record with a problem reported "
+                                                             "here is left out)"})))
+      << Lines(problems);
+  SoundCopy sound;
+  sound.Apply(Replace(kGlobal, R"("layer": 1,)", R"("layer": 77,)"));
+  EXPECT_THAT(stairwise::RunContentCheck({"Tiny"}, sound.Path()),
+              testing::Contains(
+                  ProblemAt(sound, {kGlobal, "playerAttributes.layer", "floor 77, which mod Tiny does not have"})));
+  EXPECT_THAT(Lines(stairwise::RunContentCheck({"Tiny"}, sound.Path())), testing::Not(HasSubstr("left out")));
+}
+
 // Floor 40's up stairs stand on cell 5; what floor 41 holds decides where the hero lands.
 TEST_F(ContentCheckTest, StairsThatWouldSetTheHeroDownInAWallAreProblems) {
   struct Case {

@@ -129,7 +129,8 @@ TEST_F(LiveReloadTest, AChangedFloorIsRebuiltWithTheHeroKeptAndABrokenOneIsRefus
   EXPECT_THAT(refused, HasSubstr("Sample 未重新载入"));
   EXPECT_THAT(refused, HasSubstr("红药氺"));
   // Shown where the author is looking too: the toast over the game.
-  EXPECT_THAT(MainUI::FindIn(game.Runtime())->ToastText(), HasSubstr("Sample 未重新载入"));
+  EXPECT_THAT(MainUI::FindIn(game.Runtime())->ToastText(),
+              testing::StartsWith("Sample 未重新载入（2 个问题）：Layer/floors.layer.json: "));
   EXPECT_EQ(cellOfFloor1(7, 2), config.GetElementById("红药水")->tileIndex);
   EXPECT_EQ(data.playerAttributes.hp, 777);
   // Play goes on.
