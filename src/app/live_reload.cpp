@@ -62,11 +62,11 @@ HeroPlace PlaceOnRebuiltFloor(const GameConfigDataManager& config, const std::ve
   }
   const model::MapElementModel* there = ElementAt(config, cells, cell);
   const std::string why = there == nullptr ? std::string("不在这一层上")
-                                           : "这里成了" + (there->showName.empty() ? there->tileID : there->showName);
+                                           : "成了" + (there->showName.empty() ? there->tileID : there->showName);
   const std::optional<Vector2Int> free =
       IsFree(config, cells, downPoint) ? std::optional(downPoint) : NearestFreeCell(config, cells, cell);
-  if (!free) return {cell, fmt::format("（勇者所在的({},{}){}，这一层也没有别的空格）", cell.x, cell.y, why)};
-  return {*free, fmt::format("（勇者所在的({},{}){}，他移到了({},{})）", cell.x, cell.y, why, free->x, free->y)};
+  if (!free) return {cell, fmt::format("（勇者脚下的({},{}){}，这一层也没有别的空格）", cell.x, cell.y, why)};
+  return {*free, fmt::format("（勇者脚下的({},{}){}，他移到了({},{})）", cell.x, cell.y, why, free->x, free->y)};
 }
 
 void LiveReload::Watch(const std::string& modsFolder, std::vector<std::string> roots) {
@@ -115,6 +115,7 @@ std::optional<std::string> LiveReload::ReloadNow() {
 
   config.currentModName.clear();  // ChangeMod reads a mod again only when it is another
   config.ChangeMod(modName);
+  if (onReloaded) onReloaded();
   GameRunTimeData& data = GetManager<GameRunTimeData>();
   model::PlayerAttributes& hero = data.playerAttributes;
   const model::LayerModel* floor = config.LayerModelOf(hero.layer);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,9 @@ class LiveReload : public QFrame::EasyBehaviour {
   std::optional<std::string> ReloadNow();
 
   float settleSeconds = 0.25f;
+  // Called after every reload that was taken: the window forgets the pictures it drew, so that
+  // changed ones are read again.
+  std::function<void()> onReloaded;
 
  protected:
   void Update(float deltaTime) override;

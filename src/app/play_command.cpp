@@ -78,6 +78,7 @@ int RunPlay(const CommandLine& commandLine) {
     platform::SceneObject& holder = game->GetScene().Root().CreateChild("LiveReload");
     reload = holder.AddComponent<LiveReload>();
     reload->Watch(*commandLine.modsFolder, GameScene::AssetRoots(commandLine.modsFolder));
+    reload->onReloaded = [&renderer = window->Renderer()] { renderer.Textures().ForgetPictures(); };
   }
   if (commandLine.startMod) {
     // An author's start past the menu, as the driver's `start` makes it.

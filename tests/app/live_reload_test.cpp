@@ -61,16 +61,14 @@ TEST(FileWatchTest, ChangesBelowTheRootAreTakenOnceEach) {
   platform::FileWatch watch(folder.Path());
   EXPECT_THAT(watch.TakeChanges(), testing::IsEmpty());
   std::ofstream(folder.Path() / "a" / "one.json") << "1";
-  fs::create_directories(folder.Path() / "b");
-  std::ofstream(folder.Path() / "b" / "two.json") << "2";
-  if (watch.Notified()) {
-    // A folder made after the start is watched from its creation on; a file written into it
-    // at once may come before its watch.
-    std::ofstream(folder.Path() / "b" / "three.json") << "3";
-  }
+  // Folders made after the start, and files written into them at once (before their watch can be set).
+  fs::create_directories(folder.Path() / "b" / "c");
+  std::ofstream(folder.Path() / "b" / "c" / "two.png") << "2";
   const std::vector<std::string> changes = watch.TakeChanges();
-  EXPECT_THAT(changes, testing::Contains("a/one.json"));
+  EXPECT_THAT(changes, testing::IsSupersetOf({"a/one.json", "b/c/two.png"}));
   EXPECT_THAT(watch.TakeChanges(), testing::IsEmpty());
+  std::ofstream(folder.Path() / "b" / "c" / "two.png") << "22";
+  EXPECT_THAT(watch.TakeChanges(), testing::ElementsAre("b/c/two.png")) << "the new folder is watched";
 }
 
 class LiveReloadTest : public testing::Test {
