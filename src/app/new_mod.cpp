@@ -38,6 +38,8 @@ constexpr const char* kGlobal = R"({
 )";
 
 // A floor of the starting mod. Its rows are drawn from the top row (y = 10) down; '.' is empty.
+// Its arrival points (where the hero is set down when a floor has not exactly one staircase of
+// the kind he arrives by) are free cells beside the stairs.
 // The legend names the elements of the shared mod and of this mod by their tileID.
 struct StartingFloor {
   int index;
@@ -70,8 +72,8 @@ constexpr StartingFloor kFloors[] = {
                 "a": "红宝石", "d": "蓝宝石", "p": "红药水", "导": "{mod}向导")"},
     {2,
      "floors_low",
-     {1, 8},
-     {9, 8},
+     {2, 9},
+     {8, 9},
      {
          "###########",
          "#U.Y..3..D#",
@@ -89,7 +91,7 @@ constexpr StartingFloor kFloors[] = {
                 "a": "红宝石", "d": "蓝宝石", "p": "蓝药水", "商": "商店")"},
     {3,
      "boss",
-     {1, 8},
+     {2, 9},
      {2, 9},
      {
          "###########",
