@@ -220,4 +220,34 @@ TEST_F(AuthorWindowTest, F5RebuildsTheFloorFromAChangedFileAndTheHeroPlaysOnWith
   EXPECT_EQ(hero["atk"].GetInt(), 77);
 }
 
+// A picture of the mods folder saved while the game plays (here into folders made meanwhile) is
+// drawn on the board within a second, in place of the shipped one of the same path.
+TEST_F(AuthorWindowTest, APictureSavedWhilePlayingIsDrawnAnew) {
+  Play({"--mod", "Sample"});
+  const platform::RgbPixel magenta{0xFF, 0x00, 0xFF};
+  auto guideIsMagenta = [&](const XvfbScreen& s) {
+    return Near(At(s, kBoardLeft + 4 * kCell + kCell / 2, kBoardTop + (10 - 2) * kCell + kCell / 2), magenta);
+  };
+  const std::optional<XvfbScreen> before = display_.Screen();
+  ASSERT_TRUE(before);
+  ASSERT_FALSE(guideIsMagenta(*before));
+
+  // The guide of the starting mod is drawn from Sprites/Npcs/old_man.
+  const fs::path picture = Mods() / "Sprites" / "Npcs" / "old_man.png";
+  fs::create_directories(picture.parent_path());
+  const std::vector<std::uint8_t> filled = platform::EncodePng([] {
+    platform::RgbImage image{64, 64, std::vector<std::uint8_t>(static_cast<std::size_t>(64) * 64 * 3)};
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) image.SetPixel(x, y, {0xFF, 0x00, 0xFF});
+    }
+    return image;
+  }());
+  std::ofstream(picture, std::ios::binary)
+      .write(reinterpret_cast<const char*>(filled.data()), static_cast<std::streamsize>(filled.size()));
+  EXPECT_TRUE(WaitForScreen(guideIsMagenta, 5.0))
+      << "the new picture was not drawn; the game said: " << game_->Errors();
+  Shot("picture-reloaded");
+  Quit();
+}
+
 }  // namespace
