@@ -361,6 +361,7 @@ void CheckMod(CheckRuntime& runtime, const std::string& modName, const std::stri
   CheckStories(assets, modAssets, modName, scene, checker, problems);
   CheckSystemNames(config, ModFolder(*root, modName), checker, problems);
   content_check::CheckStairArrivals(config, ModFolder(*root, modName) + "/Layer", problems);
+  content_check::WarnArrivalPoints(config, ModFolder(*root, modName) + "/Layer", warnings);
 }
 
 std::vector<std::string> UniqueLines(const std::vector<RecordProblem>& problems) {

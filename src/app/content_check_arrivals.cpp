@@ -1,9 +1,11 @@
 // The content check of stair arrivals: where each staircase sets the hero down.
 #include "app/content_check_arrivals.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -64,6 +66,52 @@ void CheckStairArrivals(const GameConfigDataManager& config, const std::string& 
                        stairs->tileID, cell / kSize, cell % kSize, target->layerIndex,
                        target->StaursCount(arrival.tileIndex) == 0 ? "no" : "more than one", arrival.tileID,
                        there->tileID, arrival.tileID)});
+    }
+  }
+}
+
+void WarnArrivalPoints(const GameConfigDataManager& config, const std::string& layerFolder,
+                       std::vector<model::RecordProblem>& warnings) {
+  const model::MapElementModel* up = config.GetElementById(MapManager::kUpStairs);
+  const model::MapElementModel* down = config.GetElementById(MapManager::kDownStairs);
+  if (up == nullptr || down == nullptr) return;  // reported by the check of system names
+  struct Point {
+    const char* name;
+    platform::Vector2Int cell;
+    const model::MapElementModel& stairs;
+    const char* when;
+  };
+  std::optional<std::int32_t> lowest, highest;
+  for (const auto& [floorNumber, floor] : config.layerModels) {
+    lowest = std::min(lowest.value_or(floorNumber), floorNumber);
+    highest = std::max(highest.value_or(floorNumber), floorNumber);
+  }
+  for (const auto& [floorNumber, floor] : config.layerModels) {
+    // Nothing is below the lowest floor to jump up from, nor above the top one to jump down from.
+    std::vector<Point> points;
+    if (floorNumber != lowest) {
+      points.push_back({"downPoint", floor.downPoint, *down, "a jump up to it, a start on it or a live reload"});
+    }
+    if (floorNumber != highest) points.push_back({"upPoint", floor.upPoint, *up, "a jump down to it"});
+    for (const Point& point : points) {
+      const int stairs = floor.StaursCount(point.stairs.tileIndex);
+      if (stairs == 1) continue;  // the stairs are the arrival
+      const std::string why = fmt::format("{} sets the hero down there, as the floor has {} {}", point.when,
+                                          stairs == 0 ? "no" : "more than one", point.stairs.tileID);
+      const platform::Vector2Int cell = point.cell;
+      if (cell.x < 0 || cell.y < 0 || cell.x >= kSize || cell.y >= kSize) {
+        warnings.push_back(
+            {layerFolder, fmt::format("floor {}", floorNumber),
+             fmt::format("{} ({}, {}) is off the floor: {}; give a free cell", point.name, cell.x, cell.y, why)});
+        continue;
+      }
+      const auto* found =
+          config.indexToMEModelDic.Find(floor.mapData[static_cast<std::size_t>(cell.x * kSize + cell.y)]);
+      const model::MapElementModel* there = found != nullptr ? found->get() : nullptr;
+      if (there == nullptr || there->canPass) continue;
+      warnings.push_back({layerFolder, fmt::format("floor {}", floorNumber),
+                          fmt::format("{} ({}, {}) holds \"{}\", a cell the hero cannot stand in: {}; give a free cell",
+                                      point.name, cell.x, cell.y, there->tileID, why)});
     }
   }
 }

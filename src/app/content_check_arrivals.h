@@ -17,4 +17,12 @@ namespace stairwise::content_check {
 void CheckStairArrivals(const GameConfigDataManager& config, const std::string& layerFolder,
                         std::vector<model::RecordProblem>& problems);
 
+// A floor's arrival points set the hero down where its stairs do not: its downPoint when it has
+// not exactly one down staircase (a jump to it from below, a start on it, a floor rebuilt under
+// him), its upPoint when it has not exactly one up staircase (a jump to it from above). Warns of
+// each point so used that is off the floor or holds an element the hero cannot stand in; the
+// lowest floor's downPoint and the top floor's upPoint are left alone.
+void WarnArrivalPoints(const GameConfigDataManager& config, const std::string& layerFolder,
+                       std::vector<model::RecordProblem>& warnings);
+
 }  // namespace stairwise::content_check

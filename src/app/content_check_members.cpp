@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "app/nearest_name.h"
+#include "platform/nearest_name.h"
 #include "model/record_fields.h"
 #include "model/record_json.h"
 #include "script/script_types.h"
@@ -129,7 +129,7 @@ class MemberWalk {
 
 std::string UnknownMemberText(std::string_view what, std::string_view written,
                               std::span<const std::string_view> known) {
-  return fmt::format("\"{}\" is {}, so it is passed over{}", written, what, DidYouMean(written, known));
+  return fmt::format("\"{}\" is {}, so it is passed over{}", written, what, platform::DidYouMean(written, known));
 }
 
 std::span<const std::string_view> ScriptMemberNames() { return kScriptNames; }

@@ -287,7 +287,13 @@ void ContentRecordChecker::RequireDialog(const std::string& file, const std::str
 void ContentRecordChecker::RequireFloor(const std::string& file, const std::string& path, std::int32_t layer,
                                         std::string_view what) {
   if (!target_.playedMod || target_.config.LayerModelOf(layer) != nullptr) return;
-  Report(file, path, fmt::format("{} floor {}, which mod {} does not have", what, layer, target_.modName));
+  // A floor record that did not read is left out: the floor may be missing for that reason alone.
+  const std::vector<model::RecordProblem> loaded = target_.config.LoadProblems();
+  const bool floorLeftOut = std::ranges::any_of(
+      loaded, [](const model::RecordProblem& problem) { return problem.file.ends_with(".layer.json"); });
+  Report(file, path,
+         fmt::format("{} floor {}, which mod {} does not have{}", what, layer, target_.modName,
+                     floorLeftOut ? " (a floor record with a problem reported here is left out)" : ""));
 }
 
 void ContentRecordChecker::RequireElement(const std::string& file, const std::string& path, const std::string& tileID,

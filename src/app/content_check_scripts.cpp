@@ -11,7 +11,7 @@
 
 #include "app/content_check_members.h"
 #include "app/content_check_records.h"
-#include "app/nearest_name.h"
+#include "platform/nearest_name.h"
 #include "model/enum_names.h"
 #include "model/record_json.h"
 #include "platform/json_reading.h"
@@ -259,7 +259,7 @@ std::string ContentRecordChecker::TypeSuggestion(const std::optional<std::string
   if (!written) return "";
   std::vector<std::string_view> names;
   for (const auto& entry : model::EnumTraits<Type>::entries) names.push_back(entry.name);
-  return DidYouMean(*written, names);
+  return platform::DidYouMean(*written, names);
 }
 
 std::optional<EventArgs> ContentRecordChecker::PlainEvent(const std::string& text) {

@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "app/editor_playtest.h"
 #include "app/game_scene.h"
 #include "app/play_loop.h"
+#include "app/software_display.h"
 #include "editor/editor_view.h"
 #include "platform/diagnostic_log.h"
 #include "platform/render/game_window.h"
@@ -26,16 +26,6 @@ using platform::WindowEvent;
 
 constexpr platform::Vector2Int kPhoneScreen{540, 960};
 constexpr double kFrameSeconds = 1.0 / 60.0;
-// A desktop display to open the window on, checked before SDL tries (and complains about) each
-// video driver; the play command asks the same.
-bool DisplayIsReachable() {
-  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
-}
-
 constexpr const char* kLeaveQuestion =
     "Unsaved changes: Ctrl+S saves them, Escape (or closing the window) again leaves without saving";
 

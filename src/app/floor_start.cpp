@@ -10,7 +10,7 @@
 #include <fmt/ranges.h>
 #include <rapidjson/document.h>
 
-#include "app/nearest_name.h"
+#include "platform/nearest_name.h"
 #include "framework/main_game_manager.h"
 #include "map/map_manager.h"
 #include "model/record_fields.h"
@@ -61,7 +61,8 @@ void ApplyHeroText(platform::Runtime& runtime, const std::string& heroText) {
   for (auto& member : given.GetObject()) {
     const std::string_view name(member.name.GetString(), member.name.GetStringLength());
     if (std::ranges::find(known, name) == known.end()) {
-      throw FloorStartError(fmt::format("--hero: the hero has no member \"{}\"{}", name, DidYouMean(name, known)));
+      throw FloorStartError(
+          fmt::format("--hero: the hero has no member \"{}\"{}", name, platform::DidYouMean(name, known)));
     }
     rapidjson::Value value(member.value, hero.GetAllocator());
     const auto existing = hero.FindMember(member.name);

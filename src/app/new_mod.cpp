@@ -1,12 +1,15 @@
 // stairwise new: the starting mod's files, with the mod's name put in, written to a mods folder.
 #include "app/new_mod.h"
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
 #include <fmt/format.h>
+
+#include "platform/vector.h"
 
 namespace stairwise {
 namespace {
@@ -34,58 +37,97 @@ constexpr const char* kGlobal = R"({
 }
 )";
 
-// Floors: drawn from the top row (y = 10) down; '.' is empty. The legend names the elements of
-// the shared mod and of this mod by their tileID.
-constexpr const char* kFloors = R"([
-  { "layerIndex": 1, "layerName": "第1层", "itemRatio": 1, "bgm": "Audio/BGM/floors_low",
-    "upPoint": { "x": 5, "y": 8 }, "downPoint": { "x": 5, "y": 1 },
-    "mapRows": [
-      "###########",
-      "#####U#####",
-      "#####.#####",
-      "#a..#Y#..p#",
-      "#...1.2...#",
-      "####...####",
-      "#y..#.#..d#",
-      "#...#.#...#",
-      "#...导.....#",
-      "#.........#",
-      "###########" ],
-    "legend": { "#": "石墙", "U": "上楼梯", "Y": "黄门", "y": "黄钥匙", "1": "绿色史莱姆", "2": "红色史莱姆",
-                "a": "红宝石", "d": "蓝宝石", "p": "红药水", "导": "{mod}向导" } },
-  { "layerIndex": 2, "layerName": "第2层", "itemRatio": 1, "bgm": "Audio/BGM/floors_low",
-    "upPoint": { "x": 1, "y": 8 }, "downPoint": { "x": 9, "y": 8 },
-    "mapRows": [
-      "###########",
-      "#U.Y..3..D#",
-      "#######.###",
-      "#a.d..2..p#",
-      "#####.#####",
-      "#商........#",
-      "###########",
-      "###########",
-      "###########",
-      "###########",
-      "###########" ],
-    "legend": { "#": "石墙", "U": "上楼梯", "D": "下楼梯", "Y": "黄门", "3": "小蝙蝠", "2": "红色史莱姆",
-                "a": "红宝石", "d": "蓝宝石", "p": "蓝药水", "商": "商店" } },
-  { "layerIndex": 3, "layerName": "第3层", "itemRatio": 1, "bgm": "Audio/BGM/boss",
-    "upPoint": { "x": 1, "y": 8 }, "downPoint": { "x": 2, "y": 9 },
-    "mapRows": [
-      "###########",
-      "#D..1.王...#",
-      "###########",
-      "###########",
-      "###########",
-      "###########",
-      "###########",
-      "###########",
-      "###########",
-      "###########",
-      "###########" ],
-    "legend": { "#": "石墙", "D": "下楼梯", "1": "绿色史莱姆", "王": "{mod}守卫" } }
-]
-)";
+// A floor of the starting mod. Its rows are drawn from the top row (y = 10) down; '.' is empty.
+// Its arrival points (where the hero is set down when a floor has not exactly one staircase of
+// the kind he arrives by) are free cells beside the stairs.
+// The legend names the elements of the shared mod and of this mod by their tileID.
+struct StartingFloor {
+  int index;
+  const char* bgm;
+  platform::Vector2Int upPoint;
+  platform::Vector2Int downPoint;
+  std::array<const char*, 11> rows;
+  const char* legend;  // the members of "legend", as they are to be written
+};
+
+constexpr StartingFloor kFloors[] = {
+    {1,
+     "floors_low",
+     {5, 8},
+     {5, 1},
+     {
+         "###########",
+         "#####U#####",
+         "#####.#####",
+         "#a..#Y#..p#",
+         "#...1.2...#",
+         "####...####",
+         "#y..#.#..d#",
+         "#...#.#...#",
+         "#...导.....#",
+         "#.........#",
+         "###########",
+     },
+     R"("#": "石墙", "U": "上楼梯", "Y": "黄门", "y": "黄钥匙", "1": "绿色史莱姆", "2": "红色史莱姆",
+                "a": "红宝石", "d": "蓝宝石", "p": "红药水", "导": "{mod}向导")"},
+    {2,
+     "floors_low",
+     {2, 9},
+     {8, 9},
+     {
+         "###########",
+         "#U.Y..3..D#",
+         "#######.###",
+         "#a.d..2..p#",
+         "#####.#####",
+         "#商........#",
+         "###########",
+         "###########",
+         "###########",
+         "###########",
+         "###########",
+     },
+     R"("#": "石墙", "U": "上楼梯", "D": "下楼梯", "Y": "黄门", "3": "小蝙蝠", "2": "红色史莱姆",
+                "a": "红宝石", "d": "蓝宝石", "p": "蓝药水", "商": "商店")"},
+    {3,
+     "boss",
+     {2, 9},
+     {2, 9},
+     {
+         "###########",
+         "#D..1.王...#",
+         "###########",
+         "###########",
+         "###########",
+         "###########",
+         "###########",
+         "###########",
+         "###########",
+         "###########",
+         "###########",
+     },
+     R"("#": "石墙", "D": "下楼梯", "1": "绿色史莱姆", "王": "{mod}守卫")"},
+};
+
+// One floor's record, as the floors file holds it.
+std::string FloorRecord(const StartingFloor& floor) {
+  std::string rows;
+  for (const char* row : floor.rows) rows += fmt::format("{}\n      \"{}\"", rows.empty() ? "" : ",", row);
+  return fmt::format(
+      "  {{ \"layerIndex\": {0}, \"layerName\": \"第{0}层\", \"itemRatio\": 1, \"bgm\": \"Audio/BGM/{1}\",\n"
+      "    \"upPoint\": {{ \"x\": {2}, \"y\": {3} }}, \"downPoint\": {{ \"x\": {4}, \"y\": {5} }},\n"
+      "    \"mapRows\": [{6} ],\n"
+      "    \"legend\": {{ {7} }} }}",
+      floor.index, floor.bgm, floor.upPoint.x, floor.upPoint.y, floor.downPoint.x, floor.downPoint.y, rows,
+      floor.legend);
+}
+
+// The floors file: every floor's record in one array.
+std::string FloorsFile() {
+  std::string records;
+  for (const StartingFloor& floor : kFloors) records += (records.empty() ? "" : ",\n") + FloorRecord(floor);
+  return "[\n" + records + "\n]\n";
+}
 
 // The mod's own elements: a character whose dialogue has options, and the boss, whose dialogue
 // ends in the fight and whose defeat opens the story that wins the game.
@@ -153,7 +195,7 @@ std::vector<ModFile> StartingModFiles(const std::string& name) {
   const std::string folder = "ModsConfig/" + name;
   return {
       {folder + "/" + name + ".global.json", WithName(kGlobal, name)},
-      {folder + "/Layer/floors.layer.json", WithName(kFloors, name)},
+      {folder + "/Layer/floors.layer.json", WithName(FloorsFile(), name)},
       {folder + "/MapElement/" + name + ".element.json", WithName(kElements, name)},
       {folder + "/Dialogs/Dialogs.dialogs.json", WithName(kDialogs, name)},
       {folder + "/Story/Win.scene.json", WithName(kWinStory, name)},

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <sstream>
 
@@ -34,19 +33,6 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point kProcessStart = Clock::now();
 
 constexpr platform::Vector2Int kLogicalScreen{540, 960};
-
-// Whether a desktop display can be reached: an X11 or Wayland session, or a video driver named
-// on purpose. Checked before SDL tries (and complains on standard error about) each driver.
-bool DisplayIsReachable() {
-#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
-  return true;  // the activity always has its surface, as the page has its canvas
-#endif
-  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -92,6 +78,7 @@ int RunPlay(const CommandLine& commandLine) {
     platform::SceneObject& holder = game->GetScene().Root().CreateChild("LiveReload");
     reload = holder.AddComponent<LiveReload>();
     reload->Watch(*commandLine.modsFolder, GameScene::AssetRoots(commandLine.modsFolder));
+    reload->onReloaded = [&renderer = window->Renderer()] { renderer.Textures().ForgetPictures(); };
   }
   if (commandLine.startMod) {
     // An author's start past the menu, as the driver's `start` makes it.

@@ -1,4 +1,4 @@
-// Choosing SDL's software renderer on an X11 display without direct rendering, asked of Xlib at run time.
+// Whether a display can be reached, and choosing SDL's software renderer on an X11 display without direct rendering.
 #include "app/software_display.h"
 
 #include <cstdlib>
@@ -60,6 +60,17 @@ bool PreferSoftwareRendererWithoutGpu() {
 #else
   return false;
 #endif
+}
+
+bool DisplayIsReachable() {
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+  return true;  // the activity always has its surface, as the page has its canvas
+#endif
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
 }
 
 }  // namespace stairwise

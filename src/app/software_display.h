@@ -1,4 +1,5 @@
-// Choosing SDL's own software renderer on a desktop display that has no graphics hardware behind it.
+// The desktop display a window opens on: whether there is one, and SDL's own software renderer where it has no
+// graphics hardware behind it.
 #pragma once
 
 namespace stairwise {
@@ -10,5 +11,10 @@ namespace stairwise {
 // when the player chose a renderer (SDL_RENDER_DRIVER), on Wayland, and off Linux desktops. True when it chose the
 // software renderer.
 bool PreferSoftwareRendererWithoutGpu();
+
+// Whether a desktop display can be reached: an X11 or Wayland session, or a video driver named
+// on purpose (always on a phone and in a browser). Asked before SDL tries, and complains on
+// standard error about, each video driver.
+bool DisplayIsReachable();
 
 }  // namespace stairwise

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "model/const_game_data.h"
 #include "model/record_reader.h"
 #include "platform/json_scalar.h"
+#include "platform/nearest_name.h"
 
 namespace model {
 namespace {
@@ -153,13 +155,16 @@ namespace {
 
 // The tileIndex of every legend entry, in legend order; nothing when any tileID is unknown.
 std::optional<std::vector<std::int32_t>> LookUpLegend(const MapRows& drawing, const TileIndexLookup& lookup,
+                                                      std::span<const std::string_view> knownTileIDs,
                                                       const std::string& legendPath, RecordReadContext& context) {
   std::vector<std::int32_t> indexes;
   bool ok = true;
   for (const MapLegendEntry& entry : drawing.legend) {
     std::optional<std::int32_t> index = lookup ? lookup(entry.tileID) : std::nullopt;
     if (!index) {
-      context.Report(JoinPath(legendPath, entry.character), fmt::format("unknown tileID \"{}\"", entry.tileID));
+      context.Report(
+          JoinPath(legendPath, entry.character),
+          fmt::format("unknown tileID \"{}\"{}", entry.tileID, platform::DidYouMean(entry.tileID, knownTileIDs)));
       ok = false;
     }
     indexes.push_back(index.value_or(0));
@@ -189,14 +194,15 @@ std::vector<std::int32_t> DrawingToMapData(const MapRows& drawing,
 }  // namespace
 
 bool ResolveLegend(LayerModel& layer, const TileIndexLookup& lookup, std::string_view file,
-                   std::vector<RecordProblem>& problems, std::string_view path) {
+                   std::vector<RecordProblem>& problems, std::string_view path,
+                   std::span<const std::string_view> knownTileIDs) {
   if (!layer.mapRows) return true;
   RecordReadContext context(file, problems);
   std::optional<std::vector<std::vector<std::string_view>>> cells =
       CheckMapRows(*layer.mapRows, JoinPath(path, "mapRows"), context);
   if (!cells) return false;
   std::optional<std::vector<std::int32_t>> indexes =
-      LookUpLegend(*layer.mapRows, lookup, JoinPath(path, "legend"), context);
+      LookUpLegend(*layer.mapRows, lookup, knownTileIDs, JoinPath(path, "legend"), context);
   if (!indexes) return false;
   layer.mapData = DrawingToMapData(*layer.mapRows, *cells, *indexes);
   layer.mapRows.reset();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -47,9 +48,11 @@ using TileIndexLookup = std::function<std::optional<std::int32_t>(std::string_vi
 // Turns a floor's authored drawing (`mapRows`) into `mapData`: cell (x, y) at index x * 11 + y,
 // the first row being y = 10, '.' an empty cell (0) and every other character its legend
 // entry's tileIndex. A floor without a drawing is left alone. A tileID unknown to `lookup` is
-// reported at "legend.<character>"; the floor then stays unresolved and the result is false.
+// reported at "legend.<character>", with the nearest of `knownTileIDs`; the floor then stays
+// unresolved and the result is false.
 bool ResolveLegend(LayerModel& layer, const TileIndexLookup& lookup, std::string_view file,
-                   std::vector<RecordProblem>& problems, std::string_view path = {});
+                   std::vector<RecordProblem>& problems, std::string_view path = {},
+                   std::span<const std::string_view> knownTileIDs = {});
 
 // The element record with this tileID, or null when there is none.
 using ElementLookup = std::function<const MapElementModel*(std::string_view tileID)>;

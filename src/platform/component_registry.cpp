@@ -1,6 +1,7 @@
 // The component registry: tables from type names to factories and back.
 #include "platform/component_registry.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace platform {
@@ -54,6 +55,16 @@ const std::string& ComponentRegistry::NameOf(const Component& component) {
   const std::lock_guard guard(tables.lock);
   auto found = tables.names.find(std::type_index(typeid(component)));
   return found == tables.names.end() ? unknown : found->second;
+}
+
+std::vector<std::string> ComponentRegistry::Names() {
+  RegistryTables& tables = Tables();
+  const std::lock_guard guard(tables.lock);
+  std::vector<std::string> names;
+  names.reserve(tables.factories.size());
+  for (const auto& [name, factory] : tables.factories) names.push_back(name);
+  std::ranges::sort(names);
+  return names;
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/component.h"
 
@@ -25,6 +26,8 @@ class ComponentRegistry {
   static std::unique_ptr<Component> Create(std::string_view typeName);
   // The registered name of a component's dynamic type ("" when it was never registered).
   static const std::string& NameOf(const Component& component);
+  // Every type name that Create knows, in alphabetical order.
+  static std::vector<std::string> Names();
 
  private:
   static void RegisterFactory(std::type_index type, std::string typeName, Factory factory);

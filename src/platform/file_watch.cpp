@@ -24,6 +24,16 @@ std::string Relative(const fs::path& root, const fs::path& path) {
   return path.lexically_relative(root).generic_string();
 }
 
+// Every file in the folder tree.
+std::vector<std::string> FilesBelow(const fs::path& folder) {
+  std::vector<std::string> files;
+  std::error_code error;
+  for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    if (entry->is_regular_file(error)) files.push_back(entry->path().string());
+  }
+  return files;
+}
+
 }  // namespace
 
 FileWatch::FileWatch(fs::path root) : root_(std::move(root)) {
@@ -72,7 +82,11 @@ std::vector<std::string> FileWatch::TakeNotified() {
       const auto folder = folders_.find(event->wd);
       if (folder == folders_.end()) continue;
       const fs::path path = event->len > 0 ? folder->second / event->name : folder->second;
-      if ((event->mask & IN_ISDIR) != 0 && (event->mask & (IN_CREATE | IN_MOVED_TO)) != 0) WatchTree(path);
+      if ((event->mask & IN_ISDIR) != 0 && (event->mask & (IN_CREATE | IN_MOVED_TO)) != 0) {
+        WatchTree(path);
+        // Files written into the new folder before its watch was set are changes all the same.
+        for (const std::string& file : FilesBelow(path)) changed.insert(Relative(root_, file));
+      }
       if ((event->mask & IN_ISDIR) == 0) changed.insert(Relative(root_, path));
     }
   }

@@ -9,9 +9,9 @@
 
 namespace platform {
 
-// Watches a folder and every folder below it (folders made later included) for files that are
-// written, made, removed or renamed. On Linux it asks inotify and costs nothing between
-// changes; elsewhere, or when inotify cannot be had, each TakeChanges compares the files'
+// Watches a folder and every folder below it (folders made later included, with the files
+// already in them when they are noticed) for files that are written, made, removed or renamed. On Linux it asks inotify
+// and costs nothing between changes; elsewhere, or when inotify cannot be had, each TakeChanges compares the files'
 // sizes and times with the last look. Changes are gathered until taken; none is lost between
 // two calls.
 class FileWatch {

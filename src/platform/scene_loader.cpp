@@ -1,9 +1,11 @@
 // Scene files and object templates: parsing, building the tree, reading fields, resolving references.
 #include "platform/scene_loader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <set>
+#include <span>
 
 #include <fmt/format.h>
 #include <rapidjson/error/en.h>
@@ -12,6 +14,7 @@
 #include "platform/diagnostic_log.h"
 #include "platform/json_reading.h"
 #include "platform/json_scalar.h"
+#include "platform/nearest_name.h"
 #include "platform/scene.h"
 
 namespace platform {
@@ -67,6 +70,22 @@ bool ReadComponents(const rapidjson::Value& json, float* out, int count, int min
     if (!ReadFloat(member->value, out[i])) return false;
   }
   return true;
+}
+
+// The members an object of a scene file may have, and those of its "transform", "rect" and
+// component entries.
+constexpr std::string_view kObjectMembers[] = {"name", "active", "transform", "rect", "components", "children"};
+constexpr std::string_view kTransformMembers[] = {"position", "rotation", "scale"};
+constexpr std::string_view kRectMembers[] = {"position", "size", "pivot", "anchor"};
+constexpr std::string_view kComponentMembers[] = {"type", "fields"};
+
+// "no such member" and the nearest name `known` has, for each member of `json` that is not in it.
+template <typename Report>
+void ReportUnknownMembers(const rapidjson::Value& json, std::span<const std::string_view> known, Report&& report) {
+  for (const auto& member : json.GetObject()) {
+    const std::string_view name(member.name.GetString(), member.name.GetStringLength());
+    if (std::ranges::find(known, name) == known.end()) report(name, "no such member" + DidYouMean(name, known));
+  }
 }
 
 bool ReadHexColor(std::string_view text, Color& out) {
@@ -175,11 +194,12 @@ class JsonFieldReader final : public FieldVisitor {
     });
   }
 
-  // Members of "fields" that no field of the component took.
+  // Members of "fields" that no field of the component took, each with the nearest field name.
   void ReportUnknownFields() {
+    const std::vector<std::string_view> known(visited_.begin(), visited_.end());
     for (auto member = fields_.MemberBegin(); member != fields_.MemberEnd(); ++member) {
       const std::string name(member->name.GetString(), member->name.GetStringLength());
-      if (!visited_.contains(name)) Problem(name, "no such field");
+      if (!visited_.contains(name)) Problem(name, "no such field" + DidYouMean(name, known));
     }
   }
 
@@ -368,6 +388,9 @@ void SceneLoader::ReadRect(const std::string& source, const std::string& path, c
     if (ReadComponents(anchor->value, xy, 2, 2)) r.anchor = Vector2{xy[0], xy[1]};
     else Report(source, path, "rect.anchor: " + FloatsProblem("[x, y]", anchor->value));
   }
+  ReportUnknownMembers(value, kRectMembers, [&](std::string_view name, const std::string& problem) {
+    Report(source, path, fmt::format("rect.{}: {}", name, problem));
+  });
 }
 
 void SceneLoader::BuildObject(BuildContext& context, const rapidjson::Value& json, SceneObject& object) {
@@ -382,6 +405,9 @@ void SceneLoader::BuildObject(BuildContext& context, const rapidjson::Value& jso
     else Report(source, where, "name: " + JsonScalarProblem<std::string>(name->value));
   }
   const std::string path = object.Path().empty() ? object.Name() : object.Path();
+  ReportUnknownMembers(json, kObjectMembers, [&](std::string_view name, const std::string& problem) {
+    Report(source, path, fmt::format("{}: {}", name, problem));
+  });
   if (auto active = json.FindMember("active"); active != json.MemberEnd()) {
     if (active->value.IsBool()) object.SetActive(active->value.GetBool());
     else Report(source, path, "active: " + JsonScalarProblem<bool>(active->value));
@@ -407,6 +433,9 @@ void SceneLoader::BuildObject(BuildContext& context, const rapidjson::Value& jso
         if (ReadComponents(s->value, scale, 3, 2)) t.scale = {scale[0], scale[1], scale[2]};
         else Report(source, path, "transform.scale: " + FloatsProblem("[x, y] or [x, y, z]", s->value));
       }
+      ReportUnknownMembers(value, kTransformMembers, [&](std::string_view name, const std::string& problem) {
+        Report(source, path, fmt::format("transform.{}: {}", name, problem));
+      });
     }
   }
   if (auto rect = json.FindMember("rect"); rect != json.MemberEnd()) {
@@ -448,9 +477,14 @@ void SceneLoader::BuildComponents(BuildContext& context, const rapidjson::Value&
       continue;
     }
     const std::string typeName = type->value.GetString();
+    ReportUnknownMembers(entry, kComponentMembers, [&](std::string_view name, const std::string& problem) {
+      Report(source, path, fmt::format("components[{}].{}: {}", i, name, problem));
+    });
     std::unique_ptr<Component> component = ComponentRegistry::Create(typeName);
     if (!component) {
-      Report(source, path, fmt::format("unknown component type '{}'", typeName));
+      const std::vector<std::string> registered = ComponentRegistry::Names();
+      const std::vector<std::string_view> known(registered.begin(), registered.end());
+      Report(source, path, fmt::format("unknown component type '{}'{}", typeName, DidYouMean(typeName, known)));
       continue;
     }
     Component* attached = object.AttachComponent(std::move(component));

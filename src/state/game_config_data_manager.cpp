@@ -328,11 +328,14 @@ void GameConfigDataManager::LoadLayerConfig() {
     if (element == nullptr) return std::nullopt;
     return element->tileIndex;
   };
+  const std::vector<std::string> tileIDs = mapElementConfigDic.Keys();
+  const std::vector<std::string_view> knownTileIDs(tileIDs.begin(), tileIDs.end());
   KeyPlaces<std::int32_t> floors;
   model::VisitRecords(*mod.assets, GetModPath(PathType::All, mod.name), AssetKind::Floor, &layerProblems_,
                       [&](const rapidjson::Value& json, const std::string& file, const std::string& path) {
                         auto layer = model::ReadRecord<model::LayerModel>(json, file, layerProblems_, path);
-                        if (!layer || !model::ResolveLegend(*layer, indexOf, file, layerProblems_, path)) return;
+                        if (!layer || !model::ResolveLegend(*layer, indexOf, file, layerProblems_, path, knownTileIDs))
+                          return;
                         if (!CheckFloorData(*layer, indexToMEModelDic, file, path, layerProblems_)) return;
                         floors.Note(layer->layerIndex, fmt::format("floor {}", layer->layerIndex), file, path,
                                     "layerIndex", layerProblems_);

@@ -450,6 +450,10 @@ std::vector<BrokenCase> BrokenCases() {
                   "components": [ { "type": "StoryEvent",
                                     "fields": { "storyGameEvent": [ "{\"eventType\":\"LoseGam\"}" ] } } ] } ] })")},
        {{"Tiny/Story/zz_event.scene.json", "Bye/Events#StoryEvent.storyGameEvent[0]", "\"LoseGam\""}}},
+      {"a misspelt story field",
+       {Write("Tiny/Story/zz_field.scene.json", R"({ "name": "Bye", "children": [ { "name": "Title",
+                  "components": [ { "type": "Text", "fields": { "txet": "再见" } } ] } ] })")},
+       {{"Tiny/Story/zz_field.scene.json", "Bye/Title#Text.txet", "no such field (did you mean `text`?)"}}},
       {"no dialogue that a button opens",
        {Replace("Common/Dialogs/Dialogs.dialogs.json", R"("dialogName": "精灵强化")", R"("dialogName": "精灵的话")")},
        {{kDialogs, "dialogStructs", "\"精灵强化\""},
@@ -524,6 +528,11 @@ std::vector<WarningCase> WarningCases() {
            kDialogs, R"({ "dialogStructs": [)",
            R"({ "dialogStructs": [ { "dialogName": "错字", "dialogItems": [ { "Pawn": "老人", "contnet": "嗯" } ] },)")},
        {{kDialogs, "dialogStructs[0].dialogItems[0].contnet", "did you mean `content`?"}}},
+      {"a floor without down stairs whose downPoint is a wall",
+       {Write("Tiny/Layer/zz_point.layer.json",
+              fmt::format(R"({{ "layerIndex": 31, "mapData": {}, "downPoint": {{ "x": 0, "y": 3 }} }})",
+                          Cells(121, 3, 1)))},
+       {{"Tiny/Layer", "floor 31", "downPoint (0, 3) holds \"石墙\", a cell the hero cannot stand in"}}},
       {"a misspelt member of a floor and of its listener",
        {Write("Tiny/Layer/zz_warned.layer.json", fmt::format(R"({{ "layerIndex": 30, "mapData": {}, "itemratio": 1,
                                "mapChangeEvents": [ {{ "name": "听", "listenPos": [] }} ] }})",
@@ -562,7 +571,7 @@ std::vector<WarningCase> WarningCases() {
         Write("Tiny/Layer/zz_doors.layer.json",
               R"({ "layerIndex": 32, "mapRows": [ "...........", "...........", "...........", "...........",
                    "...........", "...........", "...........", "...........", "...........", "...........",
-                   "b.r........" ], "legend": { "b": "蓝门", "r": "红门" } })")},
+                   ".b.r......." ], "legend": { "b": "蓝门", "r": "红门" } })")},
        {{element, "tileIndex", "every \"蓝门\" (on floors 2, 32) shows as \"红门\""},
         {"Tiny/Layer/zz_doors.layer.json", "legend.r", "the same tileIndex 82"}}},
       {"a member that is near no known name",
@@ -646,6 +655,24 @@ TEST_F(ContentCheckTest, StartCellsOffTheFloorOrInAWallAreProblems) {
     edited.Apply(Replace(kGlobal, R"({ "x": 5, "y": 1 })", cell));
     EXPECT_THAT(stairwise::RunContentCheck({"Tiny"}, edited.Path()), IsEmpty()) << cell;
   }
+}
+
+// A start floor whose record does not read is missing for that reason: the problem that it is
+// missing says so, so that the author looks at the record's own problem first.
+TEST_F(ContentCheckTest, AStartFloorLeftOutForItsOwnProblemIsSaidToBeLeftOut) {
+  SoundCopy edited;
+  edited.Apply(Replace("Tiny/Layer/floors.layer.json", R"("itemRatio": 1,)", R"("itemRatio": "one",)"));
+  const std::vector<std::string> problems = stairwise::RunContentCheck({"Tiny"}, edited.Path());
+  EXPECT_THAT(problems, testing::Contains(ProblemAt(edited, {kGlobal, "playerAttributes.layer",
+                                                             "does not have (a floor record with a problem reported "
+                                                             "here is left out)"})))
+      << Lines(problems);
+  SoundCopy sound;
+  sound.Apply(Replace(kGlobal, R"("layer": 1,)", R"("layer": 77,)"));
+  EXPECT_THAT(stairwise::RunContentCheck({"Tiny"}, sound.Path()),
+              testing::Contains(
+                  ProblemAt(sound, {kGlobal, "playerAttributes.layer", "floor 77, which mod Tiny does not have"})));
+  EXPECT_THAT(Lines(stairwise::RunContentCheck({"Tiny"}, sound.Path())), testing::Not(HasSubstr("left out")));
 }
 
 // Floor 40's up stairs stand on cell 5; what floor 41 holds decides where the hero lands.

@@ -6,7 +6,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -58,16 +61,14 @@ TEST(FileWatchTest, ChangesBelowTheRootAreTakenOnceEach) {
   platform::FileWatch watch(folder.Path());
   EXPECT_THAT(watch.TakeChanges(), testing::IsEmpty());
   std::ofstream(folder.Path() / "a" / "one.json") << "1";
-  fs::create_directories(folder.Path() / "b");
-  std::ofstream(folder.Path() / "b" / "two.json") << "2";
-  if (watch.Notified()) {
-    // A folder made after the start is watched from its creation on; a file written into it
-    // at once may come before its watch.
-    std::ofstream(folder.Path() / "b" / "three.json") << "3";
-  }
+  // Folders made after the start, and files written into them at once (before their watch can be set).
+  fs::create_directories(folder.Path() / "b" / "c");
+  std::ofstream(folder.Path() / "b" / "c" / "two.png") << "2";
   const std::vector<std::string> changes = watch.TakeChanges();
-  EXPECT_THAT(changes, testing::Contains("a/one.json"));
+  EXPECT_THAT(changes, testing::IsSupersetOf({"a/one.json", "b/c/two.png"}));
   EXPECT_THAT(watch.TakeChanges(), testing::IsEmpty());
+  std::ofstream(folder.Path() / "b" / "c" / "two.png") << "22";
+  EXPECT_THAT(watch.TakeChanges(), testing::ElementsAre("b/c/two.png")) << "the new folder is watched";
 }
 
 class LiveReloadTest : public testing::Test {
@@ -126,11 +127,65 @@ TEST_F(LiveReloadTest, AChangedFloorIsRebuiltWithTheHeroKeptAndABrokenOneIsRefus
   EXPECT_THAT(refused, HasSubstr("Sample 未重新载入"));
   EXPECT_THAT(refused, HasSubstr("红药氺"));
   // Shown where the author is looking too: the toast over the game.
-  EXPECT_THAT(MainUI::FindIn(game.Runtime())->ToastText(), HasSubstr("Sample 未重新载入"));
+  EXPECT_THAT(MainUI::FindIn(game.Runtime())->ToastText(),
+              testing::StartsWith("Sample 未重新载入（2 个问题）：Layer/floors.layer.json: "));
   EXPECT_EQ(cellOfFloor1(7, 2), config.GetElementById("红药水")->tileIndex);
   EXPECT_EQ(data.playerAttributes.hp, 777);
   // Play goes on.
   Run(driver, "key up\nsettle\n");
+}
+
+// A wall drawn where the hero stands moves him: to the floor's downPoint while that is free, else
+// to the free cell nearest to his; the toast says where, and he walks on from there.
+TEST_F(LiveReloadTest, AHeroWhoseCellIsTakenStandsOnTheNearestSoundCellAndIsToldSo) {
+  struct Case {
+    const char* name;
+    const char* heroCell;                                      // the --hero cellPos
+    std::vector<std::pair<std::string, std::string>> changes;  // of the floor file: a wall under the hero
+    platform::Vector2Int placed;
+    const char* key;
+    platform::Vector2Int afterKey;
+  };
+  const Case cases[] = {
+      {"the downPoint is free", R"({"x":2,"y":2})", {{R"("#...导.....#")", R"("#.#.导.....#")"}}, {5, 1}, "up", {5, 2}},
+      {"the downPoint is the walled cell",
+       R"({"x":7,"y":2})",
+       {{R"("#...导.....#")", R"("#...导..#..#")"},
+        {R"("downPoint": { "x": 5, "y": 1 })", R"("downPoint": { "x": 7, "y": 2 })"}},
+       {6, 2},
+       "down",
+       {6, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::TempFolder mods("live-reload-walled");
+    for (const stairwise::ModFile& file : stairwise::StartingModFiles("Sample")) {
+      const fs::path path = mods.Path() / file.path;
+      fs::create_directories(path.parent_path());
+      std::ofstream(path, std::ios::binary) << file.text;
+    }
+    stairwise::GameScene game(mods.Path().string(), data_.Path().string());
+    ASSERT_TRUE(game.Load());
+    game.Runtime().Log().SetEcho(false);
+    stairwise::HeadlessDriver driver(game);
+    Run(driver, std::string("start Sample --floor 1 --hero {\"cellPos\":") + c.heroCell + "}\nsettle\n");
+    LiveReload* reload = game.GetScene().Root().CreateChild("LiveReload").AddComponent<LiveReload>();
+    reload->Watch(mods.Path().string(), stairwise::GameScene::AssetRoots(mods.Path().string()));
+    GameRunTimeData& data = QFrame::MainGameManager::GetIn<GameRunTimeData>(game.Runtime());
+
+    for (const auto& [find, with] : c.changes) {
+      Replace(mods.Path() / "ModsConfig" / "Sample" / "Layer" / "floors.layer.json", find, with);
+    }
+    ASSERT_TRUE(reload->ReloadNow());
+    Run(driver, "settle\n");
+    EXPECT_EQ(data.playerAttributes.cellPos, c.placed);
+    const std::string toast = MainUI::FindIn(game.Runtime())->ToastText();
+    EXPECT_THAT(toast, HasSubstr("Sample 已重新载入"));
+    EXPECT_THAT(toast, HasSubstr("石墙"));
+    EXPECT_THAT(toast, HasSubstr(fmt::format("移到了({},{})", c.placed.x, c.placed.y)));
+    Run(driver, std::string("key ") + c.key + "\nsettle\n");
+    EXPECT_EQ(data.playerAttributes.cellPos, c.afterKey) << "the hero walks on from where he was put";
+  }
 }
 
 }  // namespace

@@ -80,6 +80,18 @@ TEST(LegendResolutionTest, UnknownTileIDsLeaveTheFloorUnresolved) {
   EXPECT_TRUE(floor.mapData.empty());
 }
 
+// A misspelt tileID is reported with the nearest known one; one near none gets no suggestion.
+TEST(LegendResolutionTest, AnUnknownTileIDIsReportedWithTheNearestKnownOne) {
+  LayerModel floor = ReadFloor(kDrawing);
+  std::vector<RecordProblem> problems;
+  const std::vector<std::string_view> known{"wal"};
+  EXPECT_FALSE(ResolveLegend(floor, Indexes({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}}), "f.json", problems, "", known));
+  EXPECT_EQ(problems,
+            (std::vector<RecordProblem>{{"f.json", "legend.E", "unknown tileID \"e\""},
+                                        {"f.json", "legend.墙", "unknown tileID \"wall\" (did you mean `wal`?)"},
+                                        {"f.json", "legend.é", "unknown tileID \"e\""}}));
+}
+
 TEST(LegendResolutionTest, FloorWithMapDataIsLeftAlone) {
   LayerModel floor;
   floor.mapData.assign(121, 7);

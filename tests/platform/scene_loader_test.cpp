@@ -150,6 +150,33 @@ TEST_F(SceneLoaderTest, ProblemsAreReportedAndTheRestIsBuilt) {
   EXPECT_NE(scene.Root().FindPath("B"), nullptr);
 }
 
+// A misspelt member of an object, its rect or transform, a component entry, a component type or
+// a field is reported with the nearest name it may have; a name near none gets no suggestion.
+TEST_F(SceneLoaderTest, UnknownMembersAreReportedWithTheNearestKnownName) {
+  SceneLoader loader = MakeLoader();
+  auto file = loader.Parse(R"({
+    "name": "Game", "childern": [],
+    "children": [
+      { "name": "A", "rect": { "sise": [1, 2] }, "transform": { "positon": [1, 2] },
+        "components": [ { "type": "Configurd" }, { "type": "Target", "feilds": {} },
+                        { "type": "Configured", "fields": { "conut": 3, "Speed": 2, "zzzzzzzz": 1 } } ] }
+    ] })",
+                           "story");
+  ASSERT_TRUE(file);
+  loader.LoadInto(scene, *file);
+  std::vector<std::string> problems;
+  for (const auto& problem : loader.Problems()) problems.push_back(problem.ToString());
+  EXPECT_THAT(problems,
+              testing::UnorderedElementsAre("story: Game: childern: no such member (did you mean `children`?)",
+                                            "story: A: rect.sise: no such member (did you mean `size`?)",
+                                            "story: A: transform.positon: no such member (did you mean `position`?)",
+                                            "story: A: unknown component type 'Configurd' (did you mean `Configured`?)",
+                                            "story: A: components[1].feilds: no such member (did you mean `fields`?)",
+                                            "story: A#Configured.conut: no such field (did you mean `count`?)",
+                                            "story: A#Configured.Speed: no such field (did you mean `speed`?)",
+                                            "story: A#Configured.zzzzzzzz: no such field"));
+}
+
 // A number beyond the float range would become infinity: it is a problem, and the value stays.
 TEST_F(SceneLoaderTest, NumbersBeyondTheFloatRangeAreReportedAndLeaveTheDefault) {
   struct Case {

@@ -565,10 +565,11 @@ TEST_F(GameConfigDataManagerTest, EachModTakesTheFirstRootThatHasItsFolder) {
   EXPECT_NE(manager.GetElementById("蝙蝠"), nullptr);
   EXPECT_EQ(Element("上楼梯").showName, "影子楼梯");
   EXPECT_EQ(manager.GetElementById("下楼梯"), nullptr);
-  EXPECT_THAT(manager.LoadProblems(), ElementsAre(model::RecordProblem{FixtureFile("Second/Layer/floors.layer.json"),
-                                                                       "[1].legend.D", "unknown tileID \"下楼梯\""},
-                                                  model::RecordProblem{FixtureFile("Second/Layer/floors.layer.json"),
-                                                                       "[2].legend.D", "unknown tileID \"下楼梯\""}))
+  EXPECT_THAT(manager.LoadProblems(),
+              ElementsAre(model::RecordProblem{FixtureFile("Second/Layer/floors.layer.json"), "[1].legend.D",
+                                               "unknown tileID \"下楼梯\" (did you mean `上楼梯`?)"},
+                          model::RecordProblem{FixtureFile("Second/Layer/floors.layer.json"), "[2].legend.D",
+                                               "unknown tileID \"下楼梯\" (did you mean `上楼梯`?)"}))
       << Problems(manager.LoadProblems());
   EXPECT_THAT(manager.layerModels.Keys(), ElementsAre(-3));
 }

@@ -23,16 +23,27 @@ TextureCache::TextureCache(SDL_Renderer* renderer, const AssetLoader& assets) : 
 }
 
 TextureCache::~TextureCache() {
-  for (auto& [path, picture] : pictures_) {
-    if (picture.texture != nullptr) SDL_DestroyTexture(picture.texture);
-  }
+  ForgetPictures();
   for (auto& [key, entry] : images_) {
     if (entry.picture.texture != nullptr) SDL_DestroyTexture(entry.picture.texture);
   }
+}
+
+void TextureCache::ForgetPictures() {
+  for (auto& [path, picture] : pictures_) {
+    if (picture.texture == nullptr) continue;
+    SDL_DestroyTexture(picture.texture);
+    ++freed_;
+  }
   for (auto& [key, picture] : scaled_) {
-    if (picture.texture != nullptr) SDL_DestroyTexture(picture.texture);
+    if (picture.texture == nullptr) continue;
+    SDL_DestroyTexture(picture.texture);
+    ++freed_;
   }
   for (auto& [key, surface] : surfaces_) SDL_FreeSurface(surface);
+  pictures_.clear();
+  scaled_.clear();
+  surfaces_.clear();
 }
 
 const TextureCache::Picture& TextureCache::FindScaled(const std::string& path, Vector2Int size) {

@@ -43,6 +43,10 @@ class TextureCache {
   // The texture of a raw image; nullptr for an invalid one.
   const Picture& FromImage(const std::shared_ptr<const RgbImage>& image);
 
+  // Frees every picture read from an asset path (and its scaled copies), so that the next Find
+  // reads the file again: for when the files changed. Textures of raw images stay.
+  void ForgetPictures();
+
   std::size_t Size() const { return pictures_.size() + images_.size(); }
   // How many textures the cache has freed so far (a freed texture's handle may come back for another picture).
   std::uint64_t Freed() const { return freed_; }

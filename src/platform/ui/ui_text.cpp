@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "platform/diagnostic_log.h"
 #include "platform/field_visitor.h"
@@ -106,15 +107,59 @@ void ForEachLine(std::string_view text, Visit line) {
   }
 }
 
+// A unit that lines break between, as the renderer breaks them: a word of narrow characters,
+// one wide character, or one space.
+struct WrapToken {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  float width = 0.0f;
+  bool space = false;
+};
+
+std::vector<WrapToken> WrapTokens(std::string_view line, float fontSize) {
+  std::vector<WrapToken> tokens;
+  bool inWord = false;
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t begin = at;
+    const char32_t c = NextCodePoint(line, at);
+    const float advance = EstimateCharacterWidth(c) * fontSize;
+    const bool space = c == ' ' || c == '\t';
+    const bool wordCharacter = !space && EstimateCharacterWidth(c) < 1.0f;
+    if (wordCharacter && inWord) {
+      tokens.back().end = at;
+      tokens.back().width += advance;
+    } else {
+      tokens.push_back({begin, at, advance, space});
+    }
+    inWord = wordCharacter;
+  }
+  return tokens;
+}
+
+// Lines of one explicit line wrapped at `width` as the renderer wraps: between words, a space
+// that would end a line dropped, and a word wider than a whole line broken between characters.
 int WrappedLineCount(std::string_view line, float fontSize, float width) {
+  if (width <= 0.0f) return 1;
+  const float limit = width * (1.0f + 1e-5f);
   int lines = 1;
   float used = 0.0f;
-  for (std::size_t at = 0; at < line.size();) {
-    const float advance = EstimateCharacterWidth(NextCodePoint(line, at)) * fontSize;
-    if (width > 0.0f && used > 0.0f && used + advance > width * (1.0f + 1e-5f)) {
+  for (const WrapToken& token : WrapTokens(line, fontSize)) {
+    if (used > 0.0f && used + token.width > limit) {
+      if (token.space) continue;
       ++lines;
-      used = advance;
-    } else {
+      used = 0.0f;
+    }
+    if (token.space && used == 0.0f && lines > 1) continue;  // no leading space on a wrapped line
+    if (token.width <= limit) {
+      used += token.width;
+      continue;
+    }
+    for (std::size_t at = token.begin; at < token.end;) {
+      const float advance = EstimateCharacterWidth(NextCodePoint(line, at)) * fontSize;
+      if (used > 0.0f && used + advance > limit) {
+        ++lines;
+        used = 0.0f;
+      }
       used += advance;
     }
   }

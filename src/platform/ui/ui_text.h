@@ -43,8 +43,9 @@ float EstimateCharacterWidth(char32_t character);
 // The estimated width of one line of plain text at this font size.
 float EstimateLineWidth(std::string_view line, float fontSize);
 // The number of lines plain text takes: one per explicit line break ('\n'; '\r' is ignored),
-// each wrapped character by character when it is wider than `width` (no wrapping when width
-// is 0 or less). The empty text takes no line.
+// each wrapped when it is wider than `width` as the renderer wraps it (between words of narrow
+// characters and around each wide one; a word wider than the line between its characters; no
+// wrapping when width is 0 or less). The empty text takes no line.
 int EstimateLineCount(std::string_view text, float fontSize, float width);
 
 // A text shown by the backend. `text` may hold colour markup when richText is set; the backend

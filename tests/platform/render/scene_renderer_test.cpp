@@ -130,6 +130,17 @@ TEST_F(SceneRendererTest, AMissingPictureIsANeutralPlaceholderReportedOnce) {
   platform::DiagnosticLog::SetEcho(true);
 }
 
+// A picture whose file changed is drawn as it was until the pictures are forgotten, then as it is.
+TEST_F(SceneRendererTest, AChangedPictureIsReadAgainOnceThePicturesAreForgotten) {
+  Sprite("Sprites/red", {0.5f, 0.5f, 0.0f});
+  platform::OffscreenScreen screen({40, 40}, loader, kFont);
+  EXPECT_EQ(screen.RenderFrame(scene.Root()).Pixel(30, 10), kRed);
+  assets.Put("Sprites/red.png", platform::EncodePng(Filled(4, 4, kGreen)));
+  EXPECT_EQ(screen.RenderFrame(scene.Root()).Pixel(30, 10), kRed) << "pictures are read once";
+  screen.Renderer().Textures().ForgetPictures();
+  EXPECT_EQ(screen.RenderFrame(scene.Root()).Pixel(30, 10), kGreen);
+}
+
 TEST_F(SceneRendererTest, UiImagesFillTheirRectanglesInSceneOrderOverTheWorld) {
   Sprite("Sprites/green", {});
   Box(Canvas(), "Left", {-10, 0}, {20, 40}, {1, 0, 0, 1});

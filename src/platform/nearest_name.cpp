@@ -1,5 +1,5 @@
 // The known name nearest to a misspelt one: an edit distance in which a change of letter case costs half.
-#include "app/nearest_name.h"
+#include "platform/nearest_name.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-namespace stairwise {
+namespace platform {
 namespace {
 
 // Costs are doubled so that a change of letter case (1) stays an integer next to an edit (2).
@@ -52,4 +52,4 @@ std::string DidYouMean(std::string_view written, std::span<const std::string_vie
   return nearest ? fmt::format(" (did you mean `{}`?)", *nearest) : std::string();
 }
 
-}  // namespace stairwise
+}  // namespace platform

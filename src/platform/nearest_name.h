@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace stairwise {
+namespace platform {
 
 // The name of `known` closest to `written` by edits (letter case counting half an edit), when
 // it is close enough to be a slip: at most a third of the longer name's letters (rounded up). Nothing when no name is
@@ -16,4 +16,4 @@ std::optional<std::string> NearestName(std::string_view written, std::span<const
 // " (did you mean `name`?)" for the nearest name, "" when there is none.
 std::string DidYouMean(std::string_view written, std::span<const std::string_view> known);
 
-}  // namespace stairwise
+}  // namespace platform
