@@ -205,10 +205,20 @@ TEST_F(AuthorWindowTest, F5RebuildsTheFloorFromAChangedFileAndTheHeroPlaysOnWith
       << "F5 did not rebuild the floor; the game said: " << game_->Errors();
   EXPECT_TRUE(WaitForScreen([&](const XvfbScreen& s) { return ToastShown(s); }, 2.0)) << "no toast said so";
   Shot("f5-reloaded");
+  const std::optional<XvfbScreen> reloaded = display_.Screen();
+  ASSERT_TRUE(reloaded);
 
-  Key("Up");     // the new potion
-  Key("Right");  // the new stairs
-  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+  // Each step is waited for on the screen, not for a fixed time: a loaded machine draws slowly.
+  ASSERT_TRUE(display_.Key(window_, "Up"));  // the new potion
+  EXPECT_TRUE(WaitForScreen(
+      [&](const XvfbScreen& s) { return Cells(s, 5, 2, 1).pixels != Cells(*reloaded, 5, 2, 1).pixels; }, 10.0))
+      << "the hero did not step onto the potion";
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(display_.Key(window_, "Right"));  // the new stairs
+  EXPECT_TRUE(WaitForScreen(
+      [&](const XvfbScreen& s) { return Cells(s, 0, 5, 11).pixels != Cells(*reloaded, 0, 5, 11).pixels; }, 10.0))
+      << "the floor did not change";
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // the fade, and the save a frame after it
   Shot("f5-then-up");
   Quit();
 
