@@ -62,12 +62,15 @@ int RunPlay(const CommandLine& commandLine) {
   // returns and this function's stack is taken back while they play on.
   auto game = std::make_unique<GameScene>(commandLine.modsFolder, commandLine.dataFolder);
   if (!game->Load()) return FailedLoadExitCode(*game);
-    // The player's own game searches for hints; a scripted or replayed one does not, as an answer
-    // comes when the search ends, which no script or recording can know.
-    // (Not in a browser: its build has no threads.)
-#ifndef __EMSCRIPTEN__
-  if (auto* hint = game->GetScene().FindFirstComponent<HintController>(true)) hint->Arm(commandLine.modsFolder);
+  // The player's own game searches for hints on worker threads, and its recorder writes each
+  // answer down as it reaches the game. A browser's build has no threads: no hints there.
+  if (auto* hint = game->GetScene().FindFirstComponent<HintController>(true)) {
+#ifdef __EMSCRIPTEN__
+    hint->Disarm();
+#else
+    hint->Arm(commandLine.modsFolder);
 #endif
+  }
   std::string problem = "neither DISPLAY nor WAYLAND_DISPLAY is set";
   std::unique_ptr<platform::GameWindow> window;
   if (DisplayIsReachable()) {
