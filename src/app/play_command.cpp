@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include "app/browser_page.h"
+#include "app/frame_log.h"
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
 #include "app/input_recorder.h"
@@ -137,6 +138,8 @@ int RunPlay(const CommandLine& commandLine) {
       platform::DiagnosticLog::InfoFormat("first frame shown {:.0f} ms after start ({} renderer)", ms, rendererName);
       std::fprintf(stderr, "stairwise: first frame shown %.0f ms after start (%s renderer)\n", ms, rendererName);
     };
+    std::unique_ptr<FrameLog> frameLog = FrameLog::FromEnvironment(*game);
+    if (frameLog) loop->onTurn = [&frameLog](PlayLoop::Turn turn, double seconds) { frameLog->Add(turn, seconds); };
     OfferToBrowserPage(game.get());
     code = loop->Run(*window);
     OfferToBrowserPage(nullptr);
