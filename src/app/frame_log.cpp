@@ -37,8 +37,8 @@ void FrameLog::Add(PlayLoop::Turn turn, double seconds) {
   if (turn == PlayLoop::Turn::Quit || turn == PlayLoop::Turn::Hidden) return;
   const HintController* hint = hint_.Get();
   const bool searching = hint != nullptr && hint->Searching();
-  file_ << fmt::format("{:.4f} {:.3f} {} {}\n", Now() - started_, seconds * 1000.0, turn == PlayLoop::Turn::Drew ? 1 : 0,
-                       searching ? 1 : 0);
+  file_ << fmt::format("{:.4f} {:.3f} {} {}\n", Now() - started_, seconds * 1000.0,
+                       turn == PlayLoop::Turn::Drew ? 1 : 0, searching ? 1 : 0);
 }
 
 }  // namespace stairwise
