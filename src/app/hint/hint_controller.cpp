@@ -72,11 +72,12 @@ void HintController::DescribeFields(platform::FieldVisitor& visitor) {
 void HintController::Arm(std::optional<std::string> modsFolder) {
   DropSearch();
   mode_ = Mode::Live;
+  switchedOff_ = false;
   modsFolder_ = std::move(modsFolder);
 }
 
 void HintController::Script(std::optional<std::string> modsFolder) {
-  if (mode_ != Mode::Off || Searching()) return;
+  if (mode_ != Mode::Off || switchedOff_) return;
   mode_ = Mode::Scripted;
   modsFolder_ = std::move(modsFolder);
 }
@@ -84,6 +85,7 @@ void HintController::Script(std::optional<std::string> modsFolder) {
 void HintController::Disarm() {
   DropSearch();
   mode_ = Mode::Off;
+  switchedOff_ = true;
 }
 
 void HintController::DropSearch() {
@@ -209,6 +211,10 @@ void HintController::OnDisable() {
   offeredUndo_ = 0;
   offeredSlot_ = -1;
   shownAnswer_.clear();
+  // The next game's first state is no move of the player's, whatever this one's last was.
+  screenShown_ = false;
+  pendingState_.clear();
+  pendingFor_ = 0.0f;
 }
 
 void HintController::OnEnable() { ShowButtons(); }

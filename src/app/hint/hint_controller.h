@@ -40,6 +40,7 @@ class HintController : public QFrame::EasyBehaviour {
   void Arm(std::optional<std::string> modsFolder);
   // Scripted, unless already armed or switched off.
   void Script(std::optional<std::string> modsFolder);
+  // Off for good: Script no longer switches it on (Arm does).
   void Disarm();
   Mode CurrentMode() const { return mode_; }
   // Live: answers wait for TakeReadyAnswer instead of reaching the game in the frame they come.
@@ -98,6 +99,7 @@ class HintController : public QFrame::EasyBehaviour {
   void WatchForWarning(float deltaTime);
 
   Mode mode_ = Mode::Off;
+  bool switchedOff_ = false;
   bool answersBetweenFrames_ = false;
   // Scripted: a search asked for, which runs only when waited for.
   bool asked_ = false;
