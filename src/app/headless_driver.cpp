@@ -464,7 +464,11 @@ void HeadlessDriver::Hint(const Arguments& arguments) {
   std::optional<hint::HintAnswer> answer;
   if (arguments[0] == "wait") {
     if (arguments.size() != 1) throw DriverError(kUsage);
+#ifdef __EMSCRIPTEN__
+    throw DriverError("wait: this build has no threads to search on (a recording's answers replay all the same)");
+#else
     answer = hint->WaitForAnswer();
+#endif
   } else if (arguments[0] == "answer") {
     std::string problem;
     answer = hint::ReadAnswerWords({arguments.begin() + 1, arguments.end()}, problem);
