@@ -33,6 +33,8 @@ class GameScene {
   // device where the store file should be, a folder that cannot be made): a fault of the
   // command line's --data, not of the game.
   bool StoreUnusable() const { return storeUnusable_; }
+  // The --mods folder the game reads mods from, if one was given.
+  const std::optional<std::string>& ModsFolder() const { return modsFolder_; }
 
   platform::Scene& GetScene() { return *scene_; }
   platform::Runtime& Runtime() { return *runtime_; }

@@ -12,6 +12,8 @@
 #include "app/floor_start.h"
 #include "app/game_input.h"
 #include "app/game_queries.h"
+#include "app/hint/hint_answer_line.h"
+#include "app/hint/hint_controller.h"
 #include "dialogue/dialog_panel.h"
 #include "dialogue/player_option_item.h"
 #include "framework/input_manager.h"
@@ -65,6 +67,7 @@ struct DriverState {
   std::vector<std::string> texts;
   bool inputBlocked = false;
   bool battling = false;
+  std::int32_t hints = 0;
 };
 
 }  // namespace
@@ -99,6 +102,7 @@ struct JsonFields<stairwise::DriverState> {
     field("texts", shown.texts);
     field("inputBlocked", shown.inputBlocked);
     field("battling", shown.battling);
+    field("hints", shown.hints);
   }
 };
 
@@ -214,7 +218,10 @@ HeadlessDriver::HeadlessDriver(GameScene& game) : game_(game) {
       {"shot", [this](const Arguments& a, std::ostream&) { Shot(a); }},
       {"scroll", [this](const Arguments& a, std::ostream&) { Scroll(a); }},
       {"drag", [this](const Arguments& a, std::ostream&) { Drag(a); }},
+      {"hint", [this](const Arguments& a, std::ostream&) { Hint(a); }},
   };
+  // A driver's game answers hints only when told to: see Hint.
+  if (auto* hint = game_.GetScene().FindFirstComponent<HintController>(true)) hint->Script(game_.ModsFolder());
   if (MainUI* screen = MainUI::FindIn(game_.Runtime())) {
     logConnection_ = screen->onLog.Connect([this](const std::string& text) { logSinceState_.push_back(text); });
   }
@@ -448,6 +455,32 @@ void HeadlessDriver::TapOn(const platform::Button& button) {
   StepFrame();
 }
 
+void HeadlessDriver::Hint(const Arguments& arguments) {
+  constexpr const char* kUsage = "usage: hint | hint wait | hint answer ANSWER";
+  HintController* hint = game_.GetScene().FindFirstComponent<HintController>(true);
+  if (hint == nullptr || hint->CurrentMode() == HintController::Mode::Off)
+    throw DriverError("this game gives no hints");
+  if (arguments.empty()) return Click({"Hint_Btn"});
+  std::optional<hint::HintAnswer> answer;
+  if (arguments[0] == "wait") {
+    if (arguments.size() != 1) throw DriverError(kUsage);
+#ifdef __EMSCRIPTEN__
+    throw DriverError("wait: this build has no threads to search on (a recording's answers replay all the same)");
+#else
+    answer = hint->WaitForAnswer();
+#endif
+  } else if (arguments[0] == "answer") {
+    std::string problem;
+    answer = hint::ReadAnswerWords({arguments.begin() + 1, arguments.end()}, problem);
+    if (!answer) throw DriverError(problem);
+  } else {
+    throw DriverError(kUsage);
+  }
+  // The answer reaches the game like an input: it is handled in a frame of its own.
+  if (!answer || !hint->GiveAnswer(std::move(*answer))) throw DriverError("no hint or check is being searched");
+  StepFrame();
+}
+
 void HeadlessDriver::Click(const Arguments& arguments) {
   if (arguments.size() != 1 && arguments.size() != 2) throw DriverError("usage: click NAME [K]");
   const int wanted = arguments.size() == 2 ? ParseInt(arguments[1], "K") : 0;
@@ -615,6 +648,7 @@ std::string HeadlessDriver::StateLine() {
   }
   shown.inputBlocked = game_.InputIsHeld();
   shown.battling = MainGameManager::GetIn<InputManager>(runtime).IsBattling.Value();
+  shown.hints = data.hintsUsed;
   state::JsonTextWriter writer;
   writer.Write(shown);
   return writer.Text();

@@ -19,8 +19,8 @@ class Button;
 namespace stairwise {
 
 // Runs driver commands (start, tap, key, click, next, option, scroll, drag, wait, frames,
-// settle, state, setting, seed, saved, audio, shot) against a loaded game scene. A line's `#` starts a comment; blank
-// lines are skipped. The first failing command stops the script with "error: line N: …".
+// settle, state, setting, seed, saved, audio, shot, hint) against a loaded game scene. A line's `#` starts a comment;
+// blank lines are skipped. The first failing command stops the script with "error: line N: …".
 class HeadlessDriver {
  public:
   explicit HeadlessDriver(GameScene& game);
@@ -68,6 +68,9 @@ class HeadlessDriver {
   // `audio EFFECTS MUSIC`: the sound effects and the music on or off.
   void Audio(const Arguments& arguments);
   void Shot(const Arguments& arguments);
+  // `hint` asks for a hint (the hint button); `hint wait` waits for the search out to answer,
+  // searching from the state of now; `hint answer ANSWER` is the answer a recording kept.
+  void Hint(const Arguments& arguments);
 
   void StepFrame();
   // Advances until the condition holds; DriverError naming `what` after 30 s of game time.

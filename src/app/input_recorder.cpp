@@ -11,6 +11,8 @@
 #include "app/game_scene.h"
 #include "app/game_input.h"
 #include "app/game_queries.h"
+#include "app/hint/hint_answer_line.h"
+#include "app/hint/hint_controller.h"
 #include "dialogue/dialog_panel.h"
 #include "dialogue/player_option_item.h"
 #include "framework/main_game_manager.h"
@@ -67,9 +69,15 @@ InputRecorder::InputRecorder(GameScene& game, fs::path folder, std::function<std
     continueConnection_ =
         screen->onContinueMod.Connect([this](const std::string& modName) { BeginGame(modName, "continue"); });
   }
+  if (auto* hint = game_.GetScene().FindFirstComponent<HintController>(true)) {
+    hint_ = platform::Handle<HintController>(hint);
+    hint->TakeAnswersBetweenFrames(true);
+  }
 }
 
-InputRecorder::~InputRecorder() = default;
+InputRecorder::~InputRecorder() {
+  if (HintController* hint = hint_.Get()) hint->TakeAnswersBetweenFrames(false);
+}
 
 fs::path InputRecorder::ReplaysFolder(const std::optional<std::string>& dataFolder) {
   std::optional<fs::path> folder;
@@ -338,6 +346,19 @@ void InputRecorder::FrameDone() {
     deferred_.pop_front();
     Run(input);
   }
+  HandOnHintAnswer();
+}
+
+void InputRecorder::HandOnHintAnswer() {
+  HintController* hint = hint_.Get();
+  // While a game starts, the answer waits for the recording the replay's `start` leads to.
+  if (hint == nullptr || frameInputThisFrame_ || !deferred_.empty() || phase_ == Phase::Starting) return;
+  std::optional<hint::HintAnswer> answer = hint->TakeReadyAnswer();
+  if (!answer) return;
+  const bool recording = phase_ == Phase::Recording;
+  if (recording) Write("hint answer " + hint::AnswerWords(*answer));
+  hint->GiveAnswer(std::move(*answer));
+  if (recording) TakeThisFrame();
 }
 
 }  // namespace stairwise

@@ -11,7 +11,10 @@
 
 #include "app/game_input.h"
 #include "platform/connection.h"
+#include "platform/handle.h"
 #include "platform/vector.h"
+
+class HintController;
 
 namespace stairwise {
 
@@ -37,6 +40,10 @@ class GameScene;
 // game per frame; later inputs of that frame wait, in order, for the next (so the script says exactly what ran). A drag
 // moves its scroll view at once, between frames, as `drag` does; it too waits while an input handed on before it awaits
 // its frame, so that a tap is routed over the list as it was when the tap was written.
+//
+// A hint's answer is an input too ("hint answer …"): the recorder takes it from the hint between
+// frames, in a frame no other input is handed on in, writes it and hands it in, so that the
+// replay gives the same answer to the same frame.
 class InputRecorder {
  public:
   static constexpr int kKeptRecordings = 20;
@@ -92,6 +99,8 @@ class InputRecorder {
   void RunDrag(platform::Vector2 screenPoint, float amount);
   // The input just written and handed on is handled in the coming frame, which is its own.
   void TakeThisFrame();
+  // A search's answer, once there is one and the coming frame has no input yet: written, handed in.
+  void HandOnHintAnswer();
   // The driver command for a tap the user interface takes; nullopt when it takes it without
   // effect. `caught` tells whether the user interface took it at all.
   std::optional<std::string> UiCommand(platform::Vector2 screenPoint, bool& caught);
@@ -111,6 +120,7 @@ class InputRecorder {
   // When the game being started began to start (game time).
   double startedAt_ = 0.0;
   std::deque<GameInput> deferred_;
+  platform::Handle<HintController> hint_;
   // The main screen's StartMod reaches BeginGame while the recorder lives.
   platform::Connection startConnection_;
   platform::Connection continueConnection_;

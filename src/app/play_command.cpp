@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include "app/browser_page.h"
+#include "app/frame_log.h"
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
 #include "app/input_recorder.h"
@@ -48,12 +49,15 @@ int RunPlay(const CommandLine& commandLine) {
   // returns and this function's stack is taken back while they play on.
   auto game = std::make_unique<GameScene>(commandLine.modsFolder, commandLine.dataFolder);
   if (!game->Load()) return FailedLoadExitCode(*game);
-    // The player's own game searches for hints; a scripted or replayed one does not, as an answer
-    // comes when the search ends, which no script or recording can know.
-    // (Not in a browser: its build has no threads.)
-#ifndef __EMSCRIPTEN__
-  if (auto* hint = game->GetScene().FindFirstComponent<HintController>(true)) hint->Arm(commandLine.modsFolder);
+  // The player's own game searches for hints on worker threads, and its recorder writes each
+  // answer down as it reaches the game. A browser's build has no threads: no hints there.
+  if (auto* hint = game->GetScene().FindFirstComponent<HintController>(true)) {
+#ifdef __EMSCRIPTEN__
+    hint->Disarm();
+#else
+    hint->Arm(commandLine.modsFolder);
 #endif
+  }
   std::string problem = "neither DISPLAY nor WAYLAND_DISPLAY is set";
   std::unique_ptr<platform::GameWindow> window;
   if (DisplayIsReachable()) {
@@ -121,6 +125,8 @@ int RunPlay(const CommandLine& commandLine) {
       platform::DiagnosticLog::InfoFormat("first frame shown {:.0f} ms after start ({} renderer)", ms, rendererName);
       std::fprintf(stderr, "stairwise: first frame shown %.0f ms after start (%s renderer)\n", ms, rendererName);
     };
+    std::unique_ptr<FrameLog> frameLog = FrameLog::FromEnvironment(*game);
+    if (frameLog) loop->onTurn = [&frameLog](PlayLoop::Turn turn, double seconds) { frameLog->Add(turn, seconds); };
     OfferToBrowserPage(game.get());
     code = loop->Run(*window);
     OfferToBrowserPage(nullptr);

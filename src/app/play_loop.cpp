@@ -206,6 +206,7 @@ int PlayLoop::Run(platform::GameWindow& window) {
     const auto now = Clock::now();
     const Turn turn = RunTurn(window, std::chrono::duration<double>(now - previous).count());
     previous = now;
+    if (onTurn) onTurn(turn, std::chrono::duration<double>(Clock::now() - now).count());
     if (turn == Turn::Quit) return 0;
     if (turn == Turn::Hidden) {
       // Nothing to do until the window comes back or is closed.

@@ -66,6 +66,9 @@ class PlayLoop {
   int Run(platform::GameWindow& window);
   // Called once after the first frame was shown.
   std::function<void()> onFirstPresent;
+  // Called after every turn of Run with what it did and how long it took (seconds), for
+  // measuring the frame time in the window.
+  std::function<void(Turn turn, double seconds)> onTurn;
   // Whether the window was hidden by the last events it reported.
   bool Hidden() const { return hidden_; }
 

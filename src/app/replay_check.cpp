@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <regex>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -16,6 +18,7 @@
 #include "app/game_queries.h"
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
+#include "app/hint/hint_controller.h"
 #include "app/input_recorder.h"
 #include "app/play_loop.h"
 #include "app/scratch_folder.h"
@@ -162,6 +165,10 @@ class WindowPlayer {
         loop_(game) {
     random_.Seed(options.seed);
     loop_.SetRecorder(&recorder_);
+    if (auto* hint = game_.GetScene().FindFirstComponent<HintController>(true); hint != nullptr && options.liveHints) {
+      hint->Arm(options.modsFolder);
+      hint_ = platform::Handle<HintController>(hint);
+    }
     if (MainUI* screen = MainUI::FindIn(game_.Runtime())) {
       // The replay's log starts with its game.
       startConnection_ = screen->onStartMod.Connect([this](const std::string&) { driver_.ForgetLog(); });
@@ -207,6 +214,18 @@ class WindowPlayer {
     for (int i = 0; i < frames; ++i) {
       Frame();
       if (roll >= 85 && IsSettled(game_)) break;
+    }
+    if (roll >= 85) AwaitHint();
+  }
+
+  // Frames as the window plays them, in real time, until the hint or check out has answered (a
+  // few seconds at most).
+  void AwaitHint() {
+    using namespace std::chrono_literals;
+    const auto started = std::chrono::steady_clock::now();
+    while (hint_ && hint_->Searching() && std::chrono::steady_clock::now() - started < 3s) {
+      Frame();
+      std::this_thread::sleep_for(2ms);
     }
   }
 
@@ -343,6 +362,7 @@ class WindowPlayer {
   InputRecorder recorder_;
   PlayLoop loop_;
   platform::Connection startConnection_;
+  platform::Handle<HintController> hint_;
   std::vector<PlayedGame> played_;
   int actions_ = 0;
   int menuActions_ = 0;

@@ -17,6 +17,10 @@ struct ReplayCheckOptions {
   // Player actions per game (a tap, a key, a wheel step, a drag, or several in one frame).
   int actionsPerGame = 40;
   std::uint64_t seed = 1;
+  // The window's game searches for hints as the player's does, on worker threads, and the player
+  // now and then waits for an answer in real time: each answer reaches the game at a frame only
+  // the recording knows.
+  bool liveHints = false;
 };
 
 // Plays `games` games in one game scene through the play loop with the recorder attached, each

@@ -38,6 +38,16 @@ void PlayerAttributesPanel::OnEnable() {
 
 void PlayerAttributesPanel::OnDisable() { attributesConnection_.Disconnect(); }
 
+void PlayerAttributesPanel::Update(float /*deltaTime*/) { ShowHintsUsed(); }
+
+void PlayerAttributesPanel::ShowHintsUsed() {
+  platform::Text* shown = hintsUsed.Get();
+  const auto* data = QFrame::MainGameManager::TryGetIn<GameRunTimeData>(GetScene().Runtime());
+  if (shown == nullptr || data == nullptr || data->hintsUsed == shownHints_) return;
+  shownHints_ = data->hintsUsed;
+  shown->text = std::to_string(shownHints_);
+}
+
 void PlayerAttributesPanel::InitByConfig(const model::GlobalConfigModel& globalConfig) {
   if (platform::Text* shown = exp.Get(); shown != nullptr && shown->Object().Parent() != nullptr) {
     shown->Object().Parent()->SetActive(globalConfig.showExp);
@@ -54,6 +64,7 @@ void PlayerAttributesPanel::ReflashAttributesPanel(const model::PlayerAttributes
   SetNumber(def, playerAttributes.def);
   SetNumber(coin, playerAttributes.coin);
   SetNumber(exp, playerAttributes.exp);
+  ShowHintsUsed();
 }
 
 void PlayerAttributesPanel::DescribeFields(platform::FieldVisitor& visitor) {
@@ -66,6 +77,7 @@ void PlayerAttributesPanel::DescribeFields(platform::FieldVisitor& visitor) {
   visitor.Field("def", def);
   visitor.Field("coin", coin);
   visitor.Field("exp", exp);
+  visitor.Field("hintsUsed", hintsUsed);
 }
 
 // ---- PlayerAttributesPanel_Ember ---------------------------------------------------------------

@@ -10,7 +10,8 @@
 #include "platform/ui/ui_text.h"
 
 // Follows the hero through OnPlayerAttributesChange while it is enabled: floor name, keys, hp,
-// attack (without the multiplier), defence, coins and experience. The main screen shows the
+// attack (without the multiplier), defence, coins and experience; and the hints asked for in
+// this run, which change without the hero (looked at every frame). The main screen shows the
 // one named by the mod's topUiName and hides the others, which then hear nothing.
 class PlayerAttributesPanel : public QFrame::EasyBehaviour {
  public:
@@ -23,6 +24,7 @@ class PlayerAttributesPanel : public QFrame::EasyBehaviour {
   platform::Handle<platform::Text> def;
   platform::Handle<platform::Text> coin;
   platform::Handle<platform::Text> exp;
+  platform::Handle<platform::Text> hintsUsed;
 
   // Shows the experience row (the parent of `exp`) exactly when the mod shows experience.
   virtual void InitByConfig(const model::GlobalConfigModel& globalConfig);
@@ -33,10 +35,15 @@ class PlayerAttributesPanel : public QFrame::EasyBehaviour {
   virtual void ReflashAttributesPanel(const model::PlayerAttributes& playerAttributes);
   void OnEnable() override;
   void OnDisable() override;
+  void Update(float deltaTime) override;
 
  private:
+  void ShowHintsUsed();
+
   // The subscription to OnPlayerAttributesChange while enabled.
   platform::Connection attributesConnection_;
+  // The count shown; −1 before the first.
+  std::int32_t shownHints_ = -1;
 };
 
 // Adds crit, dodge, profession, level and the BrokenArmor ("~" and its value, hidden without

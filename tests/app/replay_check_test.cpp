@@ -44,4 +44,25 @@ TEST_P(ReplayCheckTest, RandomWindowGamesReplayToTheStatesTheyEndedIn) {
 
 INSTANTIATE_TEST_SUITE_P(FixedSeeds, ReplayCheckTest, testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 10));
 
+// With searches on worker threads, the answers reach the window's game at frames that hang on
+// the machine's speed; recorded as inputs, they reach the replay at the same frames.
+class ReplayCheckWithLiveHintsTest : public testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(ReplayCheckWithLiveHintsTest, RandomWindowGamesWithAnswersComingInRealTimeReplayToTheSameState) {
+  platform::DiagnosticLog::SetEcho(false);
+  test_support::TempFolder mods("replay-check-hints");
+  const stairwise::ReplayCheckOptions options{.modsFolder = MakeTrialForEveryStartButton(mods.Path()),
+                                              .modName = "Base",
+                                              .games = 3,
+                                              .actionsPerGame = 40,
+                                              .seed = GetParam(),
+                                              .liveHints = true};
+  std::ostringstream out;
+  std::ostringstream errors;
+  EXPECT_EQ(stairwise::RunReplayCheck(options, out, errors), 0) << errors.str();
+  EXPECT_THAT(out.str(), testing::HasSubstr("replayed to the same state"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FixedSeeds, ReplayCheckWithLiveHintsTest, testing::Values(1, 2, 3));
+
 }  // namespace

@@ -122,6 +122,7 @@ TEST_F(StatusPanelsTest, TheTextsOfBothPanelsDoNotOverlapWithLargeNumbers) {
   Hero().profession = "剑士";
   Hero().AddAbilitie(Ability::BrokenArmor, "99");
   Hero().AddAbilitie(Ability::InjuryFree, "99");
+  Data().hintsUsed = 999;
   const platform::Canvas& canvas = *Scene().FindFirstComponent<platform::Canvas>();
   for (const char* name : {"Default", "Ember"}) {
     if (std::string(name) == "Ember") ChooseEmber();

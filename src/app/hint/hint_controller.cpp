@@ -2,7 +2,9 @@
 #include "app/hint/hint_controller.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <tuple>
 
 #include <fmt/format.h>
@@ -68,8 +70,30 @@ void HintController::DescribeFields(platform::FieldVisitor& visitor) {
 }
 
 void HintController::Arm(std::optional<std::string> modsFolder) {
-  armed_ = true;
+  DropSearch();
+  mode_ = Mode::Live;
+  switchedOff_ = false;
   modsFolder_ = std::move(modsFolder);
+}
+
+void HintController::Script(std::optional<std::string> modsFolder) {
+  if (mode_ != Mode::Off || switchedOff_) return;
+  mode_ = Mode::Scripted;
+  modsFolder_ = std::move(modsFolder);
+}
+
+void HintController::Disarm() {
+  DropSearch();
+  mode_ = Mode::Off;
+  switchedOff_ = true;
+}
+
+void HintController::DropSearch() {
+  if (search_ != nullptr) {
+    search_->Cancel();
+    retiring_.push_back(std::move(search_));
+  }
+  asked_ = false;
 }
 
 void HintController::Start() {
@@ -108,30 +132,30 @@ stairwise::hint::HintRequest HintController::Snapshot(double seconds) {
 }
 
 void HintController::AskForHint() {
-  if (!armed_) return;
-  if (search_ != nullptr && !searchIsWarning_) return;
+  if (mode_ == Mode::Off) return;
+  if (Searching() && !searchIsWarning_) return;
   StartSearch(false);
   ++GetManager<GameRunTimeData>().hintsUsed;
 }
 
 void HintController::StartSearch(bool warning) {
-  if (search_ != nullptr) {
-    search_->Cancel();
-    retiring_.push_back(std::move(search_));
-  }
+  DropSearch();
   ClearMarks();
   offeredUndo_ = 0;
   offeredSlot_ = -1;
   searchIsWarning_ = warning;
-  search_ = std::make_unique<stairwise::hint::HintSearch>(Snapshot(warning ? warningSeconds : hintSeconds));
+  if (mode_ == Mode::Live) {
+    search_ = std::make_unique<stairwise::hint::HintSearch>(Snapshot(warning ? warningSeconds : hintSeconds));
+  } else {
+    asked_ = true;
+  }
   checkedState_ = StateNow();
   ShowButtons();
 }
 
 void HintController::CancelHint() {
-  if (search_ == nullptr) return;
-  search_->Cancel();
-  retiring_.push_back(std::move(search_));
+  if (!Searching()) return;
+  DropSearch();
   if (!searchIsWarning_) {
     if (MainUI* screen = MainUI::FindIn(GetScene().Runtime())) screen->Log("提示已取消");
   }
@@ -156,26 +180,68 @@ void HintController::UndoToWin() {
   ShowButtons();
 }
 
+std::optional<HintAnswer> HintController::TakeReadyAnswer() {
+  if (search_ == nullptr) return std::nullopt;
+  // The search stays out until its answer is given: a recorder writes it down first.
+  return search_->TakeAnswer();
+}
+
+bool HintController::GiveAnswer(HintAnswer answer) {
+  if (!Searching()) return false;
+  DropSearch();
+  Finish(std::move(answer));
+  return true;
+}
+
+std::optional<HintAnswer> HintController::WaitForAnswer() {
+  if (!Searching()) return std::nullopt;
+  // The answer of a search started now, from the state of now, and waited for.
+  if (search_ == nullptr) {
+    search_ = std::make_unique<stairwise::hint::HintSearch>(Snapshot(searchIsWarning_ ? warningSeconds : hintSeconds));
+  }
+  using namespace std::chrono_literals;
+  while (!search_->Done()) std::this_thread::sleep_for(1ms);
+  return TakeReadyAnswer();
+}
+
+void HintController::OnDisable() {
+  // Back at the start menu: an answer or an offer would be about a game that is gone.
+  DropSearch();
+  ClearMarks();
+  offeredUndo_ = 0;
+  offeredSlot_ = -1;
+  shownAnswer_.clear();
+  // The next game's first state is no move of the player's, whatever this one's last was.
+  screenShown_ = false;
+  pendingState_.clear();
+  pendingFor_ = 0.0f;
+}
+
+void HintController::OnEnable() { ShowButtons(); }
+
 void HintController::Update(float deltaTime) {
   std::erase_if(retiring_, [](const auto& search) { return search->Done(); });
-  if (!armed_) return;
-  if (search_ != nullptr) {
-    ShowProgress(search_->Progress());
-    if (std::optional<HintAnswer> answer = search_->TakeAnswer()) {
-      search_.reset();
-      Finish(std::move(*answer));
+  if (mode_ == Mode::Off) return;
+  if (Searching()) {
+    ShowProgress(search_ != nullptr ? search_->Progress() : 0.0);
+    if (mode_ == Mode::Live && !answersBetweenFrames_) {
+      if (std::optional<HintAnswer> answer = TakeReadyAnswer()) GiveAnswer(std::move(*answer));
     }
     // A move made meanwhile makes a warning's answer about a state that is gone.
-    if (search_ != nullptr && searchIsWarning_ && Settled() && StateNow() != checkedState_) StartSearch(true);
+    if (Searching() && searchIsWarning_ && Settled() && StateNow() != checkedState_) StartSearch(true);
     return;
   }
   WatchForWarning(deltaTime);
 }
 
+bool HintController::GameScreenShown() {
+  MainUI* screen = MainUI::FindIn(GetScene().Runtime());
+  return screen != nullptr && screen->GamingPanel && screen->GamingPanel->ActiveInHierarchy();
+}
+
 void HintController::WatchForWarning(float deltaTime) {
   if (!GetManager<SettingManager>().GetSettingBool(kWarningSetting, true)) return;
-  MainUI* screen = MainUI::FindIn(GetScene().Runtime());
-  const bool shown = screen != nullptr && screen->GamingPanel && screen->GamingPanel->ActiveInHierarchy();
+  const bool shown = GameScreenShown();
   // The state a game starts in is no move of the player's.
   if (shown && !screenShown_) checkedState_ = StateNow();
   screenShown_ = shown;
@@ -264,7 +330,7 @@ void HintController::ShowProgress(double progress) {
 
 void HintController::ShowButtons() {
   // A warning thinks silently: the hint button stays.
-  const bool thinking = search_ != nullptr && !searchIsWarning_;
+  const bool thinking = Searching() && !searchIsWarning_;
   if (platform::SceneObject* hint = Object().FindDescendant("Hint_Btn")) hint->SetActive(!thinking);
   if (platform::SceneObject* cancel = Object().FindDescendant("HintCancel_Btn")) cancel->SetActive(thinking);
   if (platform::SceneObject* undo = Object().FindDescendant("HintUndo_Btn")) {
@@ -276,12 +342,6 @@ void HintController::ShowButtons() {
   if (platform::SceneObject* hint = Object().FindDescendant("Hint_Btn")) {
     if (auto* line = hint->FindDescendant("Answer"); line != nullptr) {
       if (auto* label = line->GetComponent<platform::Text>()) label->text = shownAnswer_;
-    }
-    if (auto* count = hint->FindDescendant("Count"); count != nullptr) {
-      if (auto* label = count->GetComponent<platform::Text>()) {
-        const std::int32_t used = TryGetManager<GameRunTimeData>() ? GetManager<GameRunTimeData>().hintsUsed : 0;
-        label->text = used > 0 ? fmt::format("{}", used) : "";
-      }
     }
   }
 }

@@ -18,23 +18,50 @@
 // board and its path drawn, "这样下去无法通关" with "HintUndo_Btn" offering the undo back to a win,
 // or "没有找到通关路线". With the setting "HintWarning" on (the default), every change of the hero
 // or the floors (a door, a fight, a purchase, an answer) starts a short check that speaks only
-// when it proves the run lost. Inert until Arm() (the window's game arms it): a solver's own game, a
-// script or a replay never searches, since an answer comes when a search ends, at no frame a
-// script or a recording could name.
+// when it proves the run lost.
+//
+// An answer comes when a search ends, at no frame a script could name, and what it says depends
+// on the time the search had. So an answer reaches the game like an input: the window's recorder
+// takes it between frames (TakeReadyAnswer), writes it as a line ("hint answer lost undo 3") and
+// hands it in (GiveAnswer) for the next frame; a replay hands in the recorded answer at the same
+// frame instead of searching. In a script or replay (Scripted, the driver's mode) a search is only
+// asked for: nothing runs until `hint wait` searches from the state of then (WaitForAnswer), or
+// a recorded answer comes. Everything else — the count, the ring's button, when a check starts —
+// runs as in the window, so a replayed game ends as its recording did.
 class HintController : public QFrame::EasyBehaviour {
  public:
   static constexpr const char* kWarningSetting = "HintWarning";
 
-  // Lets it search; `modsFolder` is the game's --mods folder, where the search finds the mod.
+  // Off: a solver's own game and the browser's (no threads there); Scripted: a driver's; Live:
+  // the window's game, whose searches run on worker threads.
+  enum class Mode { Off, Scripted, Live };
+
+  // Live: searches run; `modsFolder` is the game's --mods folder, where the search finds the mod.
   void Arm(std::optional<std::string> modsFolder);
-  void Disarm() { armed_ = false; }
+  // Scripted, unless already armed or switched off.
+  void Script(std::optional<std::string> modsFolder);
+  // Off for good: Script no longer switches it on (Arm does).
+  void Disarm();
+  Mode CurrentMode() const { return mode_; }
+  // Live: answers wait for TakeReadyAnswer instead of reaching the game in the frame they come.
+  void TakeAnswersBetweenFrames(bool between) { answersBetweenFrames_ = between; }
 
   void AskForHint();
   void CancelHint();
   // Undoes the steps the last "cannot be won" answer offered, or loads the save slot it offered.
   void UndoToWin();
 
-  bool Searching() const { return search_ != nullptr; }
+  // A hint or check asked for and not yet answered.
+  bool Searching() const { return search_ != nullptr || asked_; }
+  // Live, between frames: the answer of the search out, once it has one and once only; nothing
+  // before. The search stays out until the answer is given.
+  std::optional<stairwise::hint::HintAnswer> TakeReadyAnswer();
+  // The answer of the search out reaches the game; false, with nothing changed, when none is out.
+  bool GiveAnswer(stairwise::hint::HintAnswer answer);
+  // Waits for the search out to end (Scripted: searches from the state of now) and returns its
+  // answer, which is not yet given; nothing when none is out.
+  std::optional<stairwise::hint::HintAnswer> WaitForAnswer();
+
   // The cells marked on the board: the next move's first, then its path.
   const std::vector<platform::Vector2Int>& MarkedCells() const { return markedCells_; }
   // The answer shown last, for the headless driver and tests.
@@ -50,11 +77,15 @@ class HintController : public QFrame::EasyBehaviour {
  protected:
   void Start() override;
   void Update(float deltaTime) override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   // The live state as a search request.
   stairwise::hint::HintRequest Snapshot(double seconds);
   void StartSearch(bool warning);
+  // Drops the search out, whose answer is no longer wanted.
+  void DropSearch();
   void Finish(stairwise::hint::HintAnswer answer);
   void ShowNextMove(const stairwise::hint::HintAnswer& answer);
   void ClearMarks();
@@ -62,11 +93,16 @@ class HintController : public QFrame::EasyBehaviour {
   void ShowButtons();
   // Whether the floor waits for the player: no walk, fade, dialogue or panel in the way.
   bool Settled();
+  bool GameScreenShown();
   // A fingerprint of what a move changes: the hero and the floor he stands on.
   std::string StateNow();
   void WatchForWarning(float deltaTime);
 
-  bool armed_ = false;
+  Mode mode_ = Mode::Off;
+  bool switchedOff_ = false;
+  bool answersBetweenFrames_ = false;
+  // Scripted: a search asked for, which runs only when waited for.
+  bool asked_ = false;
   std::optional<std::string> modsFolder_;
   std::unique_ptr<stairwise::hint::HintSearch> search_;
   bool searchIsWarning_ = false;
