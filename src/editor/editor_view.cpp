@@ -262,7 +262,7 @@ void EditorView::RefreshFields() {
   nameGround_->color = naming ? kButton : kField;
   const TowerEditor& tower = session_.Tower();
   const std::string name = tower.FloorCount() > 0 ? tower.Floor(session_.Slot()).layerName : std::string();
-  nameText_->text = naming ? session_.Field().Shown() : "Name: " + name;
+  nameText_->text = "Name: " + (naming ? session_.Field().Shown() : name);
 }
 
 void EditorView::BuildLists() {

@@ -18,18 +18,23 @@ namespace {
 using editor::Cell;
 using editor::EditorView;
 
+// The frame of the editor's scene as a PNG file in STAIRWISE_EDITOR_SHOTS, when it is set.
+void WriteShot(const platform::Scene& scene, const std::string& name) {
+  const char* folder = std::getenv("STAIRWISE_EDITOR_SHOTS");
+  if (folder == nullptr) return;
+  // The screen keeps the loader it is given.
+  const platform::AssetLoader pictures{{editor_test::kAssets, stairwise::GameScene::GeneratedAssetRoot()}};
+  platform::OffscreenScreen screen(EditorView::kScreen, pictures, stairwise::GameScene::FontFile());
+  const std::vector<std::uint8_t> png = platform::EncodePng(screen.RenderFrame(scene.Root()));
+  std::ofstream out(std::filesystem::path(folder) / (name + ".png"), std::ios::binary);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
 class EditorViewTest : public testing::Test {
  protected:
   EditorViewTest() : session(mod.Open()), view(scene, session) {}
 
-  void Shot(const std::string& name) {
-    const char* folder = std::getenv("STAIRWISE_EDITOR_SHOTS");
-    if (folder == nullptr) return;
-    platform::OffscreenScreen screen(EditorView::kScreen, pictures, stairwise::GameScene::FontFile());
-    const std::vector<std::uint8_t> png = platform::EncodePng(screen.RenderFrame(scene.Root()));
-    std::ofstream out(std::filesystem::path(folder) / (name + ".png"), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  }
+  void Shot(const std::string& name) { WriteShot(scene, name); }
 
   void Click(platform::Vector2 point) {
     view.Press(point);
@@ -37,8 +42,6 @@ class EditorViewTest : public testing::Test {
   }
 
   editor_test::CopiedMod mod{"Base"};
-  // The screen keeps the loader it is given.
-  const platform::AssetLoader pictures{{editor_test::kAssets, stairwise::GameScene::GeneratedAssetRoot()}};
   platform::Scene scene{platform::Runtime::Current(), "Editor"};
   editor::EditorSession session;
   EditorView view;
@@ -104,6 +107,140 @@ TEST_F(EditorViewTest, ToolButtonsAndKeysChooseTheTool) {
   EXPECT_EQ(session.Tower().Pick(session.Slot(), {2, 6}), session.Element());
   EXPECT_EQ(session.Tower().Pick(session.Slot(), {4, 4}), "");
   Shot("editor_rectangle");
+}
+
+TEST_F(EditorViewTest, TheRightButtonErasesWithTheBrushChosenAndADragIsOneStep) {
+  session.SelectFloor(*session.Tower().SlotOf(2));
+  const std::size_t slot = session.Slot();
+  Click(*view.PaletteCentre("石墙"));
+  for (int x = 2; x <= 6; ++x) Click(EditorView::CellCentre({x, 3}));
+  view.Press(EditorView::CellCentre({2, 3}), true);
+  for (int x = 3; x <= 5; ++x) view.Drag(EditorView::CellCentre({x, 3}));
+  view.Release(EditorView::CellCentre({5, 3}));
+  for (int x = 2; x <= 5; ++x) EXPECT_EQ(session.Tower().Pick(slot, {x, 3}), "") << x;
+  EXPECT_EQ(session.Tower().Pick(slot, {6, 3}), "石墙");
+  EXPECT_EQ(session.Tool(), editor::EditorTool::Brush);
+  ASSERT_TRUE(session.Key("ctrl+z"));
+  for (int x = 2; x <= 5; ++x) EXPECT_EQ(session.Tower().Pick(slot, {x, 3}), "石墙") << x;
+  // Off the board the right button does nothing.
+  const std::string element = session.Element();
+  view.Press(*view.PaletteCentre("绿色史莱姆"), true);
+  view.Release(*view.PaletteCentre("绿色史莱姆"));
+  EXPECT_EQ(session.Element(), element);
+}
+
+// A mod with a hundred monsters of its own: many more elements than the palette shows at once.
+class CrowdedPaletteTest : public testing::Test {
+ protected:
+  static editor::EditorSession OpenCrowded(const editor_test::CopiedMod& copy) {
+    std::ofstream out(copy.ModFolder() / "MapElement" / "crowd.element.json", std::ios::binary);
+    out << "[\n";
+    for (int i = 0; i < 100; ++i) {
+      out << (i > 0 ? ",\n" : "") << "{\"tileID\": \"群怪" << i << "\", \"tileIndex\": " << 9000 + i
+          << ", \"showName\": \"群怪" << i << "\", \"icon\": \"Sprites/Monsters/slime_green\", "
+          << "\"elementType\": \"Monster\", \"ArrivedEvents\": [{\"eventType\": \"Battle\"}], "
+          << "\"monsterAttributes\": {\"hp\": " << 10 + i << ", \"atk\": 5, \"def\": 1}, \"passWeight\": 100}";
+    }
+    out << "\n]\n";
+    out.close();
+    return editor::EditorSession(copy.Open());
+  }
+
+  editor_test::CopiedMod mod{"Base"};
+  platform::Scene scene{platform::Runtime::Current(), "Editor"};
+  editor::EditorSession session{OpenCrowded(mod)};
+  EditorView view{scene, session};
+};
+
+TEST_F(CrowdedPaletteTest, TheWheelScrollsToTheLastElementWhichCanBePicked) {
+  const std::vector<const editor::CatalogElement*> characters =
+      session.Tower().Catalog().Group(editor::PaletteGroup::Characters);
+  ASSERT_FALSE(characters.empty());
+  const std::string last = characters.back()->record->tileID;
+  ASSERT_GT(view.PaletteMaxTop(), 10u);
+  EXPECT_FALSE(view.PaletteCentre(last));
+  const platform::Vector2 over{1100, 600};
+  for (std::size_t notch = 0; notch < view.PaletteMaxTop() + 5; ++notch) view.Wheel(over, -1.0f);
+  EXPECT_EQ(view.PaletteTop(), view.PaletteMaxTop());
+  const std::optional<platform::Vector2> shown = view.PaletteCentre(last);
+  ASSERT_TRUE(shown);
+  view.Press(*shown);
+  view.Release(*shown);
+  EXPECT_EQ(session.Element(), last);
+  WriteShot(scene, "editor_palette_end");
+  view.Wheel(over, 3.0f);
+  EXPECT_EQ(view.PaletteTop(), view.PaletteMaxTop() - 3);
+  view.Wheel(EditorView::CellCentre({5, 5}), 3.0f);  // not over the palette
+  EXPECT_EQ(view.PaletteTop(), view.PaletteMaxTop() - 3);
+}
+
+TEST_F(CrowdedPaletteTest, ADragUpScrollsByTheRowsItCrossesAndPicksNothing) {
+  const std::string element = session.Element();
+  const platform::Vector2 start{1100, 500};
+  view.Press(start);
+  view.Drag({start.x, start.y + 29.0f * 4});
+  view.Release({start.x, start.y + 29.0f * 4});
+  EXPECT_EQ(view.PaletteTop(), 4u);
+  EXPECT_EQ(session.Element(), element);
+  view.Press(start);
+  view.Drag({start.x, start.y - 29.0f * 9});  // down past the top
+  view.Release({start.x, start.y - 29.0f * 9});
+  EXPECT_EQ(view.PaletteTop(), 0u);
+}
+
+TEST_F(EditorViewTest, TypingInTheSearchShowsOnlyTheElementsThatMatch) {
+  Click(EditorView::SearchCentre());
+  ASSERT_EQ(session.Typing(), editor::TextTarget::Search);
+  session.Type("史莱姆");
+  view.Refresh();
+  EXPECT_TRUE(view.PaletteCentre("绿色史莱姆"));
+  EXPECT_FALSE(view.PaletteCentre("石墙"));
+  EXPECT_FALSE(session.Key("b"));  // a letter types, it does not choose a tool
+  EXPECT_EQ(session.Tool(), editor::EditorTool::Brush);
+  Shot("editor_search");
+  ASSERT_TRUE(session.Key("enter"));
+  EXPECT_EQ(session.Search(), "史莱姆");
+  // Escape gives up what was typed since: the search stays as it was kept.
+  Click(EditorView::SearchCentre());
+  session.Type("王");
+  ASSERT_TRUE(session.Key("escape"));
+  EXPECT_EQ(session.Search(), "史莱姆");
+  Click(EditorView::SearchCentre());
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(session.Key("backspace"));
+  Click(EditorView::CellCentre({5, 5}));  // a press elsewhere keeps the text
+  EXPECT_EQ(session.Typing(), editor::TextTarget::None);
+  EXPECT_EQ(session.Search(), "");
+  EXPECT_TRUE(view.PaletteCentre("石墙"));
+}
+
+TEST_F(EditorViewTest, AFloorsNameIsTypedWithAnInputMethodAndUndoneInOneStep) {
+  session.SelectFloor(*session.Tower().SlotOf(2));
+  const std::string before = session.Tower().Floor(session.Slot()).layerName;
+  Click(EditorView::FloorNameCentre());
+  ASSERT_EQ(session.Typing(), editor::TextTarget::FloorName);
+  EXPECT_EQ(session.Field().Text(), before);
+  for (std::size_t i = 0; i < before.size(); ++i) session.Key("backspace");
+  EXPECT_EQ(session.Field().Text(), "");
+  session.Compose("bei");
+  session.Type("北");
+  session.Compose("ta");
+  view.Refresh();
+  EXPECT_EQ(session.Field().Shown(), "北[ta]|");
+  Shot("editor_rename");
+  session.Type("塔");
+  ASSERT_TRUE(session.Key("enter"));
+  EXPECT_EQ(session.Tower().Floor(session.Slot()).layerName, "北塔");
+  ASSERT_TRUE(session.Key("ctrl+z"));
+  EXPECT_EQ(session.Tower().Floor(session.Slot()).layerName, before);
+  // Escape leaves the name as it was; an empty name is not taken.
+  Click(EditorView::FloorNameCentre());
+  session.Type("x");
+  ASSERT_TRUE(session.Key("escape"));
+  Click(EditorView::FloorNameCentre());
+  for (int i = 0; i < 20; ++i) session.Key("backspace");
+  ASSERT_TRUE(session.Key("enter"));
+  EXPECT_EQ(session.Tower().Floor(session.Slot()).layerName, before);
+  EXPECT_FALSE(session.Tower().CanRedo() && session.Tower().HasUnsavedChanges());
 }
 
 }  // namespace
