@@ -47,6 +47,40 @@ bool WriteWholeFile(const std::string& file, const std::string& text, std::strin
 
 std::string DefaultFloorName(std::int32_t layerIndex) { return fmt::format("第{}层", layerIndex); }
 
+// The column an offset of a text lies at: the characters since the line began.
+std::size_t ColumnOf(const std::string& text, std::size_t offset) {
+  const std::size_t lineStart = text.rfind('\n', offset == 0 ? 0 : offset - 1);
+  const std::size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;
+  std::size_t column = 0;
+  for (std::size_t i = from; i < offset; ++i) column += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 ? 1 : 0;
+  return column;
+}
+
+// A record file read to change some of its records: its text, its JSON, and which records
+// changed (their places in its array; −1 for a file of one record).
+struct ChangedRecordFile {
+  std::string text;
+  JsonNode json;
+  std::set<int> changed;
+};
+
+// The file's new text: in a file of an array, the changed records are written in their places
+// and every other byte stays; a file of one record is written whole.
+std::string ChangedRecordText(const ChangedRecordFile& file) {
+  const std::optional<std::vector<TextSpan>> spans = TopArraySpans(file.text);
+  if (file.changed.contains(-1) || !spans || spans->size() != file.json.items.size()) {
+    return FormatRecordJson(file.json);
+  }
+  std::string text = file.text;
+  for (auto place = file.changed.rbegin(); place != file.changed.rend(); ++place) {
+    const TextSpan span = (*spans)[static_cast<std::size_t>(*place)];
+    text.replace(
+        span.begin, span.end - span.begin,
+        FormatRecordJsonAt(file.json.items[static_cast<std::size_t>(*place)], ColumnOf(file.text, span.begin)));
+  }
+  return text;
+}
+
 }  // namespace
 
 TowerEditor::TowerEditor(EditorContent content) : content_(std::move(content)) {}
@@ -360,7 +394,7 @@ bool WriteItemNumbers(JsonNode& record, const model::MapElementModel& now, const
 
 bool TowerEditor::ChangedElementFiles(std::vector<std::pair<std::string, std::string>>& files,
                                       std::string& error) const {
-  std::map<std::string, JsonNode> edited;
+  std::map<std::string, ChangedRecordFile> edited;
   for (const CatalogElement& element : Catalog().All()) {
     const CatalogElement* saved = savedCatalog_->Find(element.record->tileID);
     if (!element.fromMod || saved == nullptr || saved->record == element.record) continue;
@@ -368,15 +402,17 @@ bool TowerEditor::ChangedElementFiles(std::vector<std::pair<std::string, std::st
     if (source == content_.elementSources.end()) continue;
     auto [file, added] = edited.try_emplace(source->second.file);
     if (added) {
-      const std::optional<std::string> text = ReadWholeFile(source->second.file);
+      std::optional<std::string> text = ReadWholeFile(source->second.file);
       std::optional<JsonNode> json = text ? ParseRecordJson(*text, error) : std::nullopt;
       if (!json) {
         error = fmt::format("{}: cannot be read again", source->second.file);
         return false;
       }
-      file->second = std::move(*json);
+      file->second.text = std::move(*text);
+      file->second.json = std::move(*json);
     }
-    JsonNode* record = &file->second;
+    file->second.changed.insert(source->second.index);
+    JsonNode* record = &file->second.json;
     if (source->second.index >= 0) {
       const auto index = static_cast<std::size_t>(source->second.index);
       if (record->kind != JsonNode::Kind::Array || index >= record->items.size()) {
@@ -401,7 +437,7 @@ bool TowerEditor::ChangedElementFiles(std::vector<std::pair<std::string, std::st
       if (value != *MonsterNumber(before, field)) numbers.Set(field, JsonNode::Number(value));
     }
   }
-  for (const auto& [file, json] : edited) files.emplace_back(file, FormatRecordJson(json));
+  for (const auto& [file, changed] : edited) files.emplace_back(file, ChangedRecordText(changed));
   return true;
 }
 
@@ -456,19 +492,6 @@ std::vector<std::string> TowerEditor::RemovedFiles() const {
   }
   return files;
 }
-
-namespace {
-
-// The column an offset of a text lies at: the characters since the line began.
-std::size_t ColumnOf(const std::string& text, std::size_t offset) {
-  const std::size_t lineStart = text.rfind('\n', offset == 0 ? 0 : offset - 1);
-  const std::size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;
-  std::size_t column = 0;
-  for (std::size_t i = from; i < offset; ++i) column += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 ? 1 : 0;
-  return column;
-}
-
-}  // namespace
 
 std::string TowerEditor::FileText(const std::string& file) const {
   const auto array = arrayFiles_.find(file);

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "app/editor_route_hero.h"
 #include "app/game_scene.h"
 #include "editor/editor_view.h"
 #include "editor/support/editor_fixture.h"
 #include "platform/png.h"
 #include "platform/render/offscreen_screen.h"
 #include "platform/runtime.h"
+#include "platform/ui/ui_text.h"
 
 namespace {
 
@@ -19,15 +21,21 @@ using editor::Cell;
 using editor::EditorView;
 
 // The frame of the editor's scene as a PNG file in STAIRWISE_EDITOR_SHOTS, when it is set.
-void WriteShot(const platform::Scene& scene, const std::string& name) {
+void WriteShot(const platform::Scene& scene, const std::string& name,
+               const std::string& firstRoot = editor_test::kAssets) {
   const char* folder = std::getenv("STAIRWISE_EDITOR_SHOTS");
   if (folder == nullptr) return;
   // The screen keeps the loader it is given.
-  const platform::AssetLoader pictures{{editor_test::kAssets, stairwise::GameScene::GeneratedAssetRoot()}};
+  const platform::AssetLoader pictures{{firstRoot, editor_test::kAssets, stairwise::GameScene::GeneratedAssetRoot()}};
   platform::OffscreenScreen screen(EditorView::kScreen, pictures, stairwise::GameScene::FontFile());
   const std::vector<std::uint8_t> png = platform::EncodePng(screen.RenderFrame(scene.Root()));
   std::ofstream out(std::filesystem::path(folder) / (name + ".png"), std::ios::binary);
   out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
+void Click(EditorView& view, platform::Vector2 point) {
+  view.Press(point);
+  view.Release(point);
 }
 
 class EditorViewTest : public testing::Test {
@@ -186,6 +194,27 @@ TEST_F(CrowdedPaletteTest, ADragUpScrollsByTheRowsItCrossesAndPicksNothing) {
   view.Drag({start.x, start.y - 29.0f * 9});  // down past the top
   view.Release({start.x, start.y - 29.0f * 9});
   EXPECT_EQ(view.PaletteTop(), 0u);
+}
+
+TEST(EditorViewOfTrial, TheInspectorShowsAnItemsNumbersAndTheHeroLineTheRoutesHero) {
+  editor::EditorSession session(editor_test::OpenEditor("Trial", {editor_test::kFixtures}));
+  const std::string route = editor_test::kFixtures + "/../app/e2e/trial_win.txt";
+  session.SetRouteHeroSource([&](std::int32_t floor, std::string& error) {
+    return stairwise::RouteHero(route, editor_test::kFixtures, "Trial", floor, error);
+  });
+  platform::Scene scene{platform::Runtime::Current(), "Editor"};
+  EditorView view(scene, session);
+  session.SelectFloor(*session.Tower().SlotOf(2));
+  Click(view, *view.PaletteCentre("四叶草"));
+  Click(view, {958, 888});  // the route button
+  const auto text = [&](const char* name) {
+    return scene.Root().FindDescendant(name)->GetComponent<platform::Text>()->text;
+  };
+  EXPECT_NE(text("Inspector").find("AddCrit 50"), std::string::npos) << text("Inspector");
+  EXPECT_NE(text("Inspector").find("← → choose, ↑ ↓ change: AddCrit"), std::string::npos);
+  EXPECT_NE(text("Hero").find("HP 446  ATK 12  DEF 10"), std::string::npos) << text("Hero");
+  EXPECT_NE(text("Status").find("from the route"), std::string::npos) << text("Status");
+  WriteShot(scene, "editor_item_route_hero", editor_test::kFixtures);
 }
 
 TEST_F(EditorViewTest, TypingInTheSearchShowsOnlyTheElementsThatMatch) {

@@ -80,6 +80,32 @@ TEST(ItemNumbers, SavingChangesOnlyThatValueAndReadsBack) {
   EXPECT_EQ(Values(mod.Open(), kClover), (std::vector<std::int64_t>{50, 7}));
 }
 
+TEST(ItemNumbers, InAFileLaidOutByHandTheOtherRecordsKeepTheirBytes) {
+  const CopiedMod mod("Trial", editor_test::kFixtures);
+  const std::string file = (mod.ModFolder() / "MapElement" / "items.element.json").generic_string();
+  const std::string before = editor_test::ReadFile(file);
+  TowerEditor tower = mod.Open();
+  ASSERT_TRUE(tower.SetItemNumber(kRuby, 0, 4));
+  std::string error;
+  ASSERT_TRUE(tower.Save(error)) << error;
+  const std::string after = editor_test::ReadFile(file);
+  const std::optional<std::vector<editor::TextSpan>> old = editor::TopArraySpans(before);
+  const std::optional<std::vector<editor::TextSpan>> now = editor::TopArraySpans(after);
+  ASSERT_TRUE(old && now);
+  ASSERT_EQ(old->size(), now->size());
+  const std::size_t ruby = static_cast<std::size_t>(tower.Content().elementSources.at(kRuby).index);
+  for (std::size_t i = 0; i < old->size(); ++i) {
+    const std::string a = before.substr((*old)[i].begin, (*old)[i].end - (*old)[i].begin);
+    const std::string b = after.substr((*now)[i].begin, (*now)[i].end - (*now)[i].begin);
+    if (i == ruby) {
+      EXPECT_NE(b.find("\"Value\": 4"), std::string::npos) << b;
+    } else {
+      EXPECT_EQ(a, b) << i;
+    }
+  }
+  EXPECT_EQ(Values(mod.Open(), kRuby), std::vector<std::int64_t>{4});
+}
+
 TEST(ItemNumbers, TheArrowsChooseAndChangeAnItemsNumbers) {
   editor::EditorSession session(CopiedMod("Trial", editor_test::kFixtures).Open());
   session.SelectElement(kClover);
