@@ -47,6 +47,20 @@ TEST(RouteHero, TheHeroIsTheOneOfHisFirstArrivalOnTheFloor) {
   }
 }
 
+TEST(RouteHero, BasesWalkthroughGivesTheHeroItShowsOnFloorTen) {
+  const std::string route = std::string(STAIRWISE_TEST_FIXTURES) + "/../app/e2e/base_walkthrough.txt";
+  std::string error;
+  const std::optional<model::PlayerAttributes> hero =
+      stairwise::RouteHero(route, editor_test::kAssets, "Base", 10, error);
+  ASSERT_TRUE(hero) << error;
+  // The walkthrough's own state line on its arrival on floor 10.
+  EXPECT_EQ(hero->hp, 1656);
+  EXPECT_EQ(hero->atk, 40);
+  EXPECT_EQ(hero->def, 38);
+  EXPECT_EQ(hero->coin, 100);
+  EXPECT_EQ(hero->yellowKey, 3);
+}
+
 TEST(RouteHero, TheInventoryComesWithTheNumbers) {
   std::string error;
   const std::optional<model::PlayerAttributes> hero =
