@@ -32,6 +32,11 @@ constexpr Color kField{0.08f, 0.09f, 0.12f, 1.0f};
 
 constexpr std::size_t kFloorRows = 13;
 constexpr std::size_t kProblemRows = 12;
+constexpr float kProblemsTop = 428.0f;
+constexpr float kProblemsBottom = 140.0f;
+constexpr float kProblemWidth = 264.0f;
+// Lines apart by more than the font's own height at this size, as the game's panels set theirs.
+constexpr float kProblemLineSpacing = 1.45f;
 constexpr float kIcon = 27.0f;
 constexpr float kIconStep = 29.0f;
 constexpr std::size_t kIconsPerRow = 9;
@@ -288,11 +293,9 @@ void EditorView::BuildLists() {
   Fill(Box(*root_, "ProblemPanel", {8, 136}, {272, 326}), kPanel);
   Label(*root_, "ProblemsTitle", {16, 432}, {256, 24}, 16).text = "Problems";
   for (std::size_t i = 0; i < kProblemRows; ++i) {
-    const Vector2 min{12.0f, 404.0f - static_cast<float>(i) * 22.0f};
-    problemRows_.push_back(&Label(*root_, "Problem", min, {264, 22}, 13));
-    controls_.push_back({{min, {264, 22}}, [this, i] {
-                           if (i < session_.Problems().size()) session_.SelectCell(session_.Problems()[i].cell);
-                         }});
+    problemRows_.push_back(&Label(*root_, "Problem", {12, 0}, {264, 22}, 13, TextAnchor::UpperLeft));
+    problemRows_.back()->lineSpacing = kProblemLineSpacing;
+    problemRects_.emplace_back();
   }
 }
 
@@ -375,15 +378,23 @@ void EditorView::RefreshLists() {
         at < count ? fmt::format("{:>3}  {}", tower.Floor(at).layerIndex, tower.Floor(at).layerName) : std::string();
     floorRowGrounds_[i]->color = at == slot ? kSelected : kNone;
   }
+  // A problem takes the lines its text wraps to; the rows run down the panel while they fit.
   const std::vector<FloorProblem>& problems = session_.Problems();
+  float top = kProblemsTop;
   for (std::size_t i = 0; i < kProblemRows; ++i) {
-    if (i >= problems.size()) {
-      problemRows_[i]->text.clear();
+    platform::Text& row = *problemRows_[i];
+    problemRects_[i] = {};
+    row.text = i < problems.size() ? fmt::format("({},{}) {}", problems[i].cell.x, problems[i].cell.y, problems[i].text)
+                                   : std::string();
+    const float height = row.PreferredHeight(kProblemWidth) + 4.0f;
+    if (row.text.empty() || top - height < kProblemsBottom) {
+      row.text.clear();
       continue;
     }
-    const FloorProblem& problem = problems[i];
-    problemRows_[i]->text = fmt::format("({},{}) {}", problem.cell.x, problem.cell.y, problem.text);
-    problemRows_[i]->color = problem.hint ? Color{0.95f, 0.83f, 0.45f, 1.0f} : Color{1.0f, 0.55f, 0.5f, 1.0f};
+    top -= height;
+    problemRects_[i] = {{12, top}, {kProblemWidth, height}};
+    PlaceBox(row.Object(), problemRects_[i].min, problemRects_[i].size);
+    row.color = problems[i].hint ? Color{0.95f, 0.83f, 0.45f, 1.0f} : Color{1.0f, 0.55f, 0.5f, 1.0f};
   }
 }
 
@@ -473,6 +484,11 @@ std::optional<platform::ScreenRect> EditorView::TypingArea() const {
   return std::nullopt;
 }
 
+std::optional<Vector2> EditorView::ProblemCentre(std::size_t i) const {
+  if (i >= problemRects_.size() || problemRects_[i].size.y <= 0.0f) return std::nullopt;
+  return problemRects_[i].Center();
+}
+
 Vector2 EditorView::FloorNameCentre() { return kNameField.Center(); }
 
 Vector2 EditorView::SearchCentre() { return kSearchField.Center(); }
@@ -489,6 +505,11 @@ void EditorView::Press(Vector2 point, bool secondary) {
     // the right button only erases; a press on the field being typed in keeps typing
   } else if (kPaletteArea.Contains(point)) {
     paletteDrag_ = PaletteDrag{point, paletteTop_, false};
+  } else if (const auto row = std::find_if(problemRects_.begin(), problemRects_.end(),
+                                           [&](const platform::ScreenRect& rect) { return rect.Contains(point); });
+             row != problemRects_.end()) {
+    const auto index = static_cast<std::size_t>(row - problemRects_.begin());
+    if (index < session_.Problems().size()) session_.SelectCell(session_.Problems()[index].cell);
   } else {
     for (const Control& control : controls_) {
       if (control.rect.Contains(point)) {

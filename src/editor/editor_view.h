@@ -41,6 +41,8 @@ class EditorView {
   // The palette's first line shown, and how far it can scroll.
   std::size_t PaletteTop() const { return paletteTop_; }
   std::size_t PaletteMaxTop() const;
+  // Where the problem list shows its i-th problem, when it does.
+  std::optional<platform::Vector2> ProblemCentre(std::size_t i) const;
   // The centres of the floor name's and the search's fields.
   static platform::Vector2 FloorNameCentre();
   static platform::Vector2 SearchCentre();
@@ -118,6 +120,7 @@ class EditorView {
   std::vector<platform::Text*> floorRows_;
   std::vector<platform::Image*> floorRowGrounds_;
   std::vector<platform::Text*> problemRows_;
+  std::vector<platform::ScreenRect> problemRects_;  // where each row is shown (empty when not)
   std::vector<platform::Image*> toolGrounds_;
   platform::SceneObject* selection_[4] = {};
   std::size_t floorListTop_ = 0;

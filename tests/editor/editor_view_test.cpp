@@ -87,6 +87,23 @@ TEST_F(EditorViewTest, TheCellsOfProblemsAreMarkedAndTheListNamesThem) {
   Shot("editor_problem");
 }
 
+TEST_F(EditorViewTest, ProblemsOfTwoLinesDoNotOverlapAndAClickSelectsTheirCell) {
+  session.SelectFloor(0);
+  Click(*view.PaletteCentre("红门"));
+  Click(EditorView::CellCentre({5, 5}));
+  Click(EditorView::CellCentre({1, 9}));
+  ASSERT_GE(session.Problems().size(), 2u);
+  const std::optional<platform::Vector2> first = view.ProblemCentre(0), second = view.ProblemCentre(1);
+  ASSERT_TRUE(first && second);
+  // A door's problem wraps to two lines: the next row starts below both.
+  EXPECT_GT(first->y - second->y, 30.0f);
+  Click(*second);
+  EXPECT_EQ(session.SelectedCell(), session.Problems()[1].cell);
+  Click(*first);
+  EXPECT_EQ(session.SelectedCell(), session.Problems()[0].cell);
+  Shot("editor_problems");
+}
+
 TEST_F(EditorViewTest, AClickOnTheHeroLetsTheArrowsChangeHisNumbersAndTheCosts) {
   session.SelectFloor(*session.Tower().SlotOf(2));
   const std::int64_t total = session.Costs().total;
