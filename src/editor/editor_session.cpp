@@ -209,6 +209,8 @@ bool EditorSession::TypingKey(const std::string& key) {
 }
 
 bool EditorSession::Key(const std::string& key) {
+  // A shortcut (Ctrl+S, Ctrl+Z) ends the typing, keeping the text, and then does what it does.
+  if (typing_ != TextTarget::None && key.starts_with("ctrl+")) EndTyping(true);
   if (typing_ != TextTarget::None) return TypingKey(key);
   bool done = true;
   if ((key == "left" || key == "right") && heroChosen_) {

@@ -60,8 +60,8 @@ class EditorSession {
   // slot), "t" (hero from the route), "pageup"/"pagedown" for floors;
   // on one of the mod's own monsters or items in the inspector, "left"/"right" choose a number
   // and "up"/"down" change it by one. While typing, "enter" keeps the text, "escape" gives it
-  // up, "backspace" takes a character back, and other keys do nothing. True when the key did
-  // something.
+  // up, "backspace" takes a character back, a Ctrl shortcut keeps the text and then runs, and
+  // other keys do nothing. True when the key did something.
   bool Key(const std::string& key);
 
   // Typing: starts on the shown floor's name or the palette's search (ending other typing,

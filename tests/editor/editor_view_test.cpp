@@ -286,7 +286,13 @@ TEST_F(EditorViewTest, AFloorsNameIsTypedWithAnInputMethodAndUndoneInOneStep) {
   for (int i = 0; i < 20; ++i) session.Key("backspace");
   ASSERT_TRUE(session.Key("enter"));
   EXPECT_EQ(session.Tower().Floor(session.Slot()).layerName, before);
-  EXPECT_FALSE(session.Tower().CanRedo() && session.Tower().HasUnsavedChanges());
+  // Ctrl+S while typing keeps the name and saves it.
+  Click(EditorView::FloorNameCentre());
+  session.Type("·北");
+  ASSERT_TRUE(session.Key("ctrl+s"));
+  EXPECT_EQ(session.Typing(), editor::TextTarget::None);
+  EXPECT_FALSE(session.Tower().HasUnsavedChanges());
+  EXPECT_EQ(mod.Open().Floor(session.Slot()).layerName, before + "·北");
 }
 
 }  // namespace
