@@ -42,9 +42,10 @@ constexpr std::array<CommandEntry, 9> kCommands = {{
      "Plays MOD with N random actions headless and fails on the first fault the game shows.\n"
      "--replays N instead plays N random games through the window's loop, records each and\n"
      "fails on the first whose replay ends in another state.\n"},
-    {"edit", "stairwise edit MOD [--mods DIR] [--data DIR]",
+    {"edit", "stairwise edit MOD [--mods DIR] [--data DIR] [--route FILE]",
      "Opens the floor editor on MOD in the game's window: paint floors, see every fight's cost for\n"
-     "the arriving hero and every problem as it appears, play-test a floor with F5 (docs/editor.md).\n"},
+     "the arriving hero and every problem as it appears, play-test a floor with F5 (docs/editor.md).\n"
+     "With --route FILE (a route `solve --out` wrote), T takes the arriving hero from the route.\n"},
     {"new", "stairwise new NAME [--mods DIR]",
      "Writes a small mod to start from into DIR (default: mods): three floors over the shared mod\n"
      "with keys and doors, monsters, a shop, a character with options and a boss behind a\n"

@@ -175,7 +175,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
     const std::string& word = arguments[i];
     const bool takesValue = word == "--mods" || word == "--data" || word == "--seed" || word == "--time" ||
                             word == "--out" || word == "--from" || word == "--actions" || word == "--shots" ||
-                            word == "--replays" || word == "--mod" || word == "--floor" || word == "--hero";
+                            word == "--replays" || word == "--mod" || word == "--floor" || word == "--hero" ||
+                            word == "--route";
     if (takesValue && i + 1 >= arguments.size()) return Fail(word + " needs a value");
     if (word == "--mods") {
       result.modsFolder = arguments[++i];
@@ -206,6 +207,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
     } else if (word == "--from") {
       if (result.command != "solve") return Fail("--from belongs to solve");
       result.fromFile = arguments[++i];
+    } else if (word == "--route") {
+      if (result.command != "edit") return Fail("--route belongs to edit");
+      result.routeFile = arguments[++i];
     } else if (word == "--greedy") {
       if (result.command != "solve") return Fail("--greedy belongs to solve");
       result.greedy = true;

@@ -20,6 +20,7 @@ struct CommandLine {
   std::optional<std::string> outFile;      // solve --out
   bool greedy = false;                     // solve --greedy
   std::optional<std::string> fromFile;     // solve --from: a driver script played before the search
+  std::optional<std::string> routeFile;    // edit --route: the route the arriving hero is taken from
   bool strict = false;                     // check --strict
   std::optional<std::string> startMod;     // play --mod: started at once, past the start menu
   std::optional<std::string> startFloor;   // play --floor (with --mod)

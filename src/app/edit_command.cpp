@@ -10,6 +10,7 @@
 
 #include "app/editor_hero_slots.h"
 #include "app/editor_playtest.h"
+#include "app/editor_route_hero.h"
 #include "app/game_scene.h"
 #include "app/play_loop.h"
 #include "app/software_display.h"
@@ -48,6 +49,7 @@ class EditorWindow {
       for (const WindowEvent& event : events) {
         if (!Handle(event)) return window_ ? 0 : 1;  // no window: the play-test could not give it back
       }
+      FollowTyping();
       window_->Present(scene_.Root());
       SDL_Delay(10);
     }
@@ -66,13 +68,22 @@ class EditorWindow {
     return true;
   }
 
+  // The window takes text while the author types in a field, and only then (an input method
+  // would otherwise catch the tool letters).
+  void FollowTyping() {
+    const std::optional<platform::ScreenRect> area = view_.TypingArea();
+    if (area && !window_->TextInputOn()) window_->StartTextInput(area->min, area->size);
+    if (!area && window_->TextInputOn()) window_->StopTextInput();
+  }
+
   // False when the author leaves.
   bool Handle(const WindowEvent& event) {
+    using Button = WindowEvent::Button;
     switch (event.kind) {
       case WindowEvent::Kind::Quit:
         return !Leave();
       case WindowEvent::Kind::PointerDown:
-        view_.Press(event.point);
+        if (event.button != Button::Middle) view_.Press(event.point, event.button == Button::Right);
         break;
       case WindowEvent::Kind::PointerMove:
         view_.Drag(event.point);
@@ -81,16 +92,27 @@ class EditorWindow {
         view_.Release(event.point);
         break;
       case WindowEvent::Kind::Key:
-        if (event.key == "escape") return !Leave();
+        // Escape while typing gives the text up; else it leaves.
+        if (event.key == "escape" && session_.Typing() == editor::TextTarget::None) return !Leave();
         asked_ = false;
-        if (event.key == "f5") {
+        if (event.key == "f5" && session_.Typing() == editor::TextTarget::None) {
           if (!PlayTest()) return false;
         } else {
           session_.Key(event.key);
         }
         view_.Refresh();
         break;
+      case WindowEvent::Kind::Text:
+        session_.Type(event.text);
+        view_.Refresh();
+        break;
+      case WindowEvent::Kind::Composition:
+        session_.Compose(event.text);
+        view_.Refresh();
+        break;
       case WindowEvent::Kind::Wheel:
+        view_.Wheel(event.point, event.wheel);
+        break;
       case WindowEvent::Kind::Hidden:
       case WindowEvent::Kind::Shown:
         break;  // the editor draws only when something changed, hidden or not
@@ -199,6 +221,13 @@ int RunEdit(const CommandLine& commandLine) {
   }
   editor::EditorSession session(std::move(*tower));
   session.SetHeroSource([&game, mod](int slot) { return SavedHero(game, mod, slot); }, kEditorSaveSlots);
+  if (commandLine.routeFile) {
+    const std::string modsRoot = editor::ModsRootOf(session.Tower().Content());
+    session.SetRouteHeroSource(
+        [route = *commandLine.routeFile, modsRoot, mod](std::int32_t layerIndex, std::string& failure) {
+          return RouteHero(route, modsRoot, mod, layerIndex, failure);
+        });
+  }
   int code = 0;
   {
     EditorWindow window(game, session, shared);

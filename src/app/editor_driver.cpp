@@ -1,6 +1,7 @@
 // The headless driver's editor commands, on the editor's model with its live costs and checks.
 #include "app/editor_driver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <set>
 
@@ -8,17 +9,19 @@
 #include <rapidjson/writer.h>
 
 #include "app/editor_hero_slots.h"
+#include "app/editor_route_hero.h"
 #include "app/game_scene.h"
 #include "app/headless_driver.h"
 #include "editor/cost_preview.h"
 #include "editor/floor_problems.h"
+#include "editor/item_numbers.h"
 #include "state/game_config_data_manager.h"
 
 namespace stairwise {
 namespace {
 
-const std::set<std::string> kCommands{"edit", "floor", "paint", "erase", "rect",    "fill",  "undo",
-                                      "redo", "save",  "hero",  "state", "monster", "rename"};
+const std::set<std::string> kCommands{"edit", "floor", "paint", "erase", "rect",    "fill", "undo",
+                                      "redo", "save",  "hero",  "state", "monster", "item", "rename"};
 
 void RequireCount(const std::vector<std::string>& arguments, std::size_t count, const char* usage) {
   if (arguments.size() != count) throw DriverError(std::string("usage: ") + usage);
@@ -114,8 +117,14 @@ void EditorDriver::Run(const std::string& command, const std::vector<std::string
     std::optional<model::PlayerAttributes> saved = SavedHero(game_, tower.Content().modName, slot);
     if (!saved) throw DriverError("save slot " + a[1] + " of " + tower.Content().modName + " holds no hero");
     hero_ = std::move(*saved);
+  } else if (command == "hero" && a.size() == 2 && a[0] == "route") {
+    std::string error;
+    std::optional<model::PlayerAttributes> hero = RouteHero(
+        a[1], editor::ModsRootOf(tower.Content()), tower.Content().modName, tower.Floor(slot_).layerIndex, error);
+    if (!hero) throw DriverError(error);
+    hero_ = std::move(*hero);
   } else if (command == "hero") {
-    RequireCount(a, 3, "hero HP ATK DEF, or hero slot N");
+    RequireCount(a, 3, "hero HP ATK DEF, hero slot N or hero route FILE");
     hero_.hp = Integer(a[0], "HP");
     hero_.atk = Integer(a[1], "ATK");
     hero_.def = Integer(a[2], "DEF");
@@ -128,6 +137,15 @@ void EditorDriver::Run(const std::string& command, const std::vector<std::string
     RequireCount(a, 3, "monster TILEID FIELD VALUE");
     if (!tower.SetMonsterNumber(a[0], a[1], Integer(a[2], "VALUE"))) {
       throw DriverError("\"" + a[0] + "\" is not a monster of the mod with a number " + a[1] + " to change");
+    }
+  } else if (command == "item") {
+    RequireCount(a, 3, "item TILEID NUMBER VALUE");
+    const editor::CatalogElement* element = tower.Catalog().Find(a[0]);
+    const std::vector<editor::ItemNumber> numbers =
+        element != nullptr ? editor::ItemNumbers(*element->record) : std::vector<editor::ItemNumber>{};
+    const auto number = std::find_if(numbers.begin(), numbers.end(), [&](const auto& n) { return n.name == a[1]; });
+    if (number == numbers.end() || !tower.SetItemNumber(a[0], number->event, Integer(a[2], "VALUE"))) {
+      throw DriverError("\"" + a[0] + "\" is not an item of the mod with a number " + a[1] + " to change");
     }
   } else if (command == "state") {
     RequireCount(a, 0, "state");

@@ -62,14 +62,14 @@ bool EditorPlayTest::WriteMods(const editor::TowerEditor& tower, const std::vect
       return false;
     }
   }
-  for (std::size_t slot = 0; slot < tower.FloorCount(); ++slot) {
-    const editor::EditedFloor& floor = tower.Floor(slot);
-    const fs::path file = copyOf(floor.file);
+  // A file of several floors is written once, with all of them.
+  for (const auto& [floorFile, text] : tower.FileTexts()) {
+    const fs::path file = copyOf(floorFile);
     fs::create_directories(file.parent_path(), code);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << floor.Text();
+    out << text;
     if (!out) {
-      error = "cannot write the play-test's copy of " + floor.file;
+      error = "cannot write the play-test's copy of " + floorFile;
       return false;
     }
   }

@@ -77,6 +77,10 @@ void PlayLoop::StepFrame() {
 
 bool PlayLoop::OnWindowEvent(const platform::WindowEvent& event) {
   using Kind = platform::WindowEvent::Kind;
+  const bool pointer =
+      event.kind == Kind::PointerDown || event.kind == Kind::PointerMove || event.kind == Kind::PointerUp;
+  // The game is played with one button (or a finger): the mouse's others do nothing.
+  if (pointer && event.button != platform::WindowEvent::Button::Left) return true;
   switch (event.kind) {
     case Kind::Quit:
       return false;
@@ -100,6 +104,9 @@ bool PlayLoop::OnWindowEvent(const platform::WindowEvent& event) {
     case Kind::Shown:
       SetHidden(event.kind == Kind::Hidden);
       break;
+    case Kind::Text:
+    case Kind::Composition:
+      break;  // the game has no text fields (the window never starts text input for it)
   }
   return true;
 }

@@ -48,7 +48,7 @@ std::optional<FloorDrawing> DrawingOfData(const std::vector<std::int32_t>& data,
 
 }  // namespace
 
-std::string EditedFloor::Text() const {
+JsonNode EditedFloor::Record() const {
   JsonNode out = json;
   // A member the file left out stays out while it keeps its default.
   if (layerIndex != record.layerIndex || out.Find("layerIndex") != nullptr) {
@@ -67,12 +67,12 @@ std::string EditedFloor::Text() const {
     out.Set("mapRows", RowsNode(drawing));
   }
   out.Set("legend", LegendNode(drawing), "mapRows");
-  return FormatRecordJson(out);
+  return out;
 }
 
 std::optional<EditedFloor> ReadEditedFloor(const std::string& file, const std::string& text,
                                            const TileIdLookup& tileIdOf, const LetterChooser& chooser,
-                                           std::string& error) {
+                                           std::string& error, int place) {
   // The checked read first: it refuses nesting too deep for the tree's parser.
   rapidjson::Document document;
   platform::JsonReadError readError;
@@ -83,7 +83,7 @@ std::optional<EditedFloor> ReadEditedFloor(const std::string& file, const std::s
   std::optional<JsonNode> json = ParseRecordJson(text, error);
   if (!json) return std::nullopt;
   if (json->kind != JsonNode::Kind::Object) {
-    error = "the editor opens files of one floor record";
+    error = "not a floor record";
     return std::nullopt;
   }
   std::vector<model::RecordProblem> problems;
@@ -94,6 +94,7 @@ std::optional<EditedFloor> ReadEditedFloor(const std::string& file, const std::s
   }
   EditedFloor floor;
   floor.file = file;
+  floor.place = place;
   floor.json = std::move(*json);
   floor.layerIndex = record->layerIndex;
   floor.layerName = record->layerName;

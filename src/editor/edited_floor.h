@@ -22,14 +22,18 @@ using TileIdLookup = std::function<std::optional<std::string>(std::int32_t tileI
 // has it replaced by them at the same place.
 struct EditedFloor {
   std::string file;  // the record file, as a path of the file system
+  // Which entry of its file's array of records the floor was read from (−1 for a file of one
+  // record); it stays the floor's mark in that file while entries are deleted and saved.
+  int place = -1;
   JsonNode json;
   model::LayerModel record;  // as read; its grid is the drawing's once the floor is written
   std::int32_t layerIndex = 0;
   std::string layerName;
   FloorDrawing drawing;
 
-  // The record file's text with the editor's parts put in.
-  std::string Text() const;
+  // The record with the editor's parts put in, and as a file's text.
+  JsonNode Record() const;
+  std::string Text() const { return FormatRecordJson(Record()); }
   // The cell the hero arrives on from the floor below and above.
   Cell DownPoint() const { return record.downPoint; }
   Cell UpPoint() const { return record.upPoint; }
@@ -37,11 +41,12 @@ struct EditedFloor {
   bool operator==(const EditedFloor&) const = default;
 };
 
-// Reads a floor record file's text; nothing and `error` set when it is not one floor record
-// (not JSON, an array of records, a field the reader refuses, a tileIndex without element).
+// Reads a floor record's text (a file's, or an entry of a file's array at `place`); nothing and
+// `error` set when it is not one floor record (not JSON, an array, a field the reader refuses,
+// a tileIndex without element).
 std::optional<EditedFloor> ReadEditedFloor(const std::string& file, const std::string& text,
                                            const TileIdLookup& tileIdOf, const LetterChooser& chooser,
-                                           std::string& error);
+                                           std::string& error, int place = -1);
 
 // A new floor record: number, name, arrival points at the middle of the bottom row, empty.
 EditedFloor NewEditedFloor(const std::string& file, std::int32_t layerIndex, const std::string& layerName);

@@ -44,6 +44,10 @@ std::optional<std::string> ModRoot(const std::vector<std::string>& roots, const 
 
 }  // namespace
 
+std::string ModsRootOf(const EditorContent& content) {
+  return std::filesystem::path(content.modFolder).parent_path().parent_path().generic_string();
+}
+
 std::optional<EditorContent> LoadEditorContent(const std::string& modName, const std::string& sharedModName,
                                                const std::vector<std::string>& roots, std::string& error) {
   platform::Runtime runtime;

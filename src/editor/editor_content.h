@@ -27,6 +27,9 @@ struct EditorContent {
   std::vector<std::string> problems;                    // what the loader reported, "file: field: problem"
 };
 
+// The asset root the mod was read from: the folder that holds "ModsConfig/<mod>".
+std::string ModsRootOf(const EditorContent& content);
+
 // Loads `modName` over `sharedModName` from the first of `roots` that has it, as the game loads
 // it, on a runtime of its own. Nothing, with `error` set, when no root has the mod.
 std::optional<EditorContent> LoadEditorContent(const std::string& modName, const std::string& sharedModName,

@@ -3,6 +3,8 @@
 
 #include <fmt/format.h>
 
+#include "editor/item_numbers.h"
+
 namespace editor {
 namespace {
 
@@ -33,6 +35,7 @@ EditorSession::EditorSession(TowerEditor tower) : tower_(std::move(tower)), hero
 
 void EditorSession::SelectFloor(std::size_t slot) {
   if (slot >= tower_.FloorCount()) return;
+  if (typing_ == TextTarget::FloorName) EndTyping(true);
   slot_ = slot;
   selectedCell_.reset();
   Refresh();
@@ -56,11 +59,32 @@ void EditorSession::SetHeroSource(HeroSource source, int slots) {
   heroSlot_ = -1;
 }
 
-void EditorSession::PressCell(Cell cell) {
+bool EditorSession::HeroFromRoute() {
+  if (slot_ >= tower_.FloorCount()) return false;
+  const std::int32_t layerIndex = tower_.Floor(slot_).layerIndex;
+  std::string error = "no route: open the editor with --route FILE (stairwise solve MOD --out FILE writes one)";
+  std::optional<model::PlayerAttributes> hero = routeHeroSource_ ? routeHeroSource_(layerIndex, error) : std::nullopt;
+  if (!hero) {
+    status_ = error;
+    return false;
+  }
+  hero_ = std::move(*hero);
+  status_ = fmt::format("arriving hero from the route, on its first arrival on floor {}", layerIndex);
+  Refresh();
+  return true;
+}
+
+void EditorSession::PressCell(Cell cell, bool erase) {
   if (slot_ >= tower_.FloorCount()) return;  // every floor deleted: nothing to draw on
   heroChosen_ = false;
   selectedCell_ = cell;
   pressed_ = cell;
+  erasing_ = erase;
+  if (erase) {
+    tower_.Erase(slot_, {cell});
+    Refresh();
+    return;
+  }
   switch (tool_) {
     case EditorTool::Brush:
       tower_.Paint(slot_, {cell}, element_);
@@ -83,17 +107,51 @@ void EditorSession::PressCell(Cell cell) {
 void EditorSession::DragCell(Cell cell) {
   if (!pressed_ || slot_ >= tower_.FloorCount()) return;
   selectedCell_ = cell;
-  if (tool_ == EditorTool::Brush) tower_.Paint(slot_, {cell}, element_, true);
-  if (tool_ == EditorTool::Eraser) tower_.Erase(slot_, {cell}, true);
+  if (erasing_ || tool_ == EditorTool::Eraser) {
+    tower_.Erase(slot_, {cell}, true);
+  } else if (tool_ == EditorTool::Brush) {
+    tower_.Paint(slot_, {cell}, element_, true);
+  }
   Refresh();
 }
 
 void EditorSession::ReleaseCell(Cell cell) {
-  if (pressed_ && tool_ == EditorTool::Rectangle) {
+  if (pressed_ && !erasing_ && tool_ == EditorTool::Rectangle) {
     tower_.Rectangle(slot_, *pressed_, cell, element_, RectangleShape::Outline);
     Refresh();
   }
   pressed_.reset();
+  erasing_ = false;
+}
+
+void EditorSession::BeginTyping(TextTarget target) {
+  if (typing_ != TextTarget::None) EndTyping(true);
+  if (target == TextTarget::FloorName && slot_ >= tower_.FloorCount()) return;
+  typing_ = target;
+  heroChosen_ = false;
+  field_.Begin(target == TextTarget::FloorName ? tower_.Floor(slot_).layerName : search_);
+}
+
+void EditorSession::EndTyping(bool keep) {
+  const TextTarget target = typing_;
+  typing_ = TextTarget::None;
+  if (!keep) return;
+  if (target == TextTarget::Search) search_ = field_.Text();
+  if (target == TextTarget::FloorName) {
+    if (field_.Text().empty()) {
+      status_ = "a floor needs a name: the old one is kept";
+    } else if (tower_.RenameFloor(slot_, field_.Text())) {
+      status_ = fmt::format("floor {} is now {}", tower_.Floor(slot_).layerIndex, field_.Text());
+    }
+  }
+}
+
+void EditorSession::Type(const std::string& text) {
+  if (typing_ != TextTarget::None) field_.Type(text);
+}
+
+void EditorSession::Compose(const std::string& text) {
+  if (typing_ != TextTarget::None) field_.Compose(text);
 }
 
 std::string EditorSession::InspectedElement() const {
@@ -106,14 +164,54 @@ std::string EditorSession::InspectedElement() const {
 
 const std::string& EditorSession::HeroNumber() const { return kHeroNumbers[heroNumber_]; }
 
-const std::string& EditorSession::InspectedNumber() const { return kNumbers[numberIndex_]; }
+std::string EditorSession::InspectedNumber() const {
+  const CatalogElement* element = tower_.Catalog().Find(InspectedElement());
+  if (element != nullptr && element->record->elementType == model::ElementType::Prop) {
+    const std::vector<ItemNumber> numbers = ItemNumbers(*element->record);
+    return numbers.empty() ? std::string() : numbers[numberIndex_ % numbers.size()].name;
+  }
+  return kNumbers[numberIndex_ % std::size(kNumbers)];
+}
 
 bool EditorSession::CanEditInspected() const {
   const CatalogElement* element = tower_.Catalog().Find(InspectedElement());
-  return element != nullptr && element->fromMod && element->record->elementType == model::ElementType::Monster;
+  if (element == nullptr || !element->fromMod) return false;
+  const model::ElementType type = element->record->elementType;
+  return type == model::ElementType::Monster ||
+         (type == model::ElementType::Prop && !ItemNumbers(*element->record).empty());
+}
+
+bool EditorSession::StepInspectedNumber(bool up) {
+  const std::string tileID = InspectedElement();
+  const model::MapElementModel& record = *tower_.Catalog().Find(tileID)->record;
+  if (record.elementType == model::ElementType::Prop) {
+    const std::vector<ItemNumber> numbers = ItemNumbers(record);
+    const ItemNumber& number = numbers[numberIndex_ % numbers.size()];
+    return tower_.SetItemNumber(tileID, number.event,
+                                up ? number.value + 1 : std::max<std::int64_t>(0, number.value - 1));
+  }
+  const std::int32_t value = NumberOf(record.monsterAttributes, InspectedNumber());
+  return tower_.SetMonsterNumber(tileID, InspectedNumber(), up ? value + 1 : std::max(0, value - 1));
+}
+
+bool EditorSession::TypingKey(const std::string& key) {
+  if (key == "enter") {
+    EndTyping(true);
+  } else if (key == "escape") {
+    EndTyping(false);
+  } else if (key == "backspace") {
+    field_.Backspace();
+  } else {
+    return false;
+  }
+  Refresh();
+  return true;
 }
 
 bool EditorSession::Key(const std::string& key) {
+  // A shortcut (Ctrl+S, Ctrl+Z) ends the typing, keeping the text, and then does what it does.
+  if (typing_ != TextTarget::None && key.starts_with("ctrl+")) EndTyping(true);
+  if (typing_ != TextTarget::None) return TypingKey(key);
   bool done = true;
   if ((key == "left" || key == "right") && heroChosen_) {
     const std::size_t count = std::size(kHeroNumbers);
@@ -123,12 +221,12 @@ bool EditorSession::Key(const std::string& key) {
     const std::int32_t step = heroNumber_ == 0 ? 10 : 1;
     number = key == "up" ? number + step : std::max(0, number - step);
   } else if ((key == "left" || key == "right") && CanEditInspected()) {
-    const std::size_t count = std::size(kNumbers);
-    numberIndex_ = (numberIndex_ + (key == "right" ? 1 : count - 1)) % count;
+    const model::MapElementModel& record = *tower_.Catalog().Find(InspectedElement())->record;
+    const std::size_t count =
+        record.elementType == model::ElementType::Prop ? ItemNumbers(record).size() : std::size(kNumbers);
+    numberIndex_ = (numberIndex_ % count + (key == "right" ? 1 : count - 1)) % count;
   } else if ((key == "up" || key == "down") && CanEditInspected()) {
-    const std::string tileID = InspectedElement();
-    const std::int32_t value = NumberOf(tower_.Catalog().Find(tileID)->record->monsterAttributes, InspectedNumber());
-    done = tower_.SetMonsterNumber(tileID, InspectedNumber(), key == "up" ? value + 1 : std::max(0, value - 1));
+    done = StepInspectedNumber(key == "up");
   } else if (key == "ctrl+z") {
     done = tower_.Undo();
   } else if (key == "ctrl+y") {
@@ -149,6 +247,8 @@ bool EditorSession::Key(const std::string& key) {
       }
     }
     if (!done) status_ = "no save slot of this mod holds a hero";
+  } else if (key == "t") {
+    done = HeroFromRoute();
   } else if (key == "b") {
     tool_ = EditorTool::Brush;
   } else if (key == "e") {

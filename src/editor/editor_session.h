@@ -9,12 +9,15 @@
 
 #include "editor/cost_preview.h"
 #include "editor/floor_problems.h"
+#include "editor/text_field.h"
 #include "editor/tower_editor.h"
 #include "model/player_attributes.h"
 
 namespace editor {
 
 enum class EditorTool { Brush, Eraser, Rectangle, Fill, Eyedropper };
+// The text an author is typing: none, the shown floor's name, the palette's search.
+enum class TextTarget { None, FloorName, Search };
 
 // What the panels show and what their inputs do, with no window: the board's cell presses and
 // drags go through PressCell/DragCell/ReleaseCell with the tool chosen, the keys through Key.
@@ -40,24 +43,47 @@ class EditorSession {
   // arriving hero from the next slot (0 … slots − 1) that has one.
   using HeroSource = std::function<std::optional<model::PlayerAttributes>(int slot)>;
   void SetHeroSource(HeroSource source, int slots);
+  // The hero as the solver's route has him on his first arrival on a floor (by its number);
+  // nothing, with `error`, when there is no route or it never arrives there.
+  using RouteHeroSource =
+      std::function<std::optional<model::PlayerAttributes>(std::int32_t layerIndex, std::string& error)>;
+  void SetRouteHeroSource(RouteHeroSource source) { routeHeroSource_ = std::move(source); }
+  // The arriving hero from the route, on the shown floor; false (with the reason as the status) when not.
+  bool HeroFromRoute();
 
-  void PressCell(Cell cell);
+  // A press, drag and release on the board; `erase` (the right button) erases whatever the tool.
+  void PressCell(Cell cell, bool erase = false);
   void DragCell(Cell cell);
   void ReleaseCell(Cell cell);
 
   // "ctrl+z", "ctrl+y", "ctrl+s", tool letters (b, e, r, f, i), "h" (hero from the next save
-  // slot), "pageup"/"pagedown" for floors;
-  // on one of the mod's own monsters in the inspector, "left"/"right" choose a number and
-  // "up"/"down" change it by one. True when the key did something.
+  // slot), "t" (hero from the route), "pageup"/"pagedown" for floors;
+  // on one of the mod's own monsters or items in the inspector, "left"/"right" choose a number
+  // and "up"/"down" change it by one. While typing, "enter" keeps the text, "escape" gives it
+  // up, "backspace" takes a character back, a Ctrl shortcut keeps the text and then runs, and
+  // other keys do nothing. True when the key did something.
   bool Key(const std::string& key);
+
+  // Typing: starts on the shown floor's name or the palette's search (ending other typing,
+  // which keeps its text); typed text and an input method's composition go to the field.
+  void BeginTyping(TextTarget target);
+  void EndTyping(bool keep);
+  TextTarget Typing() const { return typing_; }
+  const TextField& Field() const { return field_; }
+  void Type(const std::string& text);
+  void Compose(const std::string& text);
+  // The palette's search: the text being typed into it, else the last one kept.
+  const std::string& Search() const { return typing_ == TextTarget::Search ? field_.Text() : search_; }
+  void SetSearch(std::string search) { search_ = std::move(search); }
   // The last thing worth telling the author ("saved 2 files", a save's error).
   const std::string& Status() const { return status_; }
   void SetStatus(std::string status) { status_ = std::move(status); }
 
   // The element the inspector shows: the selected cell's, else the palette's.
   std::string InspectedElement() const;
-  // The monster number the arrow keys change, and whether they can (a monster of the mod's own).
-  const std::string& InspectedNumber() const;
+  // The number the arrow keys change ("atk" of a monster, "AddATK" of an item), and whether
+  // they can (a monster or an item of the mod's own, with numbers).
+  std::string InspectedNumber() const;
   bool CanEditInspected() const;
 
   // While the hero is chosen (a click on the hero line), the arrow keys change his numbers:
@@ -78,12 +104,20 @@ class EditorSession {
   void MoveFloor(int direction);
 
  private:
+  bool TypingKey(const std::string& key);
+  bool StepInspectedNumber(bool up);
+
   TowerEditor tower_;
   std::size_t slot_ = 0;
   EditorTool tool_ = EditorTool::Brush;
   std::string element_;
   std::optional<Cell> selectedCell_;
   std::optional<Cell> pressed_;
+  bool erasing_ = false;  // the press is the right button's
+  TextTarget typing_ = TextTarget::None;
+  TextField field_;
+  std::string search_;
+  RouteHeroSource routeHeroSource_;
   model::PlayerAttributes hero_;
   FloorCosts costs_;
   std::vector<FloorProblem> problems_;

@@ -2,9 +2,11 @@
 #include "editor/editor_view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
+#include "editor/item_numbers.h"
 #include "platform/ui/ui_canvas.h"
 
 namespace editor {
@@ -26,11 +28,31 @@ constexpr Color kDim{0.62f, 0.64f, 0.70f, 1.0f};
 constexpr Color kButton{0.24f, 0.27f, 0.35f, 1.0f};
 constexpr Color kNone{0.0f, 0.0f, 0.0f, 0.0f};
 
-constexpr std::size_t kFloorRows = 14;
+constexpr Color kField{0.08f, 0.09f, 0.12f, 1.0f};
+
+constexpr std::size_t kFloorRows = 13;
 constexpr std::size_t kProblemRows = 12;
+constexpr float kProblemsTop = 428.0f;
+constexpr float kProblemsBottom = 140.0f;
+constexpr float kProblemWidth = 264.0f;
+// Lines apart by more than the font's own height at this size, as the game's panels set theirs.
+constexpr float kProblemLineSpacing = 1.45f;
 constexpr float kIcon = 27.0f;
 constexpr float kIconStep = 29.0f;
-constexpr int kIconsPerRow = 9;
+constexpr std::size_t kIconsPerRow = 9;
+constexpr float kGroupLine = 18.0f;
+
+// The palette's lines lie between these heights, under its search field.
+constexpr float kPaletteTop = 870.0f;
+constexpr float kPaletteBottom = 346.0f;
+constexpr std::size_t kPaletteSlots = 30;  // more than the lines that fit
+const platform::ScreenRect kPaletteArea{{1000, kPaletteBottom}, {272, kPaletteTop - kPaletteBottom}};
+const platform::ScreenRect kSearchField{{1004, 876}, {264, 28}};
+const platform::ScreenRect kNameField{{12, 508}, {264, 26}};
+// A press that moves less than this is a tap.
+constexpr float kTapSlop = 6.0f;
+
+float LineHeight(const PaletteLine& line) { return line.group.empty() ? kIconStep : kGroupLine; }
 
 std::string ToolName(EditorTool tool) {
   switch (tool) {
@@ -103,9 +125,11 @@ void EditorView::Button(const std::string& label, Vector2 min, Vector2 size, std
 
 void EditorView::BuildBars() {
   title_ = &Label(*root_, "Title", {16, 916}, {1248, 36}, 22);
-  heroGround_ = &Fill(Box(*root_, "HeroGround", {284, 868}, {712, 40}), kNone);
-  heroLine_ = &Label(*root_, "Hero", {288, 868}, {704, 40}, 17);
-  controls_.push_back({{{284, 868}, {712, 40}}, [this] { session_.ChooseHero(!session_.HeroChosen()); }});
+  heroGround_ = &Fill(Box(*root_, "HeroGround", {284, 868}, {560, 40}), kNone);
+  heroLine_ = &Label(*root_, "Hero", {288, 868}, {552, 40}, 16);
+  controls_.push_back({{{284, 868}, {560, 40}}, [this] { session_.ChooseHero(!session_.HeroChosen()); }});
+  Button("Slot H", {850, 872}, {68, 32}, [this] { session_.Key("h"); });
+  Button("Route T", {924, 872}, {68, 32}, [this] { session_.HeroFromRoute(); });
   status_ = &Label(*root_, "Status", {288, 16}, {704, 28}, 15);
   status_->color = kDim;
   const EditorTool tools[] = {EditorTool::Brush, EditorTool::Eraser, EditorTool::Rectangle, EditorTool::Fill,
@@ -144,29 +168,106 @@ void EditorView::BuildBoard() {
 
 void EditorView::BuildPalette() {
   Fill(Box(*root_, "PalettePanel", {1000, 340}, {272, 568}), kPanel);
-  float y = 900.0f;
-  for (const PaletteGroup group : {PaletteGroup::Terrain, PaletteGroup::Stairs, PaletteGroup::DoorsAndKeys,
-                                   PaletteGroup::Items, PaletteGroup::Monsters, PaletteGroup::Characters}) {
-    const std::vector<const CatalogElement*> elements = session_.Tower().Catalog().Group(group);
-    if (elements.empty()) continue;
-    y -= 18.0f;
-    Label(*root_, "Group", {1004, y}, {264, 18}, 13).text = std::string(PaletteGroupName(group));
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-      if (i % kIconsPerRow == 0) y -= kIconStep;
-      const Vector2 min{1004.0f + static_cast<float>(i % kIconsPerRow) * kIconStep, y};
-      paletteFrames_.push_back(&Fill(Box(*root_, "Frame", {min.x - 1, min.y - 1}, {kIcon + 2, kIcon + 2}), kNone));
-      platform::SceneObject& icon = Box(*root_, "Palette " + elements[i]->record->tileID, min, {kIcon, kIcon});
-      auto* image = icon.AddComponent<platform::Image>();
-      image->SetSprite(elements[i]->record->icon);
-      image->preserveAspect = true;
-      const std::string tileID = elements[i]->record->tileID;
-      palette_.emplace_back(tileID, platform::ScreenRect{min, {kIcon, kIcon}});
-      controls_.push_back({{min, {kIcon, kIcon}}, [this, tileID] { session_.SelectElement(tileID); }});
+  searchGround_ = &Fill(Box(*root_, "SearchField", kSearchField.min, kSearchField.size), kField);
+  searchText_ =
+      &Label(*root_, "Search", {kSearchField.min.x + 6, kSearchField.min.y}, {kSearchField.size.x - 12, 28}, 14);
+  controls_.push_back({kSearchField, [this] { session_.BeginTyping(TextTarget::Search); }});
+  for (std::size_t i = 0; i < kPaletteSlots; ++i) {
+    PaletteSlot slot;
+    slot.label = &Label(*root_, "Group", {1004, 0}, {264, kGroupLine}, 13);
+    for (std::size_t k = 0; k < kIconsPerRow; ++k) {
+      slot.frames.push_back(&Fill(Box(*root_, "Frame", {0, 0}, {kIcon + 2, kIcon + 2}), kNone));
+      platform::SceneObject& icon = Box(*root_, "PaletteIcon", {0, 0}, {kIcon, kIcon});
+      slot.icons.push_back(icon.AddComponent<platform::Image>());
+      slot.icons.back()->preserveAspect = true;
     }
+    paletteSlots_.push_back(std::move(slot));
   }
+  paletteThumb_ = &Fill(Box(*root_, "PaletteThumb", {1266, kPaletteBottom}, {4, 10}), kDim);
   Fill(Box(*root_, "InspectorPanel", {1000, 136}, {272, 196}), kPanel);
   inspector_ = &Label(*root_, "Inspector", {1008, 140}, {260, 188}, 13, TextAnchor::UpperLeft);
-  inspector_->lineSpacing = 1.3f;
+  // Lines a little apart, as the game's panels set theirs: the glyphs of one line never meet the next's.
+  inspector_->lineSpacing = 1.5f;
+}
+
+void EditorView::PlaceBox(platform::SceneObject& box, Vector2 min, Vector2 size) {
+  box.Rect().position = {min.x + size.x / 2 - kScreen.x / 2.0f, min.y + size.y / 2 - kScreen.y / 2.0f};
+  box.Rect().size = size;
+}
+
+std::size_t EditorView::PaletteMaxTop() const {
+  float height = 0.0f;
+  std::size_t top = paletteLines_.size();
+  while (top > 0 && height + LineHeight(paletteLines_[top - 1]) <= kPaletteTop - kPaletteBottom) {
+    height += LineHeight(paletteLines_[--top]);
+  }
+  return top;
+}
+
+void EditorView::ScrollPaletteTo(std::size_t top) { paletteTop_ = std::min(top, PaletteMaxTop()); }
+
+void EditorView::RefreshPalette() {
+  if (session_.Search() != paletteSearch_ || paletteLines_.empty()) {
+    paletteSearch_ = session_.Search();
+    paletteLines_ = PaletteLines(session_.Tower().Catalog(), paletteSearch_, kIconsPerRow);
+    paletteTop_ = 0;
+  }
+  ScrollPaletteTo(paletteTop_);
+  palette_.clear();
+  float y = kPaletteTop;
+  std::size_t line = paletteTop_;
+  for (PaletteSlot& slot : paletteSlots_) {
+    const bool shown = line < paletteLines_.size() && y - LineHeight(paletteLines_[line]) >= kPaletteBottom;
+    slot.label->Object().SetActive(shown && !paletteLines_[line].group.empty());
+    for (std::size_t k = 0; k < kIconsPerRow; ++k) {
+      const bool icon = shown && k < paletteLines_[line].tileIDs.size();
+      slot.icons[k]->Object().SetActive(icon);
+      slot.frames[k]->Object().SetActive(icon);
+    }
+    if (!shown) continue;
+    const PaletteLine& content = paletteLines_[line++];
+    y -= LineHeight(content);
+    if (!content.group.empty()) {
+      slot.label->text = content.group;
+      PlaceBox(slot.label->Object(), {1004, y}, {264, kGroupLine});
+      continue;
+    }
+    for (std::size_t k = 0; k < content.tileIDs.size(); ++k) {
+      const Vector2 min{1004.0f + static_cast<float>(k) * kIconStep, y};
+      const CatalogElement* element = session_.Tower().Catalog().Find(content.tileIDs[k]);
+      slot.icons[k]->SetSprite(element != nullptr ? element->record->icon : std::string());
+      PlaceBox(slot.icons[k]->Object(), min, {kIcon, kIcon});
+      PlaceBox(slot.frames[k]->Object(), {min.x - 1, min.y - 1}, {kIcon + 2, kIcon + 2});
+      slot.frames[k]->color = content.tileIDs[k] == session_.Element() ? kSelected : kNone;
+      palette_.emplace_back(content.tileIDs[k], platform::ScreenRect{min, {kIcon, kIcon}});
+    }
+  }
+  // The thumb shows where the lines shown lie among all of them.
+  const std::size_t maxTop = PaletteMaxTop();
+  const float area = kPaletteTop - kPaletteBottom;
+  const float shownShare =
+      paletteLines_.empty() ? 1.0f : static_cast<float>(line - paletteTop_) / static_cast<float>(paletteLines_.size());
+  const float thumb = std::max(24.0f, area * std::min(1.0f, shownShare));
+  const float along = maxTop == 0 ? 0.0f : static_cast<float>(paletteTop_) / static_cast<float>(maxTop);
+  paletteThumb_->Object().SetActive(maxTop > 0);
+  PlaceBox(paletteThumb_->Object(), {1266, kPaletteTop - thumb - along * (area - thumb)}, {4, thumb});
+}
+
+void EditorView::RefreshFields() {
+  const bool searching = session_.Typing() == TextTarget::Search;
+  searchGround_->color = searching ? kButton : kField;
+  if (searching) {
+    searchText_->text = session_.Field().Shown();
+    searchText_->color = kText;
+  } else {
+    searchText_->text = session_.Search().empty() ? "Search…" : "Search: " + session_.Search();
+    searchText_->color = session_.Search().empty() ? kDim : kText;
+  }
+  const bool naming = session_.Typing() == TextTarget::FloorName;
+  nameGround_->color = naming ? kButton : kField;
+  const TowerEditor& tower = session_.Tower();
+  const std::string name = tower.FloorCount() > 0 ? tower.Floor(session_.Slot()).layerName : std::string();
+  nameText_->text = "Name: " + (naming ? session_.Field().Shown() : name);
 }
 
 void EditorView::BuildLists() {
@@ -178,6 +279,9 @@ void EditorView::BuildLists() {
     floorRows_.push_back(&Label(*root_, "FloorName", {min.x + 6, min.y}, {252, 24}, 15));
     controls_.push_back({{min, {264, 24}}, [this, i] { session_.SelectFloor(floorListTop_ + i); }});
   }
+  nameGround_ = &Fill(Box(*root_, "NameField", kNameField.min, kNameField.size), kField);
+  nameText_ = &Label(*root_, "FloorNameField", {kNameField.min.x + 6, kNameField.min.y}, {252, 26}, 15);
+  controls_.push_back({kNameField, [this] { session_.BeginTyping(TextTarget::FloorName); }});
   const std::pair<const char*, std::function<void()>> buttons[] = {
       {"+", [this] { session_.AddFloor(); }},         {"Copy", [this] { session_.DuplicateFloor(); }},
       {"Delete", [this] { session_.DeleteFloor(); }}, {"▲", [this] { session_.MoveFloor(1); }},
@@ -189,11 +293,9 @@ void EditorView::BuildLists() {
   Fill(Box(*root_, "ProblemPanel", {8, 136}, {272, 326}), kPanel);
   Label(*root_, "ProblemsTitle", {16, 432}, {256, 24}, 16).text = "Problems";
   for (std::size_t i = 0; i < kProblemRows; ++i) {
-    const Vector2 min{12.0f, 404.0f - static_cast<float>(i) * 22.0f};
-    problemRows_.push_back(&Label(*root_, "Problem", min, {264, 22}, 13));
-    controls_.push_back({{min, {264, 22}}, [this, i] {
-                           if (i < session_.Problems().size()) session_.SelectCell(session_.Problems()[i].cell);
-                         }});
+    problemRows_.push_back(&Label(*root_, "Problem", {12, 0}, {264, 22}, 13, TextAnchor::UpperLeft));
+    problemRows_.back()->lineSpacing = kProblemLineSpacing;
+    problemRects_.emplace_back();
   }
 }
 
@@ -204,22 +306,19 @@ void EditorView::Refresh() {
   title_->text = fmt::format("{} · floor {} {}{}", tower.Content().modName, floor.layerIndex, floor.layerName,
                              tower.HasUnsavedChanges() ? " *" : "");
   const model::PlayerAttributes& hero = session_.Hero();
-  heroLine_->text =
-      fmt::format("Arriving hero   HP {}  ATK {}  DEF {}      floor total {}{}", hero.hp, hero.atk, hero.def,
-                  session_.Costs().total,
-                  session_.Costs().unbeatable > 0 ? fmt::format("   ({} cannot be beaten)", session_.Costs().unbeatable)
-                                                  : std::string());
+  heroLine_->text = fmt::format(
+      "Arriving hero  HP {}  ATK {}  DEF {}    floor total {}{}", hero.hp, hero.atk, hero.def, session_.Costs().total,
+      session_.Costs().unbeatable > 0 ? fmt::format(" ({} unbeatable)", session_.Costs().unbeatable) : std::string());
   heroGround_->color = session_.HeroChosen() ? kButton : kNone;
   if (session_.HeroChosen()) {
-    heroLine_->text += fmt::format("      ← → {}  ↑ ↓", session_.HeroNumber());
+    heroLine_->text += fmt::format("    ← → {}  ↑ ↓", session_.HeroNumber());
   }
   status_->text = session_.Status();
   for (std::size_t i = 0; i < toolGrounds_.size(); ++i) {
     toolGrounds_[i]->color = static_cast<std::size_t>(session_.Tool()) == i ? kSelected : kButton;
   }
-  for (std::size_t i = 0; i < palette_.size(); ++i) {
-    paletteFrames_[i]->color = palette_[i].first == session_.Element() ? kSelected : kNone;
-  }
+  RefreshPalette();
+  RefreshFields();
   RefreshBoard();
   RefreshLists();
   RefreshInspector();
@@ -279,15 +378,23 @@ void EditorView::RefreshLists() {
         at < count ? fmt::format("{:>3}  {}", tower.Floor(at).layerIndex, tower.Floor(at).layerName) : std::string();
     floorRowGrounds_[i]->color = at == slot ? kSelected : kNone;
   }
+  // A problem takes the lines its text wraps to; the rows run down the panel while they fit.
   const std::vector<FloorProblem>& problems = session_.Problems();
+  float top = kProblemsTop;
   for (std::size_t i = 0; i < kProblemRows; ++i) {
-    if (i >= problems.size()) {
-      problemRows_[i]->text.clear();
+    platform::Text& row = *problemRows_[i];
+    problemRects_[i] = {};
+    row.text = i < problems.size() ? fmt::format("({},{}) {}", problems[i].cell.x, problems[i].cell.y, problems[i].text)
+                                   : std::string();
+    const float height = row.PreferredHeight(kProblemWidth) + 4.0f;
+    if (row.text.empty() || top - height < kProblemsBottom) {
+      row.text.clear();
       continue;
     }
-    const FloorProblem& problem = problems[i];
-    problemRows_[i]->text = fmt::format("({},{}) {}", problem.cell.x, problem.cell.y, problem.text);
-    problemRows_[i]->color = problem.hint ? Color{0.95f, 0.83f, 0.45f, 1.0f} : Color{1.0f, 0.55f, 0.5f, 1.0f};
+    top -= height;
+    problemRects_[i] = {{12, top}, {kProblemWidth, height}};
+    PlaceBox(row.Object(), problemRects_[i].min, problemRects_[i].size);
+    row.color = problems[i].hint ? Color{0.95f, 0.83f, 0.45f, 1.0f} : Color{1.0f, 0.55f, 0.5f, 1.0f};
   }
 }
 
@@ -322,6 +429,13 @@ void EditorView::RefreshInspector() {
         text += fmt::format("cost {}  critical {}\n", CostText(cost), cost.critical);
       }
     }
+  }
+  if (const std::vector<ItemNumber> numbers = ItemNumbers(record); !numbers.empty()) {
+    std::string line;
+    for (const ItemNumber& number : numbers)
+      line += fmt::format("{}{} {}", line.empty() ? "" : "  ", number.name, number.value);
+    text += line + "\n";
+    if (session_.CanEditInspected()) text += fmt::format("← → choose, ↑ ↓ change: {}\n", session_.InspectedNumber());
   }
   if (const std::string key = KeyNeeded(record); !key.empty()) text += "opens with a " + key + " key\n";
   if (const std::string key = KeyGiven(record); !key.empty()) text += "gives a " + key + " key\n";
@@ -358,10 +472,44 @@ std::optional<Vector2> EditorView::PaletteCentre(const std::string& tileID) cons
   return std::nullopt;
 }
 
-void EditorView::Press(Vector2 point) {
+std::optional<platform::ScreenRect> EditorView::TypingArea() const {
+  switch (session_.Typing()) {
+    case TextTarget::FloorName:
+      return kNameField;
+    case TextTarget::Search:
+      return kSearchField;
+    case TextTarget::None:
+      break;
+  }
+  return std::nullopt;
+}
+
+std::optional<Vector2> EditorView::ProblemCentre(std::size_t i) const {
+  if (i >= problemRects_.size() || problemRects_[i].size.y <= 0.0f) return std::nullopt;
+  return problemRects_[i].Center();
+}
+
+Vector2 EditorView::FloorNameCentre() { return kNameField.Center(); }
+
+Vector2 EditorView::SearchCentre() { return kSearchField.Center(); }
+
+void EditorView::Press(Vector2 point, bool secondary) {
+  const std::optional<platform::ScreenRect> typing = TypingArea();
+  const bool onField = typing && typing->Contains(point);
+  // A press anywhere else ends the typing and keeps its text, as leaving a field does.
+  if (typing && !onField) session_.EndTyping(true);
   if (const std::optional<Cell> cell = CellAt(point)) {
     dragging_ = true;
-    session_.PressCell(*cell);
+    session_.PressCell(*cell, secondary);
+  } else if (secondary || onField) {
+    // the right button only erases; a press on the field being typed in keeps typing
+  } else if (kPaletteArea.Contains(point)) {
+    paletteDrag_ = PaletteDrag{point, paletteTop_, false};
+  } else if (const auto row = std::find_if(problemRects_.begin(), problemRects_.end(),
+                                           [&](const platform::ScreenRect& rect) { return rect.Contains(point); });
+             row != problemRects_.end()) {
+    const auto index = static_cast<std::size_t>(row - problemRects_.begin());
+    if (index < session_.Problems().size()) session_.SelectCell(session_.Problems()[index].cell);
   } else {
     for (const Control& control : controls_) {
       if (control.rect.Contains(point)) {
@@ -374,6 +522,17 @@ void EditorView::Press(Vector2 point) {
 }
 
 void EditorView::Drag(Vector2 point) {
+  if (paletteDrag_) {
+    const float moved = point.y - paletteDrag_->start.y;
+    paletteDrag_->moved = paletteDrag_->moved || std::abs(moved) > kTapSlop;
+    if (!paletteDrag_->moved) return;
+    // Dragging up brings the lines below into view.
+    const long rows = std::lround(moved / kIconStep);
+    const long top = static_cast<long>(paletteDrag_->top) + rows;
+    ScrollPaletteTo(static_cast<std::size_t>(std::max(0L, top)));
+    Refresh();
+    return;
+  }
   if (!dragging_) return;
   if (const std::optional<Cell> cell = CellAt(point)) {
     session_.DragCell(*cell);
@@ -382,10 +541,30 @@ void EditorView::Drag(Vector2 point) {
 }
 
 void EditorView::Release(Vector2 point) {
+  if (paletteDrag_) {
+    const PaletteDrag drag = *paletteDrag_;
+    paletteDrag_.reset();
+    if (!drag.moved) {
+      for (const auto& [tileID, rect] : palette_) {
+        if (rect.Contains(drag.start)) session_.SelectElement(tileID);
+      }
+    }
+    Refresh();
+    return;
+  }
   if (!dragging_) return;
   dragging_ = false;
   const std::optional<Cell> cell = CellAt(point);
   session_.ReleaseCell(cell.value_or(session_.SelectedCell().value_or(Cell{})));
+  Refresh();
+}
+
+void EditorView::Wheel(Vector2 point, float notches) {
+  if (!kPaletteArea.Contains(point) || notches == 0.0f) return;
+  // A notch up shows what lies above; a touchpad's fraction of a notch still moves a line.
+  const long lines = std::max(1L, std::lround(std::abs(notches)));
+  const long top = static_cast<long>(paletteTop_) + (notches > 0 ? -lines : lines);
+  ScrollPaletteTo(static_cast<std::size_t>(std::max(0L, top)));
   Refresh();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/editor_session.h"
+#include "editor/palette_lines.h"
 #include "platform/scene.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/ui_image.h"
@@ -27,9 +28,24 @@ class EditorView {
   EditorView(platform::Scene& scene, EditorSession& session);
 
   void Refresh();
-  void Press(platform::Vector2 point);
+  // A press, drag and release of the pointer; `secondary` for the mouse's right button, which
+  // erases on the board and does nothing elsewhere.
+  void Press(platform::Vector2 point, bool secondary = false);
   void Drag(platform::Vector2 point);
   void Release(platform::Vector2 point);
+  // Wheel notches at a point (positive away from the user): over the palette, they scroll it.
+  void Wheel(platform::Vector2 point, float notches);
+
+  // Where the text being typed is shown, for the window's input method (nothing when none is).
+  std::optional<platform::ScreenRect> TypingArea() const;
+  // The palette's first line shown, and how far it can scroll.
+  std::size_t PaletteTop() const { return paletteTop_; }
+  std::size_t PaletteMaxTop() const;
+  // Where the problem list shows its i-th problem, when it does.
+  std::optional<platform::Vector2> ProblemCentre(std::size_t i) const;
+  // The centres of the floor name's and the search's fields.
+  static platform::Vector2 FloorNameCentre();
+  static platform::Vector2 SearchCentre();
 
   // The board cell under a point.
   static std::optional<Cell> CellAt(platform::Vector2 point);
@@ -53,6 +69,18 @@ class EditorView {
     platform::ScreenRect rect;
     std::function<void()> action;
   };
+  // One line of the palette's view: a group's name or a row of element icons.
+  struct PaletteSlot {
+    platform::Text* label = nullptr;
+    std::vector<platform::Image*> icons;
+    std::vector<platform::Image*> frames;
+  };
+  // A press on the palette: a tap picks the element under it, a drag scrolls.
+  struct PaletteDrag {
+    platform::Vector2 start;
+    std::size_t top = 0;
+    bool moved = false;
+  };
 
   platform::SceneObject& Box(platform::SceneObject& parent, const std::string& name, platform::Vector2 min,
                              platform::Vector2 size);
@@ -66,6 +94,10 @@ class EditorView {
   void BuildPalette();
   void BuildLists();
   void BuildBars();
+  void RefreshPalette();
+  void RefreshFields();
+  void ScrollPaletteTo(std::size_t top);
+  void PlaceBox(platform::SceneObject& box, platform::Vector2 min, platform::Vector2 size);
   void RefreshBoard();
   void RefreshLists();
   void RefreshInspector();
@@ -74,11 +106,21 @@ class EditorView {
   platform::SceneObject* root_ = nullptr;
   std::vector<CellView> cells_;
   std::vector<Control> controls_;
-  std::vector<std::pair<std::string, platform::ScreenRect>> palette_;
-  std::vector<platform::Image*> paletteFrames_;
+  std::vector<std::pair<std::string, platform::ScreenRect>> palette_;  // the icons shown
+  std::vector<PaletteSlot> paletteSlots_;
+  std::vector<PaletteLine> paletteLines_;
+  std::string paletteSearch_;
+  std::size_t paletteTop_ = 0;
+  std::optional<PaletteDrag> paletteDrag_;
+  platform::Image* paletteThumb_ = nullptr;
+  platform::Text* searchText_ = nullptr;
+  platform::Image* searchGround_ = nullptr;
+  platform::Text* nameText_ = nullptr;
+  platform::Image* nameGround_ = nullptr;
   std::vector<platform::Text*> floorRows_;
   std::vector<platform::Image*> floorRowGrounds_;
   std::vector<platform::Text*> problemRows_;
+  std::vector<platform::ScreenRect> problemRects_;  // where each row is shown (empty when not)
   std::vector<platform::Image*> toolGrounds_;
   platform::SceneObject* selection_[4] = {};
   std::size_t floorListTop_ = 0;

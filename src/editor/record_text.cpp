@@ -289,4 +289,42 @@ std::string FlatJson(const JsonNode& value) {
 
 std::string FormatRecordJson(const JsonNode& value) { return Format(value, 0) + "\n"; }
 
+std::string FormatRecordJsonAt(const JsonNode& value, std::size_t column) { return Format(value, column); }
+
+std::optional<std::vector<TextSpan>> TopArraySpans(std::string_view text) {
+  const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  std::size_t at = 0;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") at = 3;  // a byte order mark
+  while (at < text.size() && isSpace(text[at])) ++at;
+  if (at >= text.size() || text[at] != '[') return std::nullopt;
+  std::vector<TextSpan> spans;
+  int depth = 0;
+  bool inString = false;
+  std::size_t last = 0;  // one past the last byte of the open entry's text
+  for (++at; at < text.size(); ++at) {
+    const char c = text[at];
+    if (inString) {
+      if (c == '\\') {
+        ++at;
+      } else if (c == '"') {
+        inString = false;
+      }
+      last = at + 1;
+      continue;
+    }
+    if (isSpace(c)) continue;
+    if (depth == 0 && (c == ',' || c == ']')) {
+      if (!spans.empty() && spans.back().end == 0) spans.back().end = last;
+      if (c == ']') break;
+      continue;
+    }
+    if (depth == 0 && (spans.empty() || spans.back().end != 0)) spans.push_back({at, 0});
+    if (c == '"') inString = true;
+    if (c == '{' || c == '[') ++depth;
+    if (c == '}' || c == ']') --depth;
+    last = at + 1;
+  }
+  return spans;
+}
+
 }  // namespace editor

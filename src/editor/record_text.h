@@ -44,6 +44,19 @@ std::optional<JsonNode> ParseRecordJson(std::string_view text, std::string& erro
 // short values and scripts on one line, a floor's 11 rows one a line, and a final newline.
 std::string FormatRecordJson(const JsonNode& value);
 
+// The same for a value that starts at `column` of its line (an entry of a file's array): its
+// lines are as long and indented as they would be there, with no final newline.
+std::string FormatRecordJsonAt(const JsonNode& value, std::size_t column);
+
+// Where each entry of a JSON text's top array lies: [begin, end) byte offsets of the entries'
+// own text, in order; nothing when the text's top value is not an array. The text is taken to
+// be JSON (checked before).
+struct TextSpan {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+std::optional<std::vector<TextSpan>> TopArraySpans(std::string_view text);
+
 // The value on one line, with ", " and ": " between parts and non-ASCII text unescaped.
 std::string FlatJson(const JsonNode& value);
 

@@ -11,6 +11,8 @@
 
 #include <fmt/format.h>
 
+#include "editor/item_numbers.h"
+
 namespace editor {
 namespace {
 
@@ -45,6 +47,40 @@ bool WriteWholeFile(const std::string& file, const std::string& text, std::strin
 
 std::string DefaultFloorName(std::int32_t layerIndex) { return fmt::format("第{}层", layerIndex); }
 
+// The column an offset of a text lies at: the characters since the line began.
+std::size_t ColumnOf(const std::string& text, std::size_t offset) {
+  const std::size_t lineStart = text.rfind('\n', offset == 0 ? 0 : offset - 1);
+  const std::size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;
+  std::size_t column = 0;
+  for (std::size_t i = from; i < offset; ++i) column += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 ? 1 : 0;
+  return column;
+}
+
+// A record file read to change some of its records: its text, its JSON, and which records
+// changed (their places in its array; −1 for a file of one record).
+struct ChangedRecordFile {
+  std::string text;
+  JsonNode json;
+  std::set<int> changed;
+};
+
+// The file's new text: in a file of an array, the changed records are written in their places
+// and every other byte stays; a file of one record is written whole.
+std::string ChangedRecordText(const ChangedRecordFile& file) {
+  const std::optional<std::vector<TextSpan>> spans = TopArraySpans(file.text);
+  if (file.changed.contains(-1) || !spans || spans->size() != file.json.items.size()) {
+    return FormatRecordJson(file.json);
+  }
+  std::string text = file.text;
+  for (auto place = file.changed.rbegin(); place != file.changed.rend(); ++place) {
+    const TextSpan span = (*spans)[static_cast<std::size_t>(*place)];
+    text.replace(
+        span.begin, span.end - span.begin,
+        FormatRecordJsonAt(file.json.items[static_cast<std::size_t>(*place)], ColumnOf(file.text, span.begin)));
+  }
+  return text;
+}
+
 }  // namespace
 
 TowerEditor::TowerEditor(EditorContent content) : content_(std::move(content)) {}
@@ -66,16 +102,33 @@ std::optional<TowerEditor> TowerEditor::Open(EditorContent content, std::string&
   }
   // The characters the mod's drawings use come first, for the floors that give mapData.
   Floors floors;
-  std::vector<std::size_t> fromData;
   const TileIdLookup tileIdOf = [&](std::int32_t index) { return editor.content_.catalog.TileIdOf(index); };
-  for (const Read& read : texts) {
-    std::optional<EditedFloor> floor = ReadEditedFloor(read.file, read.text, tileIdOf, editor.letters_, error);
+  const auto read = [&](const std::string& file, const std::string& text, int place) {
+    std::optional<EditedFloor> floor = ReadEditedFloor(file, text, tileIdOf, editor.letters_, error, place);
     if (!floor) {
-      error = fmt::format("{}: {}", read.file, error);
-      return std::nullopt;
+      error = place < 0 ? fmt::format("{}: {}", file, error) : fmt::format("{}: [{}]: {}", file, place, error);
+      return false;
     }
     editor.letters_.Learn(floor->drawing.Legend());
     floors.push_back(std::make_shared<const EditedFloor>(std::move(*floor)));
+    return true;
+  };
+  for (Read& file : texts) {
+    const std::optional<std::vector<TextSpan>> spans = TopArraySpans(file.text);
+    if (!spans) {
+      if (!read(file.file, file.text, -1)) return std::nullopt;
+      continue;
+    }
+    ArrayFile layout;
+    for (std::size_t i = 0; i < spans->size(); ++i) {
+      const TextSpan span = (*spans)[i];
+      if (!read(file.file, file.text.substr(span.begin, span.end - span.begin), static_cast<int>(i))) {
+        return std::nullopt;
+      }
+      layout.entries.emplace_back(static_cast<int>(i), span);
+    }
+    layout.text = std::move(file.text);
+    editor.arrayFiles_.emplace(file.file, std::move(layout));
   }
   SortByNumber(floors);
   editor.history_.push_back(floors);
@@ -212,6 +265,7 @@ std::optional<std::size_t> TowerEditor::DuplicateFloor(std::size_t slot) {
   const std::int32_t number = TopNumber() + 1;
   EditedFloor copy = Floor(slot);
   copy.file = NewFloorFile(number);
+  copy.place = -1;
   copy.layerIndex = number;
   copy.layerName = DefaultFloorName(number);
   // A new file: its record is the copy's own from the start.
@@ -280,16 +334,67 @@ bool TowerEditor::SetMonsterNumber(const std::string& tileID, const std::string&
   std::int32_t* number = MonsterNumber(record.monsterAttributes, field);
   if (number == nullptr || *number == value) return false;
   *number = value;
+  PushRecord(record);
+  return true;
+}
+
+bool TowerEditor::SetItemNumber(const std::string& tileID, std::size_t event, std::int64_t value) {
+  const CatalogElement* element = Catalog().Find(tileID);
+  if (element == nullptr || !element->fromMod || element->record->elementType != model::ElementType::Prop) {
+    return false;
+  }
+  const std::vector<ItemNumber> numbers = ItemNumbers(*element->record);
+  const auto number =
+      std::find_if(numbers.begin(), numbers.end(), [&](const ItemNumber& n) { return n.event == event; });
+  if (number == numbers.end() || number->value == value) return false;
+  model::MapElementModel record = *element->record;
+  std::optional<std::string> args = WithScriptValue(record.propAttributes.pickEvents[event].args, value);
+  if (!args) return false;
+  record.propAttributes.pickEvents[event].args = std::move(*args);
+  PushRecord(record);
+  return true;
+}
+
+void TowerEditor::PushRecord(const model::MapElementModel& record) {
   auto catalog = std::make_shared<ElementCatalog>(Catalog());
   catalog->Replace(record);
   Push(Current(), false, std::move(catalog));
   strokeOpen_ = false;
+}
+
+namespace {
+
+// Writes the changed Values of an item's pick-up events into its record's JSON; false when the
+// file's list of events no longer matches the record's.
+bool WriteItemNumbers(JsonNode& record, const model::MapElementModel& now, const model::MapElementModel& before) {
+  JsonNode* prop = record.Find("propAttributes");
+  JsonNode* events = prop != nullptr ? prop->Find("pickEvents") : nullptr;
+  const std::vector<ItemNumber> numbers = ItemNumbers(now);
+  const std::vector<ItemNumber> old = ItemNumbers(before);
+  for (std::size_t i = 0; i < numbers.size() && i < old.size(); ++i) {
+    if (numbers[i].value == old[i].value) continue;
+    if (events == nullptr || events->kind != JsonNode::Kind::Array || numbers[i].event >= events->items.size()) {
+      return false;
+    }
+    JsonNode& event = events->items[numbers[i].event];
+    if (event.kind != JsonNode::Kind::Object) return false;
+    // An event is written as its members or as one "args" text holding them.
+    if (JsonNode* args = event.Find("args"); args != nullptr && args->kind == JsonNode::Kind::String) {
+      std::optional<std::string> text = WithScriptValue(args->text, numbers[i].value);
+      if (!text) return false;
+      args->text = std::move(*text);
+    } else {
+      event.Set("Value", JsonNode::Number(numbers[i].value));
+    }
+  }
   return true;
 }
 
+}  // namespace
+
 bool TowerEditor::ChangedElementFiles(std::vector<std::pair<std::string, std::string>>& files,
                                       std::string& error) const {
-  std::map<std::string, JsonNode> edited;
+  std::map<std::string, ChangedRecordFile> edited;
   for (const CatalogElement& element : Catalog().All()) {
     const CatalogElement* saved = savedCatalog_->Find(element.record->tileID);
     if (!element.fromMod || saved == nullptr || saved->record == element.record) continue;
@@ -297,15 +402,17 @@ bool TowerEditor::ChangedElementFiles(std::vector<std::pair<std::string, std::st
     if (source == content_.elementSources.end()) continue;
     auto [file, added] = edited.try_emplace(source->second.file);
     if (added) {
-      const std::optional<std::string> text = ReadWholeFile(source->second.file);
+      std::optional<std::string> text = ReadWholeFile(source->second.file);
       std::optional<JsonNode> json = text ? ParseRecordJson(*text, error) : std::nullopt;
       if (!json) {
         error = fmt::format("{}: cannot be read again", source->second.file);
         return false;
       }
-      file->second = std::move(*json);
+      file->second.text = std::move(*text);
+      file->second.json = std::move(*json);
     }
-    JsonNode* record = &file->second;
+    file->second.changed.insert(source->second.index);
+    JsonNode* record = &file->second.json;
     if (source->second.index >= 0) {
       const auto index = static_cast<std::size_t>(source->second.index);
       if (record->kind != JsonNode::Kind::Array || index >= record->items.size()) {
@@ -313,6 +420,13 @@ bool TowerEditor::ChangedElementFiles(std::vector<std::pair<std::string, std::st
         return false;
       }
       record = &record->items[index];
+    }
+    if (element.record->elementType == model::ElementType::Prop) {
+      if (!WriteItemNumbers(*record, *element.record, *saved->record)) {
+        error = fmt::format("{}: the pick-up events of {} moved", source->second.file, element.record->tileID);
+        return false;
+      }
+      continue;
     }
     if (record->Find("monsterAttributes") == nullptr) record->Set("monsterAttributes", JsonNode::Object());
     JsonNode& numbers = *record->Find("monsterAttributes");
@@ -323,7 +437,7 @@ bool TowerEditor::ChangedElementFiles(std::vector<std::pair<std::string, std::st
       if (value != *MonsterNumber(before, field)) numbers.Set(field, JsonNode::Number(value));
     }
   }
-  for (const auto& [file, json] : edited) files.emplace_back(file, FormatRecordJson(json));
+  for (const auto& [file, changed] : edited) files.emplace_back(file, ChangedRecordText(changed));
   return true;
 }
 
@@ -341,11 +455,30 @@ bool TowerEditor::Redo() {
   return true;
 }
 
+bool TowerEditor::SavedUnchanged(const EditedFloor& floor) const {
+  return std::any_of(saved_.begin(), saved_.end(), [&](const auto& old) { return old.get() == &floor; });
+}
+
+std::map<int, const EditedFloor*> TowerEditor::FloorsOf(const std::string& file) const {
+  std::map<int, const EditedFloor*> floors;
+  for (const auto& floor : Current()) {
+    if (floor->file == file) floors.emplace(floor->place, floor.get());
+  }
+  return floors;
+}
+
 std::vector<std::string> TowerEditor::ChangedFiles() const {
   std::vector<std::string> files;
+  const auto note = [&](const std::string& file) {
+    if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+  };
   for (const auto& floor : Current()) {
-    const bool kept = std::any_of(saved_.begin(), saved_.end(), [&](const auto& old) { return old == floor; });
-    if (!kept) files.push_back(floor->file);
+    if (!SavedUnchanged(*floor)) note(floor->file);
+  }
+  // A file of several floors that lost one (and keeps another) is written again without it.
+  for (const auto& [file, layout] : arrayFiles_) {
+    const std::map<int, const EditedFloor*> floors = FloorsOf(file);
+    if (!floors.empty() && floors.size() != layout.entries.size()) note(file);
   }
   return files;
 }
@@ -355,9 +488,70 @@ std::vector<std::string> TowerEditor::RemovedFiles() const {
   for (const auto& old : saved_) {
     const bool present =
         std::any_of(Current().begin(), Current().end(), [&](const auto& floor) { return floor->file == old->file; });
-    if (!present) files.push_back(old->file);
+    if (!present && std::find(files.begin(), files.end(), old->file) == files.end()) files.push_back(old->file);
   }
   return files;
+}
+
+std::string TowerEditor::FileText(const std::string& file) const {
+  const auto array = arrayFiles_.find(file);
+  const std::map<int, const EditedFloor*> floors = FloorsOf(file);
+  if (array == arrayFiles_.end()) return floors.empty() ? std::string() : floors.begin()->second->Text();
+  const ArrayFile& layout = array->second;
+  const std::string& text = layout.text;
+  const auto& entries = layout.entries;
+  if (entries.empty()) {
+    // Nothing to copy the layout of: the floors restored into an emptied file, in the tools' layout.
+    JsonNode all = JsonNode::Array({});
+    for (const auto& [place, floor] : floors) all.items.push_back(floor->Record());
+    return FormatRecordJson(all);
+  }
+  const auto separator = [&](std::size_t entry) {
+    const std::size_t at = std::max<std::size_t>(entry, 1);
+    return at < entries.size()
+               ? text.substr(entries[at - 1].second.end, entries[at].second.begin - entries[at - 1].second.end)
+               : std::string(",\n") + std::string(ColumnOf(text, entries.back().second.begin), ' ');
+  };
+  std::string out = text.substr(0, entries.front().second.begin);
+  std::size_t written = 0;
+  const auto write = [&](const EditedFloor& floor, std::size_t entry, const std::string* kept) {
+    if (written++ > 0) out += separator(entry);
+    out += kept != nullptr
+               ? *kept
+               : FormatRecordJsonAt(floor.Record(),
+                                    ColumnOf(text, entries[std::min(entry, entries.size() - 1)].second.begin));
+  };
+  std::set<int> placed;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const auto [place, span] = entries[i];
+    const auto floor = floors.find(place);
+    if (floor == floors.end()) continue;
+    placed.insert(place);
+    const std::string original = text.substr(span.begin, span.end - span.begin);
+    write(*floor->second, i, SavedUnchanged(*floor->second) ? &original : nullptr);
+  }
+  for (const auto& [place, floor] : floors) {
+    if (!placed.contains(place)) write(*floor, entries.size(), nullptr);
+  }
+  return out + text.substr(entries.back().second.end);
+}
+
+std::vector<std::pair<std::string, std::string>> TowerEditor::FileTexts() const {
+  std::vector<std::pair<std::string, std::string>> texts;
+  std::set<std::string> seen;
+  for (const auto& floor : Current()) {
+    if (seen.insert(floor->file).second) texts.emplace_back(floor->file, FileText(floor->file));
+  }
+  return texts;
+}
+
+std::optional<TowerEditor::ArrayFile> TowerEditor::ScanArrayFile(std::string text, const std::vector<int>& places) {
+  const std::optional<std::vector<TextSpan>> spans = TopArraySpans(text);
+  if (!spans || spans->size() != places.size()) return std::nullopt;
+  ArrayFile layout;
+  for (std::size_t i = 0; i < places.size(); ++i) layout.entries.emplace_back(places[i], (*spans)[i]);
+  layout.text = std::move(text);
+  return layout;
 }
 
 bool TowerEditor::Save(std::string& error) {
@@ -366,12 +560,29 @@ bool TowerEditor::Save(std::string& error) {
   for (const auto& [file, text] : elementFiles) {
     if (!WriteWholeFile(file, text, error)) return false;
   }
-  for (const auto& floor : Current()) {
-    const bool kept = std::any_of(saved_.begin(), saved_.end(), [&](const auto& old) { return old == floor; });
-    if (kept) continue;
+  std::map<std::string, ArrayFile> arrays = arrayFiles_;
+  for (const std::string& file : ChangedFiles()) {
     std::error_code code;
-    std::filesystem::create_directories(std::filesystem::path(floor->file).parent_path(), code);
-    if (!WriteWholeFile(floor->file, floor->Text(), error)) return false;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), code);
+    const std::string text = FileText(file);
+    if (!WriteWholeFile(file, text, error)) return false;
+    if (const auto array = arrays.find(file); array != arrays.end()) {
+      // The places in the order FileText wrote them: the kept entries', then the restored ones.
+      std::vector<int> places;
+      const std::map<int, const EditedFloor*> floors = FloorsOf(file);
+      for (const auto& [place, span] : array->second.entries) {
+        if (floors.contains(place)) places.push_back(place);
+      }
+      for (const auto& [place, floor] : floors) {
+        if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
+      }
+      std::optional<ArrayFile> layout = ScanArrayFile(text, places);
+      if (!layout) {
+        error = fmt::format("{}: written, but does not read back as the floors written", file);
+        return false;
+      }
+      array->second = std::move(*layout);
+    }
   }
   for (const std::string& file : RemovedFiles()) {
     std::error_code code;
@@ -381,6 +592,7 @@ bool TowerEditor::Save(std::string& error) {
       return false;
     }
   }
+  arrayFiles_ = std::move(arrays);
   saved_ = Current();
   savedCatalog_ = catalogs_[cursor_];
   return true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,9 @@ class TowerEditor {
   // Sets one number (hp, atk, def, coin, exp, crit, dodge) of one of the mod's own monsters;
   // false for a record of the shared mod, a field not among these, or no change.
   bool SetMonsterNumber(const std::string& tileID, const std::string& field, std::int32_t value);
+  // Sets the Value of the pick-up event at `event` of one of the mod's own items (see
+  // ItemNumbers); false for a record of the shared mod, an event without a Value, or no change.
+  bool SetItemNumber(const std::string& tileID, std::size_t event, std::int64_t value);
 
   bool CanUndo() const { return cursor_ > 0; }
   bool CanRedo() const { return cursor_ + 1 < history_.size(); }
@@ -66,9 +70,16 @@ class TowerEditor {
   // The files a save would write (changed floors) and remove (deleted floors).
   std::vector<std::string> ChangedFiles() const;
   std::vector<std::string> RemovedFiles() const;
-  // The element files whose monsters' numbers changed, each with its new text; false, with
+  // The element files whose monsters' or items' numbers changed, each with its new text; false, with
   // `error`, when one no longer reads.
   bool ChangedElementFiles(std::vector<std::pair<std::string, std::string>>& files, std::string& error) const;
+  // The text of a floor file as a save would write it: a file of one record is its floor's
+  // text; in a file of an array of records, every entry whose floor did not change keeps its
+  // bytes, a changed one is written in its place, a deleted one is taken out (with the comma
+  // before it) and one restored by an undo after a save goes at the end.
+  std::string FileText(const std::string& file) const;
+  // Every floor file of the tower as it is now, each once, with its text.
+  std::vector<std::pair<std::string, std::string>> FileTexts() const;
   // Writes every changed floor's file (through a temporary file, then renamed) and removes the
   // files of deleted floors. False, with `error`, at the first file that fails.
   bool Save(std::string& error);
@@ -85,10 +96,24 @@ class TowerEditor {
   // A new state of the history with these floors and the catalog (the current one when null).
   void Push(Floors floors, bool merge, std::shared_ptr<const ElementCatalog> catalog = nullptr);
   static void SortByNumber(Floors& floors);
+  // A new state whose catalog has `record` in place of the element of its tileID.
+  void PushRecord(const model::MapElementModel& record);
   std::string NewFloorFile(std::int32_t layerIndex) const;
   std::int32_t TopNumber() const;
 
+  // A file of an array of floor records as last read or saved: its text and where each
+  // floor's entry lies in it, by the floors' places, in file order.
+  struct ArrayFile {
+    std::string text;
+    std::vector<std::pair<int, TextSpan>> entries;
+  };
+  // The floors (now) of a file, by place.
+  std::map<int, const EditedFloor*> FloorsOf(const std::string& file) const;
+  bool SavedUnchanged(const EditedFloor& floor) const;
+  static std::optional<ArrayFile> ScanArrayFile(std::string text, const std::vector<int>& places);
+
   EditorContent content_;
+  std::map<std::string, ArrayFile> arrayFiles_;
   LetterChooser letters_;
   std::vector<Floors> history_;
   std::vector<std::shared_ptr<const ElementCatalog>> catalogs_;  // beside history_, step by step

@@ -38,18 +38,24 @@ TEST(CommandLineTest, ParsesEachCommandWithItsOptions) {
   auto check = ParseCommandLine({"check", "Base", "Vesk24"});
   ASSERT_TRUE(check);
   EXPECT_EQ(check->positional, (std::vector<std::string>{"Base", "Vesk24"}));
+
+  auto edit = ParseCommandLine({"edit", "Base", "--route", "base.route"});
+  ASSERT_TRUE(edit);
+  EXPECT_EQ(edit->routeFile, "base.route");
 }
 
 TEST(CommandLineTest, RefusesBadCommandLines) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--mods"},                  // missing value
-      {"run", "--seed", "x"},      // not a number
-      {"run", "--seed", "12abc"},  // trailing junk
-      {"play", "--seed", "3"},     // seed belongs to run
-      {"run", "a.txt", "b.txt"},   // two files
-      {"play", "extra"},           // play takes no names
-      {"--frobnicate"},            // unknown option
-      {"run", "--replays", "4"},   // replays belong to soak
+      {"--mods"},                             // missing value
+      {"run", "--seed", "x"},                 // not a number
+      {"run", "--seed", "12abc"},             // trailing junk
+      {"play", "--seed", "3"},                // seed belongs to run
+      {"run", "a.txt", "b.txt"},              // two files
+      {"play", "extra"},                      // play takes no names
+      {"--frobnicate"},                       // unknown option
+      {"run", "--replays", "4"},              // replays belong to soak
+      {"solve", "Base", "--route", "r.txt"},  // a route belongs to edit
+      {"edit", "Base", "--route"},            // missing value
       {"soak", "Base", "--replays", "0"},
       {"soak", "Base", "--replays", "many"},
   };

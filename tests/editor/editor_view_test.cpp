@@ -6,30 +6,43 @@
 
 #include <gtest/gtest.h>
 
+#include "app/editor_route_hero.h"
 #include "app/game_scene.h"
 #include "editor/editor_view.h"
 #include "editor/support/editor_fixture.h"
 #include "platform/png.h"
 #include "platform/render/offscreen_screen.h"
 #include "platform/runtime.h"
+#include "platform/ui/ui_text.h"
 
 namespace {
 
 using editor::Cell;
 using editor::EditorView;
 
+// The frame of the editor's scene as a PNG file in STAIRWISE_EDITOR_SHOTS, when it is set.
+void WriteShot(const platform::Scene& scene, const std::string& name,
+               const std::string& firstRoot = editor_test::kAssets) {
+  const char* folder = std::getenv("STAIRWISE_EDITOR_SHOTS");
+  if (folder == nullptr) return;
+  // The screen keeps the loader it is given.
+  const platform::AssetLoader pictures{{firstRoot, editor_test::kAssets, stairwise::GameScene::GeneratedAssetRoot()}};
+  platform::OffscreenScreen screen(EditorView::kScreen, pictures, stairwise::GameScene::FontFile());
+  const std::vector<std::uint8_t> png = platform::EncodePng(screen.RenderFrame(scene.Root()));
+  std::ofstream out(std::filesystem::path(folder) / (name + ".png"), std::ios::binary);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
+void Click(EditorView& view, platform::Vector2 point) {
+  view.Press(point);
+  view.Release(point);
+}
+
 class EditorViewTest : public testing::Test {
  protected:
   EditorViewTest() : session(mod.Open()), view(scene, session) {}
 
-  void Shot(const std::string& name) {
-    const char* folder = std::getenv("STAIRWISE_EDITOR_SHOTS");
-    if (folder == nullptr) return;
-    platform::OffscreenScreen screen(EditorView::kScreen, pictures, stairwise::GameScene::FontFile());
-    const std::vector<std::uint8_t> png = platform::EncodePng(screen.RenderFrame(scene.Root()));
-    std::ofstream out(std::filesystem::path(folder) / (name + ".png"), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  }
+  void Shot(const std::string& name) { WriteShot(scene, name); }
 
   void Click(platform::Vector2 point) {
     view.Press(point);
@@ -37,8 +50,6 @@ class EditorViewTest : public testing::Test {
   }
 
   editor_test::CopiedMod mod{"Base"};
-  // The screen keeps the loader it is given.
-  const platform::AssetLoader pictures{{editor_test::kAssets, stairwise::GameScene::GeneratedAssetRoot()}};
   platform::Scene scene{platform::Runtime::Current(), "Editor"};
   editor::EditorSession session;
   EditorView view;
@@ -76,6 +87,23 @@ TEST_F(EditorViewTest, TheCellsOfProblemsAreMarkedAndTheListNamesThem) {
   Shot("editor_problem");
 }
 
+TEST_F(EditorViewTest, ProblemsOfTwoLinesDoNotOverlapAndAClickSelectsTheirCell) {
+  session.SelectFloor(0);
+  Click(*view.PaletteCentre("红门"));
+  Click(EditorView::CellCentre({5, 5}));
+  Click(EditorView::CellCentre({1, 9}));
+  ASSERT_GE(session.Problems().size(), 2u);
+  const std::optional<platform::Vector2> first = view.ProblemCentre(0), second = view.ProblemCentre(1);
+  ASSERT_TRUE(first && second);
+  // A door's problem wraps to two lines: the next row starts below both.
+  EXPECT_GT(first->y - second->y, 30.0f);
+  Click(*second);
+  EXPECT_EQ(session.SelectedCell(), session.Problems()[1].cell);
+  Click(*first);
+  EXPECT_EQ(session.SelectedCell(), session.Problems()[0].cell);
+  Shot("editor_problems");
+}
+
 TEST_F(EditorViewTest, AClickOnTheHeroLetsTheArrowsChangeHisNumbersAndTheCosts) {
   session.SelectFloor(*session.Tower().SlotOf(2));
   const std::int64_t total = session.Costs().total;
@@ -104,6 +132,167 @@ TEST_F(EditorViewTest, ToolButtonsAndKeysChooseTheTool) {
   EXPECT_EQ(session.Tower().Pick(session.Slot(), {2, 6}), session.Element());
   EXPECT_EQ(session.Tower().Pick(session.Slot(), {4, 4}), "");
   Shot("editor_rectangle");
+}
+
+TEST_F(EditorViewTest, TheRightButtonErasesWithTheBrushChosenAndADragIsOneStep) {
+  session.SelectFloor(*session.Tower().SlotOf(2));
+  const std::size_t slot = session.Slot();
+  Click(*view.PaletteCentre("石墙"));
+  for (int x = 2; x <= 6; ++x) Click(EditorView::CellCentre({x, 3}));
+  view.Press(EditorView::CellCentre({2, 3}), true);
+  for (int x = 3; x <= 5; ++x) view.Drag(EditorView::CellCentre({x, 3}));
+  view.Release(EditorView::CellCentre({5, 3}));
+  for (int x = 2; x <= 5; ++x) EXPECT_EQ(session.Tower().Pick(slot, {x, 3}), "") << x;
+  EXPECT_EQ(session.Tower().Pick(slot, {6, 3}), "石墙");
+  EXPECT_EQ(session.Tool(), editor::EditorTool::Brush);
+  ASSERT_TRUE(session.Key("ctrl+z"));
+  for (int x = 2; x <= 5; ++x) EXPECT_EQ(session.Tower().Pick(slot, {x, 3}), "石墙") << x;
+  // Off the board the right button does nothing.
+  const std::string element = session.Element();
+  view.Press(*view.PaletteCentre("绿色史莱姆"), true);
+  view.Release(*view.PaletteCentre("绿色史莱姆"));
+  EXPECT_EQ(session.Element(), element);
+}
+
+// A mod with a hundred monsters of its own: many more elements than the palette shows at once.
+class CrowdedPaletteTest : public testing::Test {
+ protected:
+  static editor::EditorSession OpenCrowded(const editor_test::CopiedMod& copy) {
+    std::ofstream out(copy.ModFolder() / "MapElement" / "crowd.element.json", std::ios::binary);
+    out << "[\n";
+    for (int i = 0; i < 100; ++i) {
+      out << (i > 0 ? ",\n" : "") << "{\"tileID\": \"群怪" << i << "\", \"tileIndex\": " << 9000 + i
+          << ", \"showName\": \"群怪" << i << "\", \"icon\": \"Sprites/Monsters/slime_green\", "
+          << "\"elementType\": \"Monster\", \"ArrivedEvents\": [{\"eventType\": \"Battle\"}], "
+          << "\"monsterAttributes\": {\"hp\": " << 10 + i << ", \"atk\": 5, \"def\": 1}, \"passWeight\": 100}";
+    }
+    out << "\n]\n";
+    out.close();
+    return editor::EditorSession(copy.Open());
+  }
+
+  editor_test::CopiedMod mod{"Base"};
+  platform::Scene scene{platform::Runtime::Current(), "Editor"};
+  editor::EditorSession session{OpenCrowded(mod)};
+  EditorView view{scene, session};
+};
+
+TEST_F(CrowdedPaletteTest, TheWheelScrollsToTheLastElementWhichCanBePicked) {
+  const std::vector<const editor::CatalogElement*> characters =
+      session.Tower().Catalog().Group(editor::PaletteGroup::Characters);
+  ASSERT_FALSE(characters.empty());
+  const std::string last = characters.back()->record->tileID;
+  ASSERT_GT(view.PaletteMaxTop(), 10u);
+  EXPECT_FALSE(view.PaletteCentre(last));
+  const platform::Vector2 over{1100, 600};
+  for (std::size_t notch = 0; notch < view.PaletteMaxTop() + 5; ++notch) view.Wheel(over, -1.0f);
+  EXPECT_EQ(view.PaletteTop(), view.PaletteMaxTop());
+  const std::optional<platform::Vector2> shown = view.PaletteCentre(last);
+  ASSERT_TRUE(shown);
+  view.Press(*shown);
+  view.Release(*shown);
+  EXPECT_EQ(session.Element(), last);
+  WriteShot(scene, "editor_palette_end");
+  view.Wheel(over, 3.0f);
+  EXPECT_EQ(view.PaletteTop(), view.PaletteMaxTop() - 3);
+  view.Wheel(EditorView::CellCentre({5, 5}), 3.0f);  // not over the palette
+  EXPECT_EQ(view.PaletteTop(), view.PaletteMaxTop() - 3);
+}
+
+TEST_F(CrowdedPaletteTest, ADragUpScrollsByTheRowsItCrossesAndPicksNothing) {
+  const std::string element = session.Element();
+  const platform::Vector2 start{1100, 500};
+  view.Press(start);
+  view.Drag({start.x, start.y + 29.0f * 4});
+  view.Release({start.x, start.y + 29.0f * 4});
+  EXPECT_EQ(view.PaletteTop(), 4u);
+  EXPECT_EQ(session.Element(), element);
+  view.Press(start);
+  view.Drag({start.x, start.y - 29.0f * 9});  // down past the top
+  view.Release({start.x, start.y - 29.0f * 9});
+  EXPECT_EQ(view.PaletteTop(), 0u);
+}
+
+TEST(EditorViewOfTrial, TheInspectorShowsAnItemsNumbersAndTheHeroLineTheRoutesHero) {
+  editor::EditorSession session(editor_test::OpenEditor("Trial", {editor_test::kFixtures}));
+  const std::string route = editor_test::kFixtures + "/../app/e2e/trial_win.txt";
+  session.SetRouteHeroSource([&](std::int32_t floor, std::string& error) {
+    return stairwise::RouteHero(route, editor_test::kFixtures, "Trial", floor, error);
+  });
+  platform::Scene scene{platform::Runtime::Current(), "Editor"};
+  EditorView view(scene, session);
+  session.SelectFloor(*session.Tower().SlotOf(2));
+  Click(view, *view.PaletteCentre("四叶草"));
+  Click(view, {958, 888});  // the route button
+  const auto text = [&](const char* name) {
+    return scene.Root().FindDescendant(name)->GetComponent<platform::Text>()->text;
+  };
+  EXPECT_NE(text("Inspector").find("AddCrit 50"), std::string::npos) << text("Inspector");
+  EXPECT_NE(text("Inspector").find("← → choose, ↑ ↓ change: AddCrit"), std::string::npos);
+  EXPECT_NE(text("Hero").find("HP 446  ATK 12  DEF 10"), std::string::npos) << text("Hero");
+  EXPECT_NE(text("Status").find("from the route"), std::string::npos) << text("Status");
+  WriteShot(scene, "editor_item_route_hero", editor_test::kFixtures);
+}
+
+TEST_F(EditorViewTest, TypingInTheSearchShowsOnlyTheElementsThatMatch) {
+  Click(EditorView::SearchCentre());
+  ASSERT_EQ(session.Typing(), editor::TextTarget::Search);
+  session.Type("史莱姆");
+  view.Refresh();
+  EXPECT_TRUE(view.PaletteCentre("绿色史莱姆"));
+  EXPECT_FALSE(view.PaletteCentre("石墙"));
+  EXPECT_FALSE(session.Key("b"));  // a letter types, it does not choose a tool
+  EXPECT_EQ(session.Tool(), editor::EditorTool::Brush);
+  Shot("editor_search");
+  ASSERT_TRUE(session.Key("enter"));
+  EXPECT_EQ(session.Search(), "史莱姆");
+  // Escape gives up what was typed since: the search stays as it was kept.
+  Click(EditorView::SearchCentre());
+  session.Type("王");
+  ASSERT_TRUE(session.Key("escape"));
+  EXPECT_EQ(session.Search(), "史莱姆");
+  Click(EditorView::SearchCentre());
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(session.Key("backspace"));
+  Click(EditorView::CellCentre({5, 5}));  // a press elsewhere keeps the text
+  EXPECT_EQ(session.Typing(), editor::TextTarget::None);
+  EXPECT_EQ(session.Search(), "");
+  EXPECT_TRUE(view.PaletteCentre("石墙"));
+}
+
+TEST_F(EditorViewTest, AFloorsNameIsTypedWithAnInputMethodAndUndoneInOneStep) {
+  session.SelectFloor(*session.Tower().SlotOf(2));
+  const std::string before = session.Tower().Floor(session.Slot()).layerName;
+  Click(EditorView::FloorNameCentre());
+  ASSERT_EQ(session.Typing(), editor::TextTarget::FloorName);
+  EXPECT_EQ(session.Field().Text(), before);
+  for (std::size_t i = 0; i < before.size(); ++i) session.Key("backspace");
+  EXPECT_EQ(session.Field().Text(), "");
+  session.Compose("bei");
+  session.Type("北");
+  session.Compose("ta");
+  view.Refresh();
+  EXPECT_EQ(session.Field().Shown(), "北[ta]|");
+  Shot("editor_rename");
+  session.Type("塔");
+  ASSERT_TRUE(session.Key("enter"));
+  EXPECT_EQ(session.Tower().Floor(session.Slot()).layerName, "北塔");
+  ASSERT_TRUE(session.Key("ctrl+z"));
+  EXPECT_EQ(session.Tower().Floor(session.Slot()).layerName, before);
+  // Escape leaves the name as it was; an empty name is not taken.
+  Click(EditorView::FloorNameCentre());
+  session.Type("x");
+  ASSERT_TRUE(session.Key("escape"));
+  Click(EditorView::FloorNameCentre());
+  for (int i = 0; i < 20; ++i) session.Key("backspace");
+  ASSERT_TRUE(session.Key("enter"));
+  EXPECT_EQ(session.Tower().Floor(session.Slot()).layerName, before);
+  // Ctrl+S while typing keeps the name and saves it.
+  Click(EditorView::FloorNameCentre());
+  session.Type("·北");
+  ASSERT_TRUE(session.Key("ctrl+s"));
+  EXPECT_EQ(session.Typing(), editor::TextTarget::None);
+  EXPECT_FALSE(session.Tower().HasUnsavedChanges());
+  EXPECT_EQ(mod.Open().Floor(session.Slot()).layerName, before + "·北");
 }
 
 }  // namespace

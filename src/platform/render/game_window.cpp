@@ -34,11 +34,22 @@ std::string KeyName(SDL_Keycode key, bool shift) {
       return "pageup";
     case SDLK_PAGEDOWN:
       return "pagedown";
+    case SDLK_BACKSPACE:
+      return "backspace";
+    case SDLK_DELETE:
+      return "delete";
     default:
       // Letters go by their lower-case letter; the game decides which it uses.
       if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>(key));
       return "";
   }
+}
+
+std::string TextInputKeyName(SDL_Keycode key, bool shift) {
+  if (key == SDLK_RETURN || key == SDLK_KP_ENTER) return "enter";
+  const std::string name = KeyName(key, shift);
+  const bool typesText = key == SDLK_SPACE || name == "?" || (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z');
+  return typesText ? std::string() : name;
 }
 
 std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, Vector2Int logicalSize,
@@ -72,6 +83,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, Vector2In
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, logicalSize.x / 3, logicalSize.y / 3);
+  // SDL starts with text input on where there is a keyboard; it stays off until a text field asks.
+  SDL_StopTextInput();
   std::unique_ptr<GameWindow> opened(new GameWindow(window, renderer, logicalSize));
   opened->renderer_ = std::make_unique<SceneRenderer>(renderer, assets, std::move(fontFile));
   return opened;
@@ -91,6 +104,33 @@ int GameWindow::RefreshRate() const {
     return mode.refresh_rate;
   }
   return 60;
+}
+
+void GameWindow::StartTextInput(Vector2 min, Vector2 size) {
+  const SDL_Rect view = Viewport();
+  int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  SDL_GetRendererOutputSize(sdlRenderer_, &outputWidth, &outputHeight);
+  if (windowWidth > 0 && windowHeight > 0 && outputWidth > 0 && outputHeight > 0) {
+    // Logical points (+y up) to window coordinates (+y down), through the letterboxed viewport.
+    const float toOutputX = static_cast<float>(view.w) / static_cast<float>(logicalSize_.x);
+    const float toOutputY = static_cast<float>(view.h) / static_cast<float>(logicalSize_.y);
+    const float toWindowX = static_cast<float>(windowWidth) / static_cast<float>(outputWidth);
+    const float toWindowY = static_cast<float>(windowHeight) / static_cast<float>(outputHeight);
+    const float top = static_cast<float>(logicalSize_.y) - (min.y + size.y);
+    SDL_Rect area{static_cast<int>((static_cast<float>(view.x) + min.x * toOutputX) * toWindowX),
+                  static_cast<int>((static_cast<float>(view.y) + top * toOutputY) * toWindowY),
+                  std::max(1, static_cast<int>(size.x * toOutputX * toWindowX)),
+                  std::max(1, static_cast<int>(size.y * toOutputY * toWindowY))};
+    SDL_SetTextInputRect(&area);
+  }
+  SDL_StartTextInput();
+  textInput_ = true;
+}
+
+void GameWindow::StopTextInput() {
+  SDL_StopTextInput();
+  textInput_ = false;
 }
 
 void GameWindow::WaitForEvent(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
@@ -133,6 +173,23 @@ std::optional<Vector2> GameWindow::ToLogical(float windowX, float windowY, bool 
   return Vector2{x, maxY - y};
 }
 
+namespace {
+
+std::optional<WindowEvent::Button> ButtonOf(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return WindowEvent::Button::Left;
+    case SDL_BUTTON_RIGHT:
+      return WindowEvent::Button::Right;
+    case SDL_BUTTON_MIDDLE:
+      return WindowEvent::Button::Middle;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
 void GameWindow::Poll(std::vector<WindowEvent>& events) {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) Translate(event, events);
@@ -162,19 +219,26 @@ void GameWindow::Translate(const SDL_Event& event, std::vector<WindowEvent>& eve
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+      if (event.button.which == SDL_TOUCH_MOUSEID) break;
+      const std::optional<WindowEvent::Button> button = ButtonOf(event.button.button);
+      if (!button) break;
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-      if (down && mouseDown_) break;
+      // One button at a time: a second one pressed while the first is held is not posted.
+      if (down ? mouseButton_.has_value() : mouseButton_ != button) break;
       const auto point = ToLogical(static_cast<float>(event.button.x), static_cast<float>(event.button.y), !down);
       if (!point) break;
-      mouseDown_ = down;
-      events.push_back({down ? Kind::PointerDown : Kind::PointerUp, *point, 0, "", 0.0f});
+      if (down) {
+        mouseButton_ = button;
+      } else {
+        mouseButton_.reset();
+      }
+      events.push_back({down ? Kind::PointerDown : Kind::PointerUp, *point, 0, "", 0.0f, *button});
       break;
     }
     case SDL_MOUSEMOTION:
-      if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+      if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseButton_) break;
       if (auto point = ToLogical(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), true)) {
-        events.push_back({Kind::PointerMove, *point, 0, "", 0.0f});
+        events.push_back({Kind::PointerMove, *point, 0, "", 0.0f, *mouseButton_});
       }
       break;
     case SDL_MOUSEWHEEL:
@@ -207,14 +271,28 @@ void GameWindow::Translate(const SDL_Event& event, std::vector<WindowEvent>& eve
       break;
     }
     case SDL_KEYDOWN: {
-      std::string name = KeyName(event.key.keysym.sym, (event.key.keysym.mod & KMOD_SHIFT) != 0);
-      // A letter with Ctrl held is a shortcut of its own ("ctrl+z"), not the letter.
-      if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z' && (event.key.keysym.mod & KMOD_CTRL) != 0) {
-        name = "ctrl+" + name;
+      const bool shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+      std::string name =
+          textInput_ ? TextInputKeyName(event.key.keysym.sym, shift) : KeyName(event.key.keysym.sym, shift);
+      // A letter with Ctrl held is a shortcut of its own ("ctrl+z"), not the letter, text input or not.
+      const std::string letter = KeyName(event.key.keysym.sym, shift);
+      if (letter.size() == 1 && letter[0] >= 'a' && letter[0] <= 'z' && (event.key.keysym.mod & KMOD_CTRL) != 0) {
+        name = "ctrl+" + letter;
       }
       if (!name.empty()) events.push_back({Kind::Key, {}, 0, std::move(name), 0.0f});
       break;
     }
+    case SDL_TEXTINPUT:
+      // Ctrl with a letter is a shortcut; some systems still send its letter as text.
+      if (textInput_ && (SDL_GetModState() & KMOD_CTRL) == 0) {
+        events.push_back({Kind::Text, {}, 0, "", 0.0f, WindowEvent::Button::Left, event.text.text});
+      }
+      break;
+    case SDL_TEXTEDITING:
+      if (textInput_) {
+        events.push_back({Kind::Composition, {}, 0, "", 0.0f, WindowEvent::Button::Left, event.edit.text});
+      }
+      break;
     default:
       break;
   }

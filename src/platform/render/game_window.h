@@ -21,9 +21,13 @@ class SceneObject;
 
 // The name a key is posted under: "up", "down", "left", "right", "confirm" (space, enter),
 // "escape", "back" (the phone's back key), "f1", "f5", "pageup", "pagedown", "?" (also shift and
-// slash) and "a" … "z" for the letters; "" for any other key. The window posts a letter pressed
-// with Ctrl as "ctrl+" and the letter.
+// slash), "backspace", "delete" and "a" … "z" for the letters; "" for any other key. The window
+// posts a letter pressed with Ctrl as "ctrl+" and the letter.
 std::string KeyName(SDL_Keycode key, bool shift);
+// The name a key is posted under while text input is on: Enter is "enter" (Space is text, not
+// "confirm"), and the keys that type text (letters, "?") are not posted, since their text is;
+// the others (arrows, Escape, Backspace, Delete, F keys, Ctrl with a letter) as KeyName says.
+std::string TextInputKeyName(SDL_Keycode key, bool shift);
 
 // A resizable, high-density aware window titled as asked, showing the logical screen scaled to
 // fit and centred, with bars around it. Drawing waits for the display (vsync) when the driver
@@ -43,6 +47,13 @@ class GameWindow {
 
   // Appends the events that arrived since the last call.
   void Poll(std::vector<WindowEvent>& events);
+  // Text input on or off (off when the window opens): while on, typed text arrives as Text and
+  // Composition events, and an input method may show its candidates near the area of
+  // `min` and `size` (logical screen points, as pointer events give them).
+  void StartTextInput(Vector2 min, Vector2 size);
+  void StopTextInput();
+  bool TextInputOn() const { return textInput_; }
+
   // Waits up to `milliseconds` for an event to arrive (without taking it), for a loop with nothing to do.
   static void WaitForEvent(int milliseconds);
   // Draws the scene and shows it, unless it would show the same picture again; whether it drew.
@@ -77,7 +88,9 @@ class GameWindow {
   Vector2Int logicalSize_;
   std::unique_ptr<SceneRenderer> renderer_;
   TouchPointers fingers_;
-  bool mouseDown_ = false;
+  // The mouse button held (the first pressed), none while no button is.
+  std::optional<WindowEvent::Button> mouseButton_;
+  bool textInput_ = false;
   bool skipUnchanged_ = true;
   bool mustDraw_ = true;
   bool hidden_ = false;

@@ -16,6 +16,7 @@
 namespace editor_test {
 
 inline const std::string kAssets = STAIRWISE_ASSET_ROOT_FOR_TESTS;
+inline const std::string kFixtures = STAIRWISE_TEST_FIXTURES;
 inline const std::string kSharedMod = "Common";
 
 inline std::string ReadFile(const std::filesystem::path& file) {
@@ -50,21 +51,24 @@ inline editor::TowerEditor OpenEditor(const std::string& mod, std::vector<std::s
   return std::move(*tower);
 }
 
-// A copy of a shipped mod in a folder of its own, searched before the shipped assets.
+// A copy of a mod of `source` (the shipped assets, or the test fixtures) in a folder of its
+// own, searched before `source`.
 class CopiedMod {
  public:
-  explicit CopiedMod(const std::string& mod) : mod_(mod) {
+  explicit CopiedMod(const std::string& mod, std::string source = kAssets) : mod_(mod), source_(std::move(source)) {
     const std::filesystem::path target = folder_.Path() / "ModsConfig" / mod;
     std::filesystem::create_directories(target.parent_path());
-    std::filesystem::copy(std::filesystem::path(kAssets) / "ModsConfig" / mod, target,
+    std::filesystem::copy(std::filesystem::path(source_) / "ModsConfig" / mod, target,
                           std::filesystem::copy_options::recursive);
   }
-  std::vector<std::string> Roots() const { return {folder_.Path().string(), kAssets}; }
+  std::vector<std::string> Roots() const { return {folder_.Path().string(), source_}; }
   editor::TowerEditor Open() const { return OpenEditor(mod_, Roots()); }
+  std::filesystem::path ModFolder() const { return folder_.Path() / "ModsConfig" / mod_; }
 
  private:
   test_support::TempFolder folder_{"editor"};
   std::string mod_;
+  std::string source_;
 };
 
 }  // namespace editor_test
