@@ -9,6 +9,8 @@
 #include "dialogue/dialog_manager.h"
 #include "dialogue/dialog_panel.h"
 #include "map/map_manager.h"
+#include "platform/rgb_image.h"
+#include "platform/ui/ui_canvas.h"
 #include "state/setting_manager.h"
 #include "support/mod_setup.h"
 #include "ui/game_option_panel.h"
@@ -177,6 +179,47 @@ TEST_F(PlayerFeedbackTest, ANewGameKeepsTheDevicesSettingsButNotThePreviousGames
   std::vector<platform::Text*> lines;
   Object("Canvas/GameScreen/LogPanel").CollectComponents(lines);
   for (const platform::Text* line : lines) EXPECT_NE(line->text, "上一局的话");
+}
+
+// Every pixel the flying damage numbers change, frame by frame of the fight with the slime, lies
+// inside the battle panel: the numbers are drawn, then drawn away, and the two pictures compared.
+TEST_F(PlayerFeedbackTest, DamageNumbersStayInsideTheOpenBattlePanel) {
+  platform::SceneObject& numbers = Object("DanmageCanvas");
+  platform::SceneObject& panel = Object("Canvas/GameScreen/BattlePanel");
+  const auto* canvas = Scene().FindFirstComponent<platform::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  Run("tap 2 5\n");
+  for (int frame = 0; frame < 240 && !panel.ActiveInHierarchy(); ++frame) Run("frames 1\n");
+  ASSERT_TRUE(panel.ActiveInHierarchy()) << "the fight did not start";
+  int framesLookedAt = 0;
+  for (int frame = 0; frame < 600 && panel.ActiveInHierarchy(); ++frame) {
+    Run("frames 1\n");
+    // Every third frame: the rise to the top and the fall are both seen.
+    if (numbers.ChildCount() == 0 || !panel.ActiveInHierarchy() || frame % 3 != 0) continue;
+    const platform::RgbImage shown = game.Screenshot();
+    for (std::size_t i = 0; i < numbers.ChildCount(); ++i) numbers.Child(i).SetActive(false);
+    const platform::RgbImage without = game.Screenshot();
+    for (std::size_t i = 0; i < numbers.ChildCount(); ++i) numbers.Child(i).SetActive(true);
+    ++framesLookedAt;
+    // The panel in pixels from the picture's top left (the canvas counts from the bottom).
+    const float scale = static_cast<float>(shown.width) / canvas->ScreenBounds().size.x;
+    const platform::ScreenRect area = canvas->BoundsOf(panel);
+    const int left = static_cast<int>(area.min.x * scale), right = static_cast<int>(area.Max().x * scale);
+    const int top = shown.height - static_cast<int>(area.Max().y * scale);
+    const int bottom = shown.height - static_cast<int>(area.min.y * scale);
+    int outside = 0, changed = 0;
+    for (int y = 0; y < shown.height; ++y) {
+      for (int x = 0; x < shown.width; ++x) {
+        if (shown.Pixel(x, y) == without.Pixel(x, y)) continue;
+        ++changed;
+        outside += x < left || x >= right || y < top || y >= bottom;
+      }
+    }
+    EXPECT_GT(changed, 0) << "frame " << frame << ": no number drawn";
+    EXPECT_EQ(outside, 0) << "frame " << frame << ": " << outside << " pixels of numbers outside the panel";
+  }
+  EXPECT_GT(framesLookedAt, 10);
+  EXPECT_FALSE(panel.ActiveInHierarchy());
 }
 
 class DeathScreenTest : public PlayerFeedbackTest {

@@ -21,8 +21,7 @@ namespace {
 
 // The size a missing picture is drawn at, in pixels of the picture.
 constexpr float kPlaceholderPixels = 64.0f;
-// World text sizes are in hundredths of a world unit, the scale of sprites at 100 pixels per unit.
-constexpr float kWorldTextUnit = 0.01f;
+constexpr float kWorldTextUnit = Text::kWorldUnitsPerPoint;
 
 Uint8 Byte(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
