@@ -8,6 +8,7 @@
 #include "battle/battle_canvas.h"
 #include "dialogue/dialog_manager.h"
 #include "dialogue/dialog_panel.h"
+#include "dialogue/player_option_item.h"
 #include "map/map_manager.h"
 #include "platform/rgb_image.h"
 #include "platform/ui/ui_canvas.h"
@@ -108,6 +109,60 @@ TEST_F(PlayerFeedbackTest, ConfirmOnAPageOfChoicesLeavesThePageOpenAndOnlyAnOpti
   EXPECT_THAT(errors.str(), testing::HasSubstr("not usable"));
   Run("option 2\n");  // 离开
   EXPECT_EQ(stairwise::ShownDialogPanel(Scene()), nullptr);
+}
+
+struct HighlightCase {
+  const char* keys;
+  int highlighted;
+};
+
+class OptionHighlightTest : public PlayerFeedbackTest, public testing::WithParamInterface<HighlightCase> {};
+
+// The shop's three options ("离开" last): the arrows move a highlight round them, and the one
+// highlighted is the only one drawn so.
+TEST_P(OptionHighlightTest, UpAndDownMoveTheHighlightRoundTheOptions) {
+  const platform::Vector2Int heroCell = Data().playerAttributes.cellPos;
+  QFrame::MainGameManager::Get<DialogManager>().StartDialog(std::string("快速商店"));
+  Run(GetParam().keys);
+  DialogPanel* shown = stairwise::ShownDialogPanel(Scene());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->highlightedOption, GetParam().highlighted);
+  const std::vector<PlayerOptionItem*> options = stairwise::ShownOptions(*shown);
+  ASSERT_EQ(options.size(), 3U);
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    EXPECT_EQ(options[i]->IsHighlighted(), static_cast<int>(i) == GetParam().highlighted) << i;
+  }
+  EXPECT_EQ(Data().playerAttributes.cellPos, heroCell);  // the hero did not step
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, OptionHighlightTest,
+                         testing::Values(HighlightCase{"", -1}, HighlightCase{"key down\n", 0},
+                                         HighlightCase{"key up\n", 2}, HighlightCase{"key down\nkey down\n", 1},
+                                         HighlightCase{"key down\nkey up\n", 2},
+                                         HighlightCase{"key up\nkey down\n", 0}));
+
+TEST_F(PlayerFeedbackTest, ConfirmPicksTheHighlightedOptionAndANewPageStartsWithNone) {
+  Data().playerAttributes.coin = 0;
+  QFrame::MainGameManager::Get<DialogManager>().StartDialog(std::string("快速商店"));
+  stairwise::PlayLoop loop(game);
+  const auto press = [&loop](const char* key) {
+    loop.OnWindowEvent({platform::WindowEvent::Kind::Key, {}, 0, key, 0.0f});
+    loop.StepFrame();
+  };
+  press("down");
+  press("confirm");  // the first option: a purchase the hero cannot pay
+  EXPECT_THAT(Texts(), Contains(std::string("金币不够")));
+  ASSERT_NE(stairwise::ShownDialogPanel(Scene()), nullptr);
+  press("up");
+  press("confirm");  // 离开
+  EXPECT_EQ(stairwise::ShownDialogPanel(Scene()), nullptr);
+
+  QFrame::MainGameManager::Get<DialogManager>().StartDialog(std::string("快速商店"));
+  DialogPanel* again = stairwise::ShownDialogPanel(Scene());
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->highlightedOption, -1);
+  press("confirm");
+  EXPECT_EQ(stairwise::ShownDialogPanel(Scene()), again);
 }
 
 TEST_F(PlayerFeedbackTest, HomeAsksFirstAndKeepsTheGameInTheAutomaticSlot) {
