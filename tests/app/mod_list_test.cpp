@@ -73,9 +73,9 @@ TEST_F(ModListTest, EveryModOfTheRootsIsListedOnceWithItsFloorsAndItsShownName) 
   for (const ModEntry& mod : mods) shownNames[mod.name] = mod.displayName;
   EXPECT_EQ(shownNames["Attic"], "阁楼之塔");
   EXPECT_EQ(shownNames["Cellar"], "Cellar");  // no display name: the id
-  EXPECT_EQ(shownNames["Base"], "石之塔");
-  EXPECT_EQ(shownNames["Vesk24"], "残灯塔");
-  EXPECT_EQ(shownNames["VeskEmber"], "余烬之塔");
+  EXPECT_EQ(shownNames["Base"], "基础之塔");
+  EXPECT_EQ(shownNames["Vesk24"], "维斯克 24 层");
+  EXPECT_EQ(shownNames["VeskEmber"], "维斯克 · 余烬");
   EXPECT_THAT(names, Contains("Attic"));
   EXPECT_THAT(names, Contains("Base"));  // shipped
   EXPECT_THAT(names, Not(Contains("Common")));
