@@ -1,4 +1,4 @@
-// The texture cache: decoding pictures with SDL_image and keeping their textures.
+// The texture cache: decoding pictures (platform/png.h) and keeping their textures.
 #include "platform/render/texture_cache.h"
 
 #include <SDL.h>
