@@ -2,6 +2,7 @@
 #include "platform/mixer_library.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 namespace platform {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 template <typename Function>
 bool Bind(void* library, const char* name, Function& function, std::string& problem) {
   function = reinterpret_cast<Function>(SDL_LoadFunction(library, name));
-  if (function == nullptr) problem = std::string(name) + " is missing from it";
+  if (function == nullptr) problem = fmt::format("{} is missing from it", name);
   return function != nullptr;
 }
 
@@ -75,12 +76,12 @@ bool MixerLibrary::LoadFrom(const std::vector<std::string>& fileNames, MixerLibr
   for (const std::string& name : fileNames) {
     void* library = SDL_LoadObject(name.c_str());
     if (library == nullptr) {
-      problem = name + " cannot be loaded (" + SDL_GetError() + ")";
+      problem = fmt::format("{} cannot be loaded ({})", name, SDL_GetError());
       continue;
     }
     std::string missing;
     if (BindAll(library, table, missing)) return true;
-    problem = name + ": " + missing;
+    problem = fmt::format("{}: {}", name, missing);
     SDL_UnloadObject(library);
     table = {};
   }
