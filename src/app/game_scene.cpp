@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "app/game_components.h"
+#include "app/game_queries.h"
+#include "dialogue/dialog_panel.h"
 #include "framework/main_game_manager.h"
 #include "platform/asset_loader.h"
 #include "platform/scene_loader.h"
@@ -175,8 +177,13 @@ void GameScene::ConnectServices() {
   platform::TapRouter* taps = tapRouter_.get();
   platform::Scene* scene = scene_.get();
   tapRouter_->SetKeyHandler([clicker, taps, scene](const std::string& key) {
-    // Command keys press their buttons, gated as taps are; the arrows step the hero.
+    // Command keys press their buttons, gated as taps are; up and down move the highlight over
+    // a dialogue's options; the arrows step the hero.
     if (KeyboardShortcuts::Press(scene->Root(), *taps, key)) return;
+    if (key == "up" || key == "down") {
+      DialogPanel* dialogue = ShownDialogPanel(*scene);
+      if (dialogue != nullptr && dialogue->MoveHighlight(key == "up" ? -1 : 1)) return;
+    }
     MapClicker* target = clicker.Get();
     Player* hero = HeroReference::Of(scene->Runtime());
     if (target == nullptr || hero == nullptr || InputIsHeld(scene->Runtime())) return;

@@ -75,6 +75,11 @@ int RunPlay(const CommandLine& commandLine) {
     return 2;
   }
   window->Renderer().barColor = {0.04f, 0.05f, 0.08f, 1.0f};  // a shade darker than the screen's page
+  // The start menu's backdrop is decoded after the first frame is on screen: it is the costliest
+  // picture of that frame, and the menu reads as well over the night of its sky for a sixtieth
+  // of a second.
+  window->Renderer().largePicturesAfterFirstFrame = true;
+  window->Renderer().waitingPictureColor = {0.09f, 0.10f, 0.20f, 1.0f};
   LiveReload* reload = nullptr;
   if (commandLine.modsFolder) {
     // The mods of --mods are read again as their files change (F5 by hand); the shipped assets

@@ -15,6 +15,7 @@
 #include "app/game_queries.h"
 #include "app/input_recorder.h"
 #include "dialogue/dialog_panel.h"
+#include "dialogue/player_option_item.h"
 #include "platform/game_clock.h"
 #include "platform/render/game_window.h"
 #include "platform/scene.h"
@@ -48,13 +49,12 @@ PlayLoop::PlayLoop(GameScene& game) : game_(game) {}
 
 void PlayLoop::Deliver(const GameInput& input) {
   if (observer_) observer_(frame_, input);
-  // Space and Enter turn the shown dialogue's page.
+  // Space and Enter turn the shown dialogue's page, or on a page of choices pick the option the
+  // arrow keys highlighted (none until one is): as a tap on its button, so it is recorded as one.
   if (input.kind == GameInput::Kind::Key && input.key == "confirm") {
-    DialogPanel* panel = ShownDialogPanel(game_.GetScene());
-    if (panel != nullptr && panel->nextBtn && panel->nextBtn->IsUsable()) {
+    if (const platform::Button* target = ConfirmTarget()) {
       const auto* canvas = game_.GetScene().FindFirstComponent<platform::Canvas>();
-      if (canvas != nullptr)
-        Deliver({GameInput::Kind::Tap, canvas->BoundsOf(panel->nextBtn->Object()).Center(), "", 0.0f});
+      if (canvas != nullptr) Deliver({GameInput::Kind::Tap, canvas->BoundsOf(target->Object()).Center(), "", 0.0f});
     }
     return;
   }
@@ -67,6 +67,18 @@ void PlayLoop::Deliver(const GameInput& input) {
   } else {
     HandToGame(game_.Taps(), given);
   }
+}
+
+const platform::Button* PlayLoop::ConfirmTarget() const {
+  DialogPanel* panel = ShownDialogPanel(game_.GetScene());
+  if (panel == nullptr) return nullptr;
+  const platform::Button* target = nullptr;
+  if (panel->ShowsChoice()) {
+    if (const PlayerOptionItem* option = panel->HighlightedOption()) target = option->S_Button.Get();
+  } else {
+    target = panel->nextBtn.Get();
+  }
+  return target != nullptr && target->IsUsable() ? target : nullptr;
 }
 
 void PlayLoop::StepFrame() {

@@ -26,7 +26,9 @@ class InputRecorder;
 // GameInput here (a press and release without much movement is a tap; a press that moves is a
 // drag; keys; wheel notches) and every GameInput goes through Deliver, which is where a
 // recorder hooks in (SetRecorder, SetInputObserver) and where a replay feeds its inputs. The
-// "confirm" key (Space, Enter) is delivered as a tap on the dialogue's next button, so a recording sees it.
+// "confirm" key (Space, Enter) is delivered as a tap on the dialogue's next button, or on a page
+// of choices on the option the arrow keys highlighted (nothing when none is), so a recording
+// sees it.
 class PlayLoop {
  public:
   // Called for every delivered input with the number of the frame that will handle it.
@@ -78,6 +80,8 @@ class PlayLoop {
   void ReleaseAt(platform::Vector2 point, int pointer);
 
   void SetHidden(bool hidden);
+  // The button "confirm" presses now, or nullptr.
+  const platform::Button* ConfirmTarget() const;
 
   GameScene& game_;
   InputObserver observer_;

@@ -19,8 +19,11 @@
 #include "state/game_config_data_manager.h"
 
 namespace platform {
+class Camera;
 class SceneObject;
-}
+class Text;
+struct ScreenRect;
+}  // namespace platform
 
 class AudioManager;
 class BattlePanel;
@@ -126,6 +129,10 @@ class BattleManager : public QFrame::GameManagerBase {
     GenerateDanmageText(DanmageInfo{danmage, isPlayerGet, hitType});
   }
 
+ protected:
+  // Keeps the flying numbers inside the battle panel while it is shown (KeepNumbersInPanel).
+  void Update(float deltaTime) override;
+
  private:
   // Clears the gate and hides the panel when a playback ends, however it ends.
   class PlaybackEnd;
@@ -142,6 +149,10 @@ class BattleManager : public QFrame::GameManagerBase {
   void Launch(platform::SceneObject* number, bool isPlayerGet, int skipBattleType) const;
   void Decorate(platform::SceneObject* number, const DanmageInfo& danmageInfo);
   void RemoveLater(platform::SceneObject* number);
+  // While the battle panel is shown, moves every number whose text would reach past the panel's
+  // edges back inside them, after the frame's physics moved it.
+  void KeepNumbersInPanel();
+  static void KeepWithin(platform::Text& label, const platform::ScreenRect& area, const platform::Camera& camera);
 
   SettingManager* settingManager = nullptr;
   InputManager* inputManager = nullptr;

@@ -1,4 +1,5 @@
 // BattleManager: one floating damage number: where it appears, how it flies, how it looks and sounds.
+#include <algorithm>
 #include <string>
 
 #include "battle/battle_manager.h"
@@ -11,6 +12,7 @@
 #include "platform/diagnostic_log.h"
 #include "platform/physics_body.h"
 #include "platform/random_source.h"
+#include "platform/render/render_components.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
 #include "platform/ui/ui_canvas.h"
@@ -43,7 +45,69 @@ platform::Vector3 ShownWorldPosition(const platform::SceneObject& object) {
   return camera->ScreenToWorldPoint({centre.x, centre.y, -camera->Position().z});
 }
 
+// The share of the font size a line of the damage font takes, at least: the glyphs' ascent and
+// descent go past the nominal size.
+constexpr float kLineHeightShare = 1.3f;
+
+// The screen extent of a number's text around its position: its estimated width and its line
+// height, with the outline around both, in screen points.
+platform::Vector2 ShownTextSize(const platform::Text& label, const platform::Camera& camera) {
+  const platform::Vector3 at = label.Object().WorldPosition();
+  const float screenPerWorld =
+      std::abs(camera.WorldToScreenPoint(at + platform::Vector3{0.0f, 1.0f, 0.0f}).y - camera.WorldToScreenPoint(at).y);
+  const float fontSize = static_cast<float>(label.fontSize);
+  const auto* outline = label.Object().GetComponent<platform::TextOutline>();
+  const float border = outline != nullptr ? 2.0f * outline->width : 0.0f;
+  const float width = platform::EstimateLineWidth(label.PlainText(), fontSize) + border;
+  const float height = fontSize * std::max(label.lineSpacing, kLineHeightShare) + border;
+  const float scale = platform::Text::kWorldUnitsPerPoint * screenPerWorld;
+  return {width * scale, height * scale};
+}
+
 }  // namespace
+
+void BattleManager::Update(float /*deltaTime*/) { KeepNumbersInPanel(); }
+
+void BattleManager::KeepNumbersInPanel() {
+  platform::SceneObject* parent = danmageCanvas.Get();
+  const BattlePanel* panel = battlePanel.Get();
+  if (parent == nullptr || parent->ChildCount() == 0 || panel == nullptr || !panel->Object().ActiveInHierarchy()) {
+    return;
+  }
+  const platform::Canvas* canvas = OutermostCanvas(panel->Object());
+  const platform::Camera* camera = platform::Camera::FindMain(GetScene().Root());
+  if (canvas == nullptr || camera == nullptr) return;
+  const platform::ScreenRect area = canvas->BoundsOf(panel->Object());
+  for (std::size_t i = 0; i < parent->ChildCount(); ++i) {
+    platform::SceneObject& number = parent->Child(i);
+    auto* label = number.GetComponentInChildren<platform::Text>();
+    if (label != nullptr) KeepWithin(*label, area, *camera);
+  }
+}
+
+void BattleManager::KeepWithin(platform::Text& label, const platform::ScreenRect& area,
+                               const platform::Camera& camera) {
+  const platform::Vector2 half = ShownTextSize(label, camera) * 0.5f;
+  const platform::Vector3 at = label.Object().WorldPosition();
+  const platform::Vector3 shown = camera.WorldToScreenPoint(at);
+  // A number wider or taller than the panel stays on its centre line.
+  const auto limit = [](float value, float low, float high) {
+    return low <= high ? std::clamp(value, low, high) : (low + high) * 0.5f;
+  };
+  const platform::Vector3 kept{limit(shown.x, area.min.x + half.x, area.Max().x - half.x),
+                               limit(shown.y, area.min.y + half.y, area.Max().y - half.y), shown.z};
+  if (kept.x == shown.x && kept.y == shown.y) return;
+  label.Object().SetWorldPosition(camera.ScreenToWorldPoint(kept));
+  // Stopped at an edge, the number does not push on against it: it falls back from the top.
+  platform::SceneObject* flying = &label.Object();
+  platform::PhysicsBody2D* body = nullptr;
+  for (; flying != nullptr && body == nullptr; flying = flying->Parent()) {
+    body = flying->GetComponent<platform::PhysicsBody2D>();
+  }
+  if (body == nullptr) return;
+  if (kept.x != shown.x) body->velocity.x = 0.0f;
+  if (kept.y != shown.y && body->velocity.y > 0.0f) body->velocity.y = 0.0f;
+}
 
 void BattleManager::GenerateDanmageText(const DanmageInfo& danmageInfo) {
   const int skipBattleType = SkipBattleMode();

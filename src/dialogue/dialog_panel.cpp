@@ -63,7 +63,36 @@ void DialogPanel::OnNextPressed() {
   OnNextClick();
 }
 
+bool DialogPanel::MoveHighlight(int step) {
+  if (!ShowsChoice() || step == 0) return false;
+  const auto count = static_cast<std::int32_t>(std::min(CurrentPage().playerOptions.size(), OptionPool().size()));
+  if (count == 0) return false;
+  std::int32_t next = 0;
+  if (highlightedOption < 0) {
+    next = step > 0 ? 0 : count - 1;
+  } else {
+    next = ((highlightedOption + step) % count + count) % count;
+  }
+  Highlight(next);
+  return true;
+}
+
+PlayerOptionItem* DialogPanel::HighlightedOption() const {
+  if (highlightedOption < 0 || !ShowsChoice()) return nullptr;
+  const std::vector<PlayerOptionItem*> pool = OptionPool();
+  if (static_cast<std::size_t>(highlightedOption) >= pool.size()) return nullptr;
+  PlayerOptionItem* option = pool[static_cast<std::size_t>(highlightedOption)];
+  return option->Object().ActiveInHierarchy() ? option : nullptr;
+}
+
+void DialogPanel::Highlight(std::int32_t option) {
+  highlightedOption = option;
+  const std::vector<PlayerOptionItem*> pool = OptionPool();
+  for (std::size_t i = 0; i < pool.size(); ++i) pool[i]->SetHighlighted(static_cast<std::int32_t>(i) == option);
+}
+
 void DialogPanel::ShowOptions(const model::DialogItem& page) {
+  Highlight(-1);
   if (platform::Button* next = nextBtn.Get()) next->Object().SetActive(!OffersChoice(page));
   platform::SceneObject* options = optionContent.Get();
   if (!page.hasOption) {

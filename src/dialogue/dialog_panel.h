@@ -42,6 +42,9 @@ class DialogPanel : public QFrame::EasyBehaviour {
   // The pages being shown and the index of the page shown.
   std::vector<model::DialogItem> currentDialog;
   std::int32_t currentIndex = 0;
+  // The option the keyboard highlights on the shown page of choices; −1 for none, as every page
+  // starts.
+  std::int32_t highlightedOption = -1;
 
   // Shows page 0 of `dialogs`, replacing whatever was shown.
   void StartDialog(std::vector<model::DialogItem> dialogs);
@@ -60,6 +63,12 @@ class DialogPanel : public QFrame::EasyBehaviour {
   static bool OffersChoice(const model::DialogItem& page);
   // The shown page offers a choice.
   bool ShowsChoice() const;
+  // Moves the keyboard's highlight `step` options down (up when negative), round the ends; the
+  // first move shows it on the first option (down) or the last (up). False, and nothing
+  // highlighted, when the shown page offers no choice.
+  bool MoveHighlight(int step);
+  // The highlighted option's entry, or nullptr when none is.
+  PlayerOptionItem* HighlightedOption() const;
   // Lays out textContent, optionContent and content now, then sets the panel's height to
   // content's height + kContentMargin, at least kMinHeight; the width is kept.
   void SizeMatch();
@@ -79,6 +88,7 @@ class DialogPanel : public QFrame::EasyBehaviour {
   const model::DialogItem& CurrentPage() const;
   void ShowSpeaker(const model::DialogItem& page);
   void ShowOptions(const model::DialogItem& page);
+  void Highlight(std::int32_t option);
   void Reveal(float showDelay);
   void Show();
 

@@ -5,6 +5,15 @@
 #include "dialogue/dialog_panel.h"
 #include "dialogue/dialogue_calls.h"
 #include "platform/field_visitor.h"
+#include "platform/render/render_components.h"
+
+namespace {
+
+constexpr platform::Color kHighlightFill{0.29f, 0.33f, 0.52f, 1.0f};
+constexpr platform::Color kHighlightBorder{0.91f, 0.72f, 0.29f, 1.0f};
+constexpr float kHighlightBorderWidth = 3.0f;
+
+}  // namespace
 
 void PlayerOptionItem::SetData(const model::PlayerOptionModel& optionModel) {
   data = optionModel;
@@ -30,6 +39,23 @@ void PlayerOptionItem::OnClick() {
   if (!next && !mute) stairwise::dialogue::PlayEffect(GetScene().Runtime(), stairwise::dialogue::kConfirmSound);
   if (Object().ActiveInHierarchy() && next) {
     if (DialogPanel* panel = GetManager<DialogManager>().dialogPanel.Get()) panel->OnNextClick();
+  }
+}
+
+void PlayerOptionItem::SetHighlighted(bool highlighted) {
+  if (highlighted == highlighted_) return;
+  highlighted_ = highlighted;
+  auto* fill = Object().GetComponent<platform::Image>();
+  auto* frame = Object().GetComponent<platform::RoundedRect>();
+  if (highlighted) {
+    // The look to go back to is the one shown until now.
+    if (fill != nullptr) normal_.fill = fill->color;
+    if (frame != nullptr) normal_ = {normal_.fill, frame->borderColor, frame->borderWidth};
+  }
+  if (fill != nullptr) fill->color = highlighted ? kHighlightFill : normal_.fill;
+  if (frame != nullptr) {
+    frame->borderColor = highlighted ? kHighlightBorder : normal_.border;
+    frame->borderWidth = highlighted ? kHighlightBorderWidth : normal_.borderWidth;
   }
 }
 

@@ -37,6 +37,10 @@ class PlayerOptionItem : public QFrame::EasyBehaviour {
   void SetData(const model::PlayerOptionModel& optionModel);
   // The click of S_Button (the steps above).
   void OnClick();
+  // Shows the entry as the keyboard's choice (a light fill and a gold frame) or as the scene
+  // made it.
+  void SetHighlighted(bool highlighted);
+  bool IsHighlighted() const { return highlighted_; }
 
   // Fields: S_Button, S_OptionText, icon.
   void DescribeFields(platform::FieldVisitor& visitor) override;
@@ -44,4 +48,14 @@ class PlayerOptionItem : public QFrame::EasyBehaviour {
  protected:
   // Binds OnClick to S_Button when the entry is created.
   void OnCreate() override;
+
+ private:
+  // The entry's look before it was highlighted.
+  struct Look {
+    platform::Color fill;
+    platform::Color border;
+    float borderWidth = 0.0f;
+  };
+  Look normal_;
+  bool highlighted_ = false;
 };

@@ -19,6 +19,9 @@ struct PlayerInfo {
 };
 
 struct GlobalConfigModel {
+  // The tower's name as the player reads it (the start menu's mod list, the save slots); empty
+  // for the mod's id (its folder's name).
+  std::string displayName;
   bool showExp = false;
   bool hasShopBtn = false;
   bool jumpNeedNotStairs = false;

@@ -175,6 +175,7 @@ void Describe(Self& info, Visitor& visit) {
 
 template <RecordOf<GlobalConfigModel> Self, typename Visitor>
 void Describe(Self& global, Visitor& visit) {
+  visit("displayName", global.displayName);
   visit("showExp", global.showExp);
   visit("hasShopBtn", global.hasShopBtn);
   visit("jumpNeedNotStairs", global.jumpNeedNotStairs);

@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "platform/mixer_library.h"
+
 #include "platform/asset_loader.h"
 #include "platform/diagnostic_log.h"
 #include "platform/peak_limiter.h"
@@ -131,29 +133,35 @@ SdlMixerAudioBackend::SdlMixerAudioBackend(const AssetLoader& assets)
 }
 
 void SdlMixerAudioBackend::Open() {
+  std::string problem;
+  mixer_ = MixerLibrary::Get(problem);
+  if (mixer_ == nullptr) {
+    DiagnosticLog::InfoFormat("no sound: the mixer library is not there ({})", problem);
+    return;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     DiagnosticLog::InfoFormat("no sound: the audio system did not start ({})", SDL_GetError());
     return;
   }
   // Float samples: summing them does not clip, so the limiter sees the true peaks of the mix.
   // SDL converts to whatever the device takes. A buffer of 1024 frames is 23 ms at 44.1 kHz.
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_F32SYS, 2, 1024) != 0) {
-    DiagnosticLog::InfoFormat("no sound: no sound device could be opened ({})", Mix_GetError());
+  if (mixer_->OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_F32SYS, 2, 1024) != 0) {
+    DiagnosticLog::InfoFormat("no sound: no sound device could be opened ({})", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   // Without the Ogg decoder, WAV clips still play; Ogg ones are reported as unreadable.
-  Mix_Init(MIX_INIT_OGG);
-  Mix_AllocateChannels(kEffectVoices);
+  mixer_->Init(MIX_INIT_OGG);
+  mixer_->AllocateChannels(kEffectVoices);
   Uint16 format = 0;
-  Mix_QuerySpec(&rate_, &format, &channels_);
+  mixer_->QuerySpec(&rate_, &format, &channels_);
   bytesPerFrame_ = SDL_AUDIO_BITSIZE(format) / 8 * channels_;
   if (format == AUDIO_F32SYS) {
     decoded_->limiter = std::make_unique<PeakLimiter>(channels_, rate_, kCeiling);
   } else {
     DiagnosticLog::InfoFormat("sound: the mixer works in format {:#x}, not float: the mix is not limited", format);
   }
-  Mix_SetPostMix(&SdlMixerAudioBackend::AfterMix, this);
+  mixer_->SetPostMix(&SdlMixerAudioBackend::AfterMix, this);
   open_ = true;
 }
 
@@ -169,25 +177,25 @@ void SdlMixerAudioBackend::AfterMix(void* self, std::uint8_t* stream, int length
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
   if (!open_) return;
-  Mix_SetPostMix(nullptr, nullptr);
-  Mix_HaltChannel(-1);
+  mixer_->SetPostMix(nullptr, nullptr);
+  mixer_->HaltChannel(-1);
   ReleaseMusic();
   for (auto& [clip, chunk] : decoded_->effects) {
-    if (chunk != nullptr) Mix_FreeChunk(chunk);
+    if (chunk != nullptr) mixer_->FreeChunk(chunk);
   }
-  Mix_CloseAudio();
-  Mix_Quit();
+  mixer_->CloseAudio();
+  mixer_->Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-int SdlMixerAudioBackend::EffectVoiceCount() const { return open_ ? Mix_AllocateChannels(-1) : 0; }
+int SdlMixerAudioBackend::EffectVoiceCount() const { return open_ ? mixer_->AllocateChannels(-1) : 0; }
 
-bool SdlMixerAudioBackend::MusicSounds() const { return open_ && Mix_PlayingMusic() != 0; }
+bool SdlMixerAudioBackend::MusicSounds() const { return open_ && mixer_->PlayingMusic() != 0; }
 
 void SdlMixerAudioBackend::ReleaseMusic() {
   if (decoded_->music != nullptr) {
-    Mix_HaltMusic();
-    Mix_FreeMusic(decoded_->music);
+    mixer_->HaltMusic();
+    mixer_->FreeMusic(decoded_->music);
     decoded_->music = nullptr;
   }
   decoded_->musicBytes.clear();
@@ -199,8 +207,8 @@ void SdlMixerAudioBackend::StartMusic(const std::string& clip, float volume, boo
   if (Paused()) return;  // started when the sound resumes
   if (!MusicSounds()) {
     StartPendingMusic();
-  } else if (Mix_FadingMusic() != MIX_FADING_OUT) {
-    Mix_FadeOutMusic(kMusicFadeMs);
+  } else if (mixer_->FadingMusic() != MIX_FADING_OUT) {
+    mixer_->FadeOutMusic(kMusicFadeMs);
   }
 }
 
@@ -221,15 +229,15 @@ void SdlMixerAudioBackend::StartPendingMusic() {
     return;
   }
   SDL_RWops* stream = SDL_RWFromConstMem(decoded_->musicBytes.data(), static_cast<int>(decoded_->musicBytes.size()));
-  decoded_->music = stream == nullptr ? nullptr : Mix_LoadMUS_RW(stream, 1);
+  decoded_->music = stream == nullptr ? nullptr : mixer_->LoadMUS_RW(stream, 1);
   if (decoded_->music == nullptr) {
-    DiagnosticLog::ErrorFormat("music '{}' cannot be decoded: {}", next.clip, Mix_GetError());
+    DiagnosticLog::ErrorFormat("music '{}' cannot be decoded: {}", next.clip, SDL_GetError());
     decoded_->musicBytes.clear();
     return;
   }
-  Mix_VolumeMusic(MixerVolume(next.volume));
-  if (Mix_FadeInMusic(decoded_->music, next.loop ? -1 : 1, kMusicFadeMs) != 0) {
-    DiagnosticLog::ErrorFormat("music '{}' cannot be played: {}", next.clip, Mix_GetError());
+  mixer_->VolumeMusic(MixerVolume(next.volume));
+  if (mixer_->FadeInMusic(decoded_->music, next.loop ? -1 : 1, kMusicFadeMs) != 0) {
+    DiagnosticLog::ErrorFormat("music '{}' cannot be played: {}", next.clip, SDL_GetError());
   }
 }
 
@@ -238,27 +246,27 @@ void SdlMixerAudioBackend::HaltMusic() {
   pending_.reset();
   if (!MusicSounds()) return;
   if (Paused()) {
-    Mix_HaltMusic();
-  } else if (Mix_FadingMusic() != MIX_FADING_OUT) {
-    Mix_FadeOutMusic(kMusicFadeMs);
+    mixer_->HaltMusic();
+  } else if (mixer_->FadingMusic() != MIX_FADING_OUT) {
+    mixer_->FadeOutMusic(kMusicFadeMs);
   }
 }
 
 void SdlMixerAudioBackend::SetMusicVolume(float volume) {
-  if (open_) Mix_VolumeMusic(MixerVolume(volume));
+  if (open_) mixer_->VolumeMusic(MixerVolume(volume));
 }
 
 void SdlMixerAudioBackend::PauseOutput(bool paused) {
   if (!open_) return;
   if (paused) {
-    Mix_PauseMusic();
-    Mix_Pause(-1);
+    mixer_->PauseMusic();
+    mixer_->Pause(-1);
     return;
   }
-  Mix_ResumeMusic();
-  Mix_Resume(-1);
+  mixer_->ResumeMusic();
+  mixer_->Resume(-1);
   // A track asked for while paused waits for the one sounding to fade out first.
-  if (pending_ && MusicSounds() && Mix_FadingMusic() != MIX_FADING_OUT) Mix_FadeOutMusic(kMusicFadeMs);
+  if (pending_ && MusicSounds() && mixer_->FadingMusic() != MIX_FADING_OUT) mixer_->FadeOutMusic(kMusicFadeMs);
   Update();
 }
 
@@ -270,9 +278,9 @@ void SdlMixerAudioBackend::StartEffect(const std::string& clip, float volume) {
       const std::optional<std::vector<std::uint8_t>> bytes = Assets().ReadBytes(clip, AssetKind::Sound);
       if (bytes) {
         SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-        found->second = stream == nullptr ? nullptr : Mix_LoadWAV_RW(stream, 1);
+        found->second = stream == nullptr ? nullptr : mixer_->LoadWAV_RW(stream, 1);
         if (found->second == nullptr) {
-          DiagnosticLog::ErrorFormat("sound '{}' cannot be decoded: {}", clip, Mix_GetError());
+          DiagnosticLog::ErrorFormat("sound '{}' cannot be decoded: {}", clip, SDL_GetError());
         }
       }
     } catch (const AssetError& error) {
@@ -281,15 +289,15 @@ void SdlMixerAudioBackend::StartEffect(const std::string& clip, float volume) {
   }
   if (found->second == nullptr) return;
   // Volume is per mixing channel: a free one, or else the one playing the oldest effect.
-  int channel = Mix_GroupAvailable(-1);
-  if (channel == -1) channel = Mix_GroupOldest(-1);
+  int channel = mixer_->GroupAvailable(-1);
+  if (channel == -1) channel = mixer_->GroupOldest(-1);
   if (channel == -1) channel = 0;
-  Mix_Volume(channel, MixerVolume(volume));
-  Mix_PlayChannel(channel, found->second, 0);
+  mixer_->Volume(channel, MixerVolume(volume));
+  mixer_->PlayChannelTimed(channel, found->second, 0, -1);
 }
 
 void SdlMixerAudioBackend::HaltEffects() {
-  if (open_) Mix_HaltChannel(-1);
+  if (open_) mixer_->HaltChannel(-1);
 }
 
 }  // namespace platform

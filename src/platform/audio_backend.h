@@ -12,6 +12,7 @@
 namespace platform {
 
 class AssetLoader;
+struct MixerLibrary;
 
 enum class AudioChannel { Music, Effects };
 enum class AudioAction { Play, Stop };
@@ -196,6 +197,8 @@ class SdlMixerAudioBackend : public AudioBackend {
   static void AfterMix(void* self, std::uint8_t* stream, int length);
 
   bool open_ = false;
+  // Set by Open once the mixer library is loaded; every mixer call after that goes through it.
+  const MixerLibrary* mixer_ = nullptr;
   int rate_ = 0;
   int channels_ = 0;
   int bytesPerFrame_ = 0;

@@ -28,6 +28,7 @@
 #include "ui/main_ui.h"
 #include "ui/player_attributes_panel.h"
 #include "ui/save_panel.h"
+#include "ui/story_text_defaults.h"
 
 namespace {
 
@@ -354,7 +355,7 @@ void MainUI::OpenStoryPanel(const std::string& name) {
       return std::nullopt;
     }
   });
-  loader.Instantiate(*story, *content);
+  loader.Instantiate(stairwise::WithStoryTextDefaults(*story), *content);
 }
 
 void MainUI::InitByConfig(const model::GlobalConfigModel& globalConfigModel) {

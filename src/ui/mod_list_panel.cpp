@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -27,10 +28,22 @@ std::int32_t CountFloors(const std::string& root, const std::string& modName) {
   return floors;
 }
 
-bool HasGlobalRecord(const std::string& root, const std::string& modName) {
+// The name the mod's global record gives the tower: its displayName, else the mod's own name;
+// nothing without a global record. The first record counts, as the game reads only that one.
+std::optional<std::string> ShownName(const std::string& root, const std::string& modName) {
   const platform::AssetLoader modAssets(std::vector<std::string>{root});
-  return !modAssets.ListAll(GameConfigDataManager::GetModPath(PathType::All, modName), platform::AssetKind::Global)
-              .empty();
+  const std::string folder = GameConfigDataManager::GetModPath(PathType::All, modName);
+  if (modAssets.ListAll(folder, platform::AssetKind::Global).empty()) return std::nullopt;
+  std::optional<std::string> shown;
+  model::VisitRecords(modAssets, folder, platform::AssetKind::Global, nullptr,
+                      [&shown](const rapidjson::Value& record, const std::string&, const std::string&) {
+                        if (shown) return;
+                        shown = std::string();
+                        if (!record.IsObject()) return;
+                        const auto field = record.FindMember("displayName");
+                        if (field != record.MemberEnd() && field->value.IsString()) shown = field->value.GetString();
+                      });
+  return shown && !shown->empty() ? *shown : modName;
 }
 
 }  // namespace
@@ -50,7 +63,9 @@ std::vector<ModEntry> FindMods(const platform::AssetLoader& assets, const std::s
   }
   std::vector<ModEntry> mods;
   for (const auto& [name, root] : rootOf) {
-    if (HasGlobalRecord(root, name)) mods.push_back({name, CountFloors(root, name)});
+    if (std::optional<std::string> shown = ShownName(root, name)) {
+      mods.push_back({name, CountFloors(root, name), std::move(*shown)});
+    }
   }
   return mods;
 }
@@ -119,7 +134,7 @@ void ModListItem::OnCreate() {
 void ModListItem::SetData(ModEntry value, QFrame::ListContent<ModEntry>* list) {
   ListItem<ModEntry>::SetData(std::move(value), list);
   Object().SetName("ModItem_" + data.name);
-  if (platform::Text* name = nameText.Get()) name->text = data.name;
+  if (platform::Text* name = nameText.Get()) name->text = data.displayName.empty() ? data.name : data.displayName;
   if (platform::Text* floors = floorsText.Get()) floors->text = fmt::format("{} 层", data.floors);
 }
 

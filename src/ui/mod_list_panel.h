@@ -15,11 +15,13 @@
 struct ModEntry {
   std::string name;
   std::int32_t floors = 0;
+  // The global record's displayName, or the name when it has none.
+  std::string displayName;
 };
 
 // The mods of the asset roots: every folder under "ModsConfig/" of any root, but the shared mod
 // and hidden folders, that has a global record, each once (from the first root that has it, as
-// the game reads it), sorted by name, with its floor records counted.
+// the game reads it), sorted by name, with its floor records counted and its shown name.
 std::vector<ModEntry> FindMods(const platform::AssetLoader& assets, const std::string& sharedModName);
 
 // Opens from `openButton` (the start menu's "更多游戏"), fills `content` with one row per mod

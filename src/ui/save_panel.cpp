@@ -163,7 +163,9 @@ void SaveItem::ShowTexts(std::int32_t slot, const SaveSlotRead& read) {
     const model::PlayerAttributes& hero = read.record.playerAttributes;
     const model::LayerModel* floor = content.LayerModelOf(hero.layer);
     const std::string floorName = floor != nullptr ? floor->layerName : fmt::format("第{}层", hero.layer);
-    what = fmt::format("{} · {}  生命 {}", content.currentModName, floorName, std::max<std::int32_t>(0, hero.hp));
+    const std::optional<model::GlobalConfigModel>& global = content.globalConfigModel;
+    const std::string& tower = global && !global->displayName.empty() ? global->displayName : content.currentModName;
+    what = fmt::format("{} · {}  生命 {}", tower, floorName, std::max<std::int32_t>(0, hero.hp));
     when = read.record.saveDate.value_or("");
   } else {
     // An unreadable slot is shown as such and can be neither loaded nor shown as a game.

@@ -239,6 +239,48 @@ TEST_F(InputRecorderTest, TheWindowLoopRecordsItsPressesAndCommandKeysAndTheRepl
   }
 }
 
+TEST_F(InputRecorderTest, AnOptionPickedWithTheKeyboardIsRecordedAndTheReplayPicksIt) {
+  stairwise::PlayLoop loop(game);
+  loop.SetRecorder(recorder.get());
+  StartFromMenu("Trial");
+  using Kind = platform::WindowEvent::Kind;
+  auto key = [&loop](const char* name) {
+    loop.OnWindowEvent({Kind::Key, {}, 0, name, 0.0f});
+    loop.StepFrame();
+  };
+  auto settle = [this, &loop] {
+    loop.StepFrame();
+    for (int i = 0; i < 3000 && !stairwise::IsSettled(game); ++i) loop.StepFrame();
+  };
+  // Up to the merchant of the second floor, whose page offers three options.
+  for (auto [x, y] : {std::pair{7, 3}, {8, 1}, {9, 2}, {4, 7}, {6, 7}, {5, 9}, {2, 7}}) {
+    const platform::Vector2 point = CellPoint(x, y);
+    loop.OnWindowEvent({Kind::PointerDown, point, 0, "", 0.0f});
+    loop.OnWindowEvent({Kind::PointerUp, point, 0, "", 0.0f});
+    settle();
+  }
+  ASSERT_NE(stairwise::ShownDialogPanel(game.GetScene()), nullptr);
+  key("down");
+  key("up");  // round to the last option, 离开
+  key("confirm");
+  settle();
+  ASSERT_EQ(stairwise::ShownDialogPanel(game.GetScene()), nullptr);
+  const std::string played = driver->StateLine();
+
+  const std::string recording = Recording();
+  EXPECT_THAT(recording, HasSubstr("key down\nkey up\noption 2\n"));
+  const test_support::RunResult replayed =
+      test_support::RunStairwise({"replay", recorder->CurrentFile().string(), "--mods", mods});
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.errors << recording;
+  rapidjson::Document expected, actual;
+  expected.Parse(played.c_str());
+  actual.Parse(test_support::LastLineOf(replayed.output).c_str());
+  ASSERT_FALSE(actual.HasParseError()) << replayed.output;
+  for (const char* field : {"hero", "floor", "map", "dialogue"}) {
+    EXPECT_TRUE(actual[field] == expected[field]) << field << "\n" << played << "\n" << replayed.output;
+  }
+}
+
 TEST_F(InputRecorderTest, DragsAndWheelStepsAreRecordedSoTheReplayOpensTheMonsterOfTheSameRow) {
   stairwise::PlayLoop loop(game);
   loop.SetRecorder(recorder.get());

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,6 +20,7 @@
 #include "platform/diagnostic_log.h"
 #include "platform/ui/ui_text.h"
 #include "state/game_config_data_manager.h"
+#include "support/run_stairwise.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -28,8 +31,8 @@ using testing::Not;
 
 const fs::path kFixtures = STAIRWISE_TEST_FIXTURES;
 
-// A --mods folder with one mod of its own (a copy of the fixture Tiny under another name) and
-// a folder that holds no mod.
+// A --mods folder with two mods of its own (copies of the fixture Tiny under other names, Attic
+// with a display name, Cellar without) and a folder that holds no mod.
 class ModListTest : public testing::Test {
  protected:
   ModListTest() : mods_("mod-list"), data_("mod-list-data") {
@@ -37,7 +40,12 @@ class ModListTest : public testing::Test {
     const fs::path config = mods_.Path() / "ModsConfig";
     fs::create_directories(config / "NotAMod");
     fs::copy(kFixtures / "ModsConfig" / "Tiny", config / "Attic", fs::copy_options::recursive);
-    fs::rename(config / "Attic" / "Tiny.global.json", config / "Attic" / "Attic.global.json");
+    fs::copy(kFixtures / "ModsConfig" / "Tiny", config / "Cellar", fs::copy_options::recursive);
+    const fs::path attic = config / "Attic" / "Attic.global.json";
+    fs::rename(config / "Attic" / "Tiny.global.json", attic);
+    std::string global = test_support::ReadWholeFile(attic);
+    global.insert(global.find('{') + 1, R"( "displayName": "阁楼之塔",)");
+    std::ofstream(attic, std::ios::binary) << global;
   }
 
   std::string Run(stairwise::HeadlessDriver& driver, const std::string& script) {
@@ -57,10 +65,17 @@ std::vector<std::string> Names(const std::vector<ModEntry>& mods) {
   return names;
 }
 
-TEST_F(ModListTest, EveryModOfTheRootsIsListedOnceWithItsFloors) {
+TEST_F(ModListTest, EveryModOfTheRootsIsListedOnceWithItsFloorsAndItsShownName) {
   const platform::AssetLoader assets({mods_.Path().string(), stairwise::GameScene::AssetRoot()});
   const std::vector<ModEntry> mods = FindMods(assets, "Common");
   const std::vector<std::string> names = Names(mods);
+  std::map<std::string, std::string> shownNames;
+  for (const ModEntry& mod : mods) shownNames[mod.name] = mod.displayName;
+  EXPECT_EQ(shownNames["Attic"], "阁楼之塔");
+  EXPECT_EQ(shownNames["Cellar"], "Cellar");  // no display name: the id
+  EXPECT_EQ(shownNames["Base"], "基础之塔");
+  EXPECT_EQ(shownNames["Vesk24"], "维斯克 24 层");
+  EXPECT_EQ(shownNames["VeskEmber"], "维斯克 · 余烬");
   EXPECT_THAT(names, Contains("Attic"));
   EXPECT_THAT(names, Contains("Base"));  // shipped
   EXPECT_THAT(names, Not(Contains("Common")));
@@ -89,7 +104,7 @@ TEST_F(ModListTest, MoreGamesOpensTheListAndARowStartsItsMod) {
   EXPECT_NE(state.find(R"("mod":"Attic")"), std::string::npos) << state;
   EXPECT_NE(state.find(R"("screen":"game")"), std::string::npos) << state;
   const GameConfigDataManager& config = QFrame::MainGameManager::GetIn<GameConfigDataManager>(game.Runtime());
-  EXPECT_THAT(shown, testing::UnorderedElementsAre("Attic", fmt::format("{} 层", config.layerModels.size())));
+  EXPECT_THAT(shown, testing::UnorderedElementsAre("阁楼之塔", fmt::format("{} 层", config.layerModels.size())));
   EXPECT_FALSE(game.GetScene().Root().FindDescendant("ModList_Panel")->ActiveSelf());
 }
 

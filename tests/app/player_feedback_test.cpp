@@ -8,7 +8,10 @@
 #include "battle/battle_canvas.h"
 #include "dialogue/dialog_manager.h"
 #include "dialogue/dialog_panel.h"
+#include "dialogue/player_option_item.h"
 #include "map/map_manager.h"
+#include "platform/rgb_image.h"
+#include "platform/ui/ui_canvas.h"
 #include "state/setting_manager.h"
 #include "support/mod_setup.h"
 #include "ui/game_option_panel.h"
@@ -108,6 +111,60 @@ TEST_F(PlayerFeedbackTest, ConfirmOnAPageOfChoicesLeavesThePageOpenAndOnlyAnOpti
   EXPECT_EQ(stairwise::ShownDialogPanel(Scene()), nullptr);
 }
 
+struct HighlightCase {
+  const char* keys;
+  int highlighted;
+};
+
+class OptionHighlightTest : public PlayerFeedbackTest, public testing::WithParamInterface<HighlightCase> {};
+
+// The shop's three options ("离开" last): the arrows move a highlight round them, and the one
+// highlighted is the only one drawn so.
+TEST_P(OptionHighlightTest, UpAndDownMoveTheHighlightRoundTheOptions) {
+  const platform::Vector2Int heroCell = Data().playerAttributes.cellPos;
+  QFrame::MainGameManager::Get<DialogManager>().StartDialog(std::string("快速商店"));
+  Run(GetParam().keys);
+  DialogPanel* shown = stairwise::ShownDialogPanel(Scene());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->highlightedOption, GetParam().highlighted);
+  const std::vector<PlayerOptionItem*> options = stairwise::ShownOptions(*shown);
+  ASSERT_EQ(options.size(), 3U);
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    EXPECT_EQ(options[i]->IsHighlighted(), static_cast<int>(i) == GetParam().highlighted) << i;
+  }
+  EXPECT_EQ(Data().playerAttributes.cellPos, heroCell);  // the hero did not step
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, OptionHighlightTest,
+                         testing::Values(HighlightCase{"", -1}, HighlightCase{"key down\n", 0},
+                                         HighlightCase{"key up\n", 2}, HighlightCase{"key down\nkey down\n", 1},
+                                         HighlightCase{"key down\nkey up\n", 2},
+                                         HighlightCase{"key up\nkey down\n", 0}));
+
+TEST_F(PlayerFeedbackTest, ConfirmPicksTheHighlightedOptionAndANewPageStartsWithNone) {
+  Data().playerAttributes.coin = 0;
+  QFrame::MainGameManager::Get<DialogManager>().StartDialog(std::string("快速商店"));
+  stairwise::PlayLoop loop(game);
+  const auto press = [&loop](const char* key) {
+    loop.OnWindowEvent({platform::WindowEvent::Kind::Key, {}, 0, key, 0.0f});
+    loop.StepFrame();
+  };
+  press("down");
+  press("confirm");  // the first option: a purchase the hero cannot pay
+  EXPECT_THAT(Texts(), Contains(std::string("金币不够")));
+  ASSERT_NE(stairwise::ShownDialogPanel(Scene()), nullptr);
+  press("up");
+  press("confirm");  // 离开
+  EXPECT_EQ(stairwise::ShownDialogPanel(Scene()), nullptr);
+
+  QFrame::MainGameManager::Get<DialogManager>().StartDialog(std::string("快速商店"));
+  DialogPanel* again = stairwise::ShownDialogPanel(Scene());
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->highlightedOption, -1);
+  press("confirm");
+  EXPECT_EQ(stairwise::ShownDialogPanel(Scene()), again);
+}
+
 TEST_F(PlayerFeedbackTest, HomeAsksFirstAndKeepsTheGameInTheAutomaticSlot) {
   Run("tap 7 3\nsettle\n");
   const platform::Vector2Int heroCell = Data().playerAttributes.cellPos;
@@ -177,6 +234,47 @@ TEST_F(PlayerFeedbackTest, ANewGameKeepsTheDevicesSettingsButNotThePreviousGames
   std::vector<platform::Text*> lines;
   Object("Canvas/GameScreen/LogPanel").CollectComponents(lines);
   for (const platform::Text* line : lines) EXPECT_NE(line->text, "上一局的话");
+}
+
+// Every pixel the flying damage numbers change, frame by frame of the fight with the slime, lies
+// inside the battle panel: the numbers are drawn, then drawn away, and the two pictures compared.
+TEST_F(PlayerFeedbackTest, DamageNumbersStayInsideTheOpenBattlePanel) {
+  platform::SceneObject& numbers = Object("DanmageCanvas");
+  platform::SceneObject& panel = Object("Canvas/GameScreen/BattlePanel");
+  const auto* canvas = Scene().FindFirstComponent<platform::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  Run("tap 2 5\n");
+  for (int frame = 0; frame < 240 && !panel.ActiveInHierarchy(); ++frame) Run("frames 1\n");
+  ASSERT_TRUE(panel.ActiveInHierarchy()) << "the fight did not start";
+  int framesLookedAt = 0;
+  for (int frame = 0; frame < 600 && panel.ActiveInHierarchy(); ++frame) {
+    Run("frames 1\n");
+    // Every third frame: the rise to the top and the fall are both seen.
+    if (numbers.ChildCount() == 0 || !panel.ActiveInHierarchy() || frame % 3 != 0) continue;
+    const platform::RgbImage shown = game.Screenshot();
+    for (std::size_t i = 0; i < numbers.ChildCount(); ++i) numbers.Child(i).SetActive(false);
+    const platform::RgbImage without = game.Screenshot();
+    for (std::size_t i = 0; i < numbers.ChildCount(); ++i) numbers.Child(i).SetActive(true);
+    ++framesLookedAt;
+    // The panel in pixels from the picture's top left (the canvas counts from the bottom).
+    const float scale = static_cast<float>(shown.width) / canvas->ScreenBounds().size.x;
+    const platform::ScreenRect area = canvas->BoundsOf(panel);
+    const int left = static_cast<int>(area.min.x * scale), right = static_cast<int>(area.Max().x * scale);
+    const int top = shown.height - static_cast<int>(area.Max().y * scale);
+    const int bottom = shown.height - static_cast<int>(area.min.y * scale);
+    int outside = 0, changed = 0;
+    for (int y = 0; y < shown.height; ++y) {
+      for (int x = 0; x < shown.width; ++x) {
+        if (shown.Pixel(x, y) == without.Pixel(x, y)) continue;
+        ++changed;
+        outside += x < left || x >= right || y < top || y >= bottom;
+      }
+    }
+    EXPECT_GT(changed, 0) << "frame " << frame << ": no number drawn";
+    EXPECT_EQ(outside, 0) << "frame " << frame << ": " << outside << " pixels of numbers outside the panel";
+  }
+  EXPECT_GT(framesLookedAt, 10);
+  EXPECT_FALSE(panel.ActiveInHierarchy());
 }
 
 class DeathScreenTest : public PlayerFeedbackTest {

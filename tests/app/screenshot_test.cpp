@@ -135,8 +135,9 @@ TEST_P(ScreenshotTest, MatchesItsReferencePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenshotTest,
-                         testing::Values("start_menu", "game_floor1", "dialogue_options", "battle_panel",
-                                         "shop_refusal", "home_confirm", "death_screen", "battle_end", "mod_list"),
+                         testing::Values("start_menu", "game_floor1", "dialogue_options", "dialogue_highlight",
+                                         "battle_panel", "shop_refusal", "home_confirm", "death_screen", "battle_end",
+                                         "mod_list"),
                          [](const testing::TestParamInfo<std::string>& testCase) { return testCase.param; });
 
 }  // namespace

@@ -87,6 +87,14 @@ TEST_F(SavePanelTest, AnEmptySlotSaysEmptyAndASavedOneItsGameDateAndPhoto) {
   EXPECT_TRUE(platform::Services::Store().HasKey("TrialSaveData1"));
 }
 
+TEST_F(SavePanelTest, ASlotNamesTheTowerByTheModsDisplayName) {
+  Config().globalConfigModel->displayName = "试炼之塔";
+  Data().playerAttributes.hp = 7;
+  Run("click Save_Btn\nclick SaveItem 1\n");
+  EXPECT_EQ(SlotText(*Slots()[1], "Detail").text,
+            "试炼之塔 · " + Config().LayerModelOf(Data().playerAttributes.layer)->layerName + "  生命 7");
+}
+
 TEST_F(SavePanelTest, ASavedSlotWithoutAPhotoShowsNoPictureLeftFromTheSlotOnTheOtherPage) {
   Run("click Save_Btn\nclick SaveItem 1\n");
   SaveItem& slot = *Slots()[1];

@@ -36,6 +36,7 @@ COMMON_LEGEND = {
 }
 
 GLOBAL = {
+    "displayName": "基础之塔",
     "showExp": False, "hasShopBtn": True, "jumpNeedNotStairs": False, "dodgeCritEnable": False,
     "topUiName": "Default",
     "onGameStart": [{"eventType": "ReflashVideoTime", "Key": "50"},

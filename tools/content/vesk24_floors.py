@@ -30,6 +30,7 @@ COMMON_LEGEND = {
 START = {"x": 5, "y": 1}
 
 GLOBAL = {
+    "displayName": "维斯克 24 层",
     "showExp": False, "hasShopBtn": True, "jumpNeedNotStairs": False, "dodgeCritEnable": False,
     "topUiName": "Default",
     "onGameStart": [{"eventType": "ShowLog", "Str": "维斯克的残灯塔，塔顶的长明灯熄灭了，影子正一层层往下爬。"},

@@ -80,6 +80,7 @@ START = {"x": 5, "y": 1}
 FLOOR_1_ARRIVAL = (5, 1)
 
 GLOBAL = {
+    "displayName": "维斯克 · 余烬",
     "showExp": True, "hasShopBtn": True, "jumpNeedNotStairs": False, "dodgeCritEnable": True,
     "topUiName": "Ember",
     "onGameStart": [{"eventType": "ReflashVideoTime", "Key": "Ember"},

@@ -21,8 +21,7 @@ namespace {
 
 // The size a missing picture is drawn at, in pixels of the picture.
 constexpr float kPlaceholderPixels = 64.0f;
-// World text sizes are in hundredths of a world unit, the scale of sprites at 100 pixels per unit.
-constexpr float kWorldTextUnit = 0.01f;
+constexpr float kWorldTextUnit = Text::kWorldUnitsPerPoint;
 
 Uint8 Byte(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
@@ -95,6 +94,7 @@ void SceneRenderer::DrawRecorded() {
 std::uint64_t SceneRenderer::TexturesFreed() const { return textures_.Freed() + texts_.Freed(); }
 
 void SceneRenderer::Record(const SceneObject& root, const SDL_Rect& output) {
+  textures_.DeferLargePictures(largePicturesAfterFirstFrame && !hasShown_);
   frame_.Clear();
   frame_.SetClip(nullptr);
   int outputWidth = 0, outputHeight = 0;
@@ -214,6 +214,7 @@ void SceneRenderer::DrawSprite(const WorldItem& item, const WorldMapping& mappin
   const auto& sprite = static_cast<const SpriteRenderer&>(*item.component);
   if (sprite.pixelsPerUnit <= 0.0f) return;
   const TextureCache::Picture& picture = textures_.Find(sprite.Sprite());
+  if (picture.waiting) return;
   const Vector2 pixels = picture.texture != nullptr
                              ? Vector2{static_cast<float>(picture.size.x), static_cast<float>(picture.size.y)}
                              : Vector2{kPlaceholderPixels, kPlaceholderPixels};
@@ -351,6 +352,11 @@ void SceneRenderer::DrawUiGraphics(const SceneObject& object, const SDL_FRect& r
       return;
     }
     const TextureCache::Picture& picture = textures_.Find(image->Sprite());
+    if (picture.waiting) {
+      shapes_.FillRect(rect, {waitingPictureColor.r, waitingPictureColor.g, waitingPictureColor.b,
+                              waitingPictureColor.a * alpha * color.a});
+      return;
+    }
     if (picture.texture == nullptr) {
       shapes_.Placeholder(image->preserveAspect ? FitInside(rect, {1, 1}) : rect, alpha * color.a);
       return;
@@ -366,6 +372,7 @@ void SceneRenderer::DrawUiGraphics(const SceneObject& object, const SDL_FRect& r
     if (!raw->HasPicture()) return;
     const TextureCache::Picture& picture =
         raw->Texture() ? textures_.FromImage(raw->Texture()) : textures_.Find(raw->TexturePath());
+    if (picture.waiting) return;
     if (picture.texture == nullptr) {
       shapes_.Placeholder(rect, alpha * raw->color.a);
       return;

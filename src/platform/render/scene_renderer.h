@@ -56,6 +56,12 @@ class SceneRenderer {
   void SetPressedButton(const Button* button);
 
   Color barColor{0.0f, 0.0f, 0.0f, 1.0f};
+  // When set, the first frame is drawn without the large pictures not loaded yet
+  // (TextureCache::DeferLargePictures), so that it is shown sooner; they come with the next one.
+  // Meanwhile a user-interface image of such a picture is a plain fill of waitingPictureColor
+  // (what lies behind it stays covered); a world sprite of one is not drawn.
+  bool largePicturesAfterFirstFrame = false;
+  Color waitingPictureColor{0.0f, 0.0f, 0.0f, 1.0f};
   // The tint of a held button's image and the opacity of a button that is not usable.
   float pressedShade = 0.72f;
   float disabledAlpha = 0.42f;

@@ -198,8 +198,8 @@ TextCache::~TextCache() {
   for (auto& [key, entry] : entries_) {
     if (entry.rendered.texture != nullptr) SDL_DestroyTexture(entry.rendered.texture);
   }
-  for (auto& [key, font] : fonts_) {
-    if (font != nullptr) TTF_CloseFont(font);
+  for (auto& [outline, face] : faces_) {
+    if (face.font != nullptr) TTF_CloseFont(face.font);
   }
   if (ttfStarted_) TTF_Quit();
 }
@@ -228,18 +228,31 @@ bool TextCache::LoadFontFile() {
 }
 
 TTF_Font* TextCache::Font(int pixelSize, int outline) {
-  const auto key = std::make_pair(pixelSize, outline);
-  if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
-  TTF_Font*& font = fonts_[key];
-  if (!LoadFontFile()) return nullptr;
-  SDL_RWops* stream = SDL_RWFromFile(fontFile_.c_str(), "rb");
-  font = stream == nullptr ? nullptr : TTF_OpenFontRW(stream, 1, pixelSize);
-  if (font == nullptr) {
-    DiagnosticLog::ErrorFormat("the font '{}' cannot be opened at {} px ({})", fontFile_, pixelSize, TTF_GetError());
-    return nullptr;
+  const auto known = faces_.find(outline);
+  if (known == faces_.end()) {
+    Face& opened = faces_[outline];
+    if (!LoadFontFile()) return nullptr;
+    SDL_RWops* stream = SDL_RWFromFile(fontFile_.c_str(), "rb");
+    opened.font = stream == nullptr ? nullptr : TTF_OpenFontRW(stream, 1, pixelSize);
+    if (opened.font == nullptr) {
+      DiagnosticLog::ErrorFormat("the font '{}' cannot be opened ({})", fontFile_, TTF_GetError());
+      return nullptr;
+    }
+    opened.pixelSize = pixelSize;
+    if (outline > 0) TTF_SetFontOutline(opened.font, outline);
+    return opened.font;
   }
-  if (outline > 0) TTF_SetFontOutline(font, outline);
-  return font;
+  Face& face = known->second;
+  if (face.font == nullptr) return nullptr;
+  if (face.pixelSize != pixelSize) {
+    if (TTF_SetFontSize(face.font, pixelSize) != 0) {
+      DiagnosticLog::ErrorFormat("the font '{}' cannot be set to {} px ({})", fontFile_, pixelSize, TTF_GetError());
+      face.pixelSize = 0;
+      return nullptr;
+    }
+    face.pixelSize = pixelSize;
+  }
+  return face.font;
 }
 
 const RenderedText& TextCache::Get(const void* owner, std::string_view text, bool rich, Color baseColor,

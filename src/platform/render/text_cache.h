@@ -80,6 +80,8 @@ class TextCache {
   };
 
   bool LoadFontFile();
+  // The face for glyphs with this outline, set to this size. The file is opened once per outline
+  // width and resized as texts ask (a Chinese font's face costs far more to open than to resize).
   TTF_Font* Font(int pixelSize, int outline);
   void Render(Entry& entry);
   SDL_Surface* Compose(const Entry& entry, bool tinted);
@@ -88,7 +90,11 @@ class TextCache {
   std::string fontFile_;
   bool fontFailed_ = false;
   bool ttfStarted_ = false;
-  std::map<std::pair<int, int>, TTF_Font*> fonts_;
+  struct Face {
+    TTF_Font* font = nullptr;  // nullptr: it cannot be opened
+    int pixelSize = 0;
+  };
+  std::map<int, Face> faces_;  // by outline width
   std::unordered_map<const void*, Entry> entries_;
   std::uint64_t frame_ = 1;
   std::uint64_t renderCount_ = 0;

@@ -1,4 +1,4 @@
-// The texture cache: decoding pictures with SDL_image and keeping their textures.
+// The texture cache: decoding pictures (platform/png.h) and keeping their textures.
 #include "platform/render/texture_cache.h"
 
 #include <SDL.h>
@@ -74,24 +74,35 @@ const TextureCache::Picture& TextureCache::FindScaled(const std::string& path, V
   return picture.texture != nullptr ? picture : original;
 }
 
+bool TextureCache::IsLarge(const std::vector<std::uint8_t>& bytes) {
+  const std::optional<PictureLimit> size = PngHeaderSize(bytes);
+  return size && static_cast<std::int64_t>(size->width) * size->height >= kDeferredPixels;
+}
+
 const TextureCache::Picture& TextureCache::Find(const std::string& path) {
+  static const Picture kWaiting{nullptr, {}, true};
   if (auto cached = pictures_.find(path); cached != pictures_.end()) return cached->second;
-  Picture& picture = pictures_[path];
-  SDL_Surface* surface = nullptr;
+  std::optional<std::vector<std::uint8_t>> bytes;
+  std::string failure;
   try {
-    const std::optional<std::vector<std::uint8_t>> bytes = assets_.ReadBytes(path, AssetKind::Sprite);
-    if (!bytes) {
-      DiagnosticLog::ErrorFormat("picture '{}' not found; a placeholder is drawn", path);
-      return picture;
-    }
-    std::string problem;
-    surface = DecodePngSurface(*bytes, kSpriteLimit, problem);
-    if (surface == nullptr) {
-      DiagnosticLog::ErrorFormat("picture '{}' cannot be read ({}); a placeholder is drawn", path, problem);
-      return picture;
-    }
+    bytes = assets_.ReadBytes(path, AssetKind::Sprite);
   } catch (const AssetError& error) {
-    DiagnosticLog::ErrorFormat("picture '{}' cannot be loaded ({}); a placeholder is drawn", path, error.what());
+    failure = error.what();
+  }
+  if (deferring_ && bytes && IsLarge(*bytes)) return kWaiting;
+  Picture& picture = pictures_[path];
+  if (!failure.empty()) {
+    DiagnosticLog::ErrorFormat("picture '{}' cannot be loaded ({}); a placeholder is drawn", path, failure);
+    return picture;
+  }
+  if (!bytes) {
+    DiagnosticLog::ErrorFormat("picture '{}' not found; a placeholder is drawn", path);
+    return picture;
+  }
+  std::string problem;
+  SDL_Surface* surface = DecodePngSurface(*bytes, kSpriteLimit, problem);
+  if (surface == nullptr) {
+    DiagnosticLog::ErrorFormat("picture '{}' cannot be read ({}); a placeholder is drawn", path, problem);
     return picture;
   }
   picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/rgb_image.h"
 #include "platform/vector.h"
@@ -24,9 +25,13 @@ class AssetLoader;
 class TextureCache {
  public:
   struct Picture {
-    SDL_Texture* texture = nullptr;  // nullptr: missing
+    SDL_Texture* texture = nullptr;  // nullptr: missing, or waiting
     Vector2Int size;
+    // Not decoded yet (DeferLargePictures): nothing is drawn for it, not even a placeholder.
+    bool waiting = false;
   };
+  // A picture of at least this many pixels is large enough for its decoding to wait.
+  static constexpr std::int64_t kDeferredPixels = 256 * 256;
 
   // The renderer and the loader must outlive the cache.
   TextureCache(SDL_Renderer* renderer, const AssetLoader& assets);
@@ -34,8 +39,12 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  // The picture at the asset path, loading it on first use.
+  // The picture at the asset path, loading it on first use. While deferring, a large picture
+  // not loaded yet is a waiting one, asked for again later.
   const Picture& Find(const std::string& path);
+  // Whether large pictures wait: a frame that must be shown soon (a window's first) is drawn
+  // without them, and the next one with them.
+  void DeferLargePictures(bool deferring) { deferring_ = deferring; }
   // The picture at the asset path as it is drawn at `size` pixels. A software renderer scales
   // every copy pixel by pixel, so for it the scaled picture is made once (smoothly) and kept;
   // other renderers scale for free and get the picture itself.
@@ -57,6 +66,8 @@ class TextureCache {
     Picture picture;
   };
   void DropExpiredImages();
+  // True when the picture's file says it is large (its header only is read).
+  static bool IsLarge(const std::vector<std::uint8_t>& bytes);
 
   struct ScaledKey {
     std::string path;
@@ -72,6 +83,7 @@ class TextureCache {
   SDL_Renderer* renderer_;
   const AssetLoader& assets_;
   bool software_ = false;
+  bool deferring_ = false;
   std::unordered_map<std::string, Picture> pictures_;
   std::unordered_map<std::string, SDL_Surface*> surfaces_;        // decoded pictures, for scaling (software only)
   std::unordered_map<ScaledKey, Picture, ScaledKeyHash> scaled_;  // texture nullptr: scaling failed

@@ -52,6 +52,10 @@ int EstimateLineCount(std::string_view text, float fontSize, float width);
 // draws Runs(), tests read PlainText().
 class Text : public Component {
  public:
+  // A text outside every canvas is sized in hundredths of a world unit per font-size point,
+  // the scale of sprites at 100 pixels per unit.
+  static constexpr float kWorldUnitsPerPoint = 0.01f;
+
   std::string text;
   Color color;
   std::int32_t fontSize = 14;

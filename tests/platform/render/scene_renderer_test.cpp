@@ -141,6 +141,30 @@ TEST_F(SceneRendererTest, AChangedPictureIsReadAgainOnceThePicturesAreForgotten)
   EXPECT_EQ(screen.RenderFrame(scene.Root()).Pixel(30, 10), kGreen);
 }
 
+// A first frame that must be shown soon is drawn without its large pictures (their images a plain
+// fill meanwhile), the next with them; small pictures never wait, and a renderer that is not asked
+// to draws everything at once.
+TEST_F(SceneRendererTest, LargePicturesCanWaitForTheSecondFrame) {
+  const int side = 256;  // platform::TextureCache::kDeferredPixels: large
+  assets.Put("Sprites/backdrop.png", platform::EncodePng(Filled(side, side, kRed)));
+  loader = platform::AssetLoader({assets.Path()});
+  Box(Canvas(), "Backdrop", {}, {40, 40}, {1, 1, 1, 1}).GetComponent<platform::Image>()->SetSprite("Sprites/backdrop");
+  Box(Canvas(), "Icon", {-15, 15}, {10, 10}, {1, 1, 1, 1}).GetComponent<platform::Image>()->SetSprite("Sprites/green");
+  for (const bool waits : {true, false}) {
+    platform::OffscreenScreen screen({40, 40}, loader, kFont);
+    screen.Renderer().largePicturesAfterFirstFrame = waits;
+    screen.Renderer().waitingPictureColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    const RgbImage first = screen.RenderFrame(scene.Root());
+    EXPECT_EQ(first.Pixel(20, 30), waits ? (RgbPixel{255, 255, 255}) : kRed) << "waits " << waits;
+    EXPECT_EQ(first.Pixel(5, 5), kGreen) << "waits " << waits;
+    screen.Renderer().Record(scene.Root(), SDL_Rect{0, 0, 40, 40});
+    EXPECT_EQ(screen.Renderer().RecordedIsShown(), !waits) << "the second frame is drawn again when it differs";
+    const RgbImage second = screen.RenderFrame(scene.Root());
+    EXPECT_EQ(second.Pixel(20, 30), kRed) << "waits " << waits;
+    EXPECT_EQ(second.Pixel(5, 5), kGreen) << "waits " << waits;
+  }
+}
+
 TEST_F(SceneRendererTest, UiImagesFillTheirRectanglesInSceneOrderOverTheWorld) {
   Sprite("Sprites/green", {});
   Box(Canvas(), "Left", {-10, 0}, {20, 40}, {1, 0, 0, 1});
