@@ -289,8 +289,9 @@ void ContentRecordChecker::RequireFloor(const std::string& file, const std::stri
   if (!target_.playedMod || target_.config.LayerModelOf(layer) != nullptr) return;
   // A floor record that did not read is left out: the floor may be missing for that reason alone.
   const std::vector<model::RecordProblem> loaded = target_.config.LoadProblems();
-  const bool floorLeftOut = std::ranges::any_of(
-      loaded, [](const model::RecordProblem& problem) { return problem.file.ends_with(".layer.json"); });
+  const bool floorLeftOut = std::any_of(loaded.begin(), loaded.end(), [](const model::RecordProblem& problem) {
+    return problem.file.ends_with(".layer.json");
+  });
   Report(file, path,
          fmt::format("{} floor {}, which mod {} does not have{}", what, layer, target_.modName,
                      floorLeftOut ? " (a floor record with a problem reported here is left out)" : ""));

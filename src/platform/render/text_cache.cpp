@@ -89,7 +89,10 @@ std::vector<Token> Tokenize(const std::vector<TextRun>& runs, TTF_Font* font) {
       const auto advance = static_cast<float>(lineBreak ? 0 : Advance(font, character));
       const bool space = IsSpace(character);
       const bool wordCharacter = !lineBreak && !space && EstimateCharacterWidth(character) < 1.0f;
-      if (wordCharacter && inWord) {
+      // Closing punctuation travels with the character before it, so that no line starts with it.
+      const bool glued = StaysWithPrevious(character) && !tokens.empty() && tokens.back().run == r &&
+                         !tokens.back().space && !tokens.back().lineBreak;
+      if ((wordCharacter && inWord) || glued) {
         tokens.back().end = at;
         tokens.back().width += advance;
       } else {

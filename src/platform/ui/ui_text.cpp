@@ -125,7 +125,8 @@ std::vector<WrapToken> WrapTokens(std::string_view line, float fontSize) {
     const float advance = EstimateCharacterWidth(c) * fontSize;
     const bool space = c == ' ' || c == '\t';
     const bool wordCharacter = !space && EstimateCharacterWidth(c) < 1.0f;
-    if (wordCharacter && inWord) {
+    const bool glued = StaysWithPrevious(c) && !tokens.empty() && !tokens.back().space;
+    if ((wordCharacter && inWord) || glued) {
       tokens.back().end = at;
       tokens.back().width += advance;
     } else {
@@ -248,6 +249,11 @@ float EstimateCharacterWidth(char32_t c) {
                     InRange(c, 0xFF00, 0xFF60) || InRange(c, 0xFFE0, 0xFFE6) || InRange(c, 0x1F300, 0x1F64F) ||
                     InRange(c, 0x1F900, 0x1F9FF) || InRange(c, 0x20000, 0x3FFFD);
   return wide ? 1.0f : 0.5f;
+}
+
+bool StaysWithPrevious(char32_t c) {
+  static constexpr std::u32string_view kClosing = U"。，、．！？；：…—）」』】》〉〕’”!?,.;:)]}%";
+  return kClosing.find(c) != std::u32string_view::npos;
 }
 
 float EstimateLineWidth(std::string_view line, float fontSize) {

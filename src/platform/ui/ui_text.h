@@ -40,6 +40,10 @@ std::optional<Color> ParseColorValue(std::string_view value);
 // emoji) are 1, combining marks and zero-width characters 0, everything else 0.5. Bytes that
 // are not valid UTF-8 count as one narrow character each.
 float EstimateCharacterWidth(char32_t character);
+
+// Whether `character` may not begin a wrapped line (closing punctuation such as "。", "，", "！",
+// "）" and their narrow forms): wrapping keeps it with the character before it.
+bool StaysWithPrevious(char32_t character);
 // The estimated width of one line of plain text at this font size.
 float EstimateLineWidth(std::string_view line, float fontSize);
 // The number of lines plain text takes: one per explicit line break ('\n'; '\r' is ignored),

@@ -346,6 +346,31 @@ TEST_F(SceneRendererTest, LongTextsWrapInsideTheirRectangle) {
   EXPECT_GT(bottom - top, 12) << "six wide characters of 9 px take three lines of 20 px";
 }
 
+// Wrapping never starts a line with closing punctuation: "。" takes the character before it along.
+TEST_F(SceneRendererTest, ClosingPunctuationNeverStartsAWrappedLine) {
+  SceneObject& label = Canvas().CreateChild("Label");
+  label.Rect().size = {20, 40};  // room for two wide characters of 9 px
+  auto* text = label.AddComponent<platform::Text>();
+  text->text = "一二。";
+  text->fontSize = 9;
+  text->alignment = platform::TextAnchor::UpperLeft;
+  const RgbImage image = Draw();
+  int top = 40;
+  for (int y = 0; y < 40 && top == 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      if (Brightness(image.Pixel(x, y)) >= 400) top = y;
+    }
+  }
+  ASSERT_LT(top, 40) << "nothing drawn";
+  int firstLineRight = -1;
+  for (int y = top; y < top + 7; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      if (Brightness(image.Pixel(x, y)) >= 400) firstLineRight = std::max(firstLineRight, x);
+    }
+  }
+  EXPECT_LT(firstLineRight, 10 + 10) << "the first line holds 一 alone; 二 went down with 。";
+}
+
 // A change of the scene for the skip test: what it does, and whether the picture changes.
 struct SceneChange {
   const char* what;
