@@ -92,17 +92,24 @@ class Solver {
   };
   struct Node {
     int parent = -1;
-    std::vector<std::string> commands;
-    std::string note;
-    std::shared_ptr<const GameSnapshot> snapshot;  // none while a dialogue is open
+    std::string commands;  // the driver lines of the move that led here, one a line
+    // What the move was (its note is written from these when a route is): the kind, the target
+    // (an index into targets_, kWinTarget for the winning move) and a fight's predicted cost.
+    Move::Kind kind = Move::Kind::Step;
+    std::int32_t target = -1;
+    std::int32_t cost = 0;
+    std::shared_ptr<const GameSnapshot> snapshot;  // none while a dialogue is open, or once no one needs it
     int base = 0;                                  // the nearest node (itself included) with a snapshot
     int dialogueDepth = 0;
+    // Nodes not yet expanded nor dropped whose base this is: at 0 its snapshot is let go.
+    int users = 0;
     Numbers numbers;
     std::int32_t floor = 0;
     std::int32_t maxLayer = 0;
     double score = 0.0;
     KeyCounts shortfall{};
     bool dropped = false;
+    bool done = false;  // expanded or dropped: it no longer needs its base
   };
   struct Seen {
     std::uint64_t structure = 0;
@@ -119,6 +126,13 @@ class Solver {
   // Adds the live state as a child of `parent`; its index, or −1 when merged or dominated.
   int AddNode(int parent, const Move& move, std::vector<std::string> ran, Outcome outcome);
   void RestoreNode(int index);
+  // Node `index` was expanded or dropped: its base's snapshot goes when no other node needs it.
+  void Release(int index);
+  // The note of a route's move: what it was and the hero after it.
+  std::string NoteOf(const Node& node) const;
+  std::int32_t TargetIndex(const std::string& target);
+  // The node of the live state became the best: remember its hero.
+  void NoteBest(int index);
   std::vector<std::string> Route(int index, const std::string& last) const;
   // The won game after the move `ran` from node `parent`: the result's route, hero and summary.
   void RecordWin(SolveResult& result, int parent, std::vector<std::string> ran, std::string note,
@@ -147,6 +161,10 @@ class Solver {
   std::size_t statesSeen_ = 0;  // by the searches before the current one
   std::size_t expanded_ = 0;
   int bestNode_ = 0;
+  model::PlayerAttributes bestHero_;  // the hero of bestNode_ (its snapshot may be gone)
+  std::vector<std::string> targets_;
+  std::unordered_map<std::string, std::int32_t> targetIndex_;
+  std::string winNote_;
   double startTime_ = 0.0;
   double lastReport_ = 0.0;
   double strengthWeight_ = 1.0;

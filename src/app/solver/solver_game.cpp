@@ -121,6 +121,17 @@ bool NextToRegion(const std::vector<char>& region, platform::Vector2Int cell) {
   return false;
 }
 
+// The same flags in the same order (the order is part of the merge key).
+bool SameFlags(const SaveDataModel::PlayerFlags& a, const SaveDataModel::PlayerFlags& b) {
+  if (a.Count() != b.Count()) return false;
+  auto other = b.begin();
+  for (const auto& [key, value] : a) {
+    if (key != (*other).first || value != (*other).second) return false;
+    ++other;
+  }
+  return true;
+}
+
 }  // namespace
 
 const char* KindName(Move::Kind kind) {
@@ -209,30 +220,58 @@ GameSnapshot SolverGame::Capture(const GameSnapshot* parent) const {
   GameRunTimeData& data = MainGameManager::GetIn<GameRunTimeData>(game_->Runtime());
   GameSnapshot snapshot;
   snapshot.hero = data.playerAttributes;
-  snapshot.flags = data.vkPlayerFlags;
+  snapshot.flags = parent != nullptr && parent->flags && SameFlags(*parent->flags, data.vkPlayerFlags)
+                       ? parent->flags
+                       : std::make_shared<const SaveDataModel::PlayerFlags>(data.vkPlayerFlags);
   snapshot.random = game_->Runtime().Random().Save();
-  std::size_t index = 0;
+  // Block by block: a block whose floors all equal the parent's is the parent's.
+  GameSnapshot::FloorBlock block;
+  bool sameAsParent = true;
+  auto close = [&] {
+    const std::size_t at = snapshot.blocks.size();
+    if (sameAsParent && parent != nullptr && at < parent->blocks.size() && parent->blocks[at]->size() == block.size()) {
+      snapshot.blocks.push_back(parent->blocks[at]);
+    } else {
+      snapshot.blocks.push_back(std::make_shared<const GameSnapshot::FloorBlock>(std::move(block)));
+    }
+    block = {};
+    sameAsParent = true;
+  };
   for (const auto& [layer, floor] : data.mapDatas) {
+    const std::size_t at = snapshot.blocks.size();
+    const GameSnapshot::FloorBlock* parentBlock =
+        parent != nullptr && at < parent->blocks.size() ? parent->blocks[at].get() : nullptr;
+    const std::size_t slot = block.size();
     GameSnapshot::Floor kept;
-    if (parent != nullptr && index < parent->floors.size() && parent->floors[index].first == layer &&
-        *parent->floors[index].second == *floor) {
-      kept = parent->floors[index].second;
+    if (parentBlock != nullptr && slot < parentBlock->size() && (*parentBlock)[slot].first == layer &&
+        *(*parentBlock)[slot].second == *floor) {
+      kept = (*parentBlock)[slot].second;
     } else {
       kept = std::make_shared<const std::vector<std::int32_t>>(*floor);
+      sameAsParent = false;
     }
-    snapshot.floors.emplace_back(layer, std::move(kept));
-    ++index;
+    block.emplace_back(layer, std::move(kept));
+    if (block.size() == GameSnapshot::kFloorsABlock) close();
   }
+  if (!block.empty()) close();
   return snapshot;
 }
 
 void SolverGame::LoadSave(const SaveDataModel& save) {
   GameSnapshot snapshot;
+  GameSnapshot::FloorBlock block;
   for (const auto& [layer, floor] : save.ConvertMapDatasToIntKeys()) {
-    if (floor) snapshot.floors.emplace_back(layer, std::make_shared<const std::vector<std::int32_t>>(*floor));
+    if (!floor) continue;
+    block.emplace_back(layer, std::make_shared<const std::vector<std::int32_t>>(*floor));
+    if (block.size() == GameSnapshot::kFloorsABlock) {
+      snapshot.blocks.push_back(std::make_shared<const GameSnapshot::FloorBlock>(std::move(block)));
+      block = {};
+    }
   }
+  if (!block.empty()) snapshot.blocks.push_back(std::make_shared<const GameSnapshot::FloorBlock>(std::move(block)));
   snapshot.hero = save.playerAttributes;
-  if (save.vkPlayerFlags) snapshot.flags = *save.vkPlayerFlags;
+  snapshot.flags = std::make_shared<const SaveDataModel::PlayerFlags>(
+      save.vkPlayerFlags ? *save.vkPlayerFlags : SaveDataModel::PlayerFlags{});
   snapshot.random = game_->Runtime().Random().Save();
   Restore(snapshot);
 }
@@ -243,17 +282,43 @@ void SolverGame::Restore(const GameSnapshot& snapshot) {
   if (RewardVideoCard* advert = ShownAdvert(game_->GetScene())) advert->Object().SetActive(false);
   std::ostringstream ignored;
   if (!GameScreenShown(*game_)) driver_->RunLine("start " + modName_, ignored);
-  SaveDataModel record;
-  record.mapDatas.emplace();
-  for (const auto& [layer, floor] : snapshot.floors) {
-    record.mapDatas->Set(std::to_string(layer), std::make_shared<std::vector<std::int32_t>>(*floor));
-  }
-  record.playerAttributes = snapshot.hero;
-  record.vkPlayerFlags = snapshot.flags;
-  MainGameManager::GetIn<GameProcessManager>(game_->Runtime()).LoadGame(std::move(record));
+  // What loading a save does, without its checks (the snapshot was a state of this game) and
+  // writing only the floors that differ: the same data, the same floor built.
+  GameRunTimeData& data = MainGameManager::GetIn<GameRunTimeData>(game_->Runtime());
+  WriteFloors(snapshot, data.mapDatas);
+  data.playerAttributes = snapshot.hero;
+  if (!data.playerAttributes.inventory) data.playerAttributes.inventory.emplace();
+  data.vkPlayerFlags = snapshot.flags ? *snapshot.flags : SaveDataModel::PlayerFlags{};
+  if (MainUI* screen = MainUI::FindIn(game_->Runtime())) screen->HideStory();
+  MapManager& map = MainGameManager::GetIn<MapManager>(game_->Runtime());
+  map.StartRoutine(map.ChangeLayer(snapshot.hero.layer, snapshot.hero.cellPos, false, false));
   StepUntilSettled();
   game_->Runtime().Random().Restore(snapshot.random);
   driver_->ForgetLog();
+}
+
+void SolverGame::WriteFloors(const GameSnapshot& snapshot, GameRunTimeData::MapDatas& floors) {
+  // In place when the live game holds the same floors in the same order (it always does within
+  // one search); else the table is made anew in the snapshot's order.
+  std::size_t count = 0;
+  bool sameFloors = true;
+  snapshot.ForEachFloor([&](std::int32_t layer, const GameSnapshot::Floor&) {
+    ++count;
+    const SaveDataModel::FloorData* live = floors.Find(layer);
+    sameFloors = sameFloors && live != nullptr && *live;
+  });
+  if (sameFloors && count == floors.Count()) {
+    snapshot.ForEachFloor([&](std::int32_t layer, const GameSnapshot::Floor& floor) {
+      std::vector<std::int32_t>& live = *floors.At(layer);
+      if (live != *floor) live = *floor;
+    });
+    return;
+  }
+  GameRunTimeData::MapDatas made;
+  snapshot.ForEachFloor([&](std::int32_t layer, const GameSnapshot::Floor& floor) {
+    made.Set(layer, std::make_shared<std::vector<std::int32_t>>(*floor));
+  });
+  floors = std::move(made);
 }
 
 bool SolverGame::StepUntilSettled() {

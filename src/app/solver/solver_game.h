@@ -15,18 +15,30 @@
 #include "model/map_element_model.h"
 #include "model/player_attributes.h"
 #include "platform/random_source.h"
+#include "state/game_run_time_data.h"
 #include "state/save_data_model.h"
 
 namespace stairwise::solver {
 
-// A point of a game between moves: every floor (unchanged floors shared with the point it came
-// from), the hero, the flags and where the random source stands.
+// A point of a game between moves: every floor, the hero, the flags and where the random source
+// stands. Floors come in blocks, and a block no floor of which a move changed is shared with the
+// point it came from (as are the flags when unchanged): a point of a 50-floor tower holds its
+// changed floor, one block and the list of blocks.
 struct GameSnapshot {
   using Floor = std::shared_ptr<const std::vector<std::int32_t>>;
-  std::vector<std::pair<std::int32_t, Floor>> floors;
+  using FloorBlock = std::vector<std::pair<std::int32_t, Floor>>;
+  static constexpr std::size_t kFloorsABlock = 8;
+  std::vector<std::shared_ptr<const FloorBlock>> blocks;
   model::PlayerAttributes hero;
-  SaveDataModel::PlayerFlags flags;
+  std::shared_ptr<const SaveDataModel::PlayerFlags> flags;
   platform::RandomSource::State random;
+
+  template <typename Visit>
+  void ForEachFloor(Visit&& visit) const {
+    for (const auto& block : blocks) {
+      for (const auto& [layer, floor] : *block) visit(layer, floor);
+    }
+  }
 };
 
 // One move a player thinks in: walk to one element and act on it, or answer the open dialogue.
@@ -108,6 +120,8 @@ class SolverGame {
 
  private:
   bool StepUntilSettled();
+  // Makes the live floors those of the snapshot.
+  static void WriteFloors(const GameSnapshot& snapshot, GameRunTimeData::MapDatas& floors);
   void HurryHero();
   Outcome Classify(std::vector<std::string>& ran);
   // Advances the game until no event waits out a delay any more, adding the lines that did it.
