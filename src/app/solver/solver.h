@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -155,7 +156,8 @@ class Solver {
   SolverGame& game_;
   SolveOptions options_;
   std::ostream& progress_;
-  std::vector<Node> nodes_;
+  // A deque: growing it never copies the states it holds (a vector of 100 000 would, twice over).
+  std::deque<Node> nodes_;
   std::unordered_map<std::uint64_t, std::vector<int>> groups_;
   std::size_t movesRun_ = 0;
   std::size_t statesSeen_ = 0;  // by the searches before the current one

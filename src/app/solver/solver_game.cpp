@@ -134,6 +134,51 @@ bool SameFlags(const SaveDataModel::PlayerFlags& a, const SaveDataModel::PlayerF
 
 }  // namespace
 
+namespace {
+
+// The hero's plain numbers, in the order GameSnapshot::HeroNumbers keeps them.
+using HeroField = std::int32_t model::PlayerAttributes::*;
+constexpr HeroField kHeroNumberFields[] = {
+    &model::PlayerAttributes::hp,          &model::PlayerAttributes::atk,       &model::PlayerAttributes::def,
+    &model::PlayerAttributes::crit,        &model::PlayerAttributes::dodge,     &model::PlayerAttributes::level,
+    &model::PlayerAttributes::coin,        &model::PlayerAttributes::exp,       &model::PlayerAttributes::yellowKey,
+    &model::PlayerAttributes::blueKey,     &model::PlayerAttributes::redKey,    &model::PlayerAttributes::layer,
+    &model::PlayerAttributes::toward,      &model::PlayerAttributes::buyTime,   &model::PlayerAttributes::weaponLevel,
+    &model::PlayerAttributes::armorLevel,  &model::PlayerAttributes::maxLayer,  &model::PlayerAttributes::minLayer,
+};
+static_assert(std::size(kHeroNumberFields) + 2 <= std::size(GameSnapshot::HeroNumbers{}.values));
+
+void WriteNumbers(const GameSnapshot::HeroNumbers& numbers, model::PlayerAttributes& hero) {
+  std::size_t at = 0;
+  for (const HeroField field : kHeroNumberFields) hero.*field = numbers.values[at++];
+  hero.cellPos = {numbers.values[at], numbers.values[at + 1]};
+}
+
+}  // namespace
+
+model::PlayerAttributes GameSnapshot::Hero() const {
+  model::PlayerAttributes hero = heroRecord ? *heroRecord : model::PlayerAttributes{};
+  WriteNumbers(heroNumbers, hero);
+  return hero;
+}
+
+void GameSnapshot::KeepHero(const model::PlayerAttributes& hero, const GameSnapshot* parent) {
+  std::size_t at = 0;
+  for (const HeroField field : kHeroNumberFields) heroNumbers.values[at++] = hero.*field;
+  heroNumbers.values[at] = hero.cellPos.x;
+  heroNumbers.values[at + 1] = hero.cellPos.y;
+  if (parent != nullptr && parent->heroRecord) {
+    // The parent's record with these numbers: equal to the hero in every field when only numbers changed.
+    model::PlayerAttributes probe = *parent->heroRecord;
+    WriteNumbers(heroNumbers, probe);
+    if (probe == hero) {
+      heroRecord = parent->heroRecord;
+      return;
+    }
+  }
+  heroRecord = std::make_shared<const model::PlayerAttributes>(hero);
+}
+
 const char* KindName(Move::Kind kind) {
   switch (kind) {
     case Move::Kind::Fight:
@@ -189,6 +234,8 @@ bool SolverGame::Start(std::string& problem) {
   // Automatic saves carry no picture of the map here: encoding it is most of a floor change's
   // cost and changes nothing in the game.
   MainGameManager::GetIn<GameRunTimeData>(game_->Runtime()).captureProvider = nullptr;
+  // Nor are they, nor the undo points, read: the search keeps its own states.
+  MainGameManager::GetIn<GameRunTimeData>(game_->Runtime()).recordsSaves = false;
   // Battles skip their playback (the same strikes and draws, fewer frames).
   prelude_ = {fmt::format("seed {}", seed_), "setting SkipBattle 1", "start " + modName_};
   try {
@@ -219,7 +266,7 @@ bool SolverGame::Start(std::string& problem) {
 GameSnapshot SolverGame::Capture(const GameSnapshot* parent) const {
   GameRunTimeData& data = MainGameManager::GetIn<GameRunTimeData>(game_->Runtime());
   GameSnapshot snapshot;
-  snapshot.hero = data.playerAttributes;
+  snapshot.KeepHero(data.playerAttributes, parent);
   snapshot.flags = parent != nullptr && parent->flags && SameFlags(*parent->flags, data.vkPlayerFlags)
                        ? parent->flags
                        : std::make_shared<const SaveDataModel::PlayerFlags>(data.vkPlayerFlags);
@@ -269,7 +316,7 @@ void SolverGame::LoadSave(const SaveDataModel& save) {
     }
   }
   if (!block.empty()) snapshot.blocks.push_back(std::make_shared<const GameSnapshot::FloorBlock>(std::move(block)));
-  snapshot.hero = save.playerAttributes;
+  snapshot.KeepHero(save.playerAttributes, nullptr);
   snapshot.flags = std::make_shared<const SaveDataModel::PlayerFlags>(
       save.vkPlayerFlags ? *save.vkPlayerFlags : SaveDataModel::PlayerFlags{});
   snapshot.random = game_->Runtime().Random().Save();
@@ -286,12 +333,12 @@ void SolverGame::Restore(const GameSnapshot& snapshot) {
   // writing only the floors that differ: the same data, the same floor built.
   GameRunTimeData& data = MainGameManager::GetIn<GameRunTimeData>(game_->Runtime());
   WriteFloors(snapshot, data.mapDatas);
-  data.playerAttributes = snapshot.hero;
+  data.playerAttributes = snapshot.Hero();
   if (!data.playerAttributes.inventory) data.playerAttributes.inventory.emplace();
   data.vkPlayerFlags = snapshot.flags ? *snapshot.flags : SaveDataModel::PlayerFlags{};
   if (MainUI* screen = MainUI::FindIn(game_->Runtime())) screen->HideStory();
   MapManager& map = MainGameManager::GetIn<MapManager>(game_->Runtime());
-  map.StartRoutine(map.ChangeLayer(snapshot.hero.layer, snapshot.hero.cellPos, false, false));
+  map.StartRoutine(map.ChangeLayer(data.playerAttributes.layer, data.playerAttributes.cellPos, false, false));
   StepUntilSettled();
   game_->Runtime().Random().Restore(snapshot.random);
   driver_->ForgetLog();

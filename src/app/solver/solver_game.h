@@ -29,9 +29,19 @@ struct GameSnapshot {
   using FloorBlock = std::vector<std::pair<std::int32_t, Floor>>;
   static constexpr std::size_t kFloorsABlock = 8;
   std::vector<std::shared_ptr<const FloorBlock>> blocks;
-  model::PlayerAttributes hero;
+  // The hero: his record with every field that is not a plain number (inventory, abilities,
+  // profession), shared with the point it came from while those are unchanged, and the numbers.
+  struct HeroNumbers {
+    std::int32_t values[21] = {};
+  };
+  std::shared_ptr<const model::PlayerAttributes> heroRecord;
+  HeroNumbers heroNumbers;
   std::shared_ptr<const SaveDataModel::PlayerFlags> flags;
   platform::RandomSource::State random;
+
+  model::PlayerAttributes Hero() const;
+  // Keeps `hero`, sharing the parent's record when only numbers differ.
+  void KeepHero(const model::PlayerAttributes& hero, const GameSnapshot* parent);
 
   template <typename Visit>
   void ForEachFloor(Visit&& visit) const {
