@@ -469,13 +469,22 @@ Outcome SolverGame::Classify(std::vector<std::string>& ran) {
   return Outcome::Playing;
 }
 
+bool SolverGame::IsFree(const model::MapElementModel& record, const model::PlayerAttributes& hero,
+                        BattleManager& battle) const {
+  const Move::Kind kind = KindOf(record);
+  if (kind == Move::Kind::PickUp) return true;
+  if (kind != Move::Kind::Fight) return false;
+  int critical = 0;
+  return battle.GetAllDanmage(record.monsterAttributes, hero, critical) == 0;
+}
+
 Outcome SolverGame::TakeFreeMoves(std::vector<std::string>& ran, int& taken) {
   // A bound against an item that stays where it is when picked up.
   constexpr int kMostFreeMoves = 60;
   taken = 0;
   Outcome outcome = Outcome::Playing;
   while (outcome == Outcome::Playing && taken < kMostFreeMoves) {
-    const std::vector<Move> moves = Moves();
+    const std::vector<Move> moves = Moves(true);
     const auto free = std::find_if(moves.begin(), moves.end(), [](const Move& move) {
       return move.kind == Move::Kind::PickUp || (move.kind == Move::Kind::Fight && move.cost == 0);
     });
@@ -542,7 +551,7 @@ std::int32_t SolverGame::HeroRegion() const {
   return static_cast<std::int32_t>(std::find(region.begin(), region.end(), 1) - region.begin());
 }
 
-std::vector<Move> SolverGame::Moves() {
+std::vector<Move> SolverGame::Moves(bool onlyFree) {
   std::vector<Move> moves;
   if (DialogPanel* panel = ShownDialogPanel(game_->GetScene())) {
     const std::vector<PlayerOptionItem*> options = ShownOptions(*panel);
@@ -565,8 +574,10 @@ std::vector<Move> SolverGame::Moves() {
     }
     return moves;
   }
-  cheapestRefused_.clear();
-  cheapestRefusedCost_ = 0;
+  if (!onlyFree) {
+    cheapestRefused_.clear();
+    cheapestRefusedCost_ = 0;
+  }
   const MapManager& map = MainGameManager::GetIn<MapManager>(game_->Runtime());
   BattleManager& battle = MainGameManager::GetIn<BattleManager>(game_->Runtime());
   const model::PlayerAttributes& hero = Hero();
@@ -583,6 +594,8 @@ std::vector<Move> SolverGame::Moves() {
     // Every cell of a walk that is not blocked lies in the region: an element not next to it
     // cannot be walked up to, whichever path the search below would find.
     if (!NextToRegion(walkable, cell)) continue;
+    // Before the path, which is most of the cost: only an item or a fight that costs nothing.
+    if (onlyFree && !IsFree(record, hero, battle)) continue;
     const std::optional<MapManager::Path> path = map.GetANormalPath(hero.cellPos, cell);
     // A player could still get there by a walk of his own, a cell at a time.
     if (!path || path->empty()) {

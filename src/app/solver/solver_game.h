@@ -18,6 +18,8 @@
 #include "state/game_run_time_data.h"
 #include "state/save_data_model.h"
 
+class BattleManager;
+
 namespace stairwise::solver {
 
 // A point of a game between moves: every floor, the hero, the flags and where the random source
@@ -103,8 +105,9 @@ class SolverGame {
   Outcome TakeFreeMoves(std::vector<std::string>& ran, int& taken);
 
   // The moves from the current point: answers when a dialogue is shown, else one move per
-  // element the hero can walk up to (a fight the prediction refuses is left out).
-  std::vector<Move> Moves();
+  // element the hero can walk up to (a fight the prediction refuses is left out). With
+  // `onlyFree`, only those that cost nothing and only gain (items, fights that cost 0 hp).
+  std::vector<Move> Moves(bool onlyFree = false);
 
   const model::PlayerAttributes& Hero() const;
   // A hash of what a dialogue shows now (0 without one), so that equal pages merge.
@@ -130,6 +133,7 @@ class SolverGame {
 
  private:
   bool StepUntilSettled();
+  bool IsFree(const model::MapElementModel& record, const model::PlayerAttributes& hero, BattleManager& battle) const;
   // Makes the live floors those of the snapshot.
   static void WriteFloors(const GameSnapshot& snapshot, GameRunTimeData::MapDatas& floors);
   void HurryHero();
