@@ -71,9 +71,9 @@ std::vector<std::string> SplitLines(const std::string& joined) {
 
 }  // namespace
 
-bool Solver::Numbers::AtLeast(const Numbers& other) const {
+bool Solver::Numbers::AtLeast(const Numbers& other, const NumberOrder& order) const {
   for (std::size_t i = 0; i < kCount; ++i) {
-    if (values[i] < other.values[i]) return false;
+    if (order.ordered[i] ? values[i] < other.values[i] : values[i] != other.values[i]) return false;
   }
   return true;
 }
@@ -136,7 +136,10 @@ Solver::Seen Solver::Observe() {
     for (std::int32_t cell : *floor) hash = hash * 31 + static_cast<std::uint32_t>(cell);
   }
   for (const auto& [key, value] : data.vkPlayerFlags) hash = MixText(MixText(hash, key), value);
-  hash = Mix(hash, static_cast<std::uint32_t>(game_.HeroRegion()));
+  // The region of empty cells the hero stands in, or his cell where scripts read it.
+  const std::int32_t where = order_.regionsMerge ? game_.HeroRegion()
+                                                 : game_.Hero().cellPos.x * 1000 + game_.Hero().cellPos.y + 1000000;
+  hash = Mix(hash, static_cast<std::uint32_t>(where));
   hash = Mix(hash, game_.DialogueHash());
   const HeroKey hero = KeyOfHero(data.playerAttributes, hash);
   Seen seen;
@@ -175,12 +178,12 @@ int Solver::AddNode(int parent, const Move& move, std::vector<std::string> ran, 
   const Seen seen = Observe();
   std::vector<int>& group = groups_[seen.structure];
   for (int other : group) {
-    if (nodes_[static_cast<std::size_t>(other)].numbers.AtLeast(seen.numbers)) return -1;
+    if (nodes_[static_cast<std::size_t>(other)].numbers.AtLeast(seen.numbers, order_)) return -1;
   }
   std::vector<int> beaten;
   std::erase_if(group, [&](int other) {
     Node& node = nodes_[static_cast<std::size_t>(other)];
-    if (!seen.numbers.AtLeast(node.numbers)) return false;
+    if (!seen.numbers.AtLeast(node.numbers, order_)) return false;
     node.dropped = true;
     beaten.push_back(other);
     return true;
@@ -327,6 +330,10 @@ SolveResult Solver::Search() {
   constexpr int kFloorsAhead = 8;
   keyOutlook_ = std::make_unique<KeyOutlook>(
       QFrame::MainGameManager::GetIn<GameConfigDataManager>(game_.Runtime()).indexToMEModelDic, kFloorsAhead);
+  // Which numbers dominance may compare by order: read from the mod's records once a search.
+  order_ = NumberOrder::Read(game_.ModFolders());
+  for (const std::string& reason : order_.reasons) progress_ << "solve: compared for equality, " << reason << std::endl;
+  usableItems_ = game_.UsableItemsInPlay(order_.placedByScripts);
   const auto first = std::make_shared<const GameSnapshot>(game_.Capture(nullptr));
   game_.ForgetLeftOut();
   pruned_ = false;
@@ -344,7 +351,7 @@ SolveResult Solver::Search() {
   if (!result.won && result.summary.empty()) result.summary = "the search is exhausted";
   // Dodges and criticals make a fight's outcome a draw of the random source: an exhausted search
   // has only tried the draws this state's source gives.
-  result.complete = !pruned_ && !game_.LeftOutMoves() && !game_.DrawsDecideFights();
+  result.complete = !pruned_ && !game_.LeftOutMoves() && !game_.DrawsDecideFights() && !usableItems_;
   if (!result.won) {
     const Node& best = nodes_[static_cast<std::size_t>(bestNode_)];
     result.partialRoute = Route(bestNode_, "state");

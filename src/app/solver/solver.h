@@ -15,6 +15,7 @@
 
 #include "app/solver/hero_key.h"
 #include "app/solver/key_outlook.h"
+#include "app/solver/number_order.h"
 #include "app/solver/solver_game.h"
 
 namespace stairwise::solver {
@@ -89,7 +90,8 @@ class Solver {
   struct Numbers {
     static constexpr std::size_t kCount = kHeroNumberCount;
     std::int32_t values[kCount] = {};
-    bool AtLeast(const Numbers& other) const;
+    // At least as good in every number: at least as high in an ordered one, equal in another.
+    bool AtLeast(const Numbers& other, const NumberOrder& order) const;
   };
   struct Node {
     int parent = -1;
@@ -172,9 +174,12 @@ class Solver {
   double strengthWeight_ = 1.0;
   double floorWeight_ = 1.0;
   std::unique_ptr<KeyOutlook> keyOutlook_;
+  NumberOrder order_ = NumberOrder::AllOrdered();
   // A state was left out for a reason other than merging or dominance (a dialogue cut off, a
   // number a free move lowered, a move the game's walk could not make): no loss can be proved.
   bool pruned_ = false;
+  // An item the hero could use (the search never does) is or may come into play.
+  bool usableItems_ = false;
   bool trace_ = false;  // STAIRWISE_SOLVE_TRACE: every move and its outcome on the progress stream
 };
 

@@ -530,6 +530,43 @@ std::uint64_t SolverGame::DialogueHash() {
   return Mix(hash, static_cast<std::uint64_t>(panel->currentIndex));
 }
 
+bool SolverGame::UsableItemsInPlay(const std::set<std::string>& placedByScripts) const {
+  const GameConfigDataManager& config = MainGameManager::GetIn<GameConfigDataManager>(game_->Runtime());
+  const GameRunTimeData& data = MainGameManager::GetIn<GameRunTimeData>(game_->Runtime());
+  std::set<std::int32_t> usable;
+  for (const auto& [index, record] : config.indexToMEModelDic) {
+    if (!record || record->propAttributes.useEvents.empty()) continue;
+    const bool held = data.playerAttributes.inventory && (data.playerAttributes.inventory->Find(record->tileID) ||
+                                                          data.playerAttributes.inventory->Find(record->showName));
+    if (held || placedByScripts.contains(record->tileID) || placedByScripts.contains(std::to_string(index))) return true;
+    usable.insert(index);
+  }
+  for (const auto& [layer, floor] : data.mapDatas) {
+    if (floor && std::any_of(floor->begin(), floor->end(), [&](std::int32_t cell) { return usable.contains(cell); }))
+      return true;
+  }
+  return false;
+}
+
+std::vector<std::filesystem::path> SolverGame::ModFolders() const {
+  const GameConfigDataManager& config = MainGameManager::GetIn<GameConfigDataManager>(game_->Runtime());
+  std::vector<std::string> names;
+  if (!config.baseModName.empty() && config.baseModName != modName_) names.push_back(config.baseModName);
+  names.push_back(modName_);
+  std::vector<fs::path> folders;
+  for (const std::string& name : names) {
+    // The first asset root that has the folder, as the game reads it.
+    for (const std::string& root : game_->Runtime().Assets().Roots()) {
+      const fs::path folder = fs::path(root) / GameConfigDataManager::GetModPath(GameConfigDataManager::PathType::All, name);
+      std::error_code error;
+      if (!fs::is_directory(folder, error)) continue;
+      folders.push_back(folder);
+      break;
+    }
+  }
+  return folders;
+}
+
 std::string SolverGame::WhereText() const {
   const model::PlayerAttributes& hero = Hero();
   return fmt::format("floor {} at ({}, {})", hero.layer, hero.cellPos.x, hero.cellPos.y);

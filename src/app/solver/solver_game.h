@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -116,6 +117,8 @@ class SolverGame {
   // The cell the hero's region is known by: the smallest cell index reachable over empty cells.
   std::int32_t HeroRegion() const;
   const std::string& ModName() const { return modName_; }
+  // The folders the mod's records are read from: the mod it builds on, then its own.
+  std::vector<std::filesystem::path> ModFolders() const;
   // The running game's runtime, where its managers are found.
   platform::Runtime& Runtime() const { return game_->Runtime(); }
   // The cheapest fight the last Moves() left out because the game would refuse it ("" for none).
@@ -128,6 +131,10 @@ class SolverGame {
   void ForgetLeftOut() { leftOut_ = false; }
   // Whether fights draw dodges and criticals from the random source.
   bool DrawsDecideFights() const { return dodgeCritEnable_; }
+  // Whether an item that can be used from the hero's hands (it has use events) is held, lies on
+  // a floor, or is named by a script that places or gives elements: the search never uses items,
+  // so from such a state it has not tried every move.
+  bool UsableItemsInPlay(const std::set<std::string>& placedByScripts) const;
   // Where the hero stands, for reports.
   std::string WhereText() const;
 
