@@ -120,6 +120,23 @@ TEST(HintSearchTest, WithNoUndoThatWinsTheNewestSaveSlotThatStillWinsIsOffered) 
   EXPECT_EQ(AnswerText(lost), "这样下去无法通关，读取存档 1 还能通关");
 }
 
+// Fearless: a strongman blocks the way and offers +10 attack; the knight behind him, who ends the
+// game, raises his attack to the hero's. Declined, the fight costs 18 of the hero's 40 hp; taken,
+// 48. The hero with more attack is the weaker one here: a search that set the declining state
+// aside for the taking one would prove a loss from the start.
+TEST(HintSearchTest, MoreOfANumberThatARuleMakesCostlyIsNoProofOfAStrongerHero) {
+  LiveGame live("Fearless");
+  const std::atomic<bool> never{false};
+  const HintAnswer start = SearchForHint(live.Snapshot("Fearless", kSeconds), never);
+  ASSERT_EQ(start.verdict, HintVerdict::Winnable) << start.problem;
+
+  live.Play({"tap 5 3", "settle", "option 0", "settle"});
+  ASSERT_EQ(live.Data().playerAttributes.atk, 20);
+  const HintAnswer taken = SearchForHint(live.Snapshot("Fearless", kSeconds), never);
+  // Now the knight is out of reach: that loss is a true one.
+  EXPECT_EQ(taken.verdict, HintVerdict::Lost);
+}
+
 // A search given no time has proved nothing: it says it found nothing, never that the run is lost.
 TEST(HintSearchTest, ASearchOutOfTimeSaysItFoundNothing) {
   LiveGame live("CheapFirst");
