@@ -73,7 +73,7 @@ TEST(NumberOrderTest, ScriptsThatPlaceOrGiveElementsAreNoted) {
 
 TEST(NumberOrderTest, ReadsEveryRecordOfTheFoldersAndOrdersNothingWhereOneCannotBeRead) {
   const std::string fixtures = STAIRWISE_TEST_FIXTURES;
-  const NumberOrder fearless = NumberOrder::Read({fixtures + "/ModsConfig/Fearless"});
+  const NumberOrder fearless = NumberOrder::Read({fixtures + "/ModsConfig/Undaunted"});
   EXPECT_FALSE(fearless.ordered[kAtk]);
   EXPECT_TRUE(fearless.ordered[kHp]);
   EXPECT_THAT(fearless.reasons, testing::ElementsAre(testing::HasSubstr("黑骑士")));

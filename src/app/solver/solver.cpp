@@ -141,6 +141,9 @@ Solver::Seen Solver::Observe() {
                                                  : game_.Hero().cellPos.x * 1000 + game_.Hero().cellPos.y + 1000000;
   hash = Mix(hash, static_cast<std::uint32_t>(where));
   hash = Mix(hash, game_.DialogueHash());
+  // Where fights draw dodges and criticals, the same state at another point of the random
+  // sequence has other fights ahead of it.
+  if (options_.exactDraws && game_.DrawsDecideFights()) hash = Mix(hash, game_.Runtime().Random().Save().draws);
   const HeroKey hero = KeyOfHero(data.playerAttributes, hash);
   Seen seen;
   seen.structure = hero.structure;
@@ -349,9 +352,13 @@ SolveResult Solver::Search() {
     result = Beam(first, width, std::numeric_limits<std::size_t>::max());
   }
   if (!result.won && result.summary.empty()) result.summary = "the search is exhausted";
-  // Dodges and criticals make a fight's outcome a draw of the random source: an exhausted search
-  // has only tried the draws this state's source gives.
-  result.complete = !pruned_ && !game_.LeftOutMoves() && !game_.DrawsDecideFights() && !usableItems_;
+  // Dodges and criticals make a fight's outcome a draw of the random source: states are merged
+  // only at the same point of it, so an exhausted search has tried every route with the draws
+  // this source gives, and that is a proof for the game only when its source is this one.
+  const bool otherwiseComplete = !pruned_ && !game_.LeftOutMoves() && !usableItems_;
+  const bool drawsMerged = game_.DrawsDecideFights() && !options_.exactDraws;
+  result.complete = otherwiseComplete && !drawsMerged;
+  result.drawsMerged = otherwiseComplete && drawsMerged;
   if (!result.won) {
     const Node& best = nodes_[static_cast<std::size_t>(bestNode_)];
     result.partialRoute = Route(bestNode_, "state");

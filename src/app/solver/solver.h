@@ -28,6 +28,12 @@ struct SolveOptions {
   bool greedy = false;
   // Set from another thread to stop the search at the next move; it then ends Cancelled.
   const std::atomic<bool>* cancel = nullptr;
+  // Where fights draw dodges and criticals: merge states only at the same point of the random
+  // sequence, so that an exhausted search proves that no route wins with the draws the first
+  // state's source gives (a proof for the game when that source is the game's own). Without it,
+  // states that differ only in where the source stands are merged (a route is found much
+  // sooner) and no loss is proved in such a mod.
+  bool exactDraws = false;
   // The most states one search keeps (a bound on its memory); reaching it ends the search.
   std::size_t maxStates = std::numeric_limits<std::size_t>::max();
 };
@@ -55,6 +61,9 @@ struct SolveResult {
   // No state was left out but for merging and dominance: an exhausted search then proves that
   // no route wins from the first state (docs/solver.md, "When a search proves a loss").
   bool complete = true;
+  // Not complete only because fights draw and states were merged across draws: a search with
+  // SolveOptions::exactDraws may prove what this one could not.
+  bool drawsMerged = false;
   // The winning route's moves from the first state, without the prelude.
   std::vector<RouteMove> moves;
   // The driver script of the route (with comments), ending in a `state` line; empty without a win.

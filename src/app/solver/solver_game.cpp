@@ -304,7 +304,7 @@ GameSnapshot SolverGame::Capture(const GameSnapshot* parent) const {
   return snapshot;
 }
 
-void SolverGame::LoadSave(const SaveDataModel& save) {
+void SolverGame::LoadSave(const SaveDataModel& save, const std::optional<platform::RandomSource::State>& random) {
   GameSnapshot snapshot;
   GameSnapshot::FloorBlock block;
   for (const auto& [layer, floor] : save.ConvertMapDatasToIntKeys()) {
@@ -319,7 +319,7 @@ void SolverGame::LoadSave(const SaveDataModel& save) {
   snapshot.KeepHero(save.playerAttributes, nullptr);
   snapshot.flags = std::make_shared<const SaveDataModel::PlayerFlags>(
       save.vkPlayerFlags ? *save.vkPlayerFlags : SaveDataModel::PlayerFlags{});
-  snapshot.random = game_->Runtime().Random().Save();
+  snapshot.random = random.value_or(game_->Runtime().Random().Save());
   Restore(snapshot);
 }
 

@@ -92,8 +92,9 @@ class SolverGame {
 
   GameSnapshot Capture(const GameSnapshot* parent) const;
   // Makes a save record (the live game's own, from another runtime) the running game; the random
-  // source goes on from where this game's stands, as a save does not keep it.
-  void LoadSave(const SaveDataModel& save);
+  // source stands at `random` when given, else goes on from where this game's stands (a save
+  // does not keep it).
+  void LoadSave(const SaveDataModel& save, const std::optional<platform::RandomSource::State>& random = std::nullopt);
   // Makes the point the running game, settled on its floor.
   void Restore(const GameSnapshot& snapshot);
   // Runs driver lines, then the lines that finish what they started (a closing panel, settling);
