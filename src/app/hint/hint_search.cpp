@@ -115,8 +115,8 @@ HintAnswer SearchForHint(const HintRequest& request, const std::atomic<bool>& ca
     std::optional<solver::SolveResult> result = SearchFrom(game, request, request.saveJson, request.seconds, cancel);
     // Where fights draw, an exhausted search merged states across draws; with the live game's
     // source, one that keeps them apart can prove the loss in the time left.
-    if (result && result->drawsMerged && !result->won && result->end == solver::SolveEnd::Exhausted &&
-        request.random && deadline > Now()) {
+    if (result && result->drawsMerged && !result->won && result->end == solver::SolveEnd::Exhausted && request.random &&
+        deadline > Now()) {
       std::optional<solver::SolveResult> exact =
           SearchFrom(game, request, request.saveJson, deadline - Now(), cancel, true);
       if (exact) exact->statesSeen += result->statesSeen;

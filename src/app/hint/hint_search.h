@@ -42,8 +42,9 @@ struct HintRequest {
   // exhausted search proves the loss for this run; without it no loss is claimed in such a mod.
   std::optional<platform::RandomSource::State> random;
   double seconds = 3.0;
-  // A bound on the search's memory: about 3 KB a state on Base (352 MB for its 107 754).
-  std::size_t maxStates = 40000;
+  // A bound on the search's memory: under 1 KB a state on Base (114 MB for its 133 749), about
+  // 0.4 KB early in it.
+  std::size_t maxStates = 120000;
 };
 
 struct HintAnswer {

@@ -27,12 +27,12 @@ const char* const kNumberNames[kHeroNumberCount] = {"hp",   "atk", "def",       
 // the merge key, the others are constants or markup.
 constexpr std::string_view kHarmlessFunctions[] = {"GetPlayerFlags", "GetPlayerAbilitiyArg", "GetLayerRatio", "ToRed",
                                                    "GetEmberProfessionInfo"};
-constexpr std::string_view kCellFunctions[] = {"PlayerPosX", "PlayerPosY", "PlayerLeft",
-                                               "PlayerRight", "PlayerUp",  "PlayerDown"};
+constexpr std::string_view kCellFunctions[] = {"PlayerPosX",  "PlayerPosY", "PlayerLeft",
+                                               "PlayerRight", "PlayerUp",   "PlayerDown"};
 
 // Events that put an element on a floor or in the hero's hands, by name and by number.
-constexpr std::string_view kPlacingEvents[] = {"Insert", "GetProp", "ChangeLayerData", "ReplaceLayerData",
-                                               "10",     "26",      "12",              "38"};
+constexpr std::string_view kPlacingEvents[] = {"Insert", "GetProp", "ChangeLayerData", "ReplaceLayerData", "10", "26",
+                                               "12",     "38"};
 
 bool Contains(const auto& list, std::string_view name) {
   return std::find(std::begin(list), std::end(list), name) != std::end(list);
@@ -94,7 +94,8 @@ class Reader {
     }
     if (type == "AddPlayerAbilitiy" && script.HasMember("Key") && TextOf(script["Key"]) == "AtkMultiplier") {
       const std::string arg = script.HasMember("Str") ? TextOf(script["Str"]) : "";
-      if (!IntegerIn(arg, 0, 1L << 30)) Unorder(kAtk, fmt::format("{} gives an attack multiplier of \"{}\"", where, arg));
+      if (!IntegerIn(arg, 0, 1L << 30))
+        Unorder(kAtk, fmt::format("{} gives an attack multiplier of \"{}\"", where, arg));
     }
   }
 
@@ -113,7 +114,8 @@ class Reader {
         Unorder(kBuyTime, why);
       } else if (name == "BuyCost") {
         // As a price (paid, or the coins asked for) fewer purchases are better, as the order has it.
-        const bool price = (type == "AddCoin" && text == "-[BuyCost]") || (type == "CoinMoreThan" && text == "[BuyCost]");
+        const bool price =
+            (type == "AddCoin" && text == "-[BuyCost]") || (type == "CoinMoreThan" && text == "[BuyCost]");
         if (!price) Unorder(kBuyTime, why);
       } else if (Contains(kCellFunctions, name)) {
         if (order_.regionsMerge) order_.reasons.push_back(fmt::format("cells: {}", why));
@@ -126,9 +128,8 @@ class Reader {
 
   void ReadAbilities(const Value& record, const std::string& where) {
     const Value& abilities = record["abilities"];
-    const Value* args = record.HasMember("abilitiesArgs") && record["abilitiesArgs"].IsArray()
-                            ? &record["abilitiesArgs"]
-                            : nullptr;
+    const Value* args =
+        record.HasMember("abilitiesArgs") && record["abilitiesArgs"].IsArray() ? &record["abilitiesArgs"] : nullptr;
     for (rapidjson::SizeType i = 0; i < abilities.Size(); ++i) {
       const std::string name = TextOf(abilities[i]);
       const std::string arg = args != nullptr && i < args->Size() ? TextOf((*args)[i]) : "";

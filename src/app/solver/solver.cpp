@@ -137,8 +137,8 @@ Solver::Seen Solver::Observe() {
   }
   for (const auto& [key, value] : data.vkPlayerFlags) hash = MixText(MixText(hash, key), value);
   // The region of empty cells the hero stands in, or his cell where scripts read it.
-  const std::int32_t where = order_.regionsMerge ? game_.HeroRegion()
-                                                 : game_.Hero().cellPos.x * 1000 + game_.Hero().cellPos.y + 1000000;
+  const std::int32_t where =
+      order_.regionsMerge ? game_.HeroRegion() : game_.Hero().cellPos.x * 1000 + game_.Hero().cellPos.y + 1000000;
   hash = Mix(hash, static_cast<std::uint32_t>(where));
   hash = Mix(hash, game_.DialogueHash());
   // Where fights draw dodges and criticals, the same state at another point of the random
@@ -177,7 +177,7 @@ KeyCounts Solver::Shortfall() const {
                                 game_.Hero());
 }
 
-int Solver::AddNode(int parent, const Move& move, std::vector<std::string> ran, Outcome outcome) {
+int Solver::AddNode(int parent, const Move& move, const std::vector<std::string>& ran, Outcome outcome) {
   const Seen seen = Observe();
   std::vector<int>& group = groups_[seen.structure];
   for (int other : group) {
@@ -249,13 +249,12 @@ std::int32_t Solver::TargetIndex(const std::string& target) {
 
 std::string Solver::NoteOf(const Node& node) const {
   if (node.target == kWinTarget) return winNote_;
-  const std::string& target =
-      node.target >= 0 ? targets_[static_cast<std::size_t>(node.target)] : std::string();
+  const std::string& target = node.target >= 0 ? targets_[static_cast<std::size_t>(node.target)] : std::string();
   std::string note = fmt::format("{} {}", KindName(node.kind), target);
   if (node.kind == Move::Kind::Fight) note += fmt::format(" (predicted {} hp)", node.cost);
   const auto* v = node.numbers.values;
-  note += fmt::format(", then floor {}: hp {} atk {} def {} coin {} exp {} keys {}/{}/{}", node.floor, v[0], v[1],
-                      v[2], v[6], v[7], v[8], v[9], v[10]);
+  note += fmt::format(", then floor {}: hp {} atk {} def {} coin {} exp {} keys {}/{}/{}", node.floor, v[0], v[1], v[2],
+                      v[6], v[7], v[8], v[9], v[10]);
   return note;
 }
 
@@ -301,7 +300,7 @@ void Solver::ReportProgress(bool force) {
             << std::endl;
 }
 
-void Solver::RecordWin(SolveResult& result, int parent, std::vector<std::string> ran, std::string note,
+void Solver::RecordWin(SolveResult& result, int parent, const std::vector<std::string>& ran, std::string note,
                        const char* summaryPrefix) {
   result.won = true;
   result.hero = game_.Hero();
@@ -463,8 +462,7 @@ bool Solver::ExpandNode(int index, std::vector<int>& next, SolveResult& result) 
     }
     ReportProgress(false);
     if (outcome == Outcome::Won) {
-      RecordWin(result, index, std::move(ran),
-                fmt::format("{} {}: the game is won", KindName(moves[m].kind), moves[m].target));
+      RecordWin(result, index, ran, fmt::format("{} {}: the game is won", KindName(moves[m].kind), moves[m].target));
       return true;
     }
     if (outcome == Outcome::Playing) {
@@ -479,13 +477,13 @@ bool Solver::ExpandNode(int index, std::vector<int>& next, SolveResult& result) 
       }
       movesRun_ += static_cast<std::size_t>(taken);
       if (outcome == Outcome::Won) {
-        RecordWin(result, index, std::move(ran),
+        RecordWin(result, index, ran,
                   fmt::format("{} {}, then free moves: the game is won", KindName(moves[m].kind), moves[m].target));
         return true;
       }
     }
     if (outcome != Outcome::Playing && outcome != Outcome::InDialogue) continue;
-    const int child = AddNode(index, moves[m], std::move(ran), outcome);
+    const int child = AddNode(index, moves[m], ran, outcome);
     if (child >= 0) next.push_back(child);
   }
   return false;
@@ -548,8 +546,8 @@ SolveResult Solver::Greedy() {
       ReportProgress(false);
       if (outcome == Outcome::Failed) continue;
       if (outcome == Outcome::Won) {
-        RecordWin(result, current, std::move(ran),
-                  fmt::format("{} {}: the game is won", KindName(moves[m].kind), moves[m].target), "greedy: ");
+        RecordWin(result, current, ran, fmt::format("{} {}: the game is won", KindName(moves[m].kind), moves[m].target),
+                  "greedy: ");
         moved = true;
         break;
       }

@@ -136,7 +136,7 @@ class Solver {
   // The merge key (everything but the numbers) and the numbers of the live state.
   Seen Observe();
   // Adds the live state as a child of `parent`; its index, or −1 when merged or dominated.
-  int AddNode(int parent, const Move& move, std::vector<std::string> ran, Outcome outcome);
+  int AddNode(int parent, const Move& move, const std::vector<std::string>& ran, Outcome outcome);
   void RestoreNode(int index);
   // Node `index` was expanded or dropped: its base's snapshot goes when no other node needs it.
   void Release(int index);
@@ -147,7 +147,7 @@ class Solver {
   void NoteBest(int index);
   std::vector<std::string> Route(int index, const std::string& last) const;
   // The won game after the move `ran` from node `parent`: the result's route, hero and summary.
-  void RecordWin(SolveResult& result, int parent, std::vector<std::string> ran, std::string note,
+  void RecordWin(SolveResult& result, int parent, const std::vector<std::string>& ran, std::string note,
                  const char* summaryPrefix = "");
   double Score(const Numbers& numbers, std::int32_t maxLayer, std::int32_t floor, const KeyCounts& shortfall) const;
   // The keys the way up from the live state will be short of.

@@ -139,12 +139,12 @@ namespace {
 // The hero's plain numbers, in the order GameSnapshot::HeroNumbers keeps them.
 using HeroField = std::int32_t model::PlayerAttributes::*;
 constexpr HeroField kHeroNumberFields[] = {
-    &model::PlayerAttributes::hp,          &model::PlayerAttributes::atk,       &model::PlayerAttributes::def,
-    &model::PlayerAttributes::crit,        &model::PlayerAttributes::dodge,     &model::PlayerAttributes::level,
-    &model::PlayerAttributes::coin,        &model::PlayerAttributes::exp,       &model::PlayerAttributes::yellowKey,
-    &model::PlayerAttributes::blueKey,     &model::PlayerAttributes::redKey,    &model::PlayerAttributes::layer,
-    &model::PlayerAttributes::toward,      &model::PlayerAttributes::buyTime,   &model::PlayerAttributes::weaponLevel,
-    &model::PlayerAttributes::armorLevel,  &model::PlayerAttributes::maxLayer,  &model::PlayerAttributes::minLayer,
+    &model::PlayerAttributes::hp,         &model::PlayerAttributes::atk,      &model::PlayerAttributes::def,
+    &model::PlayerAttributes::crit,       &model::PlayerAttributes::dodge,    &model::PlayerAttributes::level,
+    &model::PlayerAttributes::coin,       &model::PlayerAttributes::exp,      &model::PlayerAttributes::yellowKey,
+    &model::PlayerAttributes::blueKey,    &model::PlayerAttributes::redKey,   &model::PlayerAttributes::layer,
+    &model::PlayerAttributes::toward,     &model::PlayerAttributes::buyTime,  &model::PlayerAttributes::weaponLevel,
+    &model::PlayerAttributes::armorLevel, &model::PlayerAttributes::maxLayer, &model::PlayerAttributes::minLayer,
 };
 static_assert(std::size(kHeroNumberFields) + 2 <= std::size(GameSnapshot::HeroNumbers{}.values));
 
@@ -538,7 +538,8 @@ bool SolverGame::UsableItemsInPlay(const std::set<std::string>& placedByScripts)
     if (!record || record->propAttributes.useEvents.empty()) continue;
     const bool held = data.playerAttributes.inventory && (data.playerAttributes.inventory->Find(record->tileID) ||
                                                           data.playerAttributes.inventory->Find(record->showName));
-    if (held || placedByScripts.contains(record->tileID) || placedByScripts.contains(std::to_string(index))) return true;
+    if (held || placedByScripts.contains(record->tileID) || placedByScripts.contains(std::to_string(index)))
+      return true;
     usable.insert(index);
   }
   for (const auto& [layer, floor] : data.mapDatas) {
@@ -557,7 +558,8 @@ std::vector<std::filesystem::path> SolverGame::ModFolders() const {
   for (const std::string& name : names) {
     // The first asset root that has the folder, as the game reads it.
     for (const std::string& root : game_->Runtime().Assets().Roots()) {
-      const fs::path folder = fs::path(root) / GameConfigDataManager::GetModPath(GameConfigDataManager::PathType::All, name);
+      const fs::path folder =
+          fs::path(root) / GameConfigDataManager::GetModPath(GameConfigDataManager::PathType::All, name);
       std::error_code error;
       if (!fs::is_directory(folder, error)) continue;
       folders.push_back(folder);
