@@ -38,6 +38,7 @@ struct StartedGame {
     HintRequest request;
     request.modName = mod;
     request.saveJson = data.GenerateSaveDataJson(false);
+    request.random = game.Runtime().Random().Save();
     request.seconds = seconds;
     return request;
   }

@@ -42,6 +42,7 @@ platform::Routine MapManager::ChangeLayer(std::int32_t value, Vector2Int pos, bo
   ReflasCurrentMap();
   if (!autoSave) co_return;
   co_await platform::NextFrame{};
+  if (!gameRunTimeData->recordsSaves) co_return;
   const std::string key = GameRunTimeData::SaveSlotKey(gameConfigDataManager->currentModName, 0);
   gameRunTimeData->Save(key, gameRunTimeData->GenerateSaveDataJson(true));
 }

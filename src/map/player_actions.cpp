@@ -200,7 +200,9 @@ std::optional<std::vector<model::DialogItem>> Player::TryGetDialogItems(
 
 // ---- what the actions use --------------------------------------------------------------------
 
-void Player::RecordSavePoint() { gameRunTimeData->AddList(gameRunTimeData->GenerateSaveDataJson(false), false); }
+void Player::RecordSavePoint() {
+  if (gameRunTimeData->recordsSaves) gameRunTimeData->AddList(gameRunTimeData->GenerateSaveDataJson(false), false);
+}
 
 void Player::RemoveFromFloor(const platform::Handle<MapElement>& element, MapManager::ChangeType changeType) {
   MapElement* target = element.Get();

@@ -72,6 +72,9 @@ class GameRunTimeData : public QFrame::GameManagerBase {
   std::int32_t maxAutoSaveCount = 10;
   // Snapshots as save JSON without a picture, oldest first.
   std::vector<std::string> autoSaveList;
+  // Whether moves add undo points and floor changes write the automatic save; a game that reads
+  // neither (the solver's) turns it off.
+  bool recordsSaves = true;
 
   // --- hooks; an empty hook takes the default named
   // PNG bytes of the map for a save's photo. Default: no capture, so saves carry no photo;

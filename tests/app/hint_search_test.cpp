@@ -59,6 +59,7 @@ class LiveGame {
     request.saveJson = Data().GenerateSaveDataJson(false);
     request.undoHistory = Data().autoSaveList;
     request.undoCursor = Data().autoSaveCount;
+    request.random = game_.Runtime().Random().Save();
     request.seconds = seconds;
     return request;
   }
@@ -118,6 +119,37 @@ TEST(HintSearchTest, WithNoUndoThatWinsTheNewestSaveSlotThatStillWinsIsOffered) 
   EXPECT_EQ(lost.undoSteps, 0);
   EXPECT_EQ(lost.loadSlot, 1);
   EXPECT_EQ(AnswerText(lost), "这样下去无法通关，读取存档 1 还能通关");
+}
+
+// Undaunted: a strongman blocks the way and offers +10 attack; the knight behind him, who ends the
+// game, raises his attack to the hero's. Declined, the fight costs 18 of the hero's 40 hp; taken,
+// 48. The hero with more attack is the weaker one here: a search that set the declining state
+// aside for the taking one would prove a loss from the start.
+TEST(HintSearchTest, MoreOfANumberThatARuleMakesCostlyIsNoProofOfAStrongerHero) {
+  LiveGame live("Undaunted");
+  const std::atomic<bool> never{false};
+  const HintAnswer start = SearchForHint(live.Snapshot("Undaunted", kSeconds), never);
+  ASSERT_EQ(start.verdict, HintVerdict::Winnable) << start.problem;
+
+  live.Play({"tap 5 3", "settle", "option 0", "settle"});
+  ASSERT_EQ(live.Data().playerAttributes.atk, 20);
+  const HintAnswer taken = SearchForHint(live.Snapshot("Undaunted", kSeconds), never);
+  // Now the knight is out of reach: that loss is a true one.
+  EXPECT_EQ(taken.verdict, HintVerdict::Lost);
+}
+
+// Wager: CheapFirst with dodges and criticals on. After the side soldier the gatekeeper is out of
+// reach whatever the draws; the loss is proved with the live game's random source, and not
+// claimed without it (the search would have tried another sequence of draws).
+TEST(HintSearchTest, WhereFightsDrawALossIsProvedOnlyForTheLiveGamesDraws) {
+  LiveGame live("Wager");
+  live.Play({"tap 2 2", "settle"});
+  ASSERT_EQ(live.Data().playerAttributes.hp, 90);
+  const std::atomic<bool> never{false};
+  HintRequest request = live.Snapshot("Wager", kSeconds);
+  EXPECT_EQ(SearchForHint(request, never).verdict, HintVerdict::Lost);
+  request.random.reset();
+  EXPECT_EQ(SearchForHint(request, never).verdict, HintVerdict::NotFound);
 }
 
 // A search given no time has proved nothing: it says it found nothing, never that the run is lost.

@@ -116,6 +116,7 @@ stairwise::hint::HintRequest HintController::Snapshot(double seconds) {
   request.saveJson = data.GenerateSaveDataJson(false);
   request.undoHistory = data.autoSaveList;
   request.undoCursor = data.autoSaveCount;
+  request.random = GetScene().Runtime().Random().Save();
   request.seconds = seconds;
   // The save slots, newest first (slot 0 is the automatic one).
   constexpr std::int32_t kMostSlots = 50;

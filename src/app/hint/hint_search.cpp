@@ -22,11 +22,12 @@ double Now() {
 // One search from a save text in the given game; nothing when the text cannot be read.
 std::optional<solver::SolveResult> SearchFrom(solver::SolverGame& game, const HintRequest& request,
                                               const std::string& saveJson, double seconds,
-                                              const std::atomic<bool>& cancel) {
+                                              const std::atomic<bool>& cancel, bool exactDraws = false) {
   state::JsonReadResult<SaveDataModel> save = state::ReadSaveJson(saveJson);
   if (!save) return std::nullopt;
-  game.LoadSave(*save.value);
+  game.LoadSave(*save.value, request.random);
   solver::SolveOptions options;
+  options.exactDraws = exactDraws;
   options.modsFolder = request.modsFolder;
   options.modName = request.modName;
   options.seconds = seconds;
@@ -111,8 +112,16 @@ HintAnswer SearchForHint(const HintRequest& request, const std::atomic<bool>& ca
   {
     solver::SolverGame game(request.modsFolder, request.modName, 1);
     if (!game.Start(answer.problem)) return answer;
-    const std::optional<solver::SolveResult> result =
-        SearchFrom(game, request, request.saveJson, request.seconds, cancel);
+    std::optional<solver::SolveResult> result = SearchFrom(game, request, request.saveJson, request.seconds, cancel);
+    // Where fights draw, an exhausted search merged states across draws; with the live game's
+    // source, one that keeps them apart can prove the loss in the time left.
+    if (result && result->drawsMerged && !result->won && result->end == solver::SolveEnd::Exhausted && request.random &&
+        deadline > Now()) {
+      std::optional<solver::SolveResult> exact =
+          SearchFrom(game, request, request.saveJson, deadline - Now(), cancel, true);
+      if (exact) exact->statesSeen += result->statesSeen;
+      result = std::move(exact);
+    }
     if (!result) {
       answer.problem = "the live state cannot be read as a save";
       return answer;

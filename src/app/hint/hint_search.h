@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/solver/solver.h"
+#include "platform/random_source.h"
 #include "platform/vector.h"
 
 namespace stairwise::hint {
@@ -36,9 +37,14 @@ struct HintRequest {
   // The mod's save slots (slot number, save JSON), newest first: searched, in the time left, when
   // no undo step wins.
   std::vector<std::pair<std::int32_t, std::string>> saveSlots;
+  // Where the live game's random source stands (a save does not keep it). Given, fights with
+  // dodges and criticals draw in the search what they will draw in the live game, and an
+  // exhausted search proves the loss for this run; without it no loss is claimed in such a mod.
+  std::optional<platform::RandomSource::State> random;
   double seconds = 3.0;
-  // A bound on the search's memory: about 3 KB a state on Base (352 MB for its 107 754).
-  std::size_t maxStates = 40000;
+  // A bound on the search's memory: under 1 KB a state on Base (114 MB for its 133 749), about
+  // 0.4 KB early in it.
+  std::size_t maxStates = 120000;
 };
 
 struct HintAnswer {

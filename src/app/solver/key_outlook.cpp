@@ -162,6 +162,17 @@ KeyOutlook::FloorNeed KeyOutlook::Need(const std::vector<std::int32_t>& cells, i
   return need;
 }
 
+const KeyOutlook::FloorNeed& KeyOutlook::NeedFromStairs(const std::vector<std::int32_t>& cells) const {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (const std::int32_t cell : cells) hash = (hash ^ static_cast<std::uint32_t>(cell)) * 0x100000001b3ULL;
+  // A bound on the memory: floors seen long ago are computed again.
+  constexpr std::size_t kMostKept = 4000;
+  if (fromStairs_.size() >= kMostKept) fromStairs_.clear();
+  auto [at, added] = fromStairs_.try_emplace(hash);
+  if (added || at->second.cells != cells) at->second = {cells, Need(cells, -1)};
+  return at->second.need;
+}
+
 KeyCounts KeyOutlook::Shortfall(const GameRunTimeData::MapDatas& floors, const model::PlayerAttributes& hero) const {
   KeyCounts balance = {hero.yellowKey, hero.blueKey, hero.redKey};
   KeyCounts shortfall{};
@@ -172,7 +183,7 @@ KeyCounts KeyOutlook::Shortfall(const GameRunTimeData::MapDatas& floors, const m
     if (floor == nullptr || !*floor) continue;
     const bool onIt = layer == hero.layer;
     const int start = onIt ? hero.cellPos.x * kSize + hero.cellPos.y : -1;
-    const FloorNeed need = Need(**floor, start);
+    const FloorNeed need = start < 0 ? NeedFromStairs(**floor) : Need(**floor, start);
     if (!need.known) continue;
     for (int c = 0; c < 3; ++c) {
       // In 64 bits and saturated: a hero may hold any 32-bit number of keys, -2147483648 too.

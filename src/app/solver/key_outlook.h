@@ -47,7 +47,16 @@ class KeyOutlook {
   // when `start` is negative.
   FloorNeed Need(const std::vector<std::int32_t>& cells, int start) const;
 
+  // The needs of floors walked from their down stairs, by the floor's cells (most floors of a
+  // state are those of the state it came from).
+  const FloorNeed& NeedFromStairs(const std::vector<std::int32_t>& cells) const;
+
   std::unordered_map<std::int32_t, Tile> tiles_;
+  struct CachedNeed {
+    std::vector<std::int32_t> cells;
+    FloorNeed need;
+  };
+  mutable std::unordered_map<std::uint64_t, CachedNeed> fromStairs_;
   Tile wall_;
   int floorsAhead_;
 };

@@ -50,11 +50,30 @@ int KindRank(Move::Kind kind) {
   return 7;
 }
 
+// A node's target when its note is the win's own (winNote_).
+constexpr std::int32_t kWinTarget = -2;
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string joined;
+  for (const std::string& line : lines) joined += line + '\n';
+  return joined;
+}
+
+std::vector<std::string> SplitLines(const std::string& joined) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end = joined.find('\n'); end != std::string::npos; end = joined.find('\n', start)) {
+    lines.push_back(joined.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
 }  // namespace
 
-bool Solver::Numbers::AtLeast(const Numbers& other) const {
+bool Solver::Numbers::AtLeast(const Numbers& other, const NumberOrder& order) const {
   for (std::size_t i = 0; i < kCount; ++i) {
-    if (values[i] < other.values[i]) return false;
+    if (order.ordered[i] ? values[i] < other.values[i] : values[i] != other.values[i]) return false;
   }
   return true;
 }
@@ -117,8 +136,14 @@ Solver::Seen Solver::Observe() {
     for (std::int32_t cell : *floor) hash = hash * 31 + static_cast<std::uint32_t>(cell);
   }
   for (const auto& [key, value] : data.vkPlayerFlags) hash = MixText(MixText(hash, key), value);
-  hash = Mix(hash, static_cast<std::uint32_t>(game_.HeroRegion()));
+  // The region of empty cells the hero stands in, or his cell where scripts read it.
+  const std::int32_t where =
+      order_.regionsMerge ? game_.HeroRegion() : game_.Hero().cellPos.x * 1000 + game_.Hero().cellPos.y + 1000000;
+  hash = Mix(hash, static_cast<std::uint32_t>(where));
   hash = Mix(hash, game_.DialogueHash());
+  // Where fights draw dodges and criticals, the same state at another point of the random
+  // sequence has other fights ahead of it.
+  if (options_.exactDraws && game_.DrawsDecideFights()) hash = Mix(hash, game_.Runtime().Random().Save().draws);
   const HeroKey hero = KeyOfHero(data.playerAttributes, hash);
   Seen seen;
   seen.structure = hero.structure;
@@ -152,25 +177,28 @@ KeyCounts Solver::Shortfall() const {
                                 game_.Hero());
 }
 
-int Solver::AddNode(int parent, const Move& move, std::vector<std::string> ran, Outcome outcome) {
+int Solver::AddNode(int parent, const Move& move, const std::vector<std::string>& ran, Outcome outcome) {
   const Seen seen = Observe();
   std::vector<int>& group = groups_[seen.structure];
   for (int other : group) {
-    if (nodes_[static_cast<std::size_t>(other)].numbers.AtLeast(seen.numbers)) return -1;
+    if (nodes_[static_cast<std::size_t>(other)].numbers.AtLeast(seen.numbers, order_)) return -1;
   }
+  std::vector<int> beaten;
   std::erase_if(group, [&](int other) {
     Node& node = nodes_[static_cast<std::size_t>(other)];
-    if (!seen.numbers.AtLeast(node.numbers)) return false;
+    if (!seen.numbers.AtLeast(node.numbers, order_)) return false;
     node.dropped = true;
+    beaten.push_back(other);
     return true;
   });
+  for (const int other : beaten) Release(other);
   Node node;
   node.parent = parent;
-  node.commands = std::move(ran);
+  node.commands = JoinLines(ran);
   const Node& from = nodes_[static_cast<std::size_t>(parent)];
-  node.note = fmt::format("{} {}", KindName(move.kind), move.target);
-  if (move.kind == Move::Kind::Fight) node.note += fmt::format(" (predicted {} hp)", move.cost);
-  node.note += fmt::format(", then floor {}: {}", game_.Hero().layer, Describe(game_.Hero()));
+  node.kind = move.kind;
+  node.target = TargetIndex(move.target);
+  node.cost = move.cost;
   node.numbers = seen.numbers;
   node.floor = game_.Hero().layer;
   node.maxLayer = game_.Hero().maxLayer;
@@ -190,13 +218,44 @@ int Solver::AddNode(int parent, const Move& move, std::vector<std::string> ran, 
         std::make_shared<const GameSnapshot>(game_.Capture(nodes_[static_cast<std::size_t>(from.base)].snapshot.get()));
   }
   nodes_.push_back(std::move(node));
+  ++nodes_[static_cast<std::size_t>(nodes_.back().base)].users;
   group.push_back(index);
   const Node& added = nodes_.back();
   const Node& best = nodes_[static_cast<std::size_t>(bestNode_)];
   if (added.maxLayer > best.maxLayer || (added.maxLayer == best.maxLayer && added.score > best.score)) {
-    bestNode_ = index;
+    NoteBest(index);
   }
   return index;
+}
+
+void Solver::NoteBest(int index) {
+  bestNode_ = index;
+  bestHero_ = game_.Hero();
+}
+
+void Solver::Release(int index) {
+  Node& node = nodes_[static_cast<std::size_t>(index)];
+  if (node.done) return;
+  node.done = true;
+  Node& base = nodes_[static_cast<std::size_t>(node.base)];
+  if (--base.users <= 0) base.snapshot.reset();
+}
+
+std::int32_t Solver::TargetIndex(const std::string& target) {
+  const auto [at, added] = targetIndex_.try_emplace(target, static_cast<std::int32_t>(targets_.size()));
+  if (added) targets_.push_back(target);
+  return at->second;
+}
+
+std::string Solver::NoteOf(const Node& node) const {
+  if (node.target == kWinTarget) return winNote_;
+  const std::string& target = node.target >= 0 ? targets_[static_cast<std::size_t>(node.target)] : std::string();
+  std::string note = fmt::format("{} {}", KindName(node.kind), target);
+  if (node.kind == Move::Kind::Fight) note += fmt::format(" (predicted {} hp)", node.cost);
+  const auto* v = node.numbers.values;
+  note += fmt::format(", then floor {}: hp {} atk {} def {} coin {} exp {} keys {}/{}/{}", node.floor, v[0], v[1], v[2],
+                      v[6], v[7], v[8], v[9], v[10]);
+  return note;
 }
 
 void Solver::RestoreNode(int index) {
@@ -206,7 +265,7 @@ void Solver::RestoreNode(int index) {
   game_.Restore(*nodes_[static_cast<std::size_t>(node.base)].snapshot);
   std::vector<std::string> ran;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    game_.Run(nodes_[static_cast<std::size_t>(*it)].commands, ran);
+    game_.Run(SplitLines(nodes_[static_cast<std::size_t>(*it)].commands), ran);
   }
 }
 
@@ -218,8 +277,9 @@ std::vector<std::string> Solver::Route(int index, const std::string& last) const
   route.insert(route.end(), game_.Prelude().begin(), game_.Prelude().end());
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const Node& node = nodes_[static_cast<std::size_t>(*it)];
-    route.push_back("# " + node.note);
-    route.insert(route.end(), node.commands.begin(), node.commands.end());
+    route.push_back("# " + NoteOf(node));
+    const std::vector<std::string> lines = SplitLines(node.commands);
+    route.insert(route.end(), lines.begin(), lines.end());
   }
   if (!last.empty()) route.push_back(last);
   return route;
@@ -240,14 +300,15 @@ void Solver::ReportProgress(bool force) {
             << std::endl;
 }
 
-void Solver::RecordWin(SolveResult& result, int parent, std::vector<std::string> ran, std::string note,
+void Solver::RecordWin(SolveResult& result, int parent, const std::vector<std::string>& ran, std::string note,
                        const char* summaryPrefix) {
   result.won = true;
   result.hero = game_.Hero();
   Node last;
   last.parent = parent;
-  last.commands = std::move(ran);
-  last.note = std::move(note);
+  last.commands = JoinLines(ran);
+  last.target = kWinTarget;
+  winNote_ = std::move(note);
   nodes_.push_back(std::move(last));
   result.route = Route(static_cast<int>(nodes_.size()) - 1, "state");
   result.end = SolveEnd::Won;
@@ -256,7 +317,7 @@ void Solver::RecordWin(SolveResult& result, int parent, std::vector<std::string>
     chain.push_back(at);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const Node& node = nodes_[static_cast<std::size_t>(*it)];
-    result.moves.push_back({node.commands, node.note});
+    result.moves.push_back({SplitLines(node.commands), NoteOf(node)});
   }
   result.summary = fmt::format("{}won with {}", summaryPrefix, Describe(result.hero));
 }
@@ -271,6 +332,10 @@ SolveResult Solver::Search() {
   constexpr int kFloorsAhead = 8;
   keyOutlook_ = std::make_unique<KeyOutlook>(
       QFrame::MainGameManager::GetIn<GameConfigDataManager>(game_.Runtime()).indexToMEModelDic, kFloorsAhead);
+  // Which numbers dominance may compare by order: read from the mod's records once a search.
+  order_ = NumberOrder::Read(game_.ModFolders());
+  for (const std::string& reason : order_.reasons) progress_ << "solve: compared for equality, " << reason << std::endl;
+  usableItems_ = game_.UsableItemsInPlay(order_.placedByScripts);
   const auto first = std::make_shared<const GameSnapshot>(game_.Capture(nullptr));
   game_.ForgetLeftOut();
   pruned_ = false;
@@ -286,14 +351,17 @@ SolveResult Solver::Search() {
     result = Beam(first, width, std::numeric_limits<std::size_t>::max());
   }
   if (!result.won && result.summary.empty()) result.summary = "the search is exhausted";
-  // Dodges and criticals make a fight's outcome a draw of the random source: an exhausted search
-  // has only tried the draws this state's source gives.
-  result.complete = !pruned_ && !game_.LeftOutMoves() && !game_.DrawsDecideFights();
+  // Dodges and criticals make a fight's outcome a draw of the random source: states are merged
+  // only at the same point of it, so an exhausted search has tried every route with the draws
+  // this source gives, and that is a proof for the game only when its source is this one.
+  const bool otherwiseComplete = !pruned_ && !game_.LeftOutMoves() && !usableItems_;
+  const bool drawsMerged = game_.DrawsDecideFights() && !options_.exactDraws;
+  result.complete = otherwiseComplete && !drawsMerged;
+  result.drawsMerged = otherwiseComplete && drawsMerged;
   if (!result.won) {
     const Node& best = nodes_[static_cast<std::size_t>(bestNode_)];
     result.partialRoute = Route(bestNode_, "state");
-    RestoreNode(bestNode_);
-    result.hero = game_.Hero();
+    result.hero = bestHero_;
     result.summary += fmt::format(": deepest floor {}, best there {}", best.maxLayer, Describe(result.hero));
   }
   ReportProgress(true);
@@ -313,6 +381,8 @@ SolveResult Solver::Beam(const std::shared_ptr<const GameSnapshot>& first, std::
   game_.Restore(*first);
   Node root;
   root.snapshot = first;
+  root.users = 1;
+  bestHero_ = game_.Hero();
   const Seen seen = Observe();
   root.numbers = seen.numbers;
   root.floor = game_.Hero().layer;
@@ -331,6 +401,11 @@ SolveResult Solver::Beam(const std::shared_ptr<const GameSnapshot>& first, std::
   SolveResult result;
   while (!layer.empty() && !result.won && result.summary.empty()) {
     std::vector<int> next;
+    // Floor by floor: restoring a state onto the floor shown rebuilds only the cells that differ,
+    // onto another floor most of them. Best first within a floor.
+    std::stable_sort(layer.begin(), layer.end(), [this](int a, int b) {
+      return nodes_[static_cast<std::size_t>(a)].floor < nodes_[static_cast<std::size_t>(b)].floor;
+    });
     for (const int index : layer) {
       if (const std::optional<SolveEnd> stop = MustStop()) {
         result.end = *stop;
@@ -344,7 +419,9 @@ SolveResult Solver::Beam(const std::shared_ptr<const GameSnapshot>& first, std::
         break;
       }
       if (nodes_[static_cast<std::size_t>(index)].dropped) continue;
-      if (ExpandNode(index, next, result)) break;
+      const bool won = ExpandNode(index, next, result);
+      Release(index);
+      if (won) break;
     }
     std::erase_if(next, [this](int index) { return nodes_[static_cast<std::size_t>(index)].dropped; });
     std::sort(next.begin(), next.end(), [this](int a, int b) {
@@ -385,8 +462,7 @@ bool Solver::ExpandNode(int index, std::vector<int>& next, SolveResult& result) 
     }
     ReportProgress(false);
     if (outcome == Outcome::Won) {
-      RecordWin(result, index, std::move(ran),
-                fmt::format("{} {}: the game is won", KindName(moves[m].kind), moves[m].target));
+      RecordWin(result, index, ran, fmt::format("{} {}: the game is won", KindName(moves[m].kind), moves[m].target));
       return true;
     }
     if (outcome == Outcome::Playing) {
@@ -401,13 +477,13 @@ bool Solver::ExpandNode(int index, std::vector<int>& next, SolveResult& result) 
       }
       movesRun_ += static_cast<std::size_t>(taken);
       if (outcome == Outcome::Won) {
-        RecordWin(result, index, std::move(ran),
+        RecordWin(result, index, ran,
                   fmt::format("{} {}, then free moves: the game is won", KindName(moves[m].kind), moves[m].target));
         return true;
       }
     }
     if (outcome != Outcome::Playing && outcome != Outcome::InDialogue) continue;
-    const int child = AddNode(index, moves[m], std::move(ran), outcome);
+    const int child = AddNode(index, moves[m], ran, outcome);
     if (child >= 0) next.push_back(child);
   }
   return false;
@@ -418,6 +494,7 @@ SolveResult Solver::Greedy() {
   nodes_.clear();
   groups_.clear();
   Node root;
+  root.users = 1;
   root.snapshot = std::make_shared<const GameSnapshot>(game_.Capture(nullptr));
   root.numbers = Observe().numbers;
   root.maxLayer = game_.Hero().maxLayer;
@@ -469,8 +546,8 @@ SolveResult Solver::Greedy() {
       ReportProgress(false);
       if (outcome == Outcome::Failed) continue;
       if (outcome == Outcome::Won) {
-        RecordWin(result, current, std::move(ran),
-                  fmt::format("{} {}: the game is won", KindName(moves[m].kind), moves[m].target), "greedy: ");
+        RecordWin(result, current, ran, fmt::format("{} {}: the game is won", KindName(moves[m].kind), moves[m].target),
+                  "greedy: ");
         moved = true;
         break;
       }
@@ -485,8 +562,11 @@ SolveResult Solver::Greedy() {
 
       Node node;
       node.parent = current;
-      node.commands = std::move(ran);
-      node.note = fmt::format("{} {}", KindName(moves[m].kind), moves[m].target);
+      node.commands = JoinLines(ran);
+      node.kind = moves[m].kind;
+      node.target = TargetIndex(moves[m].target);
+      node.cost = moves[m].cost;
+      node.floor = game_.Hero().layer;
       node.maxLayer = game_.Hero().maxLayer;
       const int index = static_cast<int>(nodes_.size());
       const int parentBase = nodes_[static_cast<std::size_t>(current)].base;

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 
 #include "app/solver/hero_key.h"
 #include "app/solver/key_outlook.h"
+#include "app/solver/number_order.h"
 #include "app/solver/solver_game.h"
 
 namespace stairwise::solver {
@@ -26,6 +28,12 @@ struct SolveOptions {
   bool greedy = false;
   // Set from another thread to stop the search at the next move; it then ends Cancelled.
   const std::atomic<bool>* cancel = nullptr;
+  // Where fights draw dodges and criticals: merge states only at the same point of the random
+  // sequence, so that an exhausted search proves that no route wins with the draws the first
+  // state's source gives (a proof for the game when that source is the game's own). Without it,
+  // states that differ only in where the source stands are merged (a route is found much
+  // sooner) and no loss is proved in such a mod.
+  bool exactDraws = false;
   // The most states one search keeps (a bound on its memory); reaching it ends the search.
   std::size_t maxStates = std::numeric_limits<std::size_t>::max();
 };
@@ -53,6 +61,9 @@ struct SolveResult {
   // No state was left out but for merging and dominance: an exhausted search then proves that
   // no route wins from the first state (docs/solver.md, "When a search proves a loss").
   bool complete = true;
+  // Not complete only because fights draw and states were merged across draws: a search with
+  // SolveOptions::exactDraws may prove what this one could not.
+  bool drawsMerged = false;
   // The winning route's moves from the first state, without the prelude.
   std::vector<RouteMove> moves;
   // The driver script of the route (with comments), ending in a `state` line; empty without a win.
@@ -88,21 +99,29 @@ class Solver {
   struct Numbers {
     static constexpr std::size_t kCount = kHeroNumberCount;
     std::int32_t values[kCount] = {};
-    bool AtLeast(const Numbers& other) const;
+    // At least as good in every number: at least as high in an ordered one, equal in another.
+    bool AtLeast(const Numbers& other, const NumberOrder& order) const;
   };
   struct Node {
     int parent = -1;
-    std::vector<std::string> commands;
-    std::string note;
-    std::shared_ptr<const GameSnapshot> snapshot;  // none while a dialogue is open
+    std::string commands;  // the driver lines of the move that led here, one a line
+    // What the move was (its note is written from these when a route is): the kind, the target
+    // (an index into targets_, kWinTarget for the winning move) and a fight's predicted cost.
+    Move::Kind kind = Move::Kind::Step;
+    std::int32_t target = -1;
+    std::int32_t cost = 0;
+    std::shared_ptr<const GameSnapshot> snapshot;  // none while a dialogue is open, or once no one needs it
     int base = 0;                                  // the nearest node (itself included) with a snapshot
     int dialogueDepth = 0;
+    // Nodes not yet expanded nor dropped whose base this is: at 0 its snapshot is let go.
+    int users = 0;
     Numbers numbers;
     std::int32_t floor = 0;
     std::int32_t maxLayer = 0;
     double score = 0.0;
     KeyCounts shortfall{};
     bool dropped = false;
+    bool done = false;  // expanded or dropped: it no longer needs its base
   };
   struct Seen {
     std::uint64_t structure = 0;
@@ -117,11 +136,18 @@ class Solver {
   // The merge key (everything but the numbers) and the numbers of the live state.
   Seen Observe();
   // Adds the live state as a child of `parent`; its index, or −1 when merged or dominated.
-  int AddNode(int parent, const Move& move, std::vector<std::string> ran, Outcome outcome);
+  int AddNode(int parent, const Move& move, const std::vector<std::string>& ran, Outcome outcome);
   void RestoreNode(int index);
+  // Node `index` was expanded or dropped: its base's snapshot goes when no other node needs it.
+  void Release(int index);
+  // The note of a route's move: what it was and the hero after it.
+  std::string NoteOf(const Node& node) const;
+  std::int32_t TargetIndex(const std::string& target);
+  // The node of the live state became the best: remember its hero.
+  void NoteBest(int index);
   std::vector<std::string> Route(int index, const std::string& last) const;
   // The won game after the move `ran` from node `parent`: the result's route, hero and summary.
-  void RecordWin(SolveResult& result, int parent, std::vector<std::string> ran, std::string note,
+  void RecordWin(SolveResult& result, int parent, const std::vector<std::string>& ran, std::string note,
                  const char* summaryPrefix = "");
   double Score(const Numbers& numbers, std::int32_t maxLayer, std::int32_t floor, const KeyCounts& shortfall) const;
   // The keys the way up from the live state will be short of.
@@ -141,20 +167,28 @@ class Solver {
   SolverGame& game_;
   SolveOptions options_;
   std::ostream& progress_;
-  std::vector<Node> nodes_;
+  // A deque: growing it never copies the states it holds (a vector of 100 000 would, twice over).
+  std::deque<Node> nodes_;
   std::unordered_map<std::uint64_t, std::vector<int>> groups_;
   std::size_t movesRun_ = 0;
   std::size_t statesSeen_ = 0;  // by the searches before the current one
   std::size_t expanded_ = 0;
   int bestNode_ = 0;
+  model::PlayerAttributes bestHero_;  // the hero of bestNode_ (its snapshot may be gone)
+  std::vector<std::string> targets_;
+  std::unordered_map<std::string, std::int32_t> targetIndex_;
+  std::string winNote_;
   double startTime_ = 0.0;
   double lastReport_ = 0.0;
   double strengthWeight_ = 1.0;
   double floorWeight_ = 1.0;
   std::unique_ptr<KeyOutlook> keyOutlook_;
+  NumberOrder order_ = NumberOrder::AllOrdered();
   // A state was left out for a reason other than merging or dominance (a dialogue cut off, a
   // number a free move lowered, a move the game's walk could not make): no loss can be proved.
   bool pruned_ = false;
+  // An item the hero could use (the search never does) is or may come into play.
+  bool usableItems_ = false;
   bool trace_ = false;  // STAIRWISE_SOLVE_TRACE: every move and its outcome on the progress stream
 };
 

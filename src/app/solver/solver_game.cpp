@@ -121,7 +121,63 @@ bool NextToRegion(const std::vector<char>& region, platform::Vector2Int cell) {
   return false;
 }
 
+// The same flags in the same order (the order is part of the merge key).
+bool SameFlags(const SaveDataModel::PlayerFlags& a, const SaveDataModel::PlayerFlags& b) {
+  if (a.Count() != b.Count()) return false;
+  auto other = b.begin();
+  for (const auto& [key, value] : a) {
+    if (key != (*other).first || value != (*other).second) return false;
+    ++other;
+  }
+  return true;
+}
+
 }  // namespace
+
+namespace {
+
+// The hero's plain numbers, in the order GameSnapshot::HeroNumbers keeps them.
+using HeroField = std::int32_t model::PlayerAttributes::*;
+constexpr HeroField kHeroNumberFields[] = {
+    &model::PlayerAttributes::hp,         &model::PlayerAttributes::atk,      &model::PlayerAttributes::def,
+    &model::PlayerAttributes::crit,       &model::PlayerAttributes::dodge,    &model::PlayerAttributes::level,
+    &model::PlayerAttributes::coin,       &model::PlayerAttributes::exp,      &model::PlayerAttributes::yellowKey,
+    &model::PlayerAttributes::blueKey,    &model::PlayerAttributes::redKey,   &model::PlayerAttributes::layer,
+    &model::PlayerAttributes::toward,     &model::PlayerAttributes::buyTime,  &model::PlayerAttributes::weaponLevel,
+    &model::PlayerAttributes::armorLevel, &model::PlayerAttributes::maxLayer, &model::PlayerAttributes::minLayer,
+};
+static_assert(std::size(kHeroNumberFields) + 2 <= std::size(GameSnapshot::HeroNumbers{}.values));
+
+void WriteNumbers(const GameSnapshot::HeroNumbers& numbers, model::PlayerAttributes& hero) {
+  std::size_t at = 0;
+  for (const HeroField field : kHeroNumberFields) hero.*field = numbers.values[at++];
+  hero.cellPos = {numbers.values[at], numbers.values[at + 1]};
+}
+
+}  // namespace
+
+model::PlayerAttributes GameSnapshot::Hero() const {
+  model::PlayerAttributes hero = heroRecord ? *heroRecord : model::PlayerAttributes{};
+  WriteNumbers(heroNumbers, hero);
+  return hero;
+}
+
+void GameSnapshot::KeepHero(const model::PlayerAttributes& hero, const GameSnapshot* parent) {
+  std::size_t at = 0;
+  for (const HeroField field : kHeroNumberFields) heroNumbers.values[at++] = hero.*field;
+  heroNumbers.values[at] = hero.cellPos.x;
+  heroNumbers.values[at + 1] = hero.cellPos.y;
+  if (parent != nullptr && parent->heroRecord) {
+    // The parent's record with these numbers: equal to the hero in every field when only numbers changed.
+    model::PlayerAttributes probe = *parent->heroRecord;
+    WriteNumbers(heroNumbers, probe);
+    if (probe == hero) {
+      heroRecord = parent->heroRecord;
+      return;
+    }
+  }
+  heroRecord = std::make_shared<const model::PlayerAttributes>(hero);
+}
 
 const char* KindName(Move::Kind kind) {
   switch (kind) {
@@ -178,6 +234,8 @@ bool SolverGame::Start(std::string& problem) {
   // Automatic saves carry no picture of the map here: encoding it is most of a floor change's
   // cost and changes nothing in the game.
   MainGameManager::GetIn<GameRunTimeData>(game_->Runtime()).captureProvider = nullptr;
+  // Nor are they, nor the undo points, read: the search keeps its own states.
+  MainGameManager::GetIn<GameRunTimeData>(game_->Runtime()).recordsSaves = false;
   // Battles skip their playback (the same strikes and draws, fewer frames).
   prelude_ = {fmt::format("seed {}", seed_), "setting SkipBattle 1", "start " + modName_};
   try {
@@ -208,32 +266,60 @@ bool SolverGame::Start(std::string& problem) {
 GameSnapshot SolverGame::Capture(const GameSnapshot* parent) const {
   GameRunTimeData& data = MainGameManager::GetIn<GameRunTimeData>(game_->Runtime());
   GameSnapshot snapshot;
-  snapshot.hero = data.playerAttributes;
-  snapshot.flags = data.vkPlayerFlags;
+  snapshot.KeepHero(data.playerAttributes, parent);
+  snapshot.flags = parent != nullptr && parent->flags && SameFlags(*parent->flags, data.vkPlayerFlags)
+                       ? parent->flags
+                       : std::make_shared<const SaveDataModel::PlayerFlags>(data.vkPlayerFlags);
   snapshot.random = game_->Runtime().Random().Save();
-  std::size_t index = 0;
+  // Block by block: a block whose floors all equal the parent's is the parent's.
+  GameSnapshot::FloorBlock block;
+  bool sameAsParent = true;
+  auto close = [&] {
+    const std::size_t at = snapshot.blocks.size();
+    if (sameAsParent && parent != nullptr && at < parent->blocks.size() && parent->blocks[at]->size() == block.size()) {
+      snapshot.blocks.push_back(parent->blocks[at]);
+    } else {
+      snapshot.blocks.push_back(std::make_shared<const GameSnapshot::FloorBlock>(std::move(block)));
+    }
+    block = {};
+    sameAsParent = true;
+  };
   for (const auto& [layer, floor] : data.mapDatas) {
+    const std::size_t at = snapshot.blocks.size();
+    const GameSnapshot::FloorBlock* parentBlock =
+        parent != nullptr && at < parent->blocks.size() ? parent->blocks[at].get() : nullptr;
+    const std::size_t slot = block.size();
     GameSnapshot::Floor kept;
-    if (parent != nullptr && index < parent->floors.size() && parent->floors[index].first == layer &&
-        *parent->floors[index].second == *floor) {
-      kept = parent->floors[index].second;
+    if (parentBlock != nullptr && slot < parentBlock->size() && (*parentBlock)[slot].first == layer &&
+        *(*parentBlock)[slot].second == *floor) {
+      kept = (*parentBlock)[slot].second;
     } else {
       kept = std::make_shared<const std::vector<std::int32_t>>(*floor);
+      sameAsParent = false;
     }
-    snapshot.floors.emplace_back(layer, std::move(kept));
-    ++index;
+    block.emplace_back(layer, std::move(kept));
+    if (block.size() == GameSnapshot::kFloorsABlock) close();
   }
+  if (!block.empty()) close();
   return snapshot;
 }
 
-void SolverGame::LoadSave(const SaveDataModel& save) {
+void SolverGame::LoadSave(const SaveDataModel& save, const std::optional<platform::RandomSource::State>& random) {
   GameSnapshot snapshot;
+  GameSnapshot::FloorBlock block;
   for (const auto& [layer, floor] : save.ConvertMapDatasToIntKeys()) {
-    if (floor) snapshot.floors.emplace_back(layer, std::make_shared<const std::vector<std::int32_t>>(*floor));
+    if (!floor) continue;
+    block.emplace_back(layer, std::make_shared<const std::vector<std::int32_t>>(*floor));
+    if (block.size() == GameSnapshot::kFloorsABlock) {
+      snapshot.blocks.push_back(std::make_shared<const GameSnapshot::FloorBlock>(std::move(block)));
+      block = {};
+    }
   }
-  snapshot.hero = save.playerAttributes;
-  if (save.vkPlayerFlags) snapshot.flags = *save.vkPlayerFlags;
-  snapshot.random = game_->Runtime().Random().Save();
+  if (!block.empty()) snapshot.blocks.push_back(std::make_shared<const GameSnapshot::FloorBlock>(std::move(block)));
+  snapshot.KeepHero(save.playerAttributes, nullptr);
+  snapshot.flags = std::make_shared<const SaveDataModel::PlayerFlags>(
+      save.vkPlayerFlags ? *save.vkPlayerFlags : SaveDataModel::PlayerFlags{});
+  snapshot.random = random.value_or(game_->Runtime().Random().Save());
   Restore(snapshot);
 }
 
@@ -243,17 +329,43 @@ void SolverGame::Restore(const GameSnapshot& snapshot) {
   if (RewardVideoCard* advert = ShownAdvert(game_->GetScene())) advert->Object().SetActive(false);
   std::ostringstream ignored;
   if (!GameScreenShown(*game_)) driver_->RunLine("start " + modName_, ignored);
-  SaveDataModel record;
-  record.mapDatas.emplace();
-  for (const auto& [layer, floor] : snapshot.floors) {
-    record.mapDatas->Set(std::to_string(layer), std::make_shared<std::vector<std::int32_t>>(*floor));
-  }
-  record.playerAttributes = snapshot.hero;
-  record.vkPlayerFlags = snapshot.flags;
-  MainGameManager::GetIn<GameProcessManager>(game_->Runtime()).LoadGame(std::move(record));
+  // What loading a save does, without its checks (the snapshot was a state of this game) and
+  // writing only the floors that differ: the same data, the same floor built.
+  GameRunTimeData& data = MainGameManager::GetIn<GameRunTimeData>(game_->Runtime());
+  WriteFloors(snapshot, data.mapDatas);
+  data.playerAttributes = snapshot.Hero();
+  if (!data.playerAttributes.inventory) data.playerAttributes.inventory.emplace();
+  data.vkPlayerFlags = snapshot.flags ? *snapshot.flags : SaveDataModel::PlayerFlags{};
+  if (MainUI* screen = MainUI::FindIn(game_->Runtime())) screen->HideStory();
+  MapManager& map = MainGameManager::GetIn<MapManager>(game_->Runtime());
+  map.StartRoutine(map.ChangeLayer(data.playerAttributes.layer, data.playerAttributes.cellPos, false, false));
   StepUntilSettled();
   game_->Runtime().Random().Restore(snapshot.random);
   driver_->ForgetLog();
+}
+
+void SolverGame::WriteFloors(const GameSnapshot& snapshot, GameRunTimeData::MapDatas& floors) {
+  // In place when the live game holds the same floors in the same order (it always does within
+  // one search); else the table is made anew in the snapshot's order.
+  std::size_t count = 0;
+  bool sameFloors = true;
+  snapshot.ForEachFloor([&](std::int32_t layer, const GameSnapshot::Floor&) {
+    ++count;
+    const SaveDataModel::FloorData* live = floors.Find(layer);
+    sameFloors = sameFloors && live != nullptr && *live;
+  });
+  if (sameFloors && count == floors.Count()) {
+    snapshot.ForEachFloor([&](std::int32_t layer, const GameSnapshot::Floor& floor) {
+      std::vector<std::int32_t>& live = *floors.At(layer);
+      if (live != *floor) live = *floor;
+    });
+    return;
+  }
+  GameRunTimeData::MapDatas made;
+  snapshot.ForEachFloor([&](std::int32_t layer, const GameSnapshot::Floor& floor) {
+    made.Set(layer, std::make_shared<std::vector<std::int32_t>>(*floor));
+  });
+  floors = std::move(made);
 }
 
 bool SolverGame::StepUntilSettled() {
@@ -357,13 +469,22 @@ Outcome SolverGame::Classify(std::vector<std::string>& ran) {
   return Outcome::Playing;
 }
 
+bool SolverGame::IsFree(const model::MapElementModel& record, const model::PlayerAttributes& hero,
+                        BattleManager& battle) const {
+  const Move::Kind kind = KindOf(record);
+  if (kind == Move::Kind::PickUp) return true;
+  if (kind != Move::Kind::Fight) return false;
+  int critical = 0;
+  return battle.GetAllDanmage(record.monsterAttributes, hero, critical) == 0;
+}
+
 Outcome SolverGame::TakeFreeMoves(std::vector<std::string>& ran, int& taken) {
   // A bound against an item that stays where it is when picked up.
   constexpr int kMostFreeMoves = 60;
   taken = 0;
   Outcome outcome = Outcome::Playing;
   while (outcome == Outcome::Playing && taken < kMostFreeMoves) {
-    const std::vector<Move> moves = Moves();
+    const std::vector<Move> moves = Moves(true);
     const auto free = std::find_if(moves.begin(), moves.end(), [](const Move& move) {
       return move.kind == Move::Kind::PickUp || (move.kind == Move::Kind::Fight && move.cost == 0);
     });
@@ -409,6 +530,45 @@ std::uint64_t SolverGame::DialogueHash() {
   return Mix(hash, static_cast<std::uint64_t>(panel->currentIndex));
 }
 
+bool SolverGame::UsableItemsInPlay(const std::set<std::string>& placedByScripts) const {
+  const GameConfigDataManager& config = MainGameManager::GetIn<GameConfigDataManager>(game_->Runtime());
+  const GameRunTimeData& data = MainGameManager::GetIn<GameRunTimeData>(game_->Runtime());
+  std::set<std::int32_t> usable;
+  for (const auto& [index, record] : config.indexToMEModelDic) {
+    if (!record || record->propAttributes.useEvents.empty()) continue;
+    const bool held = data.playerAttributes.inventory && (data.playerAttributes.inventory->Find(record->tileID) ||
+                                                          data.playerAttributes.inventory->Find(record->showName));
+    if (held || placedByScripts.contains(record->tileID) || placedByScripts.contains(std::to_string(index)))
+      return true;
+    usable.insert(index);
+  }
+  for (const auto& [layer, floor] : data.mapDatas) {
+    if (floor && std::any_of(floor->begin(), floor->end(), [&](std::int32_t cell) { return usable.contains(cell); }))
+      return true;
+  }
+  return false;
+}
+
+std::vector<std::filesystem::path> SolverGame::ModFolders() const {
+  const GameConfigDataManager& config = MainGameManager::GetIn<GameConfigDataManager>(game_->Runtime());
+  std::vector<std::string> names;
+  if (!config.baseModName.empty() && config.baseModName != modName_) names.push_back(config.baseModName);
+  names.push_back(modName_);
+  std::vector<fs::path> folders;
+  for (const std::string& name : names) {
+    // The first asset root that has the folder, as the game reads it.
+    for (const std::string& root : game_->Runtime().Assets().Roots()) {
+      const fs::path folder =
+          fs::path(root) / GameConfigDataManager::GetModPath(GameConfigDataManager::PathType::All, name);
+      std::error_code error;
+      if (!fs::is_directory(folder, error)) continue;
+      folders.push_back(folder);
+      break;
+    }
+  }
+  return folders;
+}
+
 std::string SolverGame::WhereText() const {
   const model::PlayerAttributes& hero = Hero();
   return fmt::format("floor {} at ({}, {})", hero.layer, hero.cellPos.x, hero.cellPos.y);
@@ -430,7 +590,7 @@ std::int32_t SolverGame::HeroRegion() const {
   return static_cast<std::int32_t>(std::find(region.begin(), region.end(), 1) - region.begin());
 }
 
-std::vector<Move> SolverGame::Moves() {
+std::vector<Move> SolverGame::Moves(bool onlyFree) {
   std::vector<Move> moves;
   if (DialogPanel* panel = ShownDialogPanel(game_->GetScene())) {
     const std::vector<PlayerOptionItem*> options = ShownOptions(*panel);
@@ -453,8 +613,10 @@ std::vector<Move> SolverGame::Moves() {
     }
     return moves;
   }
-  cheapestRefused_.clear();
-  cheapestRefusedCost_ = 0;
+  if (!onlyFree) {
+    cheapestRefused_.clear();
+    cheapestRefusedCost_ = 0;
+  }
   const MapManager& map = MainGameManager::GetIn<MapManager>(game_->Runtime());
   BattleManager& battle = MainGameManager::GetIn<BattleManager>(game_->Runtime());
   const model::PlayerAttributes& hero = Hero();
@@ -471,6 +633,8 @@ std::vector<Move> SolverGame::Moves() {
     // Every cell of a walk that is not blocked lies in the region: an element not next to it
     // cannot be walked up to, whichever path the search below would find.
     if (!NextToRegion(walkable, cell)) continue;
+    // Before the path, which is most of the cost: only an item or a fight that costs nothing.
+    if (onlyFree && !IsFree(record, hero, battle)) continue;
     const std::optional<MapManager::Path> path = map.GetANormalPath(hero.cellPos, cell);
     // A player could still get there by a walk of his own, a cell at a time.
     if (!path || path->empty()) {

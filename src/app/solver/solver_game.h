@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,18 +16,42 @@
 #include "model/map_element_model.h"
 #include "model/player_attributes.h"
 #include "platform/random_source.h"
+#include "state/game_run_time_data.h"
 #include "state/save_data_model.h"
+
+class BattleManager;
 
 namespace stairwise::solver {
 
-// A point of a game between moves: every floor (unchanged floors shared with the point it came
-// from), the hero, the flags and where the random source stands.
+// A point of a game between moves: every floor, the hero, the flags and where the random source
+// stands. Floors come in blocks, and a block no floor of which a move changed is shared with the
+// point it came from (as are the flags when unchanged): a point of a 50-floor tower holds its
+// changed floor, one block and the list of blocks.
 struct GameSnapshot {
   using Floor = std::shared_ptr<const std::vector<std::int32_t>>;
-  std::vector<std::pair<std::int32_t, Floor>> floors;
-  model::PlayerAttributes hero;
-  SaveDataModel::PlayerFlags flags;
+  using FloorBlock = std::vector<std::pair<std::int32_t, Floor>>;
+  static constexpr std::size_t kFloorsABlock = 8;
+  std::vector<std::shared_ptr<const FloorBlock>> blocks;
+  // The hero: his record with every field that is not a plain number (inventory, abilities,
+  // profession), shared with the point it came from while those are unchanged, and the numbers.
+  struct HeroNumbers {
+    std::int32_t values[21] = {};
+  };
+  std::shared_ptr<const model::PlayerAttributes> heroRecord;
+  HeroNumbers heroNumbers;
+  std::shared_ptr<const SaveDataModel::PlayerFlags> flags;
   platform::RandomSource::State random;
+
+  model::PlayerAttributes Hero() const;
+  // Keeps `hero`, sharing the parent's record when only numbers differ.
+  void KeepHero(const model::PlayerAttributes& hero, const GameSnapshot* parent);
+
+  template <typename Visit>
+  void ForEachFloor(Visit&& visit) const {
+    for (const auto& block : blocks) {
+      for (const auto& [layer, floor] : *block) visit(layer, floor);
+    }
+  }
 };
 
 // One move a player thinks in: walk to one element and act on it, or answer the open dialogue.
@@ -67,8 +92,9 @@ class SolverGame {
 
   GameSnapshot Capture(const GameSnapshot* parent) const;
   // Makes a save record (the live game's own, from another runtime) the running game; the random
-  // source goes on from where this game's stands, as a save does not keep it.
-  void LoadSave(const SaveDataModel& save);
+  // source stands at `random` when given, else goes on from where this game's stands (a save
+  // does not keep it).
+  void LoadSave(const SaveDataModel& save, const std::optional<platform::RandomSource::State>& random = std::nullopt);
   // Makes the point the running game, settled on its floor.
   void Restore(const GameSnapshot& snapshot);
   // Runs driver lines, then the lines that finish what they started (a closing panel, settling);
@@ -81,8 +107,9 @@ class SolverGame {
   Outcome TakeFreeMoves(std::vector<std::string>& ran, int& taken);
 
   // The moves from the current point: answers when a dialogue is shown, else one move per
-  // element the hero can walk up to (a fight the prediction refuses is left out).
-  std::vector<Move> Moves();
+  // element the hero can walk up to (a fight the prediction refuses is left out). With
+  // `onlyFree`, only those that cost nothing and only gain (items, fights that cost 0 hp).
+  std::vector<Move> Moves(bool onlyFree = false);
 
   const model::PlayerAttributes& Hero() const;
   // A hash of what a dialogue shows now (0 without one), so that equal pages merge.
@@ -91,6 +118,8 @@ class SolverGame {
   // The cell the hero's region is known by: the smallest cell index reachable over empty cells.
   std::int32_t HeroRegion() const;
   const std::string& ModName() const { return modName_; }
+  // The folders the mod's records are read from: the mod it builds on, then its own.
+  std::vector<std::filesystem::path> ModFolders() const;
   // The running game's runtime, where its managers are found.
   platform::Runtime& Runtime() const { return game_->Runtime(); }
   // The cheapest fight the last Moves() left out because the game would refuse it ("" for none).
@@ -103,11 +132,18 @@ class SolverGame {
   void ForgetLeftOut() { leftOut_ = false; }
   // Whether fights draw dodges and criticals from the random source.
   bool DrawsDecideFights() const { return dodgeCritEnable_; }
+  // Whether an item that can be used from the hero's hands (it has use events) is held, lies on
+  // a floor, or is named by a script that places or gives elements: the search never uses items,
+  // so from such a state it has not tried every move.
+  bool UsableItemsInPlay(const std::set<std::string>& placedByScripts) const;
   // Where the hero stands, for reports.
   std::string WhereText() const;
 
  private:
   bool StepUntilSettled();
+  bool IsFree(const model::MapElementModel& record, const model::PlayerAttributes& hero, BattleManager& battle) const;
+  // Makes the live floors those of the snapshot.
+  static void WriteFloors(const GameSnapshot& snapshot, GameRunTimeData::MapDatas& floors);
   void HurryHero();
   Outcome Classify(std::vector<std::string>& ran);
   // Advances the game until no event waits out a delay any more, adding the lines that did it.
