@@ -109,7 +109,10 @@ class XvfbDisplay {
                                    (folder_ / "fb").string()},
           test_support::ChangedEnvironment({}, {}), folder_);
       for (int i = 0; i < 500; ++i) {
-        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) && fs::exists(FrameBuffer())) return true;
+        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) && fs::exists(FrameBuffer()) &&
+            LockHolder(number) == server_->Pid()) {
+          return true;
+        }
         if (server_->Wait(0.01)) break;
       }
       server_.reset();
@@ -120,6 +123,15 @@ class XvfbDisplay {
 
   const std::string& Name() const { return name_; }
   fs::path FrameBuffer() const { return folder_ / "fb" / "Xvfb_screen0"; }
+
+  // The process that holds display `number`'s lock. Two tests starting at once may both try one
+  // number: only the server that won it is ours, the other exits and the next number is tried.
+  static pid_t LockHolder(int number) {
+    std::ifstream lock("/tmp/.X" + std::to_string(number) + "-lock");
+    long pid = -1;
+    lock >> pid;
+    return static_cast<pid_t>(pid);
+  }
   std::optional<XvfbScreen> Screen() const { return XvfbScreen::Read(FrameBuffer()); }
 
   // Runs xdotool; its output, or nothing when it fails.
