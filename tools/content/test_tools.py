@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Tests of the content tools: the fight cost held against the game's handbook, the walk on small
-floors, the audit on floors with planted faults, the check of a mods folder, and the game process
-that gives up waiting.
+floors, the audit on floors with planted faults, the check of a mods folder, the game process
+that gives up waiting, and VeskEmber's level seals, which spent experience cannot keep shut.
 
     STAIRWISE_EXECUTABLE=build/debug/stairwise python3 tools/content/test_tools.py
 """
@@ -363,6 +363,32 @@ class TrapCheckTest(unittest.TestCase):
         self.assertEqual(findings, [])
         self.assertEqual(len(announced), 1)
         self.assertIn("announced: the soldier's warning", announced[0])
+
+
+class VeskEmberSealsTest(unittest.TestCase):
+    """The level seals count levels: experience spent on anything else must never keep one shut."""
+
+    def test_lessons_are_taught_only_from_the_highest_seal_on(self):
+        import vesk_ember_floors as ember
+        highest = max(ember.LEVEL_SEALS.values())
+        for dialogue in ember.trainer_dialogs():
+            level = dialogue["startConditions"][0]["Value"]
+            lessons = [o for o in dialogue["dialogItems"][0]["playerOptions"] if o["name"].startswith("练")]
+            self.assertEqual(bool(lessons), level >= highest, dialogue["dialogName"])
+
+    def test_the_floors_below_each_seal_hold_the_experience_its_level_and_the_trial_gates_cost(self):
+        import vesk_ember_floors as ember
+        experience = {row[0]: max(1, row[6] // 2) for row in common_mod.MONSTERS}
+        experience.update({row[0]: row[7] for row in ember.OWN_MONSTERS})
+        for seal_floor, level in ember.LEVEL_SEALS.items():
+            held, gates = 0, 0
+            for number in range(1, seal_floor + 1):
+                rows, extra, _ = ember.FLOORS[number]
+                tiles = ember.ZONES[ember.zone_of(number)][4]
+                held += sum(experience[tiles[(int(c) - 1) % 10]] for row in rows for c in row if c.isdigit())
+                gates += sum(row.count("经") for row in rows)
+            needed = sum(ember.level_cost(n) for n in range(1, level)) + gates * ember.TRIAL_GATE_EXP
+            self.assertGreater(held, needed, f"floors 1-{seal_floor}")
 
 
 class GameProcessTest(unittest.TestCase):

@@ -37,6 +37,12 @@ def level_reward(level):
     return 100 * level, 2 + level // 3, 2 + level // 3
 
 
+# Crit and dodge lessons spend experience the levels need; the level seals count levels only, so
+# the trainers teach them only from the level of the highest seal on, when no seal is left that
+# spent experience could keep shut.
+LESSON_LEVEL = 8
+
+
 def training_cost_formula():
     """Crit and dodge training share one counter; each lesson costs 10 more experience."""
     return "&20+10*[GetPlayerFlags(磨炼)]&"
@@ -49,15 +55,29 @@ OWN_MONSTERS = [
     ("狂骷髅", 502, "Monsters/skeleton_berserk", 70, 40, 8, 4, 4, 30, 0, []),
     ("幻影蝠", 503, "Monsters/bat_phantom", 45, 34, 5, 3, 3, 0, 30, []),
     ("灰烬骑士", 509, "Monsters/knight_ash", 900, 75, 28, 50, 30, 10, 0, []),
+    ("残焰骑士", 508, "Monsters/knight_ash", 500, 95, 22, 30, 20, 20, 0, []),
     ("熔岩史莱姆", 511, "Monsters/lava_slime", 160, 80, 24, 3, 14, 0, 0, []),
     ("影舞者", 512, "Monsters/shadow_dancer", 200, 120, 34, 12, 9, 20, 30, []),
     ("铁甲龟", 513, "Monsters/iron_turtle", 40, 130, 62, 10, 7, 0, 0, []),
-    ("堕火凤凰", 519, "Monsters/phoenix", 8000, 280, 85, 0, 0, 15, 10, []),
+    ("护宝火灵", 518, "Monsters/lava_slime", 600, 360, 90, 20, 20, 0, 0, []),
+    ("堕火凤凰", 519, "Monsters/phoenix", 8000, 310, 85, 0, 0, 15, 10, []),
 ]
 BOSSES = {
     "灰烬骑士": ["我曾是公会最强的骑士，直到余烬把我烧成了灰。", "想上去？先让我看看你的职业配不配得上你的野心！"],
+    "残焰骑士": ["铁甲碎了……可盔甲里的余火还在烧！", "这一回，我不再留手！"],
     "堕火凤凰": ["渺小的凡人，你也想夺回余烬？", "这团火早已是我的。来吧——化作灰吧！"],
 }
+# What the handbook calls them: the name says there is more to the fight than one row of numbers.
+BOSS_NAMES = {"灰烬骑士": "灰烬骑士·铁甲", "残焰骑士": "灰烬骑士·残焰", "堕火凤凰": "堕火凤凰·守宝"}
+# The armoured knight's defeat is not the end of him: his second form rises where he fell, in
+# front of the stairs up.
+KNIGHT_CELL = (5, 9)
+KNIGHT_LAST_WORDS = ["……原来这就是职业的觉醒。", "上去吧。告诉凤凰，灰烬骑士终于可以安息了。"]
+PHOENIX_LAST_WORDS = "凤凰的悲鸣渐渐弱了下去：“余烬……终究……还是你们的……”"
+# The phoenix's hoard on floor 20: taking one of its gold potions calls a guard of fire into the
+# cell named, on the only way to the phoenix. (potion cell, guard cell)
+HOARD = [((1, 9), (5, 7)), ((9, 9), (5, 6))]
+HOARD_GUARD = "护宝火灵"
 
 ZONES = [
     # (name, wall, music, item ratio, monster legend "1".."9", "0", boss)
@@ -73,17 +93,21 @@ COMMON_LEGEND = {
     "U": "上楼梯", "D": "下楼梯", "X": "裂缝墙", "H": "暗墙", "L": "岩浆", "W": "水",
     "y": "黄钥匙", "b": "蓝钥匙", "r": "红钥匙", "Y": "黄门", "B": "蓝门", "R": "红门",
     "p": "红药水", "P": "蓝药水", "q": "金药水", "a": "红宝石", "d": "蓝宝石", "A": "大红宝石", "E": "大蓝宝石",
-    "c": "金币袋", "$": "商店", "教": "训练师", "老": "老兵", "商": "游商", "经": "试炼之门", "封": "等级封印",
+    "c": "金币袋", "h": "圣水", "o": "炸弹", "$": "商店", "教": "训练师", "老": "老兵", "商": "游商", "锁": "锁匠", "经": "试炼之门", "封": "等级封印",
 }
 
 START = {"x": 5, "y": 1}
+# The fairy's advert rewards and how many of each a game has: few keys, since keys are the tower's
+# tightest resource (the shared refill would give five of each).
+VIDEO_CHARGES = [("VideoHP", 3), ("VideoATK", 2), ("VideoDEF", 2), ("VideoYellowKey", 1), ("VideoBlueKey", 0)]
 FLOOR_1_ARRIVAL = (5, 1)
 
 GLOBAL = {
     "displayName": "维斯克 · 余烬",
     "showExp": True, "hasShopBtn": True, "jumpNeedNotStairs": False, "dodgeCritEnable": True,
     "topUiName": "Ember",
-    "onGameStart": [{"eventType": "ReflashVideoTime", "Key": "Ember"},
+    "onGameStart": [{"eventType": "AddPlayerFlags", "Key": counter, "Str": str(charges)}
+                    for counter, charges in VIDEO_CHARGES] + [
                     {"eventType": "ShowLog", "Str": "维斯克的圣火“余烬”将熄，堕火凤凰盘踞在余烬之塔的第20层。"},
                     {"eventType": "ShowLog", "Str": "先去和大厅里的长老说说话，选一条自己的路。"}],
     "playerAttributes": {"hp": 1000, "atk": 10, "def": 10, "crit": 0, "dodge": 0, "level": 1, "coin": 0, "exp": 0,
@@ -156,15 +180,15 @@ floor(2, [
 
 floor(3, [
     "###########",
-    "#剑B.4a#..U#",
-    "###.###.#.#",
-    "#盾B.3.Y.1.#",
-    "#####.#####",
-    "#y..教...8.#",
-    "#.#######.#",
-    "#..b..3...#",
-    "#.##...##.#",
-    "#2..#D#.8.#",
+    "#剑#盾#...1U#",
+    "#B#B#.#####",
+    "#.4.#.#.8b#",
+    "#.###.#.###",
+    "#y..Y....教#",
+    "#.#####.###",
+    "#.2..a.3..#",
+    "#.###.###.#",
+    "#...8.#D..#",
     "###########"], {"剑": "木剑", "盾": "木盾"})
 
 floor(4, [
@@ -196,15 +220,15 @@ floor(5, [
 
 floor(6, [
     "###########",
-    "#A经..6#..U#",
-    "###.#.#.#.#",
-    "#.7.#.#.#.#",
-    "#.###.#.#.#",
-    "#...Y.Y...#",
-    "#.#######.#",
-    "#.#p.y.p#.#",
-    "#4#.....#4#",
-    "#...#D#...#",
+    "#A经..#..7U#",
+    "###.#..#.##",
+    "#p..#6.Y.p#",
+    "#.####.##.#",
+    "#...Y..4..#",
+    "#.#.####.##",
+    "#.#y.....4#",
+    "#.#.####..#",
+    "#..D##....#",
     "###########"])
 
 floor(7, [
@@ -247,12 +271,13 @@ floor(9, [
     "#y..#D#..a#",
     "###########"],
     hint=["楼上的灰烬骑士有 %d 点生命、%d 点攻击、%d 点防御，出手还会暴击。" % stats("灰烬骑士"),
-          "通往他的路被等级封印挡着：不到 4 级，门不会开。"])
+          "通往他的路被等级封印挡着：不到 4 级，门不会开。",
+          "听说他的铁甲碎了也不会倒下：甲里的残焰还会再站起来，别把生命全押在第一仗上。"])
 
 floor(10, [
     "#####U#####",
-    "##...K..#d#",
-    "#..#####..#",
+    "##..#K#..d#",
+    "#..##.##..#",
     "#.6#a..#6.#",
     "#..#.#.#..#",
     "#P.....#.P#",
@@ -265,47 +290,47 @@ floor(10, [
 # ==== zone 2: 熔火回廊 (floors 11-20) =================================================================
 floor(11, [
     "###########",
-    "#D...导...U#",
-    "#..#####..#",
-    "#.1.Y.Y.2.#",
-    "###.#a#.###",
-    "#y..#d#..c#",
-    "#.###.###.#",
-    "#.8.....8.#",
-    "#.#######.#",
-    "#P...3...P#",
+    "#D.1.#导..U#",
+    "#..##..Y#.#",
+    "#.2.#a#.8.#",
+    "#P#.#.###.#",
+    "#.#.Y...#c#",
+    "#.###.#.#.#",
+    "#..3..#.8.#",
+    "###.###.#.#",
+    "#y..d..#.P#",
     "###########"], {"导": "转职导师"})
 
 floor(12, [
     "###########",
     "#U.LLLLL.q#",
-    "#.#######.#",
+    "#.######..#",
     "#.Y.2.5.Y.#",
     "#.#.....#.#",
     "#6#.#B#.#6#",
-    "#.#.#E#.#.#",
-    "#...###...#",
+    "#.#.#E#...#",
+    "#...###.#.#",
     "###.....###",
     "#y..8D8..b#",
     "###########"])
 
 floor(13, [
     "###########",
-    "#D..9.#.a.#",
-    "#.###.#.#.#",
-    "#.#P..Y.#.#",
-    "#.#####.#.#",
-    "#.3.教.3...#",
-    "#.#######0#",
-    "#.#d.1.c#.#",
-    "#Y#.#.#.#.#",
-    "#y..#U#..p#",
+    "#D..9#a..c#",
+    "##3#.#.####",
+    "#..#...#P.#",
+    "#.#####p#.#",
+    "#...3.#.#Y#",
+    "###.#.#...#",
+    "#d..#教#.#.#",
+    "#.####..#0#",
+    "#y.1.Y..#U#",
     "###########"])
 
 floor(14, [
     "###########",
     "#c..#$....#",
-    "#.4.#..#4.#",
+    "#.4.#.o#4.#",
     "###.#.#y..#",
     "#P..Y.#####",
     "#.###...商.#",
@@ -320,7 +345,7 @@ floor(15, [
     "###########",
     "#D..9.#...#",
     "#####.#.E.#",
-    "#A.#..#B###",
+    "#h.#..#B###",
     "#.5B.9....#",
     "###.#.##8.#",
     "#q.9#.##.5#",
@@ -344,15 +369,15 @@ floor(16, [
 
 floor(17, [
     "###########",
-    "#D.LLLLL.r#",
-    "#.#######.#",
-    "#.7.Y.5.0.#",
-    "###.###.###",
-    "#盾R.a#d.P.#",
-    "###.###.###",
-    "#.6.Y.2.4.#",
-    "#.#######.#",
-    "#P.......U#",
+    "#D.5.Y..7a#",
+    "#.###.###.#",
+    "#..锁#.#盾R.#",
+    "##.##.##.##",
+    "#P.0..Y.6.#",
+    "#.##.####.#",
+    "#.2.#.Y.d.#",
+    "#.#.#.#.#.#",
+    "#P..4.#..U#",
     "###########"], {"盾": "银盾"})
 
 floor(18, [
@@ -370,31 +395,32 @@ floor(18, [
 
 floor(19, [
     "###########",
-    "#q.9#U#9.q#",
-    "###.#封#.###",
-    "#...7.7...#",
-    "#.##$#老##.#",
-    "#0...L...0#",
-    "###.#L#.###",
-    "#P..#L#..P#",
-    "#.8.Y.Y.8.#",
-    "#y..#D#..P#",
+    "##U##q.9.q#",
+    "#.封.#.##9##",
+    "#.7.7.Y..8#",
+    "#L###.#.#.#",
+    "#L老#$..0.P#",
+    "#L.##.#.###",
+    "#.8..Y.0.P#",
+    "#.####.##.#",
+    "#P..P#D.y.#",
     "###########"],
     hint=["堕火凤凰有 %d 点生命、%d 点攻击、%d 点防御，还会闪避你的攻击。" % stats("堕火凤凰"),
-          "等级封印要 8 级才肯打开。经验不够，就回头打掉之前落下的怪物，再去找训练师升级。"])
+          "等级封印要 8 级才肯打开。经验不够，就回头打掉之前落下的怪物，再去找训练师升级。",
+          "塔顶那两瓶金药水是凤凰的宝藏：拿走一瓶，它就唤来一团火灵守在身前。"])
 
 floor(20, [
     "###########",
-    "#q..#K#..q#",
-    "#.9.#.#.9.#",
-    "#...L.L...#",
-    "##.LL.LL.##",
-    "#A...7...E#",
-    "#.##...##.#",
-    "#.#P...P#.#",
-    "#.#.#.#.#.#",
-    "#.........#",
-    "#####D#####"])
+    "#q.9#K#LLq#",
+    "#.###.###.#",
+    "#...L.L.7.#",
+    "##.#...#.##",
+    "#A..#.#..E#",
+    "#.##P.P#.##",
+    "#.#.....#.#",
+    "#.#.##.##.#",
+    "#...#D....#",
+    "###########"])
 
 LEVEL_SEALS = {9: 4, 19: 8}
 
@@ -417,8 +443,8 @@ def floors():
             legend["封"] = seal_name(LEVEL_SEALS[number])
         legend.update(extra)
         bgm = "Audio/BGM/boss" if number in (10, 20) else music
-        records.append(tower_kit.floor_record(number, rows, legend, fields, ratio, bgm, START,
-                                              tower_kit.listener_records(fields)))
+        listeners = tower_kit.listener_records(fields) + (hoard_listeners() if number == 20 else [])
+        records.append(tower_kit.floor_record(number, rows, legend, fields, ratio, bgm, START, listeners))
     return records
 
 
@@ -472,10 +498,15 @@ def trainer_dialogs():
                                  {"eventType": "ShowLog", "Str": f"升到了 {level + 1} 级！"},
                                  {"eventType": "PlaySE", "Str": "level_up"}, {"eventType": "EndDialogue"}],
                 "notice": "经验不够，再去多打几只怪物吧"})
-            words = f"升到 {level + 1} 级要 {need} 点经验：生命+{hp}，攻击+{atk}，防御+{df}。也可以跟我练练暴击和闪避。"
+            words = f"升到 {level + 1} 级要 {need} 点经验：生命+{hp}，攻击+{atk}，防御+{df}。"
+            if level >= LESSON_LEVEL:
+                words += "也可以跟我练练暴击和闪避。"
+            else:
+                words += (f"暴击和闪避，等你到了 {LESSON_LEVEL} 级再来学：塔里的等级封印只认等级，"
+                          "经验先留着升级。")
         else:
             words = "你已经出师了。想练暴击和闪避，我还能陪你。"
-        for label, event in (("暴击", "AddCrit"), ("闪避", "AddDodge")):
+        for label, event in (("暴击", "AddCrit"), ("闪避", "AddDodge")) if level >= LESSON_LEVEL else ():
             options.append({
                 "name": f"练{label}+3（{cost}经验）",
                 "selectConditions": [{"eventType": "ExpMoreThan", "Value": cost}],
@@ -517,6 +548,45 @@ def mentor_dialogs():
 
 
 
+# The locksmith of floor 17, where no key lies on the floor: (key, price, how many he has).
+LOCKSMITH_STOCK = [("黄钥匙", 25, 3), ("红钥匙", 80, 1)]
+
+
+def locksmith_dialogs():
+    """One dialogue for every count of keys sold; the game takes the last whose conditions hold,
+    so the dialogue for what is sold so far comes after those for less (a flag per key counts)."""
+    def counts(i):
+        if i == len(LOCKSMITH_STOCK):
+            yield []
+            return
+        for rest in counts(i + 1):
+            for sold in range(LOCKSMITH_STOCK[i][2] + 1):
+                yield [sold] + rest
+
+    dialogs = []
+    for sold in sorted(counts(0)):
+        conditions = tower_kit.on_floor(17) + [
+            {"eventType": "PlayerFlagsMoreThan", "Key": f"锁匠{tile}", "Value": n - 1}
+            for (tile, _, _), n in zip(LOCKSMITH_STOCK, sold) if n > 0]
+        options = []
+        for (tile, price, stock), n in zip(LOCKSMITH_STOCK, sold):
+            if n < stock:
+                options.append({
+                    "name": f"买一把{tile}（{price}金币，还剩{stock - n}把）",
+                    "selectConditions": [{"eventType": "CoinMoreThan", "Value": price}],
+                    "selectEvents": [{"eventType": "AddCoin", "Value": -price}, {"eventType": "GetProp", "Str": tile},
+                                     {"eventType": "AddPlayerFlags", "Key": f"锁匠{tile}", "Str": str(n + 1)},
+                                     {"eventType": "PlaySE", "Str": "coin"}, {"eventType": "EndDialogue"}],
+                    "notice": "金币不够"})
+        words = ("这层楼的钥匙都在我手里：门后的东西值多少，你自己掂量。" if options
+                 else "钥匙都卖光了。门后的东西，就看你自己的本事了。")
+        options.append(tower_kit.leave())
+        dialogs.append({"dialogName": "锁匠" + "-".join(map(str, sold)), "startConditions": conditions,
+                        "dialogItems": [{"Pawn": "锁匠", "content": words, "hasOption": True,
+                                         "playerOptions": options}]})
+    return dialogs
+
+
 def characters():
     soldier, peddler = [], []
     for number in sorted(FLOORS):
@@ -534,6 +604,7 @@ def characters():
         tower_kit.npc("转职导师", 522, "Npcs/mentor", mentor_dialogs()),
         tower_kit.npc("老兵", 523, "Npcs/guard", soldier),
         tower_kit.npc("游商", 524, "Npcs/merchant", peddler),
+        tower_kit.npc("锁匠", 525, "Npcs/merchant", locksmith_dialogs()),
     ]
 
 
@@ -581,18 +652,40 @@ def monsters():
             pages[-1]["gameEvent"] = [{"eventType": "Battle", "Switch": True}]
             attributes["CannotSpeedKill"] = True
             attributes["beforeBattle"] = [{"dialogName": f"{tile}的挑战", "dialogItems": pages}]
-            if tile == "堕火凤凰":
-                attributes["onVictory"] = [{"eventType": "ShowStory", "Str": "Win", "Delay": 1.5}]
-            else:
-                attributes["onVictory"] = [{"eventType": "ShowLog", "Str": f"{tile}倒下了，通往上层的路打开了"}]
-        records.append({"tileID": tile, "tileIndex": index, "showName": tile, "icon": path,
+            attributes["onVictory"] = boss_victory(tile)
+        elif tile == HOARD_GUARD:
+            attributes["CannotSpeedKill"] = True
+        records.append({"tileID": tile, "tileIndex": index, "showName": BOSS_NAMES.get(tile, tile), "icon": path,
                         "animSprites": [f"{path}_0", f"{path}_1"], "elementType": "Monster",
                         "ArrivedEvents": [{"eventType": "Battle"}], "monsterAttributes": attributes})
     return records
 
 
+def boss_victory(tile):
+    """What follows a boss's defeat: the armoured knight rises again as his second form, the
+    second form speaks his last words, the phoenix's fall opens the story of the win."""
+    if tile == "灰烬骑士":
+        return [{"eventType": "ShowLog", "Str": "铁甲碎落一地，盔甲缝里升起一团残焰……"},
+                {"eventType": "Insert", "Pos": f"{KNIGHT_CELL[0]},{KNIGHT_CELL[1]}", "Str": "残焰骑士"}]
+    if tile == "残焰骑士":
+        return [{"eventType": "StartDialogue", "Str": "灰烬骑士的遗言"},
+                {"eventType": "ShowLog", "Str": "灰烬骑士化作一缕青烟，通往上层的路打开了"}]
+    return [{"eventType": "ShowLog", "Str": PHOENIX_LAST_WORDS},
+            {"eventType": "ShowStory", "Str": "Win", "Delay": 1.5}]
+
+
+def hoard_listeners():
+    """Floor 20's listeners: each gold potion of the hoard, once taken, calls a guard of fire."""
+    return [{"name": f"凤凰的宝藏 {x},{y}", "listenPoss": [{"x": x, "y": y}],
+             "conditions": [{"eventType": "PosNoME", "Pos": f"{x},{y}"}],
+             "events": [{"eventType": "Insert", "Pos": f"{gx},{gy}", "Str": HOARD_GUARD},
+                        {"eventType": "ShowLog", "Str": "凤凰一声尖啸：一团火灵从岩浆里站起，挡在了它的身前！"}]}
+            for (x, y), (gx, gy) in HOARD]
+
+
 def dialogues():
-    return {"dialogStructs": []}
+    return {"dialogStructs": [{"dialogName": "灰烬骑士的遗言", "dialogItems": [
+        {"Pawn": "残焰骑士", "content": text} for text in KNIGHT_LAST_WORDS]}]}
 
 
 
