@@ -48,14 +48,16 @@ GLOBAL = {
 MONSTERS = [
     ("石门守卫", 401, "golem_stone", 200, 60, 16, 15, []),
     ("影骑士", 402, "knight_dark", 1700, 140, 50, 60, [("Dauntless", "")]),
-    ("吞灯影主", 403, "demon_lord", 4400, 340, 170, 0, [("VampireRace", ""), ("Combo", "2")]),
+    # The shadow bites through armour (its attack ignores the hero's defence): attack, not
+    # defence, shortens this fight, and the holy cross doubles it.
+    ("吞灯影主", 403, "demon_lord", 5000, 125, 170, 0, [("VampireRace", ""), ("MagicAttack", ""), ("Combo", "2")]),
     # The gatekeeper's second form: what stands up from the rubble of the first.
     ("石门之心", 404, "golem_crystal", 120, 70, 20, 15, []),
     # The shadow knight after the bargain: his shadow armour sold for the hero's coins.
     ("失影骑士", 405, "knight", 1700, 140, 25, 60, []),
     # The two shadow candles of the last floor; while both burn, the shadow strikes twice.
     ("影烛", 406, "ghost_dark", 600, 360, 150, 10, [("VampireRace", "")]),
-    ("孤影主", 407, "demon_lord", 4400, 340, 170, 0, [("VampireRace", "")]),
+    ("孤影主", 407, "demon_lord", 5000, 125, 170, 0, [("VampireRace", ""), ("MagicAttack", "")]),
 ]
 
 # Boss tileID -> (the handbook's name, what it says before the fight, the options of its last page
@@ -351,7 +353,7 @@ floor(17, [
 
 floor(18, [
     "###########",
-    "#q.9.E#.1.#",
+    "#P.9.E#.1.#",
     "#.###Y#U#.#",
     "#.#d9.###1#",
     "#Y###...Y.#",
@@ -383,7 +385,7 @@ floor(20, [
     "#a..2#...3#",
     "#.#.##.#..#",
     "#.#..T.####",
-    "#q##a#.#.P#",
+    "#P##a#.#.p#",
     "#...##.2..#",
     "#y.#####.##",
     "#炸....7U7y#",
@@ -401,7 +403,7 @@ floor(21, [
     "###.#.#.###",
     "#y..#.#..d#",
     "#...4.4...#",
-    "#q..#D#...#",
+    "#P..#D#...#",
     "###########"])
 
 floor(22, [
@@ -410,7 +412,7 @@ floor(22, [
     "###.##.##.#",
     "#4...3..#.#",
     "#.#####H###",
-    "#.#q圣十.P#c#",
+    "#.#p圣十.P#c#",
     "#.#######.#",
     "#..1.Y..4.#",
     "#y#..#.##.#",
@@ -430,8 +432,9 @@ floor(23, [
     "#M....#####",
     "#c..D######",
     "###########"],
-    hint=["吞灯影主有 %d 点生命、%d 点攻击、%d 点防御，一回合打两下。" % stats("吞灯影主"),
-          "它是影子，也是吸血的东西。带着十字架，你的每一击都算两下。",
+    hint=["吞灯影主有 %d 点生命、%d 点攻击、%d 点防御。它身边的两支影烛还亮着，它就一回合咬两下。" % stats("吞灯影主"),
+          "两支影烛都打灭了，它就只剩一口。站在它面前扔一颗炸弹，两支影烛一起灭——炸弹伤不到它自己。",
+          "它的牙咬得穿铠甲，防御再高也挡不住；能让这一仗变短的只有攻击。它是影子，也是吸血的东西：带着十字架，你的每一击都算两下。",
           "图鉴里那个数字比你的生命少，才能上去。"],
     deal=(160, "大蓝宝石", 1))
 
@@ -443,7 +446,7 @@ floor(24, [
     "#####.#####",
     "#A.6...6.E#",
     "#####.#####",
-    "#P.8...8.P#",
+    "#p.8...8.p#",
     "#####.#####",
     "#####.#####",
     "#####D#####"], {"灯": "长明灯", "烛": "影烛"}, banJump=True, banQuickShop=True,
