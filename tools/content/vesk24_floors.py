@@ -47,14 +47,15 @@ GLOBAL = {
 # The tower's own monsters: (tileID, tileIndex, sprite, hp, atk, def, coin, abilities)
 MONSTERS = [
     ("石门守卫", 401, "golem_stone", 200, 60, 16, 15, []),
-    ("影骑士", 402, "knight_dark", 1700, 140, 50, 60, [("Dauntless", "")]),
+    # The shadow fights for the knight and its blade passes through armour (magic attack).
+    ("影骑士", 402, "knight_dark", 1700, 66, 50, 60, [("MagicAttack", "")]),
     # The shadow bites through armour (its attack ignores the hero's defence): attack, not
     # defence, shortens this fight, and the holy cross doubles it.
     ("吞灯影主", 403, "demon_lord", 5000, 125, 170, 0, [("VampireRace", ""), ("MagicAttack", ""), ("Combo", "2")]),
     # The gatekeeper's second form: what stands up from the rubble of the first.
     ("石门之心", 404, "golem_crystal", 120, 70, 20, 15, []),
     # The shadow knight after the bargain: his shadow armour sold for the hero's coins.
-    ("失影骑士", 405, "knight", 1700, 140, 25, 60, []),
+    ("失影骑士", 405, "knight", 1700, 66, 25, 60, [("MagicAttack", "")]),
     # The two shadow candles of the last floor; while both burn, the shadow strikes twice.
     ("影烛", 406, "ghost_dark", 600, 360, 150, 10, [("VampireRace", "")]),
     ("孤影主", 407, "demon_lord", 5000, 125, 170, 0, [("VampireRace", ""), ("MagicAttack", "")]),
@@ -71,7 +72,7 @@ BOSSES = {
     "石门之心": ("石门之心", ["石壳下面，还有一颗石头的心。它还在跳。"], None,
              [{"eventType": "StartDialogue", "Str": "石门打开"}]),
     "影骑士": ("影骑士（可议价）", ["我曾是这座塔的守灯人，和你一样。",
-                            "影子答应我永远不会老。你举多高的剑，我就举多高。",
+                            "影子答应我永远不会老。它替我出剑，你的铠甲挡不住它。",
                             f"……不过影子也认金子。给我 {BOSS_PRICE} 枚金币，我就把这身影甲卖回给它们，光着身子和你打。"],
             "bargain", [{"eventType": "StartDialogue", "Str": "影骑士倒下"}]),
     "失影骑士": ("失影骑士", ["没有影甲，我也还是个骑士。来吧。"], None,
@@ -338,7 +339,7 @@ floor(17, [
     "#..9Y.Y9..#",
     "#..##.#...#",
     "#####.#####",
-    "#...1.1...#",
+    "#...2.1...#",
     "#.###.###.#",
     "#.#y.9.P#.#",
     "#.###Y###.#",
@@ -353,9 +354,9 @@ floor(17, [
 
 floor(18, [
     "###########",
-    "#P.9.E#.1.#",
+    "#P.9.E#.2.#",
     "#.###Y#U#.#",
-    "#.#d9.###1#",
+    "#.#d9.###2#",
     "#Y###...Y.#",
     "#D....###.#",
     "###.$M#c9.#",
@@ -373,7 +374,7 @@ floor(19, [
     "#.####.##.#",
     "#.#AR..#r.#",
     "#1####L##.#",
-    "#..2.#.1.Y#",
+    "#..2.#.2.Y#",
     "####Y#.##.#",
     "#y...D.#q.#",
     "###########"])
@@ -414,7 +415,7 @@ floor(22, [
     "#.#####H###",
     "#.#p圣十.P#c#",
     "#.#######.#",
-    "#..1.Y..4.#",
+    "#..2.Y..4.#",
     "#y#..#.##.#",
     "#.#..#U..y#",
     "###########"], {"十": "圣十字架", "圣": "圣水"},
