@@ -391,6 +391,32 @@ class VeskEmberSealsTest(unittest.TestCase):
             self.assertGreater(held, needed, f"floors 1-{seal_floor}")
 
 
+class TrapCheckTakingTest(unittest.TestCase):
+    """The lines that take a fight read to its end what the monster says before it and the named
+    dialogue its victory opens, with the page counts read from the mods folder's dialogue files."""
+
+    def test_a_boss_is_read_to_the_end_of_what_he_says_before_and_after(self):
+        with tempfile.TemporaryDirectory() as folder:
+            dialogs = os.path.join(folder, "ModsConfig", "Tower", "Dialogs")
+            os.makedirs(dialogs)
+            build_mods.write_json(os.path.join(dialogs, "Dialogs.dialogs.json"), {"dialogStructs": [
+                {"dialogName": "倒下", "dialogItems": [{"content": "一"}, {"content": "二"}, {"content": "三"}]}]})
+            lengths = trap_check.dialogue_lengths("Tower", folder)
+        speech = [{"dialogName": "挑战", "dialogItems": [{"content": "来"}, {"content": "吧"}]}]
+        cases = [
+            ({}, ["tap 3 4", "settle"]),
+            ({"beforeBattle": speech}, ["tap 3 4", "settle", "next", "next", "settle"]),
+            ({"beforeBattle": speech, "onVictory": [{"eventType": "StartDialogue", "Str": "倒下"}]},
+             ["tap 3 4", "settle", "next", "next", "settle", "next", "next", "next", "settle"]),
+            ({"onVictory": [{"eventType": "StartDialogue", "Str": "没有这段话"}, {"eventType": "ShowLog", "Str": "倒下"}]},
+             ["tap 3 4", "settle"]),
+        ]
+        for numbers, lines in cases:
+            record = {"tileID": "首领", "tileIndex": 900, "elementType": "Monster", "monsterAttributes": numbers}
+            elements = trap_check.Elements([record], lengths)
+            self.assertEqual(elements.taking((3, 4), 900), lines, numbers)
+
+
 class GameProcessTest(unittest.TestCase):
     def program(self, folder, body):
         path = os.path.join(folder, "game")

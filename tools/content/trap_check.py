@@ -63,12 +63,25 @@ def element_records(mod, mods_folder):
     return records
 
 
+def dialogue_lengths(mod, mods_folder):
+    """dialogName -> its number of pages, of the named dialogues of Common and the mod."""
+    lengths = {}
+    for name in ("Common", mod):
+        folder = os.path.join(mods_folder, "ModsConfig", name, "Dialogs")
+        for file in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+            with open(os.path.join(folder, file), encoding="utf-8") as handle:
+                for dialogue in json.load(handle).get("dialogStructs", []):
+                    lengths[dialogue["dialogName"]] = len(dialogue.get("dialogItems", []))
+    return lengths
+
+
 class Elements:
     """What the check needs of each tile index: its name, whether it is a door, a monster, a
     floor change, or a cell the walk passes."""
 
-    def __init__(self, records):
+    def __init__(self, records, dialogues=None):
         self.by_index = {r["tileIndex"]: r for r in records}
+        self.dialogues = dialogues or {}
 
     def name(self, index):
         return self.by_index[index]["tileID"] if index in self.by_index else str(index)
@@ -83,12 +96,16 @@ class Elements:
 
     def taking(self, cell, index):
         """The driver lines that take the choice at `cell`: walk up and act, then read to its end
-        what a monster says before the fight (its last page starts the fight)."""
+        what a monster says before the fight (its last page starts the fight) and a dialogue its
+        victory opens (a boss's words after his fall)."""
         lines = [f"tap {cell[0]} {cell[1]}", "settle"]
-        monster = self.monster(index)
-        speech = (monster or {}).get("monsterAttributes", {}).get("beforeBattle", [])
+        numbers = (self.monster(index) or {}).get("monsterAttributes", {})
+        speech = numbers.get("beforeBattle", [])
         if speech:
             lines += ["next"] * sum(len(d.get("dialogItems", [])) for d in speech) + ["settle"]
+        for event in numbers.get("onVictory", []):
+            if event.get("eventType") == "StartDialogue" and self.dialogues.get(event.get("Str")):
+                lines += ["next"] * self.dialogues[event["Str"]] + ["settle"]
         return lines
 
     def step(self, index):
@@ -176,7 +193,7 @@ def moves_of(walkthrough_lines):
 def probes(tower, executable):
     """(floor, cell, name, kind, the script that takes the choice) of every choice to try."""
     records = element_records(tower.mod, tower.mods_folder)
-    elements = Elements(records)
+    elements = Elements(records, dialogue_lengths(tower.mod, tower.mods_folder))
     with open(tower.walkthrough, encoding="utf-8") as handle:
         moves = moves_of(handle.readlines())
     tried = set()

@@ -7,6 +7,8 @@ rows of 11 characters, the top row first; the zone's legend gives the common cha
 meaning and a floor adds its own. `.` is an empty cell.
 """
 
+import json
+
 import common_mod
 import tower_kit
 
@@ -45,10 +47,43 @@ GLOBAL = {
 
 # The tower's own monsters: (tileID, tileIndex, sprite, hp, atk, def, coin, abilities)
 MONSTERS = [
-    ("石门守卫", 401, "golem_stone", 350, 60, 16, 30, []),
-    ("影骑士", 402, "knight_dark", 1700, 140, 50, 60, [("Dauntless", "")]),
-    ("吞灯影主", 403, "demon_lord", 4400, 300, 170, 0, [("VampireRace", ""), ("Combo", "2")]),
+    ("石门守卫", 401, "golem_stone", 200, 60, 16, 15, []),
+    # The shadow fights for the knight and its blade passes through armour (magic attack).
+    ("影骑士", 402, "knight_dark", 1700, 66, 50, 60, [("MagicAttack", "")]),
+    # The shadow bites through armour (its attack ignores the hero's defence): attack, not
+    # defence, shortens this fight, and the holy cross doubles it.
+    ("吞灯影主", 403, "demon_lord", 5000, 125, 170, 0, [("VampireRace", ""), ("MagicAttack", ""), ("Combo", "2")]),
+    # The gatekeeper's second form: what stands up from the rubble of the first.
+    ("石门之心", 404, "golem_crystal", 120, 70, 20, 15, []),
+    # The shadow knight after the bargain: his shadow armour sold for the hero's coins.
+    ("失影骑士", 405, "knight", 1700, 66, 25, 60, [("MagicAttack", "")]),
+    # The two shadow candles of the last floor; while both burn, the shadow strikes twice.
+    ("影烛", 406, "ghost_dark", 600, 360, 150, 10, [("VampireRace", "")]),
+    ("孤影主", 407, "demon_lord", 5000, 125, 170, 0, [("VampireRace", ""), ("MagicAttack", "")]),
 ]
+
+# Boss tileID -> (the handbook's name, what it says before the fight, the options of its last page
+# or None, what happens after its fall). A boss's last page starts the fight unless it has options.
+BOSS_PRICE = 150  # coins the shadow knight's bargain takes
+BOSSES = {
+    "石门守卫": ("石门守卫（石壳）", ["……石门之后，是影子的地盘。",
+                             "守灯人？灯早就灭了。回去吧——要么，就从我身上踏过去。"], None,
+             [{"eventType": "Insert", "Pos": "5,9", "Str": "石门之心", "Value": 0},
+              {"eventType": "StartDialogue", "Str": "石壳碎裂"}]),
+    "石门之心": ("石门之心", ["石壳下面，还有一颗石头的心。它还在跳。"], None,
+             [{"eventType": "StartDialogue", "Str": "石门打开"}]),
+    "影骑士": ("影骑士（可议价）", ["我曾是这座塔的守灯人，和你一样。",
+                            "影子答应我永远不会老。它替我出剑，你的铠甲挡不住它。",
+                            f"……不过影子也认金子。给我 {BOSS_PRICE} 枚金币，我就把这身影甲卖回给它们，光着身子和你打。"],
+            "bargain", [{"eventType": "StartDialogue", "Str": "影骑士倒下"}]),
+    "失影骑士": ("失影骑士", ["没有影甲，我也还是个骑士。来吧。"], None,
+             [{"eventType": "StartDialogue", "Str": "影骑士倒下"}]),
+    "吞灯影主": ("吞灯影主（双烛护身）", ["那一点火苗，在我肚子里暖和得很。",
+                                "两支影烛还亮着，我就一口气咬你两下。想把火苗拿回去？那就连你一起吞掉！"],
+             None, [{"eventType": "ShowStory", "Str": "Win", "Delay": 1.5}]),
+    "孤影主": ("吞灯影主（烛灭）", ["我的烛……你把我的烛吹灭了？！", "没关系。一口，也够吞掉你。"], None,
+            [{"eventType": "ShowStory", "Str": "Win", "Delay": 1.5}]),
+}
 
 FLOORS = {}
 
@@ -108,28 +143,28 @@ floor(2, [
 
 floor(3, [
     "###########",
-    "#剑B.#U#.B盾#",
-    "##..#4#..##",
-    "#..3...3..#",
-    "#####.#####",
-    "#.4.....b.#",
-    "#.###Y###.#",
-    "#.#a.5.y#.#",
-    "#.#######.#",
+    "#剑B.3p#..U#",
+    "###.###4###",
+    "#盾B.4.....#",
+    "#####.###.#",
+    "#.3...#..b#",
+    "#.###Y#.###",
+    "#.#a2y#...#",
+    "#.####..#.#",
     "#D.2.....c#",
     "###########"], {"剑": "木剑", "盾": "木盾"})
 
 floor(4, [
     "###########",
-    "#a.5#$#5.d#",
-    "###.#.#.###",
-    "#..4#.#4..#",
-    "#Y###6###Y#",
-    "#.........#",
+    "#d..#.5..$#",
+    "#5#.#.#####",
+    "#.#4..3..a#",
+    "#Y######Y##",
+    "#...#4...P#",
+    "###.#.###.#",
+    "#y..#.#...#",
     "#.###.###4#",
-    "#.#y.7.P#.#",
-    "#.#.....#.#",
-    "#D#.....#U#",
+    "#D...6.##U#",
     "###########"])
 
 floor(5, [
@@ -149,30 +184,30 @@ floor(5, [
 
 floor(6, [
     "###########",
-    "#y.p#U#.E.#",
-    "#y..#.#...#",
-    "###H#.#H###",
-    "#..7...8..#",
+    "#y.p#.U#..#",
+    "#y..#..#E.#",
+    "##H##.###H#",
+    "#..7.....8#",
     "#.#######.#",
-    "#.Y.a.d.Y.#",
+    "#.Y.a.dY..#",
     "#.#######.#",
-    "#P...5...c#",
-    "#####.#####",
-    "#####D#####"],
-    race=[("骷髅士兵先倒下，左边的暗墙打开", (3, 6), (7, 6), (3, 7), "左边的墙缝里透出一道光！"),
-          ("大蝙蝠先倒下，右边的暗墙打开", (7, 6), (3, 6), (7, 7), "右边的墙缝里透出一道光！")])
+    "#P..5....c#",
+    "###.#######",
+    "###D#######"],
+    race=[("骷髅士兵先倒下，左边的暗墙打开", (3, 6), (9, 6), (2, 7), "左边的墙缝里透出一道光！"),
+          ("大蝙蝠先倒下，右边的暗墙打开", (9, 6), (3, 6), (9, 7), "右边的墙缝里透出一道光！")])
 
 floor(7, [
-    "#####U#####",
-    "#剑R.#7#.8P#",
-    "##..#.#..##",
-    "#y.8#.#.r.#",
-    "#.###.###.#",
-    "#.Y.6.6.Y.#",
-    "#.#######.#",
-    "#p..8.8..d#",
-    "#####.#####",
-    "#D........#",
+    "#######U###",
+    "#剑R..#.7.P#",
+    "###.8.#.#.#",
+    "#y..#...#r#",
+    "#.#.#Y#.#Y#",
+    "#.#8..6...#",
+    "#.#####.#.#",
+    "#p..6.8...#",
+    "#.##.####.#",
+    "#d..D...8.#",
     "###########"], {"剑": "铁剑"})
 
 floor(8, [
@@ -274,15 +309,15 @@ floor(14, [
 
 floor(15, [
     "###########",
-    "#U.4.1.2..#",
-    "#########.#",
-    "#盾R.7.Y.8.#",
-    "#########.#",
-    "#.a.6.6.P.#",
-    "#.#M#$#####",
-    "#y...3.Y..#",
-    "#########.#",
-    "#D.2.y.2.d#",
+    "#U4..#..1d#",
+    "###.##.####",
+    "#盾R.7.2.Y.#",
+    "#####.###.#",
+    "#P.6.$#a6.#",
+    "#.###M#.#8#",
+    "#y.3Y...#.#",
+    "###.###.#.#",
+    "#D..2.y.2.#",
     "###########"], {"盾": "银盾"}, buyer=True)
 
 floor(16, [
@@ -303,41 +338,46 @@ floor(17, [
     "#####D#####",
     "#剑..#.O..盾#",
     "#..9Y.Y9..#",
-    "#...#.#...#",
+    "#..##.#...#",
     "#####.#####",
-    "#...1.1...#",
+    "#...2.1...#",
     "#.###.###.#",
     "#.#y.9.P#.#",
     "#.###Y###.#",
     "#c..7.7..P#",
     "#####U#####"], {"剑": "骑士剑", "盾": "骑士盾"},
-    hint=["毒蛇吸走的是你现有生命的一成：血少的时候去打它，最划算。",
-          "吸血鬼只怕十字架。第22层暗墙后的圣十字架，是给楼顶那位准备的。"])
+    hint=["骑士剑和骑士盾，只能带走一样：拿起一样，另一间屋子的门就变成铁门，钥匙再多也打不开。",
+          "毒蛇吸走的是你现有生命的一成：血少的时候去打它，最划算。",
+          "吸血鬼只怕十字架。第22层暗墙后的圣十字架，是给楼顶那位准备的。"],
+    # One of the two: taking either shuts the other room for good.
+    inserts=[("拿走骑士剑，骑士盾的门锁死", [(1, 9)], [((6, 8), "铁门")], "右边屋子的门变成了铁门。"),
+             ("拿走骑士盾，骑士剑的门锁死", [(9, 9)], [((4, 8), "铁门")], "左边屋子的门变成了铁门。")])
 
 floor(18, [
-    "#####U#####",
-    "#q..#1#..E#",
-    "#...#.#...#",
-    "#..2Y.Y9..#",
-    "#####.#####",
-    "#$.1...1.y#",
-    "#####.#####",
-    "#d..#.#..c#",
-    "#...#.#...#",
-    "#..9Y.Y9..#",
-    "#####D#####"])
+    "###########",
+    "#P.9.E#.2.#",
+    "#.###Y#U#.#",
+    "#.#d9.###2#",
+    "#Y###...Y.#",
+    "#D....###.#",
+    "###.$M#c9.#",
+    "#p#.###.#.#",
+    "#.2.Y...#1#",
+    "#.#.#P#...#",
+    "###########"],
+    sells=(60, 40, "黄钥匙"))
 
 floor(19, [
     "###########",
-    "#U.4....r.#",
-    "#.#######.#",
-    "#L#AR.a.#.#",
-    "#L###.###.#",
-    "#.2..1..2.#",
-    "#.###.###.#",
-    "#.##.1.##.#",
-    "#.##...##.#",
-    "#y.Y.D.Y.q#",
+    "#U.#...#a.#",
+    "##4#.#.##2#",
+    "#....#.L..#",
+    "#.####.##.#",
+    "#.#AR..#r.#",
+    "#1####L##.#",
+    "#..2.#.2.Y#",
+    "####Y#.##.#",
+    "#y...D.#q.#",
     "###########"])
 
 floor(20, [
@@ -347,11 +387,11 @@ floor(20, [
     "#a..2#...3#",
     "#.#.##.#..#",
     "#.#..T.####",
-    "#q##a#.#.P#",
+    "#P##a#.#.p#",
     "#...##.2..#",
     "#y.#####.##",
-    "#.....7U7y#",
-    "###########"],
+    "#炸....7U7y#",
+    "###########"], {"炸": "炸弹"},
     trade=[("攻击减 10，防御加 16", [("AddATK", -10), ("AddDEF", 16)]),
            ("防御减 10，攻击加 14", [("AddDEF", -10), ("AddATK", 14)])])
 
@@ -365,52 +405,56 @@ floor(21, [
     "###.#.#.###",
     "#y..#.#..d#",
     "#...4.4...#",
-    "#q..#D#...#",
+    "#P..#D#...#",
     "###########"])
 
 floor(22, [
-    "#####D#####",
-    "#a..#.#..d#",
-    "#..1Y.Y1..#",
-    "#...#.#...#",
-    "#####.#####",
-    "#4...3...4#",
-    "#.###H###.#",
-    "#.#P.十.q#.#",
+    "###D#######",
+    "#a...1Y..d#",
+    "###.##.##.#",
+    "#4...3..#.#",
+    "#.#####H###",
+    "#.#p圣十.P#c#",
     "#.#######.#",
-    "#y...U...y#",
-    "###########"], {"十": "圣十字架"},
-    listeners=[("两名僵尸骑士倒下，暗墙就打开了", [(1, 5), (9, 5)], [(5, 4)], "墙里传来石块滚落的声音。")])
+    "#..2.Y..4.#",
+    "#y#..#.##.#",
+    "#.#..#U..y#",
+    "###########"], {"十": "圣十字架", "圣": "圣水"},
+    listeners=[("两名僵尸骑士倒下，暗墙就打开了", [(1, 7), (8, 3)], [(7, 6)], "墙里传来石块滚落的声音。")])
 
 floor(23, [
-    "#####U#####",
-    "#P..#7#..P#",
-    "#.4.#.#.4.#",
-    "#...Y.Y...#",
-    "#####.#####",
-    "#O.......$#",
-    "#####.#####",
-    "#A.6...6.E#",
-    "####...####",
-    "#M...D...c#",
+    "#######U###",
+    "#P4.#..7.P#",
+    "#.#.Y.###.#",
+    "#####.#4..#",
+    "#O....#Y###",
+    "###.#...$.#",
+    "#A6.#.###.#",
+    "###.#.6..E#",
+    "#M....#####",
+    "#c..D######",
     "###########"],
-    hint=["吞灯影主有 %d 点生命、%d 点攻击、%d 点防御，一回合打两下。" % stats("吞灯影主"),
-          "它是影子，也是吸血的东西。带着十字架，你的每一击都算两下。",
+    hint=["吞灯影主有 %d 点生命、%d 点攻击、%d 点防御。它身边的两支影烛还亮着，它就一回合咬两下。" % stats("吞灯影主"),
+          "两支影烛都打灭了，它就只剩一口。站在它面前扔一颗炸弹，两支影烛一起灭——炸弹伤不到它自己。",
+          "它的牙咬得穿铠甲，防御再高也挡不住；能让这一仗变短的只有攻击。它是影子，也是吸血的东西：带着十字架，你的每一击都算两下。",
           "图鉴里那个数字比你的生命少，才能上去。"],
     deal=(160, "大蓝宝石", 1))
 
 floor(24, [
     "#####灯#####",
     "####.K.####",
-    "###.....###",
+    "###.烛.烛.###",
     "##.......##",
     "#####.#####",
     "#A.6...6.E#",
     "#####.#####",
-    "#P.8...8.P#",
+    "#p.8...8.p#",
     "#####.#####",
     "#####.#####",
-    "#####D#####"], {"灯": "长明灯"}, banJump=True, banQuickShop=True)
+    "#####D#####"], {"灯": "长明灯", "烛": "影烛"}, banJump=True, banQuickShop=True,
+    # Both candles out: the shadow that struck twice strikes once.
+    inserts=[("两支影烛熄灭，影主只剩一口", [(4, 8), (6, 8)], [((5, 9), "孤影主")],
+              "两支影烛都灭了，影主的影子缩成了一团！")])
 
 
 # ==== building the records ===========================================================================
@@ -433,6 +477,12 @@ def floors():
         legend["K"] = boss
         legend.update(extra)
         listeners = tower_kit.listener_records(fields)
+        for label, listen, puts, notice in fields.get("inserts", []):
+            listeners.append({
+                "name": label, "listenPoss": [{"x": x, "y": y} for x, y in listen],
+                "conditions": [{"eventType": "PosNoME", "Pos": f"{x},{y}"} for x, y in listen],
+                "events": [{"eventType": "Insert", "Pos": f"{x},{y}", "Str": tile, "Value": 0}
+                           for (x, y), tile in puts] + [{"eventType": "ShowLog", "Str": notice}]})
         # A race of two: the listener of the first to fall holds while the other still stands.
         for label, (x, y), (ox, oy), (wx, wy), notice in fields.get("race", []):
             listeners.append({
@@ -450,31 +500,43 @@ def monsters():
     records = []
     for tile, index, sprite, hp, atk, df, coin, abilities in MONSTERS:
         path = f"Sprites/Monsters/{sprite}"
-        words = BOSS_WORDS[tile]
-        pages = [{"Pawn": tile, "content": text} for text in words]
-        pages[-1]["gameEvent"] = [{"eventType": "Battle", "Switch": True}]
-        if tile == "吞灯影主":
-            victory = [{"eventType": "ShowStory", "Str": "Win", "Delay": 1.5}]
+        numbers = {"hp": hp, "atk": atk, "def": df, "coin": coin, "exp": max(1, coin // 2)}
+        if tile in BOSSES:
+            show, words, options, after = BOSSES[tile]
+            numbers.update({"CannotSpeedKill": True, "onVictory": after,
+                            "beforeBattle": [{"dialogName": f"{tile}的挑战", "dialogItems": boss_pages(tile, words, options)}]})
         else:
-            victory = [{"eventType": "ShowLog", "Str": f"{tile}倒下了，通往上层的路打开了"}]
+            show = tile
+        numbers["abilities"] = [name for name, _ in abilities]
+        numbers["abilitiesArgs"] = [arg for _, arg in abilities]
         records.append({
-            "tileID": tile, "tileIndex": index, "showName": tile, "icon": path,
+            "tileID": tile, "tileIndex": index, "showName": show, "icon": path,
             "animSprites": [f"{path}_0", f"{path}_1"],
             "elementType": "Monster", "ArrivedEvents": [{"eventType": "Battle"}],
-            "monsterAttributes": {"hp": hp, "atk": atk, "def": df, "coin": coin, "exp": max(1, coin // 2),
-                                  "CannotSpeedKill": True,
-                                  "beforeBattle": [{"dialogName": f"{tile}的挑战", "dialogItems": pages}],
-                                  "onVictory": victory,
-                                  "abilities": [name for name, _ in abilities],
-                                  "abilitiesArgs": [arg for _, arg in abilities]}})
+            "monsterAttributes": numbers})
     return records
 
 
-BOSS_WORDS = {
-    "石门守卫": ["……石门之后，是影子的地盘。", "守灯人？灯早就灭了。回去吧——要么，就从我身上踏过去。"],
-    "影骑士": ["我曾是这座塔的守灯人，和你一样。", "影子答应我永远不会老。你举多高的剑，我就举多高——来吧。"],
-    "吞灯影主": ["那一点火苗，在我肚子里暖和得很。", "想把它拿回去？那就连你一起吞掉！"],
-}
+def boss_pages(tile, words, options):
+    """A boss's words; the last page starts the fight, or (the bargain) asks fight or pay."""
+    pages = [{"Pawn": tile, "content": text} for text in words]
+    if options != "bargain":
+        pages[-1]["gameEvent"] = [{"eventType": "Battle", "Switch": True}]
+        return pages
+    pages[-1].update({"hasOption": True, "playerOptions": [
+        {"name": "不和影子做买卖，拔剑！", "next": True},
+        {"name": f"成交（{BOSS_PRICE}金币，影骑士防御 50→25）",
+         "selectConditions": [{"eventType": "CoinMoreThan", "Value": BOSS_PRICE}],
+         "selectEvents": [{"eventType": "AddCoin", "Value": -BOSS_PRICE},
+                          {"eventType": "Insert", "Pos": "-1,-1", "Str": "失影骑士", "Value": 0},
+                          {"eventType": "ShowLog", "Str": "影甲从影骑士身上剥落，化成了黑烟"},
+                          {"eventType": "EndDialogue"}],
+         "notice": "金币不够"}]})
+    pages.append({"Pawn": tile, "content": "好。守灯人打守灯人——来吧！",
+                  "gameEvent": [{"eventType": "Battle", "Switch": True}]})
+    return pages
+
+
 
 
 def characters():
@@ -489,6 +551,8 @@ def characters():
             pedlar.append(deal_dialog(number, *fields["deal"]))
         if fields.get("buyer"):
             pedlar.append(key_buyer(number))
+        if "sells" in fields:
+            pedlar.append(key_seller(number, *fields["sells"]))
         if "trade" in fields:
             trader.append(trade_dialog(number, fields["trade"]))
     return [
@@ -535,6 +599,25 @@ def key_buyer(number):
             not_now()]}]}
 
 
+def key_seller(number, price, rise, tile):
+    """The pedlar of a floor without keys: he sells them one at a time, each dearer than the last."""
+    event = {"黄钥匙": "AddYellowKey", "蓝钥匙": "AddBlueKey", "红钥匙": "AddRedKey"}[tile]
+    sold = f"货郎{number}卖出"
+    cost = f"&{price}+{rise}*[GetPlayerFlags({sold})]&"
+    return {"dialogName": f"货郎{number}", "startConditions": tower_kit.on_floor(number), "dialogItems": [{
+        "Pawn": "货郎", "content": f"这一层一把钥匙也没有——都在我担子里。{tile}一把一把地卖，每卖一把，价钱涨 {rise}。",
+        "hasOption": True, "playerOptions": [
+            {"name": f"买一把{tile}（{cost}金币）",
+             "selectConditions": [{"eventType": "CoinMoreThan", "Value": cost}],
+             "selectEvents": [{"eventType": "AddCoin", "Value": f"&-{price}-{rise}*[GetPlayerFlags({sold})]&"},
+                              {"eventType": event, "Value": 1, "Switch2": True},
+                              {"eventType": "AddPlayerFlags", "Key": sold, "Str": f"&[GetPlayerFlags({sold})]+1&"},
+                              {"eventType": "PlaySE", "Str": "coin"},
+                              {"eventType": "ReflashDialogPanel"}],
+             "notice": "金币不够"},
+            {"name": "够了", "mute": True, "selectEvents": [{"eventType": "EndDialogue"}]}]}]}
+
+
 def trade_dialog(number, bargains):
     options = []
     for label, changes in bargains:
@@ -553,6 +636,9 @@ def story_elements():
          "gameEvent": [{"eventType": "GetProp", "Str": "怪物图鉴"},
                        {"eventType": "ChangeGameSetting", "Key": "ShowDanmage", "Str": "True", "Value": 0},
                        {"eventType": "ReflashVideoTime", "Key": "50"},
+                       # A tower this short on keys lets the advert give one yellow key, not three and a blue.
+                       {"eventType": "AddPlayerFlags", "Key": "VideoYellowKey", "Str": "1"},
+                       {"eventType": "AddPlayerFlags", "Key": "VideoBlueKey", "Str": "0"},
                        {"eventType": "AddPlayerFlags", "Key": "灯灵", "Str": "1"}]},
         {"Pawn": "灯灵", "content": "这座塔只有二十四层，可钥匙少、药也少。每一把钥匙，都想好了再用。"},
         {"Pawn": "灯灵", "content": "想变强的时候，点左上角的按钮来找我。去吧，第24层见！"},
@@ -562,7 +648,7 @@ def story_elements():
          "animSprites": ["Sprites/Npcs/lamp_spirit_0", "Sprites/Npcs/lamp_spirit_1"], "elementType": "Npc",
          "ArrivedEvents": [{"eventType": "DialogueNpc"}], "npcAttributes": {"dialogs": [
              {"dialogName": "灯灵的指引", "dialogItems": spirit_pages},
-             {"dialogName": "精灵强化", "dialogItems": common_mod.enhancement_pages("灯灵"),
+             {"dialogName": "精灵强化", "dialogItems": without_blue_keys(common_mod.enhancement_pages("灯灵")),
               "startConditions": [{"eventType": "ContainsPlayerFlags", "Str": "灯灵"}]}]}},
         # The rotten stairs of floor 13: they fell in when the hero came up.
         {"tileID": "断梯", "tileIndex": 422, "showName": "塌掉的楼梯", "icon": "Sprites/Terrain/stairs_down",
@@ -572,8 +658,23 @@ def story_elements():
     ]
 
 
+def without_blue_keys(pages):
+    """The enhancement pages without the blue-key video: this tower's advert gives none."""
+    for page in pages:
+        page["playerOptions"] = [o for o in page["playerOptions"] if "VideoBlueKey" not in json.dumps(o)]
+    return pages
+
+
 def dialogues():
-    return {"dialogStructs": []}
+    """What the bosses say after a fall: the gatekeeper's shell, his heart, the shadow knight."""
+    def said(name, pawn, pages):
+        return {"dialogName": name, "dialogItems": [{"Pawn": pawn, "content": text} for text in pages]}
+    return {"dialogStructs": [
+        said("石壳碎裂", "石门之心", ["石壳哗啦啦碎了一地。碎石里站起来一个小一些的东西——",
+                                  "它没有脸，胸口嵌着一颗发亮的石头心。打败一副石壳，还有一颗心。"]),
+        said("石门打开", "灯灵", ["石门守卫只剩一地碎石了。", "上面是锈砖层，影子的骑士在等你。别把金币都花光。"]),
+        said("影骑士倒下", "灯灵", ["他倒下的时候，影子从他身上散开了。", "守灯人……他最后一句话是“替我把灯点上”。"]),
+    ]}
 
 
 def stories():
