@@ -337,7 +337,11 @@ floor(20, [
     "#A.#...#.E#",
     "#.##...##.#",
     "#.........#",
-    "#####D#####"])
+    "#####D#####"],
+    rawListeners=[{"name": "酋长的宝物被拿走，卫兵赶来了", "listenPoss": [{"x": 1, "y": 3}, {"x": 9, "y": 3}],
+                   "conditions": [{"eventType": "PosNoME", "Pos": "1,3"}, {"eventType": "PosNoME", "Pos": "9,3"}],
+                   "events": [{"eventType": "Insert", "Pos": "5,8", "Str": "兽人战士"},
+                              {"eventType": "ShowLog", "Str": "号角声响起：一名兽人战士挡在了酋长门前！"}]}])
 
 
 
@@ -406,15 +410,15 @@ floor(25, [
     "##Y##.##Y##",
     "#.........#",
     "#.###十###.#",
-    "#.#q...q#.#",
-    "#.#.....#.#",
+    "#.#P....#.#",
+    "#.#.....###",
     "#D.......p#",
     "###########"], {"十": "圣十字架"}, canNormalIn=False)
 
 floor(26, [
     "#####D#####",
     "#...#.#...#",
-    "#.7.Y.Y.7.#",
+    "#.7.Y.#.7.#",
     "#...#.#...#",
     "##Y##1##Y##",
     "#a..#.#..d#",
@@ -430,7 +434,7 @@ floor(27, [
     "#.#######.#",
     "#.#a.1.d#.#",
     "#.#.###.#.#",
-    "#2#.#P#.#4#",
+    "#2#.#P#...#",
     "#.#.....#.#",
     "#.###Y###.#",
     "#.........#",
@@ -447,15 +451,15 @@ floor(28, [
     "#a.6...6.d#",
     "#.#######.#",
     "#P.Y.y.Y.P#",
-    "#...#q#...#",
+    "#...#P##..#",
     "###########"],
     deal=(150, "大红宝石", 1))
 
 floor(29, [
     "#####U#####",
-    "#q..#7#..q#",
+    "#q..#7#...#",
     "#...#Y#...#",
-    "#.4.....4.#",
+    "#.4...#.4.#",
     "#...#O#...#",
     "##Y##.##Y##",
     "#.........#",
@@ -469,15 +473,16 @@ floor(29, [
 floor(30, [
     "#####U#####",
     "#..3#K#3..#",
-    "#.#.....#.#",
+    "#.#..H..#.#",
     "#.#.#.#.#.#",
-    "#q.......q#",
+    "#P.......P#",
     "###.#.#.###",
     "#6.......6#",
     "#.###.###.#",
     "#A.......E#",
     "#####.#####",
-    "#####D#####"])
+    "#####D#####"],
+    listeners=[("伯爵的两名吸血鬼倒下，树篱分开了", [(1, 4), (9, 4)], [(5, 8)], "树篱沙沙分开，伯爵的王座露了出来！")])
 
 
 
@@ -490,7 +495,7 @@ floor(31, [
     "#.Y.#O#.Y.#",
     "#1..###..1#",
     "#.#######.#",
-    "#.2.y.y.2.#",
+    "#.2.y.#.2.#",
     "###.###.###",
     "#p...U...p#",
     "###########"],
@@ -505,10 +510,10 @@ floor(32, [
     "#.#.#.#.#.#",
     "#.Y...1.Y.#",
     "###.#M#.###",
-    "#a..#.#..d#",
+    "#a..#.#.#d#",
     "#.1.Y.Y.1.#",
     "#...#.#...#",
-    "#P..#y#..P#",
+    "#P..#y#...#",
     "###########"],
     deal=(200, "红钥匙", 1))
 
@@ -530,11 +535,11 @@ floor(34, [
     "#冰..#.#..a#",
     "#.1.Y.Y.1.#",
     "#...#.#...#",
-    "#.5##5##5.#",
+    "#.5##5###.#",
     "#.........#",
     "#.5##5##5.#",
     "#...#.#...#",
-    "#q.2#剑#2.E#",
+    "#P.2#剑#2.E#",
     "#...#.#...#",
     "#U#########"], {"冰": "冰晶", "剑": "圣剑"})
 
@@ -545,7 +550,7 @@ floor(35, [
     "#..#...#..#",
     "#.##.3.##Y#",
     "#.3.....3.#",
-    "#...3.3...#",
+    "#...3.#...#",
     "#.2.....2.#",
     "#...y.y...#",
     "#P.......P#",
@@ -557,16 +562,16 @@ floor(36, [
     "#a..Y.Y..d#",
     "#...#.#...#",
     "##R##6##B##",
-    "#盾.#...#.P#",
+    "#盾.#...#..#",
     "#..#...#..#",
     "#.##...##.#",
-    "#....#....#",
+    "#....#..#.#",
     "#y.2...2.y#",
     "#####U#####"], {"盾": "圣盾"})
 
 floor(37, [
     "#D#######U#",
-    "#.#.....#7#",
+    "#.#...#.#7#",
     "#.#.###.#.#",
     "#.#.#E#.#.#",
     "#.#.#H#.#.#",
@@ -600,17 +605,17 @@ floor(39, [
     "#...#.#...#",
     "##Y#O..#Y##",
     "#....#....#",
-    "#q#.....#q#",
+    "#P#.....#.#",
     "#.#.#$#.#.#",
     "#...#.#...#",
-    "#p.......p#",
+    "#p.....#.p#",
     "#####D#####"],
     hint=["暗黑骑士无畏：你的攻击再高，他的攻击也会跟着涨到一样高。",
           "所以防御才是关键。去商店把防御练上去再来。"])
 
 floor(40, [
     "#####U#####",
-    "#q..#K#..q#",
+    "#P..#K#...#",
     "#...#.#...#",
     "#.1.....1.#",
     "#...#.#...#",
@@ -626,7 +631,7 @@ floor(40, [
 # ==== zone 5: 魔王殿 (floors 41-50) ===================================================================
 floor(41, [
     "#D#######U#",
-    "#.#.2.2.#.#",
+    "#.#.2...#.#",
     "#.#.#a#.#.#",
     "#.Y.#.#.Y.#",
     "#.#.....#.#",
@@ -634,7 +639,7 @@ floor(41, [
     "#.#######.#",
     "#.2.y.y.2.#",
     "#.#.###.#.#",
-    "#p..1E1..p#",
+    "#p..1E1...#",
     "###########"],
     hint=["暗影幽灵会躲着你跑，把它逼进死角再打。它的魔法无视防御。",
           "黄金骑士所在的楼层，所有怪物都会抢先出手。先解决骑士，其余的怪物就好对付了。",
@@ -696,7 +701,7 @@ floor(45, [
 
 floor(46, [
     "#####D#####",
-    "#.5.#.#.5.#",
+    "#.5.#.#...#",
     "#...Y.Y...#",
     "#.#.#.#.#.#",
     "#.#.#6#.#.#",
@@ -704,7 +709,7 @@ floor(46, [
     "#.#.#盾#.#.#",
     "#.#.###.#.#",
     "#.2.....2.#",
-    "#p..y2y..p#",
+    "#p..y2...p#",
     "#####U#####"], {"盾": "龙盾"})
 
 floor(47, [
@@ -717,7 +722,7 @@ floor(47, [
     "#.#.....#.#",
     "#.#2#E#2#.#",
     "#.........#",
-    "#q.......q#",
+    "#P......#.#",
     "###########"])
 
 floor(48, [
@@ -755,7 +760,7 @@ floor(50, [
     "#.7.....7.#",
     "#...#.#...#",
     "##.##.##.##",
-    "#q.......q#",
+    "#P.......P#",
     "#...#.#...#",
     "#A.4.#.4.E#",
     "#...#.#...#",
@@ -819,6 +824,26 @@ BOSS_WORDS = {
     "魔王": ["你竟然真的走到了这里。", "公主就在我身后。来吧，勇者——让这一切结束！"],
 }
 
+# What each boss says when he falls.
+BOSS_LAST_WORDS = {
+    "骷髅队长": "骨头……散了……楼上的兽人酋长，会替我报仇……",
+    "兽人酋长": "部落的号角……再也不会为我吹响了……",
+    "吸血鬼伯爵": "黎明……我已经三百年没见过黎明了……",
+    "暗黑骑士": "原来……我等的就是你。替我，救出她。",
+    "魔王": "哈哈……你以为这就是我的全部力量吗？",
+}
+
+# Base's own monsters: the forms a boss takes in the middle of his fight (tile, index, picture,
+# hp, atk, def, coin, abilities), as the rows of common_mod.MONSTERS.
+BOSS_FORMS = [
+    # The dark knight without his armour, for a red key.
+    ("卸甲的暗黑骑士", 1020, "knight_dark", 8000, 680, 200, 220, [("Dauntless", "")]),
+    # The demon lord's true shape, which stands up where his first one falls.
+    ("魔王真身", 1021, "demon_lord", 5000, 1040, 420, 0, [("Halo", "Sente"), ("Combo", "2")]),
+]
+# Where each boss stands (his floor's drawing puts him at (5, 9)).
+BOSS_CELL = "5,9"
+
 
 
 
@@ -869,28 +894,67 @@ def story_elements():
          "EnterEvents": [{"eventType": "Clean", "Pos": "-2,-2", "Value": 1}, {"eventType": "PlayStop"},
                          {"eventType": "StartDialogue", "Str": "魔王的埋伏"}]},
     ]
+    records += boss_records()
+    return records
+
+
+def boss_form(row):
+    record = common_mod.monster_record(row)
+    record["monsterAttributes"]["CannotSpeedKill"] = True
+    return record
+
+
+def boss_records():
+    """The five bosses (Common's monsters with their words, fights and endings) and their forms."""
+    records = []
     for row in common_mod.MONSTERS:
         tile = row[0]
         if tile not in BOSS_WORDS:
             continue
-        record = next(m for m in common_mod.monsters() if m["tileID"] == tile)
-        words = BOSS_WORDS[tile]
-        pages = [{"Pawn": tile, "content": text} for text in words]
-        pages[-1]["gameEvent"] = [{"eventType": "Battle", "Switch": True}]
+        record = common_mod.monster_record(row)
+        pages = [{"Pawn": tile, "content": text} for text in BOSS_WORDS[tile]]
         attributes = record["monsterAttributes"]
         attributes["CannotSpeedKill"] = True
+        if tile == "暗黑骑士":
+            pages[-1].update(hasOption=True, playerOptions=[
+                {"name": "拔剑", "selectEvents": [{"eventType": "Battle", "Switch": True}, {"eventType": "EndDialogue"}]},
+                {"name": "交出一把红钥匙，请他卸下铠甲",
+                 "selectConditions": [{"eventType": "RedKeyMoreThan", "Value": 1}], "notice": "没有红钥匙",
+                 "selectEvents": [{"eventType": "AddRedKey", "Value": -1},
+                                  {"eventType": "Insert", "Pos": BOSS_CELL, "Str": "卸甲的暗黑骑士"},
+                                  {"eventType": "ShowLog", "Str": "暗黑骑士收下钥匙，卸下了沉重的铠甲"},
+                                  {"eventType": "EndDialogue"}]}])
+            pages[-1]["content"] += "……或者，拿一把红钥匙来换：我卸下铠甲，和你公平一战。"
+        else:
+            pages[-1]["gameEvent"] = [{"eventType": "Battle", "Switch": True}]
         attributes["beforeBattle"] = [{"dialogName": f"{tile}的挑战", "dialogItems": pages}]
+        attributes["afterBattle"] = [{"dialogName": f"{tile}的遗言",
+                                      "dialogItems": [{"Pawn": tile, "content": BOSS_LAST_WORDS[tile]}]}]
         if tile == "魔王":
-            # After the fight's damage numbers have faded.
-            attributes["onVictory"] = [{"eventType": "ShowStory", "Str": "Win", "Delay": 1.5}]
+            attributes["onVictory"] = [{"eventType": "Insert", "Pos": BOSS_CELL, "Str": "魔王真身"},
+                                       {"eventType": "ShowLog", "Str": "魔王的躯壳裂开，真身站了起来！"}]
         else:
             attributes["onVictory"] = [{"eventType": "ShowLog", "Str": f"{tile}倒下了，通往上层的路打开了"}]
         records.append(record)
-    return records
+    unarmoured = boss_form(BOSS_FORMS[0])
+    unarmoured["monsterAttributes"]["afterBattle"] = [
+        {"dialogName": "卸甲骑士的遗言", "dialogItems": [{"Pawn": "卸甲的暗黑骑士", "content": BOSS_LAST_WORDS["暗黑骑士"]}]}]
+    unarmoured["monsterAttributes"]["onVictory"] = [{"eventType": "ShowLog", "Str": "暗黑骑士倒下了，通往上层的路打开了"}]
+    true_form = boss_form(BOSS_FORMS[1])
+    true_form["monsterAttributes"]["beforeBattle"] = [{"dialogName": "魔王真身的挑战", "dialogItems": [
+        {"Pawn": "魔王真身", "content": "这才是我真正的样子。你的生命，还剩多少？",
+         "gameEvent": [{"eventType": "Battle", "Switch": True}]}]}]
+    # After the fight's damage numbers have faded, the princess speaks, and her last page wins.
+    true_form["monsterAttributes"]["onVictory"] = [{"eventType": "StartDialogue", "Str": "公主的话", "Delay": 1.5}]
+    return records + [unarmoured, true_form]
 
 
 def dialogues():
     return {"dialogStructs": [
+        {"dialogName": "公主的话", "dialogItems": [
+            {"Pawn": "公主", "content": "勇者……是你吗？我在这里等了好久好久。"},
+            {"Pawn": "公主", "content": "塔里的每一扇门、每一声怒吼，我都听见了。谢谢你没有放弃。"},
+            {"Pawn": "公主", "content": "我们回家吧。", "gameEvent": [{"eventType": "ShowStory", "Str": "Win"}]}]},
         {"dialogName": "魔王的埋伏", "dialogItems": [
             {"Pawn": "魔王的爪牙", "content": "哈哈哈！又一个自不量力的勇者。"},
             {"Pawn": "魔王的爪牙", "content": "把他的装备扒了，扔进二楼的牢房！",

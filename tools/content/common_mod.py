@@ -220,18 +220,21 @@ MONSTERS = [
 ]
 
 
+def monster_record(row):
+    """The element record of a monster row (tile, index, picture, hp, atk, def, coin, abilities)."""
+    tile, index, sprite, hp, atk, df, coin, abilities = row
+    path = f"Sprites/Npcs/{sprite[8:]}" if sprite.startswith("../Npcs/") else f"Sprites/Monsters/{sprite}"
+    return {
+        "tileID": tile, "tileIndex": index, "showName": tile, "icon": path,
+        "animSprites": [f"{path}_0", f"{path}_1"],
+        "elementType": "Monster", "ArrivedEvents": [{"eventType": "Battle"}],
+        "monsterAttributes": {"hp": hp, "atk": atk, "def": df, "coin": coin, "exp": max(1, coin // 2),
+                              "abilities": [name for name, _ in abilities],
+                              "abilitiesArgs": [arg for _, arg in abilities]}}
+
+
 def monsters():
-    records = []
-    for tile, index, sprite, hp, atk, df, coin, abilities in MONSTERS:
-        path = f"Sprites/Npcs/{sprite[8:]}" if sprite.startswith("../Npcs/") else f"Sprites/Monsters/{sprite}"
-        records.append({
-            "tileID": tile, "tileIndex": index, "showName": tile, "icon": path,
-            "animSprites": [f"{path}_0", f"{path}_1"],
-            "elementType": "Monster", "ArrivedEvents": [{"eventType": "Battle"}],
-            "monsterAttributes": {"hp": hp, "atk": atk, "def": df, "coin": coin, "exp": max(1, coin // 2),
-                                  "abilities": [name for name, _ in abilities],
-                                  "abilitiesArgs": [arg for _, arg in abilities]}})
-    return records
+    return [monster_record(row) for row in MONSTERS]
 
 
 # ---- characters ------------------------------------------------------------------------------------
