@@ -146,14 +146,14 @@ floor(6, [
 
 floor(7, [
     "#翼.5#U#5.c#",
-    "#...#7#...#",
+    "#..##7#...#",
     "##Y##.##Y##",
     "#...6.6...#",
-    "#.###.###.#",
+    "#..##.##..#",
     "#.#剑B.#a#.#",
-    "#.#####.#.#",
+    "#.####..#.#",
     "#p.4.Y.4.p#",
-    "#####.#####",
+    "###.#.#####",
     "#y..3.3..y#",
     "#####D#####"], {"翼": "楼层跳跃", "剑": "铁剑"})
 
@@ -172,16 +172,16 @@ floor(8, [
     deal=(25, "蓝钥匙", 1))
 
 floor(9, [
-    "#P.a.U.d.P#",
-    "#...###...#",
-    "#.8.#O#.8.#",
-    "##Y##.##Y##",
-    "#.........#",
-    "#7###B###7#",
-    "#.#p...p#.#",
-    "#.###$###.#",
-    "#y.5...5.y#",
-    "#####.#####",
+    "###U#######",
+    "#P.7.#a..8#",
+    "#.##..#.#.#",
+    "#.#O..Y.#d#",
+    "#.#.###.#.#",
+    "#..5.##...#",
+    "####B##.###",
+    "#p...$#.4.#",
+    "#.###.#Y#.#",
+    "#y..5.....#",
     "#####D#####"],
     hint=["楼上的骷髅队长有 %d 点生命、%d 点攻击、%d 点防御。" % stats("骷髅队长"),
           "打开图鉴看看和他一战要付出多少生命。不够的话，就回头去把落下的宝石捡回来。"])
@@ -300,15 +300,15 @@ floor(17, [
 
 floor(18, [
     "#####D#####",
-    "#...#.#...#",
+    "#.#.#.#...#",
     "#.a.S.S.d.#",
-    "#...#.#...#",
+    "#...#.##..#",
     "##Y##杰##Y##",
     "#.........#",
-    "#.#WWWWW#.#",
+    "#.#WWW.c#.#",
     "#4#WWWWW#4#",
-    "#.#WWWWW#.#",
-    "#P...U...P#",
+    "#.#.WWWW#.#",
+    "#P...U....#",
     "###########"], {"杰": "杰克", "S": "黑色史莱姆"})
 
 floor(19, [
@@ -904,6 +904,15 @@ def boss_form(row):
     return record
 
 
+def last_words(name, pawn, text, leaves):
+    """A boss's words after his fight; a monster with words after the fight stays on his cell
+    until they clear him (`leaves`), or until his victory events put his next form there."""
+    page = {"Pawn": pawn, "content": text}
+    if leaves:
+        page["gameEvent"] = [{"eventType": "Clean", "Pos": "-1,-1", "Value": 0}]
+    return {"dialogName": f"{name}的遗言", "dialogItems": [page]}
+
+
 def boss_records():
     """The five bosses (Common's monsters with their words, fights and endings) and their forms."""
     records = []
@@ -928,8 +937,7 @@ def boss_records():
         else:
             pages[-1]["gameEvent"] = [{"eventType": "Battle", "Switch": True}]
         attributes["beforeBattle"] = [{"dialogName": f"{tile}的挑战", "dialogItems": pages}]
-        attributes["afterBattle"] = [{"dialogName": f"{tile}的遗言",
-                                      "dialogItems": [{"Pawn": tile, "content": BOSS_LAST_WORDS[tile]}]}]
+        attributes["afterBattle"] = [last_words(tile, tile, BOSS_LAST_WORDS[tile], tile != "魔王")]
         if tile == "魔王":
             attributes["onVictory"] = [{"eventType": "Insert", "Pos": BOSS_CELL, "Str": "魔王真身"},
                                        {"eventType": "ShowLog", "Str": "魔王的躯壳裂开，真身站了起来！"}]
@@ -938,7 +946,7 @@ def boss_records():
         records.append(record)
     unarmoured = boss_form(BOSS_FORMS[0])
     unarmoured["monsterAttributes"]["afterBattle"] = [
-        {"dialogName": "卸甲骑士的遗言", "dialogItems": [{"Pawn": "卸甲的暗黑骑士", "content": BOSS_LAST_WORDS["暗黑骑士"]}]}]
+        last_words("卸甲骑士", "卸甲的暗黑骑士", BOSS_LAST_WORDS["暗黑骑士"], True)]
     unarmoured["monsterAttributes"]["onVictory"] = [{"eventType": "ShowLog", "Str": "暗黑骑士倒下了，通往上层的路打开了"}]
     true_form = boss_form(BOSS_FORMS[1])
     true_form["monsterAttributes"]["beforeBattle"] = [{"dialogName": "魔王真身的挑战", "dialogItems": [
