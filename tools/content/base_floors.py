@@ -9,10 +9,14 @@ import common_mod
 import tower_kit
 
 
+# Base's own hit points for a boss of Common.
+BOSS_HP = {"吸血鬼伯爵": 10000}
+
+
 def stats(tile):
-    """The hit points, attack and defence of a Common monster, for the old men's true words."""
+    """The hit points, attack and defence of a Common monster as Base fields it, for the old men's true words."""
     row = next(r for r in common_mod.MONSTERS if r[0] == tile)
-    return row[3], row[4], row[5]
+    return BOSS_HP.get(tile, row[3]), row[4], row[5]
 
 ZONES = [
     # (name, wall, music, monster legend "1".."9" and "K" the zone's boss)
@@ -32,7 +36,7 @@ COMMON_LEGEND = {
     "U": "上楼梯", "D": "下楼梯", "X": "裂缝墙", "H": "暗墙", "L": "岩浆", "W": "水",
     "y": "黄钥匙", "b": "蓝钥匙", "r": "红钥匙", "Y": "黄门", "B": "蓝门", "R": "红门", "I": "铁门",
     "p": "红药水", "P": "蓝药水", "q": "金药水", "a": "红宝石", "d": "蓝宝石", "A": "大红宝石", "E": "大蓝宝石",
-    "c": "金币袋", "$": "商店", "F": "精灵", "O": "智者", "M": "行商",
+    "c": "金币袋", "$": "商店", "F": "精灵", "O": "智者", "M": "行商", "炸": "炸弹", "圣": "圣水",
 }
 
 GLOBAL = {
@@ -324,7 +328,8 @@ floor(19, [
     "#y#p.D.p#y#",
     "###########"], {"S": "黑色史莱姆"},
     hint=["楼上的兽人酋长有 %d 点生命。没有兽人图腾的话，别去送死。" % stats("兽人酋长")[0],
-          "有图腾，你的攻击翻倍，他的防御就算不了什么了。"])
+          "有图腾，你的攻击翻倍，他的防御就算不了什么了。",
+          "酋长屋前那两颗宝石是他的命根子。两颗都拿走的话，他会吹号叫来一名兽人战士守门。"])
 
 floor(20, [
     "#####U#####",
@@ -468,6 +473,7 @@ floor(29, [
     "#p.......p#",
     "#####D#####"],
     hint=["吸血鬼伯爵有 %d 点生命。有十字架，你的每一击都是平时的两倍。" % stats("吸血鬼伯爵")[0],
+          "他的王座藏在树篱后面。守在两边的吸血鬼都倒下，树篱才会分开。",
           "他身边的两只吸血鬼也别小看，先把防御练上去。"])
 
 floor(30, [
@@ -475,7 +481,7 @@ floor(30, [
     "#..3#K#3..#",
     "#.#..H..#.#",
     "#.#.#.#.#.#",
-    "#P.......P#",
+    "#q.......q#",
     "###.#.#.###",
     "#6.......6#",
     "#.###.###.#",
@@ -540,7 +546,7 @@ floor(34, [
     "#.5##5##5.#",
     "#...#.#...#",
     "#P.2#剑#2.E#",
-    "#...#.#...#",
+    "#炸..#.#...#",
     "#U#########"], {"冰": "冰晶", "剑": "圣剑"})
 
 floor(35, [
@@ -605,17 +611,18 @@ floor(39, [
     "#...#.#...#",
     "##Y#O..#Y##",
     "#....#....#",
-    "#P#.....#.#",
+    "#q#.....#q#",
     "#.#.#$#.#.#",
     "#...#.#...#",
     "#p.....#.p#",
     "#####D#####"],
     hint=["暗黑骑士无畏：你的攻击再高，他的攻击也会跟着涨到一样高。",
-          "所以防御才是关键。去商店把防御练上去再来。"])
+          "所以防御才是关键。去商店把防御练上去再来。",
+          "听说他还念着当年的誓言：拿一把红钥匙给他，他肯卸下铠甲公平一战。红钥匙可不好找。"])
 
 floor(40, [
     "#####U#####",
-    "#P..#K#...#",
+    "#q..#K#..q#",
     "#...#.#...#",
     "#.1.....1.#",
     "#...#.#...#",
@@ -639,7 +646,7 @@ floor(41, [
     "#.#######.#",
     "#.2.y.y.2.#",
     "#.#.###.#.#",
-    "#p..1E1...#",
+    "#p..1E1..圣#",
     "###########"],
     hint=["暗影幽灵会躲着你跑，把它逼进死角再打。它的魔法无视防御。",
           "黄金骑士所在的楼层，所有怪物都会抢先出手。先解决骑士，其余的怪物就好对付了。",
@@ -752,6 +759,7 @@ floor(49, [
     "#####D#####"],
     hint=["魔王就在楼上。他有 %d 点生命、%d 点攻击、%d 点防御。" % stats("魔王"),
           "他抢先出手，每回合打两下。图鉴里那个数字比你的生命少，才能上去。",
+          "可别以为打倒他就结束了：他的躯壳下还藏着真身，比躯壳更凶。把圣水留到那时候吧。",
           "公主在等你。去吧，勇者！"])
 
 floor(50, [
@@ -839,7 +847,7 @@ BOSS_FORMS = [
     # The dark knight without his armour, for a red key.
     ("卸甲的暗黑骑士", 1020, "knight_dark", 8000, 680, 200, 220, [("Dauntless", "")]),
     # The demon lord's true shape, which stands up where his first one falls.
-    ("魔王真身", 1021, "demon_lord", 5000, 1040, 420, 0, [("Halo", "Sente"), ("Combo", "2")]),
+    ("魔王真身", 1021, "demon_lord", 4000, 1040, 420, 0, [("Halo", "Sente"), ("Combo", "2")]),
 ]
 # Where each boss stands (his floor's drawing puts him at (5, 9)).
 BOSS_CELL = "5,9"
@@ -924,6 +932,7 @@ def boss_records():
         pages = [{"Pawn": tile, "content": text} for text in BOSS_WORDS[tile]]
         attributes = record["monsterAttributes"]
         attributes["CannotSpeedKill"] = True
+        attributes["hp"] = BOSS_HP.get(tile, attributes["hp"])
         if tile == "暗黑骑士":
             pages[-1].update(hasOption=True, playerOptions=[
                 {"name": "拔剑", "selectEvents": [{"eventType": "Battle", "Switch": True}, {"eventType": "EndDialogue"}]},
