@@ -847,7 +847,7 @@ BOSS_FORMS = [
     # The dark knight without his armour, for a red key.
     ("卸甲的暗黑骑士", 1020, "knight_dark", 8000, 680, 200, 220, [("Dauntless", "")]),
     # The demon lord's true shape, which stands up where his first one falls.
-    ("魔王真身", 1021, "demon_lord", 4000, 1040, 420, 0, [("Halo", "Sente"), ("Combo", "2")]),
+    ("魔王真身", 1021, "demon_lord", 700, 1050, 420, 0, []),
 ]
 # Where each boss stands (his floor's drawing puts him at (5, 9)).
 BOSS_CELL = "5,9"
