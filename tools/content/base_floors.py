@@ -10,7 +10,7 @@ import tower_kit
 
 
 # Base's own hit points for a boss of Common.
-BOSS_HP = {"吸血鬼伯爵": 10000}
+BOSS_HP = {"吸血鬼伯爵": 10000, "魔王": 9500}
 
 
 def stats(tile):
