@@ -19,6 +19,7 @@
 #include "platform/scene_loader.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
+#include "script/event_parser.h"
 #include "state/game_config_data_manager.h"
 #include "state/game_process_manager.h"
 #include "state/game_run_time_data.h"
@@ -379,6 +380,12 @@ void MainUI::OpenQuickShop() {
       GetManager<GameConfigDataManager>().LayerModelOf(GetManager<GameRunTimeData>().playerAttributes.layer);
   if (floor != nullptr && floor->banQuickShop) {
     Notify("当前楼层无法使用");
+    return;
+  }
+  // The dialogue's start conditions say when the shop opens (a mod may open it at an altar).
+  const model::DialogStruct* shop = GetManager<DialogManager>().DialogsModel().Find("快速商店");
+  if (shop != nullptr && !GetManager<EventParser>().ParseConditions(shop->startConditions)) {
+    Notify("快速商店还没有开放");
     return;
   }
   GetManager<DialogManager>().StartDialog(std::string("快速商店"));

@@ -137,6 +137,18 @@ TEST_F(MainUICommandsTest, ASettingsBroadcastOnlyEverEnablesButtons) {
   EXPECT_TRUE(shop.interactable);
 }
 
+TEST_F(MainUICommandsTest, TheShopButtonRefusesUntilTheQuickShopsStartConditionsHold) {
+  model::DialogStruct& shop = Config().dialogsModel->At("快速商店");
+  shop.startConditions = {{R"({"eventType": "ContainsPlayerFlags", "Str": "神坛"})"}};
+  Global().hasShopBtn = true;
+  Screen().InitByConfig(Global());
+  EXPECT_THAT(LogOf("click Shop_Btn\n"), ElementsAre("快速商店还没有开放"));
+  EXPECT_TRUE(State()["dialogue"].IsNull());
+  Data().vkPlayerFlags.Set("神坛", "1");
+  Run("click Shop_Btn\n");
+  EXPECT_FALSE(State()["dialogue"].IsNull());
+}
+
 TEST_F(MainUICommandsTest, InAModThatHasTheHandbookItemTheHandbookButtonRefusesUntilItIsCarried) {
   model::MapElementModel record;
   record.tileID = record.showName = "怪物图鉴";

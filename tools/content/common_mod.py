@@ -220,18 +220,21 @@ MONSTERS = [
 ]
 
 
+def monster_record(row):
+    """The element record of a monster row (tile, index, picture, hp, atk, def, coin, abilities)."""
+    tile, index, sprite, hp, atk, df, coin, abilities = row
+    path = f"Sprites/Npcs/{sprite[8:]}" if sprite.startswith("../Npcs/") else f"Sprites/Monsters/{sprite}"
+    return {
+        "tileID": tile, "tileIndex": index, "showName": tile, "icon": path,
+        "animSprites": [f"{path}_0", f"{path}_1"],
+        "elementType": "Monster", "ArrivedEvents": [{"eventType": "Battle"}],
+        "monsterAttributes": {"hp": hp, "atk": atk, "def": df, "coin": coin, "exp": max(1, coin // 2),
+                              "abilities": [name for name, _ in abilities],
+                              "abilitiesArgs": [arg for _, arg in abilities]}}
+
+
 def monsters():
-    records = []
-    for tile, index, sprite, hp, atk, df, coin, abilities in MONSTERS:
-        path = f"Sprites/Npcs/{sprite[8:]}" if sprite.startswith("../Npcs/") else f"Sprites/Monsters/{sprite}"
-        records.append({
-            "tileID": tile, "tileIndex": index, "showName": tile, "icon": path,
-            "animSprites": [f"{path}_0", f"{path}_1"],
-            "elementType": "Monster", "ArrivedEvents": [{"eventType": "Battle"}],
-            "monsterAttributes": {"hp": hp, "atk": atk, "def": df, "coin": coin, "exp": max(1, coin // 2),
-                                  "abilities": [name for name, _ in abilities],
-                                  "abilitiesArgs": [arg for _, arg in abilities]}})
-    return records
+    return [monster_record(row) for row in MONSTERS]
 
 
 # ---- characters ------------------------------------------------------------------------------------
@@ -245,7 +248,9 @@ def npc(tile, index, sprite, events, dialogs=None):
 
 
 def characters():
-    altar = npc("商店", 301, "shop_altar", [{"eventType": "StartDialogue", "Str": "快速商店"},
+    # The first altar found opens the quick shop's button (the dialogue's start condition).
+    altar = npc("商店", 301, "shop_altar", [{"eventType": "AddPlayerFlags", "Key": "神坛", "Str": "1"},
+                                           {"eventType": "StartDialogue", "Str": "快速商店"},
                                            {"eventType": "ChangeGameSetting", "Key": "Shop", "Str": "True",
                                             "Value": 0}])
     altar["showName"] = "神坛"
@@ -316,7 +321,8 @@ def enhancement_pages(pawn):
 def dialogues():
     leave = {"name": "离开", "mute": True, "selectEvents": [{"eventType": "EndDialogue"}]}
     return {"dialogStructs": [
-        {"dialogName": "快速商店", "dialogItems": [{
+        {"dialogName": "快速商店", "startConditions": [{"eventType": "ContainsPlayerFlags", "Str": "神坛"}],
+         "dialogItems": [{
             "Pawn": "商店", "content": "献上 [BuyCost] 枚金币，神明就赐你力量。每献一次，价钱都会上涨。",
             "hasOption": True,
             "playerOptions": [buy_option("生命", "AddHP", 200), buy_option("攻击", "AddATK", 2),
