@@ -1,6 +1,7 @@
 // The arriving hero taken from a route: the route is played headless to the hero's first arrival
 // on the floor, and his numbers and inventory there are the ones the walkthrough shows.
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -47,18 +48,39 @@ TEST(RouteHero, TheHeroIsTheOneOfHisFirstArrivalOnTheFloor) {
   }
 }
 
+// The numbers a walkthrough's state line checks on the first arrival at `floor` ("#> hero.hp = 947").
+std::map<std::string, std::int32_t> WalkthroughNumbersOnArrival(const std::string& file, std::int32_t floor) {
+  std::ifstream in(file);
+  std::map<std::string, std::int32_t> numbers;
+  bool inBlock = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line == "#> floor = " + std::to_string(floor)) {
+      inBlock = true;
+    } else if (inBlock && line.rfind("#> hero.", 0) == 0) {
+      const std::size_t equals = line.find(" = ");
+      numbers[line.substr(8, equals - 8)] = std::stoi(line.substr(equals + 3));
+    } else if (inBlock) {
+      break;
+    }
+  }
+  return numbers;
+}
+
 TEST(RouteHero, BasesWalkthroughGivesTheHeroItShowsOnFloorTen) {
   const std::string route = std::string(STAIRWISE_TEST_FIXTURES) + "/../app/e2e/base_walkthrough.txt";
+  const std::map<std::string, std::int32_t> expected = WalkthroughNumbersOnArrival(route, 10);
+  ASSERT_EQ(expected.size(), 7u) << "the walkthrough checks hp, atk, def, coin and the three keys on floor 10";
   std::string error;
   const std::optional<model::PlayerAttributes> hero =
       stairwise::RouteHero(route, editor_test::kAssets, "Base", 10, error);
   ASSERT_TRUE(hero) << error;
-  // The walkthrough's own state line on its arrival on floor 10.
-  EXPECT_EQ(hero->hp, 1656);
-  EXPECT_EQ(hero->atk, 40);
-  EXPECT_EQ(hero->def, 38);
-  EXPECT_EQ(hero->coin, 100);
-  EXPECT_EQ(hero->yellowKey, 3);
+  EXPECT_EQ(hero->hp, expected.at("hp"));
+  EXPECT_EQ(hero->atk, expected.at("atk"));
+  EXPECT_EQ(hero->def, expected.at("def"));
+  EXPECT_EQ(hero->coin, expected.at("coin"));
+  EXPECT_EQ(hero->yellowKey, expected.at("yellowKey"));
+  EXPECT_EQ(hero->blueKey, expected.at("blueKey"));
+  EXPECT_EQ(hero->redKey, expected.at("redKey"));
 }
 
 TEST(RouteHero, TheInventoryComesWithTheNumbers) {
