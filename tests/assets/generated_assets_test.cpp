@@ -146,8 +146,11 @@ TEST(GeneratedSoundsTest, MusicAndEffectsHaveTheirLoudnessAndPeakWellBelowFullSc
     // A sound whose peaks would pass the ceiling at the target loudness stays below the target.
     const double target = asset.starts_with("Audio/BGM/") ? -18.0 : -14.0;
     EXPECT_LE(levels->rmsDb, target + 0.5) << asset;
-    // (the encoder may take a sound's peak back over the ceiling, and then a dB more is taken off)
-    if (levels->peakDb < -7.5) {
+    // A sound whose peaks stand further above its loudness than the room between the target and
+    // the ceiling is held down by its peaks (a swish of noise); every other one is at the target.
+    // The peak itself is no measure of that: encoding noise moves it by most of a dB.
+    const double crest = levels->peakDb - levels->rmsDb;
+    if (crest < (-6.0 - target) - 0.5) {
       EXPECT_GE(levels->rmsDb, target - 1.0) << asset << " is quieter than the others";
     }
   }
