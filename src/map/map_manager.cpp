@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -240,6 +241,7 @@ void MapManager::ReflasCurrentMap() {
   // A copy to walk: the floor's own array may be written by what the elements do when created.
   const std::vector<std::int32_t> floor = *currentMapData;
   std::vector<platform::Handle<MapElement>> kept = ReusableElements(floor);
+  if (reusesElementsAcrossCells) AddMovableElements(floor, kept);
   CleanMEExcept(kept);
   MEFactory& factory = Get<MEFactory>();
   mapElementDic.Reserve(floor.size());
@@ -250,7 +252,8 @@ void MapManager::ReflasCurrentMap() {
     const Vector2Int cell = QFrame::Extend::IndexTo2D(floor, static_cast<std::ptrdiff_t>(index));
     const ElementRecord& record = gameConfigDataManager->indexToMEModelDic.At(floor[index]);
     MapElement* element = kept[index].Get();
-    if (element != nullptr && element->CanReinit(record, cell)) {
+    const bool moved = element != nullptr && element->cellPosition != cell;
+    if (element != nullptr && (moved ? element->CanReinitElsewhere(record) : element->CanReinit(record, cell))) {
       element->Reinit(record, cell);
     } else {
       // Changed by what the elements built before it did: it goes as the others did.
@@ -282,6 +285,35 @@ std::vector<platform::Handle<MapElement>> MapManager::ReusableElements(const std
     }
   }
   return kept;
+}
+
+void MapManager::AddMovableElements(const std::vector<std::int32_t>& floor,
+                                    std::vector<platform::Handle<MapElement>>& kept) const {
+  if (kept.size() != floor.size()) return;
+  std::vector<const MapElement*> used;
+  for (const platform::Handle<MapElement>& element : kept) {
+    if (element) used.push_back(element.Get());
+  }
+  std::ranges::sort(used);
+  // The idle elements left over, by record, in table order.
+  std::unordered_map<const model::MapElementModel*, std::vector<platform::Handle<MapElement>>> spare;
+  for (const auto& [cell, entry] : mapElementDic) {
+    MapElement* element = entry.element.Get();
+    if (element == nullptr || !entry.model || element->model != entry.model || element->cellPosition != cell) continue;
+    if (std::ranges::binary_search(used, element) || !element->CanReinitElsewhere(entry.model)) continue;
+    spare[entry.model.get()].push_back(entry.element);
+  }
+  if (spare.empty()) return;
+  std::unordered_map<const model::MapElementModel*, std::size_t> taken;
+  for (std::size_t index = 0; index < floor.size(); ++index) {
+    if (floor[index] == 0 || kept[index]) continue;
+    const ElementRecord* record = gameConfigDataManager->indexToMEModelDic.Find(floor[index]);
+    if (record == nullptr) continue;
+    const auto found = spare.find(record->get());
+    if (found == spare.end()) continue;
+    std::size_t& next = taken[record->get()];
+    if (next < found->second.size()) kept[index] = found->second[next++];
+  }
 }
 
 void MapManager::CleanMEExcept(const std::vector<platform::Handle<MapElement>>& kept) {
