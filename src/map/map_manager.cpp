@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <unordered_map>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -290,29 +290,35 @@ std::vector<platform::Handle<MapElement>> MapManager::ReusableElements(const std
 void MapManager::AddMovableElements(const std::vector<std::int32_t>& floor,
                                     std::vector<platform::Handle<MapElement>>& kept) const {
   if (kept.size() != floor.size()) return;
-  std::vector<const MapElement*> used;
-  for (const platform::Handle<MapElement>& element : kept) {
-    if (element) used.push_back(element.Get());
-  }
-  std::ranges::sort(used);
-  // The idle elements left over, by record, in table order.
-  std::unordered_map<const model::MapElementModel*, std::vector<platform::Handle<MapElement>>> spare;
+  const int side = model::ConstGameData::mapSize;
+  // The idle elements left over, grouped by record, each group in table order.
+  using Spare = std::pair<const model::MapElementModel*, platform::Handle<MapElement>>;
+  std::vector<Spare> spare;
+  spare.reserve(mapElementDic.Count());
   for (const auto& [cell, entry] : mapElementDic) {
     MapElement* element = entry.element.Get();
     if (element == nullptr || !entry.model || element->model != entry.model || element->cellPosition != cell) continue;
-    if (std::ranges::binary_search(used, element) || !element->CanReinitElsewhere(entry.model)) continue;
-    spare[entry.model.get()].push_back(entry.element);
+    if (!IsValidCoordinate(cell)) continue;
+    // An element kept for its own cell stands there in `kept` already.
+    if (kept[QFrame::Extend::SquareIndex(cell, side)].Get() == element) continue;
+    if (element->CanReinitElsewhere(entry.model)) spare.emplace_back(entry.model.get(), entry.element);
   }
   if (spare.empty()) return;
-  std::unordered_map<const model::MapElementModel*, std::size_t> taken;
+  std::ranges::stable_sort(spare, {}, &Spare::first);
+  // How many of the group starting at each position were handed out.
+  std::vector<std::size_t> taken(spare.size(), 0);
   for (std::size_t index = 0; index < floor.size(); ++index) {
     if (floor[index] == 0 || kept[index]) continue;
     const ElementRecord* record = gameConfigDataManager->indexToMEModelDic.Find(floor[index]);
     if (record == nullptr) continue;
-    const auto found = spare.find(record->get());
-    if (found == spare.end()) continue;
-    std::size_t& next = taken[record->get()];
-    if (next < found->second.size()) kept[index] = found->second[next++];
+    const auto group = std::ranges::lower_bound(spare, record->get(), {}, &Spare::first);
+    if (group == spare.end() || group->first != record->get()) continue;
+    const auto start = static_cast<std::size_t>(group - spare.begin());
+    const std::size_t next = start + taken[start];
+    if (next < spare.size() && spare[next].first == record->get()) {
+      kept[index] = spare[next].second;
+      ++taken[start];
+    }
   }
 }
 
