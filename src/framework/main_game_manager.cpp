@@ -8,6 +8,7 @@ namespace QFrame {
 
 const std::vector<GameManagerBase*>& ManagerRegistry::Collect(platform::Runtime& runtime) {
   if (managers.empty()) {
+    found.clear();
     if (platform::Scene* scene = runtime.ActiveScene()) {
       managers = scene->FindAllComponents<GameManagerBase>();
       alive.assign(managers.begin(), managers.end());
@@ -19,6 +20,7 @@ const std::vector<GameManagerBase*>& ManagerRegistry::Collect(platform::Runtime&
 void ManagerRegistry::Clear() {
   managers.clear();
   alive.clear();
+  found.clear();
 }
 
 void MainGameManager::OnCreate() {

@@ -1,6 +1,8 @@
 // MainGameManager: the registry that collects the scene's managers and finds them by type.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,17 +34,52 @@ struct ManagerRegistry {
   const std::vector<GameManagerBase*>& Collect(platform::Runtime& runtime);
   void Clear();
 
+  // The first alive manager that is a T. The answer is kept per type until the array is
+  // collected again: the array does not change in between and a manager never comes back to
+  // life, so the first match stays the first while it is alive (and none stays none).
   template <typename T>
   T* Find(platform::Runtime& runtime) {
     Collect(runtime);
+    const std::size_t slot = TypeSlot<T>();
+    if (slot < found.size() && found[slot].known) {
+      const Found& answer = found[slot];
+      if (answer.index == kNone) return nullptr;
+      if (alive[answer.index]) return static_cast<T*>(answer.match);
+    }
     for (std::size_t i = 0; i < managers.size(); ++i) {
       if (!alive[i]) continue;
-      if (T* match = platform::ComponentCast<T>(managers[i])) return match;
+      if (T* match = platform::ComponentCast<T>(managers[i])) return Keep(slot, i, match);
     }
-    return nullptr;
+    return managers.empty() ? nullptr : Keep<T>(slot, kNone, nullptr);
   }
 
   static ManagerRegistry& Of(platform::Runtime& runtime) { return runtime.Extension<ManagerRegistry>(); }
+
+ private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  struct Found {
+    bool known = false;
+    std::size_t index = kNone;
+    void* match = nullptr;
+  };
+  // One answer per manager type asked for, by the type's slot.
+  std::vector<Found> found;
+
+  static std::size_t NextTypeSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1);
+  }
+  template <typename T>
+  static std::size_t TypeSlot() {
+    static const std::size_t slot = NextTypeSlot();
+    return slot;
+  }
+  template <typename T>
+  T* Keep(std::size_t slot, std::size_t index, T* match) {
+    if (found.size() <= slot) found.resize(slot + 1);
+    found[slot] = Found{true, index, match};
+    return match;
+  }
 };
 
 // The registry component, placed once in the scene. When it is created it collects every

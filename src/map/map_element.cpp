@@ -61,6 +61,12 @@ bool MapElement::CanReinit(const ElementRecord& record, platform::Vector2Int pos
   return true;
 }
 
+bool MapElement::CanReinitElsewhere(const ElementRecord& record) const {
+  if (!CanReinit(record, cellPosition)) return false;
+  // Only monsters and characters set their mover's cell on Init.
+  return !motor || record->elementType == model::ElementType::Monster || record->elementType == model::ElementType::Npc;
+}
+
 void MapElement::Reinit(ElementRecord record, platform::Vector2Int pos) {
   // Handles to the element as it was read as empty from the end of the frame, when a rebuilt
   // floor's old elements are destroyed.

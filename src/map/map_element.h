@@ -58,6 +58,10 @@ class MapElement : public QFrame::EasyBehaviour {
   // once Reinit ran: it has that record and cell, is not being removed, and is idle — no fade,
   // no walk, no animation of its own under way (see the kinds for what else they need).
   virtual bool CanReinit(const ElementRecord& record, platform::Vector2Int pos) const;
+  // Whether the element, idle in its own cell (CanReinit there), can stand for a newly built
+  // element of `record` in another cell: nothing of it but its place depends on the cell, and a
+  // mover it has is set to the new cell by its kind's Init.
+  bool CanReinitElsewhere(const ElementRecord& record) const;
   // Makes the element what a newly built one of `record` in `pos` would be: handles taken to it
   // so far read as empty from the end of the frame (when a rebuild's old elements are
   // destroyed), its components come

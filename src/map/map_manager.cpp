@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -240,6 +241,7 @@ void MapManager::ReflasCurrentMap() {
   // A copy to walk: the floor's own array may be written by what the elements do when created.
   const std::vector<std::int32_t> floor = *currentMapData;
   std::vector<platform::Handle<MapElement>> kept = ReusableElements(floor);
+  if (reusesElementsAcrossCells) AddMovableElements(floor, kept);
   CleanMEExcept(kept);
   MEFactory& factory = Get<MEFactory>();
   mapElementDic.Reserve(floor.size());
@@ -250,7 +252,8 @@ void MapManager::ReflasCurrentMap() {
     const Vector2Int cell = QFrame::Extend::IndexTo2D(floor, static_cast<std::ptrdiff_t>(index));
     const ElementRecord& record = gameConfigDataManager->indexToMEModelDic.At(floor[index]);
     MapElement* element = kept[index].Get();
-    if (element != nullptr && element->CanReinit(record, cell)) {
+    const bool moved = element != nullptr && element->cellPosition != cell;
+    if (element != nullptr && (moved ? element->CanReinitElsewhere(record) : element->CanReinit(record, cell))) {
       element->Reinit(record, cell);
     } else {
       // Changed by what the elements built before it did: it goes as the others did.
@@ -282,6 +285,41 @@ std::vector<platform::Handle<MapElement>> MapManager::ReusableElements(const std
     }
   }
   return kept;
+}
+
+void MapManager::AddMovableElements(const std::vector<std::int32_t>& floor,
+                                    std::vector<platform::Handle<MapElement>>& kept) const {
+  if (kept.size() != floor.size()) return;
+  const int side = model::ConstGameData::mapSize;
+  // The idle elements left over, grouped by record, each group in table order.
+  using Spare = std::pair<const model::MapElementModel*, platform::Handle<MapElement>>;
+  std::vector<Spare> spare;
+  spare.reserve(mapElementDic.Count());
+  for (const auto& [cell, entry] : mapElementDic) {
+    MapElement* element = entry.element.Get();
+    if (element == nullptr || !entry.model || element->model != entry.model || element->cellPosition != cell) continue;
+    if (!IsValidCoordinate(cell)) continue;
+    // An element kept for its own cell stands there in `kept` already.
+    if (kept[QFrame::Extend::SquareIndex(cell, side)].Get() == element) continue;
+    if (element->CanReinitElsewhere(entry.model)) spare.emplace_back(entry.model.get(), entry.element);
+  }
+  if (spare.empty()) return;
+  std::ranges::stable_sort(spare, {}, &Spare::first);
+  // How many of the group starting at each position were handed out.
+  std::vector<std::size_t> taken(spare.size(), 0);
+  for (std::size_t index = 0; index < floor.size(); ++index) {
+    if (floor[index] == 0 || kept[index]) continue;
+    const ElementRecord* record = gameConfigDataManager->indexToMEModelDic.Find(floor[index]);
+    if (record == nullptr) continue;
+    const auto group = std::ranges::lower_bound(spare, record->get(), {}, &Spare::first);
+    if (group == spare.end() || group->first != record->get()) continue;
+    const auto start = static_cast<std::size_t>(group - spare.begin());
+    const std::size_t next = start + taken[start];
+    if (next < spare.size() && spare[next].first == record->get()) {
+      kept[index] = spare[next].second;
+      ++taken[start];
+    }
+  }
 }
 
 void MapManager::CleanMEExcept(const std::vector<platform::Handle<MapElement>>& kept) {

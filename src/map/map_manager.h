@@ -71,6 +71,10 @@ class MapManager : public QFrame::GameManagerBase {
   // True while a monster with the first-strike halo ("Halo" argument "Sente") is on the floor.
   bool hasSenteHalo = false;
   std::int32_t lastHash = kEmptyHash;
+  // When set, a floor rebuild also reuses an idle element of the old floor for a cell of the
+  // same record elsewhere (moved and initialised again) instead of building a new one: a floor
+  // change then builds only the records the old floor lacked. Off in the player's game.
+  bool reusesElementsAcrossCells = false;
 
   void InitSelf() override;
   // "tilemap", "elementParent".
@@ -172,6 +176,10 @@ class MapManager : public QFrame::GameManagerBase {
  private:
   // By cell index: the elements of the table that can stand for new ones of the floor data.
   std::vector<platform::Handle<MapElement>> ReusableElements(const std::vector<std::int32_t>& floor) const;
+  // Gives the cells of `floor` left without an element in `kept` an idle element of the table
+  // with the same record from a cell of its own that `kept` does not use, in table order.
+  void AddMovableElements(const std::vector<std::int32_t>& floor,
+                          std::vector<platform::Handle<MapElement>>& kept) const;
   // CleanME() sparing the kept elements' objects.
   void CleanMEExcept(const std::vector<platform::Handle<MapElement>>& kept);
   void RecordEntry(platform::Vector2Int cell, platform::Handle<MapElement> element, const ElementRecord& record);

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -254,6 +255,46 @@ TEST_F(FloorRebuildTest, AKeptItemIsPickedUpAsANewOneWouldBe) {
   motor.StartMove(MapManager::Path{{8, 7}, {8, 6}}, {8, 6}, {});
   ASSERT_TRUE(world->RunUntil([&] { return !motor.isMoving && !motor.IsStepping(); }));
   EXPECT_EQ(world->HeroAttributes().coin, 3);
+}
+
+// With reuse across cells (the solver's game): a floor change moves the old floor's idle
+// elements of the same records, a character with a mover included, to the cells the new floor
+// has them in; only records the old floor lacked, or more of a record than it had, are built anew.
+TEST_F(FloorRebuildTest, ElementsReusedInOtherCellsEndAsAFullRebuild) {
+  Map().reusesElementsAcrossCells = true;
+  world->scene.RunFrames(25);  // the shared animation is past its first frames
+  std::vector<const platform::SceneObject*> before;
+  for (const auto& [cell, entry] : Map().mapElementDic) before.push_back(&entry.element->Object());
+  for (int y = 0; y < 11; ++y) Floor(2)[IndexOf({10, y})] = kWall;
+  Floor(2)[IndexOf({9, 0})] = kWall;  // one wall more than floor 1 has
+  Floor(2)[IndexOf({5, 5})] = kSlime;
+  Floor(2)[IndexOf({7, 2})] = kGem;
+  Floor(2)[IndexOf({1, 8})] = kGuide;
+  world->HeroAttributes().layer = 2;
+  Map().ReflasCurrentMap();
+
+  std::size_t reused = 0;
+  for (const auto& [cell, entry] : Map().mapElementDic) {
+    if (std::ranges::find(before, &entry.element->Object()) != before.end()) ++reused;
+  }
+  EXPECT_EQ(reused, 14u);  // eleven walls, the slime, the gem and the guide; the door has no place
+  const std::vector<ElementView> kept = Views();
+  const std::vector<Vector2Int> keys = Map().mapElementDic.Keys();
+  EXPECT_EQ(kept, ViewsOfAFullRebuild());
+  EXPECT_EQ(keys, Map().mapElementDic.Keys());
+  world->scene.RunFrames(1);
+  EXPECT_EQ(world->elements->ChildCount(), Map().mapElementDic.Count());
+}
+
+// The player's game builds another floor's elements anew wherever they stand elsewhere.
+TEST_F(FloorRebuildTest, WithoutReuseAcrossCellsAnotherFloorIsBuiltAnew) {
+  std::vector<const platform::SceneObject*> before;
+  for (const auto& [cell, entry] : Map().mapElementDic) before.push_back(&entry.element->Object());
+  Floor(2)[IndexOf({5, 5})] = kSlime;
+  world->HeroAttributes().layer = 2;
+  Map().ReflasCurrentMap();
+  ASSERT_EQ(Map().mapElementDic.Count(), 1u);
+  EXPECT_EQ(std::ranges::find(before, &Map().mapElementDic.At({5, 5}).element->Object()), before.end());
 }
 
 }  // namespace

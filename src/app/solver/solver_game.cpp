@@ -236,6 +236,8 @@ bool SolverGame::Start(std::string& problem) {
   MainGameManager::GetIn<GameRunTimeData>(game_->Runtime()).captureProvider = nullptr;
   // Nor are they, nor the undo points, read: the search keeps its own states.
   MainGameManager::GetIn<GameRunTimeData>(game_->Runtime()).recordsSaves = false;
+  // A floor change reuses the old floor's elements of the same records wherever they stand.
+  MainGameManager::GetIn<MapManager>(game_->Runtime()).reusesElementsAcrossCells = true;
   // Battles skip their playback (the same strikes and draws, fewer frames).
   prelude_ = {fmt::format("seed {}", seed_), "setting SkipBattle 1", "start " + modName_};
   try {
