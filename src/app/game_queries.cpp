@@ -6,6 +6,8 @@
 #include "app/game_scene.h"
 #include "dialogue/dialog_panel.h"
 #include "dialogue/player_option_item.h"
+#include "framework/main_game_manager.h"
+#include "map/map_manager.h"
 #include "map/vk_game_manager.h"
 #include "map/player.h"
 #include "map/player_motor.h"
@@ -17,6 +19,11 @@ namespace stairwise {
 
 bool IsSettled(GameScene& game) {
   if (game.InputIsHeld()) return false;
+  // A floor just entered or changed without a frame since (a start on a chosen floor) still has
+  // the first-strike flag of the floor before: a prediction read now would not be the battle's.
+  if (const auto* map = QFrame::MainGameManager::TryGetIn<MapManager>(game.Runtime());
+      map != nullptr && !map->FloorWatchIsCurrent())
+    return false;
   MainUI* screen = MainUI::FindIn(game.Runtime());
   if (screen != nullptr && screen->fadeCanvasGroup && screen->fadeCanvasGroup->alpha > 0.0f) return false;
   Player* hero = HeroReference::In(game.Runtime()).Get();

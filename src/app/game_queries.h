@@ -16,7 +16,8 @@ namespace stairwise {
 
 class GameScene;
 
-// The hero stands still, input is free and no fade runs (what the driver's `settle` waits for).
+// The hero stands still, input is free, no fade runs and the floor's change watch has seen the
+// floor as it is (what the driver's `settle` waits for).
 bool IsSettled(GameScene& game);
 // The game screen is shown (not the start menu).
 bool GameScreenShown(GameScene& game);

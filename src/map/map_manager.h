@@ -150,6 +150,9 @@ class MapManager : public QFrame::GameManagerBase {
   static std::int32_t GetMapDicHashCode(const std::vector<std::int32_t>* data);
   std::int32_t GetMapDicHashCode() const { return GetMapDicHashCode(currentMapData.get()); }
   bool DetactionHasSenteHalo() const;
+  // True once the change watch of Update has seen the floor data as it is now: until then
+  // hasSenteHalo and the damage previews may still describe the floor before its last change.
+  bool FloorWatchIsCurrent() const { return GetMapDicHashCode() == lastHash; }
 
   // --- floor changes and arrival cells
   // The floor change routine; start it on a component (StartRoutine). pos (−1, −1) keeps the

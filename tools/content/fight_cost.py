@@ -7,6 +7,13 @@ The content tools price monsters with it; test_tools.py holds it against the gam
 import math
 
 
+def lends_first_strike(monster):
+    """True when `monster` holds the first-strike halo, the "Halo" ability with the argument
+    "Sente": the game then lets every monster of its floor strike first. A halo of any other
+    argument lends nothing."""
+    return dict(monster[7]).get("Halo") == "Sente"
+
+
 def predicted_cost(hero_atk, hero_def, hero_hp, monster, floor_strikes_first=False):
     """The hero's loss against `monster`, a row of common_mod.MONSTERS or of the same shape
     (tile, index, picture, hp, atk, def, coin, abilities), or None when the hero cannot hurt it.
@@ -23,7 +30,7 @@ def predicted_cost(hero_atk, hero_def, hero_hp, monster, floor_strikes_first=Fal
         return None
     combo = max(1, int(names.get("Combo", "1")))
     turns = math.ceil(hp / to_monster)
-    strikes_first = floor_strikes_first or "Halo" in names
+    strikes_first = floor_strikes_first or lends_first_strike(monster)
     strikes = turns if strikes_first else turns - 1
     before = int(names.get("FixedDamage", "0")) + round(hero_hp * int(names.get("PercentageDamage", "0")) / 100)
     return before + to_hero * combo * strikes

@@ -78,13 +78,23 @@ class FightCostTest(unittest.TestCase):
         for label, hp, atk, df, monsters in self.CASES:
             with self.subTest(label):
                 shown = self.handbook(hero(1, hp, atk, df), monsters)
-                halo = any("Halo" in dict(monster_row(m)[7]) for m in monsters)
+                halo = any(fight_cost.lends_first_strike(monster_row(m)) for m in monsters)
                 for tile in monsters:
                     cost = fight_cost.predicted_cost(atk, df, hp, monster_row(tile), floor_strikes_first=halo)
                     if cost is None:
                         self.assertFalse(shown[tile].isdigit(), f"{tile}: the game shows {shown[tile]}")
                     else:
                         self.assertEqual(shown[tile], str(cost), tile)
+
+    def test_only_the_sente_halo_strikes_first(self):
+        # The halo test of the game reads the argument: another halo is priced as no halo at all.
+        # 10000 hp at 700 a strike is 15 hero turns; each of the lord's strikes takes 164.
+        lord = monster_row("魔王")
+        abilities = dict(lord[7])
+        for argument, strikes in (("Sente", 30), ("Other", 28)):
+            row = lord[:7] + ([("Halo", argument), ("Combo", abilities["Combo"])],)
+            with self.subTest(argument):
+                self.assertEqual(fight_cost.predicted_cost(1100, 836, 20000, row), 164 * strikes)
 
     def handbook(self, attributes, monsters):
         """The handbook's loss column on a one-floor mod holding `monsters`, played by the game."""
