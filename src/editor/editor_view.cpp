@@ -130,7 +130,7 @@ void EditorView::Button(const std::string& label, Vector2 min, Vector2 size, std
 void EditorView::BuildBars() {
   title_ = &Label(*root_, "Title", {16, 916}, {1248, 36}, 22);
   heroGround_ = &Fill(Box(*root_, "HeroGround", {284, 868}, {560, 40}), kNone);
-  heroNumberGround_ = &Fill(Box(*root_, "HeroNumberField", {0, 0}, {1, 1}), kButton);
+  heroNumberGround_ = &Fill(Box(*root_, "HeroNumberField", {0, 0}, {1, 1}), kField);
   heroLine_ = &Label(*root_, "Hero", {288, 868}, {552, 40}, 16);
   controls_.push_back({{{284, 868}, {560, 40}}, [this] { session_.ChooseHero(!session_.HeroChosen()); }});
   Button("Slot H", {850, 872}, {68, 32}, [this] { session_.Key("h"); });
