@@ -597,8 +597,10 @@ Vector2 EditorView::SearchCentre() { return kSearchField.Center(); }
 void EditorView::Press(Vector2 point, bool secondary) {
   const std::optional<platform::ScreenRect> typing = TypingArea();
   const bool onField = typing && typing->Contains(point);
-  // A press anywhere else ends the typing and keeps its text, as leaving a field does.
-  if (typing && !onField) session_.EndTyping(true);
+  // A press anywhere else ends the typing and keeps its text, as leaving a field does; a number
+  // left with nothing typed is simply left.
+  const bool numberTyping = session_.Typing() == TextTarget::Number || session_.Typing() == TextTarget::HeroNumber;
+  if (typing && !onField) session_.EndTyping(!(numberTyping && session_.Field().Text().empty()));
   if (const std::optional<Cell> cell = CellAt(point)) {
     dragging_ = true;
     session_.PressCell(*cell, secondary);

@@ -122,7 +122,7 @@ TEST_F(TypedNumberTest, AClickOnTheHpTypesItThePreviewFollowsUndoRestoresAndCtrl
   EXPECT_EQ(mod.Open().Catalog().Find(kGuard)->record->monsterAttributes.hp, 9500);
 }
 
-TEST_F(TypedNumberTest, AClickOnEachNumberOfTheInspectorTypesThatNumber) {
+TEST_F(TypedNumberTest, AClickOnEachNumberTypesThatNumberLeavingTheOneBeforeUntyped) {
   const char* names[] = {"hp", "atk", "def", "coin", "exp", "crit", "dodge"};
   for (std::size_t i = std::size(names); i-- > 0;) {
     const std::optional<platform::Vector2> centre = view.NumberCentre(i);
@@ -130,9 +130,13 @@ TEST_F(TypedNumberTest, AClickOnEachNumberOfTheInspectorTypesThatNumber) {
     Click(*centre);
     EXPECT_EQ(session.Typing(), TextTarget::Number) << names[i];
     EXPECT_EQ(session.InspectedNumber(), names[i]);
-    ASSERT_TRUE(session.Key("escape"));
-    view.Refresh();
   }
+  // Each click left the number before with nothing typed: no refusal to tell.
+  EXPECT_EQ(Text("Status"), "");
+  Click(view.HeroNumberCentre(2));
+  EXPECT_EQ(session.Typing(), TextTarget::HeroNumber);
+  EXPECT_EQ(session.HeroNumber(), "def");
+  EXPECT_FALSE(session.Tower().CanUndo());
 }
 
 TEST_F(TypedNumberTest, EnterTypesTheNumberChosenWithTheArrowsAndEscapeLeavesIt) {
