@@ -15,6 +15,7 @@
 #include "editor/cost_preview.h"
 #include "editor/floor_problems.h"
 #include "editor/item_numbers.h"
+#include "editor/typed_number.h"
 #include "state/game_config_data_manager.h"
 
 namespace stairwise {
@@ -25,6 +26,14 @@ const std::set<std::string> kCommands{"edit", "floor", "paint", "erase", "rect",
 
 void RequireCount(const std::vector<std::string>& arguments, std::size_t count, const char* usage) {
   if (arguments.size() != count) throw DriverError(std::string("usage: ") + usage);
+}
+
+// A number of an element or of the hero, refused as the editor's field refuses it.
+std::int32_t EditedNumber(const std::string& text, const std::string& name, editor::NumberRange range) {
+  std::string error;
+  const std::optional<std::int32_t> value = editor::ReadTypedNumber(text, name, range, error);
+  if (!value) throw DriverError(error);
+  return *value;
 }
 
 int Integer(const std::string& text, const char* what) {
@@ -125,9 +134,9 @@ void EditorDriver::Run(const std::string& command, const std::vector<std::string
     hero_ = std::move(*hero);
   } else if (command == "hero") {
     RequireCount(a, 3, "hero HP ATK DEF, hero slot N or hero route FILE");
-    hero_.hp = Integer(a[0], "HP");
-    hero_.atk = Integer(a[1], "ATK");
-    hero_.def = Integer(a[2], "DEF");
+    hero_.hp = EditedNumber(a[0], "the hero's hp", editor::kCount);
+    hero_.atk = EditedNumber(a[1], "the hero's atk", editor::kCount);
+    hero_.def = EditedNumber(a[2], "the hero's def", editor::kCount);
   } else if (command == "rename") {
     if (a.empty()) throw DriverError("usage: rename NAME");
     std::string name = a[0];
@@ -135,7 +144,7 @@ void EditorDriver::Run(const std::string& command, const std::vector<std::string
     tower.RenameFloor(slot_, name);
   } else if (command == "monster") {
     RequireCount(a, 3, "monster TILEID FIELD VALUE");
-    if (!tower.SetMonsterNumber(a[0], a[1], Integer(a[2], "VALUE"))) {
+    if (!tower.SetMonsterNumber(a[0], a[1], EditedNumber(a[2], a[0] + " " + a[1], editor::kCount))) {
       throw DriverError("\"" + a[0] + "\" is not a monster of the mod with a number " + a[1] + " to change");
     }
   } else if (command == "item") {
@@ -144,7 +153,8 @@ void EditorDriver::Run(const std::string& command, const std::vector<std::string
     const std::vector<editor::ItemNumber> numbers =
         element != nullptr ? editor::ItemNumbers(*element->record) : std::vector<editor::ItemNumber>{};
     const auto number = std::find_if(numbers.begin(), numbers.end(), [&](const auto& n) { return n.name == a[1]; });
-    if (number == numbers.end() || !tower.SetItemNumber(a[0], number->event, Integer(a[2], "VALUE"))) {
+    if (number == numbers.end() ||
+        !tower.SetItemNumber(a[0], number->event, EditedNumber(a[2], a[0] + " " + a[1], editor::kSignedValue))) {
       throw DriverError("\"" + a[0] + "\" is not an item of the mod with a number " + a[1] + " to change");
     }
   } else if (command == "state") {

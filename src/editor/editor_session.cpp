@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "editor/item_numbers.h"
+#include "editor/typed_number.h"
 
 namespace editor {
 namespace {
@@ -127,15 +128,28 @@ void EditorSession::ReleaseCell(Cell cell) {
 void EditorSession::BeginTyping(TextTarget target) {
   if (typing_ != TextTarget::None) EndTyping(true);
   if (target == TextTarget::FloorName && slot_ >= tower_.FloorCount()) return;
+  if (target == TextTarget::Number && !CanEditInspected()) return;
   typing_ = target;
-  heroChosen_ = false;
-  field_.Begin(target == TextTarget::FloorName ? tower_.Floor(slot_).layerName : search_);
+  heroChosen_ = target == TextTarget::HeroNumber;
+  typedElement_ = target == TextTarget::Number ? InspectedElement() : std::string();
+  switch (target) {
+    case TextTarget::FloorName:
+      field_.Begin(tower_.Floor(slot_).layerName);
+      break;
+    case TextTarget::Search:
+      field_.Begin(search_);
+      break;
+    default:
+      field_.Begin({});
+      break;
+  }
 }
 
 void EditorSession::EndTyping(bool keep) {
   const TextTarget target = typing_;
   typing_ = TextTarget::None;
   if (!keep) return;
+  if (target == TextTarget::Number || target == TextTarget::HeroNumber) SetTypedNumber(target);
   if (target == TextTarget::Search) search_ = field_.Text();
   if (target == TextTarget::FloorName) {
     if (field_.Text().empty()) {
@@ -147,11 +161,63 @@ void EditorSession::EndTyping(bool keep) {
 }
 
 void EditorSession::Type(const std::string& text) {
-  if (typing_ != TextTarget::None) field_.Type(text);
+  if (typing_ == TextTarget::Number || typing_ == TextTarget::HeroNumber) {
+    field_.Type(NumberCharacters(field_.Text(), text));
+  } else if (typing_ != TextTarget::None) {
+    field_.Type(text);
+  }
 }
 
 void EditorSession::Compose(const std::string& text) {
-  if (typing_ != TextTarget::None) field_.Compose(text);
+  // A number takes only what is committed, filtered; a composition would show letters it refuses.
+  if (typing_ == TextTarget::FloorName || typing_ == TextTarget::Search) field_.Compose(text);
+}
+
+std::int32_t& EditorSession::HeroNumberValue() {
+  return heroNumber_ == 0 ? hero_.hp : heroNumber_ == 1 ? hero_.atk : hero_.def;
+}
+
+bool EditorSession::SetTypedNumber(TextTarget target) {
+  std::string error;
+  if (target == TextTarget::HeroNumber) {
+    const std::string name = "the hero's " + HeroNumber();
+    const std::optional<std::int32_t> value = ReadTypedNumber(field_.Text(), name, kCount, error);
+    if (!value) {
+      status_ = error;
+      return false;
+    }
+    HeroNumberValue() = *value;
+    status_ = fmt::format("{} is now {}", name, *value);
+    Refresh();
+    return true;
+  }
+  const CatalogElement* element = tower_.Catalog().Find(typedElement_);
+  if (element == nullptr) return false;
+  const model::MapElementModel& record = *element->record;
+  std::string name = InspectedNumber();
+  std::optional<std::size_t> event;
+  NumberRange range = kCount;
+  if (record.elementType == model::ElementType::Prop) {
+    const std::vector<ItemNumber> numbers = ItemNumbers(record);
+    if (numbers.empty()) return false;
+    const ItemNumber& number = numbers[numberIndex_ % numbers.size()];
+    name = number.name;
+    event = number.event;
+    range = kSignedValue;
+  }
+  const std::optional<std::int32_t> value = ReadTypedNumber(field_.Text(), typedElement_ + " " + name, range, error);
+  if (!value) {
+    status_ = error;
+    return false;
+  }
+  if (event) {
+    tower_.SetItemNumber(typedElement_, *event, *value);
+  } else {
+    tower_.SetMonsterNumber(typedElement_, name, *value);
+  }
+  status_ = fmt::format("{} {} is now {}", typedElement_, name, *value);
+  Refresh();
+  return true;
 }
 
 std::string EditorSession::InspectedElement() const {
@@ -216,8 +282,12 @@ bool EditorSession::Key(const std::string& key) {
   if ((key == "left" || key == "right") && heroChosen_) {
     const std::size_t count = std::size(kHeroNumbers);
     heroNumber_ = (heroNumber_ + (key == "right" ? 1 : count - 1)) % count;
+  } else if (key == "enter" && heroChosen_) {
+    BeginTyping(TextTarget::HeroNumber);
+  } else if (key == "enter" && CanEditInspected()) {
+    BeginTyping(TextTarget::Number);
   } else if ((key == "up" || key == "down") && heroChosen_) {
-    std::int32_t& number = heroNumber_ == 0 ? hero_.hp : heroNumber_ == 1 ? hero_.atk : hero_.def;
+    std::int32_t& number = HeroNumberValue();
     const std::int32_t step = heroNumber_ == 0 ? 10 : 1;
     number = key == "up" ? number + step : std::max(0, number - step);
   } else if ((key == "left" || key == "right") && CanEditInspected()) {

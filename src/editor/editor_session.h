@@ -16,8 +16,9 @@
 namespace editor {
 
 enum class EditorTool { Brush, Eraser, Rectangle, Fill, Eyedropper };
-// The text an author is typing: none, the shown floor's name, the palette's search.
-enum class TextTarget { None, FloorName, Search };
+// The text an author is typing: none, the shown floor's name, the palette's search, the
+// inspected element's chosen number, the arriving hero's chosen number.
+enum class TextTarget { None, FloorName, Search, Number, HeroNumber };
 
 // What the panels show and what their inputs do, with no window: the board's cell presses and
 // drags go through PressCell/DragCell/ReleaseCell with the tool chosen, the keys through Key.
@@ -59,13 +60,17 @@ class EditorSession {
   // "ctrl+z", "ctrl+y", "ctrl+s", tool letters (b, e, r, f, i), "h" (hero from the next save
   // slot), "t" (hero from the route), "pageup"/"pagedown" for floors;
   // on one of the mod's own monsters or items in the inspector, "left"/"right" choose a number
-  // and "up"/"down" change it by one. While typing, "enter" keeps the text, "escape" gives it
+  // and "up"/"down" change it by one, "enter" starts typing it (on the hero, when he is chosen,
+  // his chosen number). While typing, "enter" keeps the text, "escape" gives it
   // up, "backspace" takes a character back, a Ctrl shortcut keeps the text and then runs, and
   // other keys do nothing. True when the key did something.
   bool Key(const std::string& key);
 
-  // Typing: starts on the shown floor's name or the palette's search (ending other typing,
-  // which keeps its text); typed text and an input method's composition go to the field.
+  // Typing: starts on the shown floor's name, the palette's search or a number (ending other
+  // typing, which keeps its text); typed text and an input method's composition go to the
+  // field. A number's field starts empty and takes digits and a leading minus; kept, it sets
+  // the number (one step of the history for an element's), or is refused with the reason as
+  // the status when it is empty, not a number or out of the number's range.
   void BeginTyping(TextTarget target);
   void EndTyping(bool keep);
   TextTarget Typing() const { return typing_; }
@@ -85,12 +90,17 @@ class EditorSession {
   // they can (a monster or an item of the mod's own, with numbers).
   std::string InspectedNumber() const;
   bool CanEditInspected() const;
+  // Chooses the inspected element's i-th number (in the order ← → step through them).
+  void ChooseInspectedNumber(std::size_t i) { numberIndex_ = i; }
+  std::size_t InspectedNumberIndex() const { return numberIndex_; }
 
   // While the hero is chosen (a click on the hero line), the arrow keys change his numbers:
   // ← → choose hp, atk or def, ↑ ↓ change it (hp by 10, the others by 1).
   void ChooseHero(bool chosen) { heroChosen_ = chosen; }
   bool HeroChosen() const { return heroChosen_; }
   const std::string& HeroNumber() const;
+  std::size_t HeroNumberIndex() const { return heroNumber_; }
+  void ChooseHeroNumber(std::size_t i) { heroNumber_ = i % 3; }
 
   const FloorCosts& Costs() const { return costs_; }
   const std::vector<FloorProblem>& Problems() const { return problems_; }
@@ -106,6 +116,9 @@ class EditorSession {
  private:
   bool TypingKey(const std::string& key);
   bool StepInspectedNumber(bool up);
+  // Sets the number typed into the field (an element's or the hero's); false when refused.
+  bool SetTypedNumber(TextTarget target);
+  std::int32_t& HeroNumberValue();
 
   TowerEditor tower_;
   std::size_t slot_ = 0;
@@ -122,7 +135,8 @@ class EditorSession {
   FloorCosts costs_;
   std::vector<FloorProblem> problems_;
   std::string status_;
-  std::size_t numberIndex_ = 0;
+  std::size_t numberIndex_ = 0;  // of the inspected element's numbers, taken modulo their count
+  std::string typedElement_;     // the element whose number is being typed
   HeroSource heroSource_;
   bool heroChosen_ = false;
   std::size_t heroNumber_ = 0;

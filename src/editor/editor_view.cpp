@@ -49,6 +49,10 @@ constexpr std::size_t kPaletteSlots = 30;  // more than the lines that fit
 const platform::ScreenRect kPaletteArea{{1000, kPaletteBottom}, {272, kPaletteTop - kPaletteBottom}};
 const platform::ScreenRect kSearchField{{1004, 876}, {264, 28}};
 const platform::ScreenRect kNameField{{12, 508}, {264, 26}};
+// The inspector's text: its top left corner and its width.
+constexpr float kInspectorLeft = 1008.0f;
+constexpr float kInspectorTop = 328.0f;
+constexpr float kInspectorWidth = 260.0f;
 // A press that moves less than this is a tap.
 constexpr float kTapSlop = 6.0f;
 
@@ -126,6 +130,7 @@ void EditorView::Button(const std::string& label, Vector2 min, Vector2 size, std
 void EditorView::BuildBars() {
   title_ = &Label(*root_, "Title", {16, 916}, {1248, 36}, 22);
   heroGround_ = &Fill(Box(*root_, "HeroGround", {284, 868}, {560, 40}), kNone);
+  heroNumberGround_ = &Fill(Box(*root_, "HeroNumberField", {0, 0}, {1, 1}), kField);
   heroLine_ = &Label(*root_, "Hero", {288, 868}, {552, 40}, 16);
   controls_.push_back({{{284, 868}, {560, 40}}, [this] { session_.ChooseHero(!session_.HeroChosen()); }});
   Button("Slot H", {850, 872}, {68, 32}, [this] { session_.Key("h"); });
@@ -185,7 +190,9 @@ void EditorView::BuildPalette() {
   }
   paletteThumb_ = &Fill(Box(*root_, "PaletteThumb", {1266, kPaletteBottom}, {4, 10}), kDim);
   Fill(Box(*root_, "InspectorPanel", {1000, 136}, {272, 196}), kPanel);
-  inspector_ = &Label(*root_, "Inspector", {1008, 140}, {260, 188}, 13, TextAnchor::UpperLeft);
+  numberGround_ = &Fill(Box(*root_, "NumberField", {0, 0}, {1, 1}), kButton);
+  inspector_ = &Label(*root_, "Inspector", {kInspectorLeft, kInspectorTop - 188}, {kInspectorWidth, 188}, 13,
+                      TextAnchor::UpperLeft);
   // Lines a little apart, as the game's panels set theirs: the glyphs of one line never meet the next's.
   inspector_->lineSpacing = 1.5f;
 }
@@ -305,14 +312,7 @@ void EditorView::Refresh() {
   const EditedFloor& floor = tower.Floor(session_.Slot());
   title_->text = fmt::format("{} · floor {} {}{}", tower.Content().modName, floor.layerIndex, floor.layerName,
                              tower.HasUnsavedChanges() ? " *" : "");
-  const model::PlayerAttributes& hero = session_.Hero();
-  heroLine_->text = fmt::format(
-      "Arriving hero  HP {}  ATK {}  DEF {}    floor total {}{}", hero.hp, hero.atk, hero.def, session_.Costs().total,
-      session_.Costs().unbeatable > 0 ? fmt::format(" ({} unbeatable)", session_.Costs().unbeatable) : std::string());
-  heroGround_->color = session_.HeroChosen() ? kButton : kNone;
-  if (session_.HeroChosen()) {
-    heroLine_->text += fmt::format("    ← → {}  ↑ ↓", session_.HeroNumber());
-  }
+  RefreshHeroLine();
   status_->text = session_.Status();
   for (std::size_t i = 0; i < toolGrounds_.size(); ++i) {
     toolGrounds_[i]->color = static_cast<std::size_t>(session_.Tool()) == i ? kSelected : kButton;
@@ -322,6 +322,32 @@ void EditorView::Refresh() {
   RefreshBoard();
   RefreshLists();
   RefreshInspector();
+}
+
+void EditorView::RefreshHeroLine() {
+  const model::PlayerAttributes& hero = session_.Hero();
+  const bool typing = session_.Typing() == TextTarget::HeroNumber;
+  const std::pair<const char*, std::int32_t> numbers[] = {{"HP", hero.hp}, {"ATK", hero.atk}, {"DEF", hero.def}};
+  std::string line = "Arriving hero";
+  for (std::size_t i = 0; i < std::size(numbers); ++i) {
+    line += "  ";
+    const float start = platform::EstimateLineWidth(line, static_cast<float>(heroLine_->fontSize));
+    line += fmt::format(
+        "{} {}", numbers[i].first,
+        typing && i == session_.HeroNumberIndex() ? session_.Field().Shown() : std::to_string(numbers[i].second));
+    const float end = platform::EstimateLineWidth(line, static_cast<float>(heroLine_->fontSize));
+    heroNumberRects_[i] = {{288 + start - 4, 872}, {end - start + 8, 32}};
+  }
+  const FloorCosts& costs = session_.Costs();
+  line += fmt::format("    floor total {}{}", costs.total,
+                      costs.unbeatable > 0 ? fmt::format(" ({} unbeatable)", costs.unbeatable) : std::string());
+  heroGround_->color = session_.HeroChosen() ? kButton : kNone;
+  if (typing) {
+    line += "    Enter sets, Esc gives up";
+  } else if (session_.HeroChosen()) {
+    line += fmt::format("    ← → {}  ↑ ↓", session_.HeroNumber());
+  }
+  heroLine_->text = std::move(line);
 }
 
 void EditorView::RefreshBoard() {
@@ -406,8 +432,10 @@ void EditorView::RefreshInspector() {
     where = fmt::format("Cell ({},{})", cell->x, cell->y);
   }
   const CatalogElement* element = tower.Catalog().Find(tileID);
+  numberRects_.clear();
   if (element == nullptr) {
     inspector_->text.clear();
+    numberGround_->Object().SetActive(false);
     return;
   }
   const model::MapElementModel& record = *element->record;
@@ -415,11 +443,15 @@ void EditorView::RefreshInspector() {
                                  PaletteGroupName(element->group), element->fromMod ? "this mod" : "Common, read-only");
   if (record.elementType == model::ElementType::Monster) {
     const model::MonsterAttributes& m = record.monsterAttributes;
-    text += fmt::format("HP {}  ATK {}  DEF {}\ncoin {}  exp {}  crit {}  dodge {}\n", m.hp, m.atk, m.def, m.coin,
-                        m.exp, m.crit, m.dodge);
-    if (session_.CanEditInspected()) {
-      text += fmt::format("← → choose, ↑ ↓ change: {}\n", session_.InspectedNumber());
-    }
+    text += NumberLines({{"HP", m.hp},
+                         {"ATK", m.atk},
+                         {"DEF", m.def},
+                         {"coin", m.coin},
+                         {"exp", m.exp},
+                         {"crit", m.crit},
+                         {"dodge", m.dodge}},
+                        3, LinesOf(text));
+    text += NumberHint();
     for (std::size_t i = 0; i < m.abilities.size(); ++i) {
       text += fmt::format("ability {} {}\n", static_cast<int>(m.abilities[i]),
                           i < m.abilitiesArgs.size() ? m.abilitiesArgs[i] : std::string());
@@ -431,11 +463,10 @@ void EditorView::RefreshInspector() {
     }
   }
   if (const std::vector<ItemNumber> numbers = ItemNumbers(record); !numbers.empty()) {
-    std::string line;
-    for (const ItemNumber& number : numbers)
-      line += fmt::format("{}{} {}", line.empty() ? "" : "  ", number.name, number.value);
-    text += line + "\n";
-    if (session_.CanEditInspected()) text += fmt::format("← → choose, ↑ ↓ change: {}\n", session_.InspectedNumber());
+    std::vector<std::pair<std::string, std::int64_t>> shown;
+    for (const ItemNumber& number : numbers) shown.emplace_back(number.name, number.value);
+    text += NumberLines(shown, numbers.size(), LinesOf(text));
+    text += NumberHint();
   }
   if (const std::string key = KeyNeeded(record); !key.empty()) text += "opens with a " + key + " key\n";
   if (const std::string key = KeyGiven(record); !key.empty()) text += "gives a " + key + " key\n";
@@ -447,6 +478,65 @@ void EditorView::RefreshInspector() {
     }
   }
   inspector_->text = std::move(text);
+  const std::optional<platform::ScreenRect> typed = TypedNumberRect();
+  numberGround_->Object().SetActive(typed && session_.Typing() == TextTarget::Number);
+  heroNumberGround_->Object().SetActive(typed && session_.Typing() == TextTarget::HeroNumber);
+  if (typed)
+    PlaceBox((session_.Typing() == TextTarget::Number ? numberGround_ : heroNumberGround_)->Object(), typed->min,
+             typed->size);
+}
+
+int EditorView::LinesOf(const std::string& text) const {
+  std::string_view lines = text;
+  if (lines.ends_with('\n')) lines.remove_suffix(1);
+  return platform::EstimateLineCount(lines, static_cast<float>(inspector_->fontSize), kInspectorWidth);
+}
+
+std::string EditorView::NumberHint() const {
+  if (!session_.CanEditInspected()) return {};
+  if (session_.Typing() == TextTarget::Number) return "type it: Enter sets, Esc gives up\n";
+  std::string hint = fmt::format("← → choose, ↑ ↓ change: {}", session_.InspectedNumber());
+  // The way to type a number, when the line has room for it.
+  const std::string typed = hint + ", Enter types";
+  return (platform::EstimateLineWidth(typed, static_cast<float>(inspector_->fontSize)) <= kInspectorWidth ? typed
+                                                                                                          : hint) +
+         "\n";
+}
+
+std::string EditorView::NumberLines(const std::vector<std::pair<std::string, std::int64_t>>& numbers,
+                                    std::size_t firstLine, int linesAbove) {
+  const bool typing = session_.Typing() == TextTarget::Number && session_.CanEditInspected();
+  const std::size_t chosen = numbers.empty() ? 0 : session_.InspectedNumberIndex() % numbers.size();
+  const float lineHeight = inspector_->LineHeight();
+  std::string text;
+  std::string line;
+  int row = linesAbove;
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    if (!line.empty()) line += "  ";
+    const float start = platform::EstimateLineWidth(line, static_cast<float>(inspector_->fontSize));
+    line +=
+        numbers[i].first + " " + (typing && i == chosen ? session_.Field().Shown() : std::to_string(numbers[i].second));
+    const float end = platform::EstimateLineWidth(line, static_cast<float>(inspector_->fontSize));
+    const float top = kInspectorTop - static_cast<float>(row) * lineHeight;
+    numberRects_.push_back({{kInspectorLeft + start - 3, top - lineHeight}, {end - start + 6, lineHeight}});
+    if (i + 1 == firstLine || i + 1 == numbers.size()) {
+      text += line + "\n";
+      row += std::max(1, platform::EstimateLineCount(line, static_cast<float>(inspector_->fontSize), kInspectorWidth));
+      line.clear();
+    }
+  }
+  return text;
+}
+
+std::optional<platform::ScreenRect> EditorView::TypedNumberRect() const {
+  if (session_.Typing() == TextTarget::HeroNumber) return heroNumberRects_[session_.HeroNumberIndex() % 3];
+  if (session_.Typing() != TextTarget::Number || numberRects_.empty()) return std::nullopt;
+  return numberRects_[session_.InspectedNumberIndex() % numberRects_.size()];
+}
+
+std::optional<Vector2> EditorView::NumberCentre(std::size_t i) const {
+  if (i >= numberRects_.size()) return std::nullopt;
+  return numberRects_[i].Center();
 }
 
 std::optional<Cell> EditorView::CellAt(Vector2 point) {
@@ -478,6 +568,9 @@ std::optional<platform::ScreenRect> EditorView::TypingArea() const {
       return kNameField;
     case TextTarget::Search:
       return kSearchField;
+    case TextTarget::Number:
+    case TextTarget::HeroNumber:
+      return TypedNumberRect();
     case TextTarget::None:
       break;
   }
@@ -489,6 +582,14 @@ std::optional<Vector2> EditorView::ProblemCentre(std::size_t i) const {
   return problemRects_[i].Center();
 }
 
+std::optional<std::size_t> EditorView::NumberAt(Vector2 point) const {
+  if (!session_.CanEditInspected()) return std::nullopt;
+  for (std::size_t i = 0; i < numberRects_.size(); ++i) {
+    if (numberRects_[i].Contains(point)) return i;
+  }
+  return std::nullopt;
+}
+
 Vector2 EditorView::FloorNameCentre() { return kNameField.Center(); }
 
 Vector2 EditorView::SearchCentre() { return kSearchField.Center(); }
@@ -496,13 +597,23 @@ Vector2 EditorView::SearchCentre() { return kSearchField.Center(); }
 void EditorView::Press(Vector2 point, bool secondary) {
   const std::optional<platform::ScreenRect> typing = TypingArea();
   const bool onField = typing && typing->Contains(point);
-  // A press anywhere else ends the typing and keeps its text, as leaving a field does.
-  if (typing && !onField) session_.EndTyping(true);
+  // A press anywhere else ends the typing and keeps its text, as leaving a field does; a number
+  // left with nothing typed is simply left.
+  const bool numberTyping = session_.Typing() == TextTarget::Number || session_.Typing() == TextTarget::HeroNumber;
+  if (typing && !onField) session_.EndTyping(!(numberTyping && session_.Field().Text().empty()));
   if (const std::optional<Cell> cell = CellAt(point)) {
     dragging_ = true;
     session_.PressCell(*cell, secondary);
   } else if (secondary || onField) {
     // the right button only erases; a press on the field being typed in keeps typing
+  } else if (const std::optional<std::size_t> number = NumberAt(point)) {
+    session_.ChooseInspectedNumber(*number);
+    session_.BeginTyping(TextTarget::Number);
+  } else if (const auto hero = std::find_if(std::begin(heroNumberRects_), std::end(heroNumberRects_),
+                                            [&](const platform::ScreenRect& rect) { return rect.Contains(point); });
+             hero != std::end(heroNumberRects_)) {
+    session_.ChooseHeroNumber(static_cast<std::size_t>(hero - std::begin(heroNumberRects_)));
+    session_.BeginTyping(TextTarget::HeroNumber);
   } else if (kPaletteArea.Contains(point)) {
     paletteDrag_ = PaletteDrag{point, paletteTop_, false};
   } else if (const auto row = std::find_if(problemRects_.begin(), problemRects_.end(),

@@ -56,6 +56,11 @@ class EditorView {
   // The centre of the palette entry of an element, when it is shown.
   std::optional<platform::Vector2> PaletteCentre(const std::string& tileID) const;
 
+  // The centre of the inspected element's i-th number, and of the hero's (0 hp, 1 atk, 2 def):
+  // a click there types it.
+  std::optional<platform::Vector2> NumberCentre(std::size_t i) const;
+  platform::Vector2 HeroNumberCentre(std::size_t i) const { return heroNumberRects_[i % 3].Center(); }
+
   platform::SceneObject& Root() { return *root_; }
 
  private:
@@ -101,6 +106,18 @@ class EditorView {
   void RefreshBoard();
   void RefreshLists();
   void RefreshInspector();
+  void RefreshHeroLine();
+  // The inspector's lines of numbers (the first `firstLine` of them on the first line, the rest
+  // on the next) under `linesAbove` lines; each number's rect is kept for clicks.
+  std::string NumberLines(const std::vector<std::pair<std::string, std::int64_t>>& numbers, std::size_t firstLine,
+                          int linesAbove);
+  // The inspector's lines that `text` takes; the hint for its numbers' keys.
+  int LinesOf(const std::string& text) const;
+  std::string NumberHint() const;
+  // The inspected element's number under a point, when it is the mod's own.
+  std::optional<std::size_t> NumberAt(platform::Vector2 point) const;
+  // Where the number being typed is shown, and its field's ground placed there.
+  std::optional<platform::ScreenRect> TypedNumberRect() const;
 
   EditorSession& session_;
   platform::SceneObject* root_ = nullptr;
@@ -129,6 +146,10 @@ class EditorView {
   platform::Image* heroGround_ = nullptr;
   platform::Text* status_ = nullptr;
   platform::Text* inspector_ = nullptr;
+  platform::Image* numberGround_ = nullptr;
+  platform::Image* heroNumberGround_ = nullptr;
+  std::vector<platform::ScreenRect> numberRects_;  // the inspected element's numbers, by index
+  platform::ScreenRect heroNumberRects_[3];
   bool dragging_ = false;
 };
 

@@ -101,6 +101,24 @@ TEST_F(EditorDriverTest, AMonstersNewNumbersReachItsCostAtOnce) {
   EXPECT_TRUE(state["unsaved"].GetBool());
 }
 
+TEST_F(EditorDriverTest, ANumberTheEditorsFieldRefusesIsRefusedWithItsReason) {
+  const struct {
+    const char* command;
+    const char* reason;
+  } refused[] = {
+      {"monster 石门守卫 hp -5", "石门守卫 hp takes 0 to 2147483647"},
+      {"monster 石门守卫 def 4294967296", "石门守卫 def takes 0 to 2147483647"},
+      {"hero 1000 -1 10", "the hero's atk takes 0 to 2147483647"},
+      {"monster 石门守卫 atk 12x", "\"12x\" is not a whole number"},
+  };
+  for (const auto& entry : refused) {
+    std::istringstream in(std::string("edit Vesk24\n") + entry.command + "\n");
+    std::ostringstream out, errors;
+    EXPECT_NE(driver->Run(in, out, errors), 0) << entry.command;
+    EXPECT_NE(errors.str().find(entry.reason), std::string::npos) << entry.command << ": " << errors.str();
+  }
+}
+
 TEST_F(EditorDriverTest, TheArrivingHeroCanComeFromASaveSlot) {
   auto& data = QFrame::MainGameManager::GetIn<GameRunTimeData>(game.Runtime());
   SaveDataModel record;
