@@ -2,6 +2,7 @@
 #include "map/map_manager.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -304,14 +305,17 @@ void MapManager::AddMovableElements(const std::vector<std::int32_t>& floor,
     if (element->CanReinitElsewhere(entry.model)) spare.emplace_back(entry.model.get(), entry.element);
   }
   if (spare.empty()) return;
-  std::ranges::stable_sort(spare, {}, &Spare::first);
+  const auto byRecord = [](const Spare& a, const Spare& b) { return std::less<>{}(a.first, b.first); };
+  std::stable_sort(spare.begin(), spare.end(), byRecord);
   // How many of the group starting at each position were handed out.
   std::vector<std::size_t> taken(spare.size(), 0);
   for (std::size_t index = 0; index < floor.size(); ++index) {
     if (floor[index] == 0 || kept[index]) continue;
     const ElementRecord* record = gameConfigDataManager->indexToMEModelDic.Find(floor[index]);
     if (record == nullptr) continue;
-    const auto group = std::ranges::lower_bound(spare, record->get(), {}, &Spare::first);
+    const auto group = std::lower_bound(
+        spare.begin(), spare.end(), record->get(),
+        [](const Spare& entry, const model::MapElementModel* wanted) { return std::less<>{}(entry.first, wanted); });
     if (group == spare.end() || group->first != record->get()) continue;
     const auto start = static_cast<std::size_t>(group - spare.begin());
     const std::size_t next = start + taken[start];
