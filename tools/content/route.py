@@ -35,15 +35,15 @@ HEADER = """# The walkthrough of Base: from the start menu to the win, with the 
 """
 
 
-def route_commands(path):
+def route_commands(path, guide="引路仙子"):
     """The route's commands without its comments, its seed and its closing state lines, and
-    whether it talks to the fairy on its way."""
+    whether it talks to the tower's guide (the character who gives the handbook) on its way."""
     commands = []
     greets = False
     with open(path, encoding="utf-8") as file:
         for line in file:
             line = line.strip()
-            greets = greets or line.startswith("# talk 引路仙子")
+            greets = greets or line.startswith(f"# talk {guide}")
             if line and not line.startswith("#") and not line.startswith("seed "):
                 commands.append(line)
     while commands and commands[-1] == "state":
@@ -52,6 +52,7 @@ def route_commands(path):
 
 
 def expectations(state, numbers):
+    """The state line on an arrival and what it checks: the floor, and the hero's numbers too."""
     lines = ["state", f"#> floor = {state['floor']}"]
     if numbers:
         lines += [f"#> hero.{field} = {state['hero'][field]}" for field in HERO_FIELDS]

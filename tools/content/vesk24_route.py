@@ -18,6 +18,7 @@ import sys
 import tempfile
 
 from game_process import Game
+from route import HERO_FIELDS, expectations, route_commands
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -27,7 +28,6 @@ DOC = os.path.join(ROOT, "docs", "content_vesk24.md")
 TABLE_START = "<!-- arrival table: written by tools/content/vesk24_route.py -->"
 TABLE_END = "<!-- end of the arrival table -->"
 CHECKED_FLOORS = (0, 1, 8, 9, 16, 17, 24)
-HERO_FIELDS = ("hp", "atk", "def", "coin", "yellowKey", "blueKey", "redKey")
 # The lamp spirit stands beside the hero's start; four pages, the second gives the handbook.
 GREETING = ["tap 6 2", "settle", "next", "next", "next", "next", "settle"]
 
@@ -38,32 +38,9 @@ HEADER = """# The walkthrough of Vesk24: from the start menu to the win, with th
 """
 
 
-def route_commands(path):
-    """The route's commands without its comments, its seed and its closing state line, and
-    whether it talks to the lamp spirit on its way."""
-    commands = []
-    greets = False
-    with open(path, encoding="utf-8") as file:
-        for line in file:
-            line = line.strip()
-            greets = greets or line.startswith("# talk 灯灵")
-            if line and not line.startswith("#") and not line.startswith("seed "):
-                commands.append(line)
-    while commands and commands[-1] == "state":
-        commands.pop()
-    return commands, greets
-
-
-def expectations(state, numbers):
-    lines = ["state", f"#> floor = {state['floor']}"]
-    if numbers:
-        lines += [f"#> hero.{field} = {state['hero'][field]}" for field in HERO_FIELDS]
-    return lines
-
-
 def main():
     route = sys.argv[1] if len(sys.argv) > 1 else ROUTE
-    commands, greets = route_commands(route)
+    commands, greets = route_commands(route, "灯灵")
     if not greets:
         start = commands.index("start Vesk24")
         commands = commands[:start + 1] + GREETING + commands[start + 1:]
