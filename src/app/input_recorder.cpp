@@ -77,6 +77,12 @@ InputRecorder::InputRecorder(GameScene& game, fs::path folder, std::function<std
 
 InputRecorder::~InputRecorder() {
   if (HintController* hint = hint_.Get()) hint->TakeAnswersBetweenFrames(false);
+  // The frames played after the last input (a walk or a fight it started, going on until the
+  // window closed) belong to the game as it was left: without them its replay ends earlier.
+  if (phase_ == Phase::Recording && file_ && pendingFrames_ > 0) {
+    file_ << "frames " << pendingFrames_ << '\n';
+    file_.flush();
+  }
 }
 
 fs::path InputRecorder::ReplaysFolder(const std::optional<std::string>& dataFolder) {

@@ -193,6 +193,35 @@ TEST_F(InputRecorderTest, AGamePlayedInTheLoopReplaysHeadlessToTheSameState) {
   }
 }
 
+// A game left while the walk its last tap started is under way (the window closed) replays to
+// where it was left, not to the step the walk had reached when the tap was written.
+TEST_F(InputRecorderTest, TheFramesAfterTheLastInputAreWrittenWhenTheRecordingCloses) {
+  StartFromMenu("Trial");
+  recorder->Tap(CellPoint(7, 3));
+  Frames(9);
+  const std::string earlyStep = driver->StateLine();
+  UntilSettled();
+  Frames(5);
+  const std::string played = driver->StateLine();
+  const std::filesystem::path file = recorder->CurrentFile();
+  recorder.reset();
+  const std::string recording = test_support::ReadWholeFile(file);
+  const std::size_t tap = recording.rfind("tap 7 3\nframes ");
+  ASSERT_NE(tap, std::string::npos) << recording;
+  EXPECT_GT(std::stoi(recording.substr(tap + 15)), 9) << "the frames after the tap end the recording:\n" << recording;
+  EXPECT_EQ(recording.back(), '\n');
+
+  const test_support::RunResult replayed = test_support::RunStairwise({"replay", file.string(), "--mods", mods});
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.errors << recording;
+  rapidjson::Document expected, actual, early;
+  expected.Parse(played.c_str());
+  early.Parse(earlyStep.c_str());
+  actual.Parse(test_support::LastLineOf(replayed.output).c_str());
+  ASSERT_FALSE(actual.HasParseError()) << replayed.output;
+  ASSERT_FALSE(early["hero"]["cellPos"] == expected["hero"]["cellPos"]) << "the walk takes longer than nine frames";
+  EXPECT_TRUE(actual["hero"] == expected["hero"]) << played << "\n" << replayed.output;
+}
+
 TEST_F(InputRecorderTest, TheWindowLoopRecordsItsPressesAndCommandKeysAndTheReplayEndsTheSame) {
   stairwise::PlayLoop loop(game);
   loop.SetRecorder(recorder.get());
